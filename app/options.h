@@ -1,0 +1,30 @@
+#pragma once
+// Command-line options of the lumidell executable.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumidell::app {
+
+struct Options {
+  bool headless = false;
+  std::optional<double> seconds;   // run this long, then exit
+  std::optional<long> frames;      // run this many frames, then exit
+  std::optional<std::string> dataDir;
+  std::optional<std::string> resourcesDir;
+  std::optional<std::string> scene;       // open this scene instead of the normal start
+  std::optional<std::string> screenshot;  // save the first frame after start-up here, then exit
+  bool checkContent = false;
+  bool help = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // empty when the arguments were understood
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace lumidell::app

@@ -1,0 +1,44 @@
+# Shared build settings and helpers for every target of the project.
+
+add_library(lumidell_options INTERFACE)
+target_compile_options(lumidell_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                                  -Wno-missing-field-initializers)
+target_include_directories(lumidell_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(LUMIDELL_SANITIZE)
+  target_compile_options(lumidell_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                    -fno-sanitize-recover=undefined)
+  target_link_options(lumidell_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# lumidell_module(<target> [DEPS ...])
+# A library made of every .cpp below the calling folder. A folder without
+# sources yet gives an INTERFACE library so dependants still link.
+function(lumidell_module target)
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_link_libraries(${target} PUBLIC lumidell_options ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE lumidell_options ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
+  endif()
+endfunction()
+
+# lumidell_test(<name> LABEL <unit|e2e|screenshot> SOURCES ... LIBS ...)
+# One GoogleTest program; every test in it is registered with CTest under the given label.
+function(lumidell_test name)
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL unit)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE lumidell_options lumidell_testkit ${ARG_LIBS} GTest::gtest GTest::gmock
+                                        GTest::gtest_main)
+  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
+                       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LUMIDELL_RESOURCES=${PROJECT_SOURCE_DIR}/resources"
+                       DISCOVERY_TIMEOUT 60)
+endfunction()
