@@ -1,5 +1,6 @@
 #include "platform/base/clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -45,8 +46,9 @@ bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 
 int DaysInMonth(int year, int month) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;  // no such month; never index outside the table
   if (month == 2 && IsLeapYear(year)) return 29;
-  return kDays[(month - 1) % 12];
+  return kDays[month - 1];
 }
 
 int DayOfWeek(const CalendarTime& t) {
@@ -65,6 +67,12 @@ double SecondsSince2000(const CalendarTime& t) {
 }
 
 CalendarTime FromSecondsSince2000(double seconds) {
+  // Stamps come back from save files, which may be damaged or edited: a NaN or a huge value
+  // must give some date rather than an undefined conversion, so keep to the years 1..9999.
+  const double earliest = static_cast<double>(DaysFromCivil(1, 1, 1) - kDays2000) * 86400.0;
+  const double latest = static_cast<double>(DaysFromCivil(10000, 1, 1) - kDays2000) * 86400.0 - 0.001;
+  if (std::isnan(seconds)) seconds = 0.0;
+  seconds = std::clamp(seconds, earliest, latest);
   // Work in whole milliseconds so that a stamp read back gives the same calendar time.
   const auto totalMs = static_cast<std::int64_t>(std::floor(seconds * 1000.0 + 0.5));
   std::int64_t days = totalMs / 86400000;

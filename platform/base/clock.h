@@ -55,10 +55,11 @@ int DayOfWeek(const CalendarTime& t);
 // 1..366.
 int DayOfYear(const CalendarTime& t);
 bool IsLeapYear(int year);
-int DaysInMonth(int year, int month);
+int DaysInMonth(int year, int month);  // 0 for a month outside 1..12
 
 // The game's time stamps: seconds since 2000-01-01 00:00 on the local clock.
 double SecondsSince2000(const CalendarTime& t);
+// A NaN gives 2000-01-01; stamps outside the years 1..9999 are held at those ends.
 CalendarTime FromSecondsSince2000(double seconds);
 // A calendar time moved by a number of seconds (may cross days, months, years).
 CalendarTime AddSeconds(const CalendarTime& t, double seconds);

@@ -10,8 +10,14 @@
 
 namespace lumidell::platform {
 
+// Most callers only need the message; `kind` lets the few that must tell "there is nothing
+// there yet" (a first run has no save or preferences) from a real failure do so without
+// parsing text.
+enum class ErrorKind { Failed, NotFound };
+
 struct Error {
   std::string message;
+  ErrorKind kind = ErrorKind::Failed;
 };
 
 template <class T>
