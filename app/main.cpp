@@ -1,6 +1,43 @@
+#include <csignal>
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-  std::puts("lumidell");
-  return 0;
+#include "app/app.h"
+#include "app/options.h"
+
+namespace {
+
+lumidell::app::App* g_running = nullptr;  // only for the signal handler
+
+void OnSignal(int) {
+  if (g_running) g_running->RequestQuit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace lumidell;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::ParsedOptions parsed = app::ParseOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "lumidell: %s\n\n%s", parsed.error.c_str(), app::UsageText().c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(app::UsageText().c_str(), stdout);
+    return 0;
+  }
+
+  app::App game(parsed.options);
+  if (auto ready = game.Init(); !ready) {
+    platform::Log::Error(ready.message());
+    return 1;
+  }
+  g_running = &game;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  const int code = game.Run();
+  g_running = nullptr;
+  return code;
 }

@@ -1,0 +1,78 @@
+#include "app/app.h"
+
+#include <sstream>
+
+#include "platform/base/log_file.h"
+#include "platform/engine/main_loop.h"
+
+#ifndef LUMIDELL_VERSION
+#define LUMIDELL_VERSION "0.0.0"
+#endif
+
+namespace lumidell::app {
+
+using platform::Log;
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() {
+  world_.reset();
+  if (logSink_) Log::RemoveSink(logSink_.get());
+}
+
+platform::Status App::Init() {
+  auto folder = platform::ResolveDataFolder(options_.dataDir);
+  if (!folder) return platform::Error{"cannot use the data folder: " + folder.message()};
+  dataFolder_ = std::move(folder.value());
+
+  auto sink = platform::OpenLogFile(*dataFolder_);
+  if (sink) {
+    logSink_ = std::move(sink.value());
+    Log::AddSink(logSink_.get());
+  } else {
+    Log::Warning("No log file: " + sink.message());
+  }
+  Log::Info(std::string("Lumidell ") + LUMIDELL_VERSION + " starting, data folder " + dataFolder_->root().string());
+
+  auto store = platform::OpenAssetStore(options_.resourcesDir);
+  if (!store) return platform::Error{"cannot find the game's resources: " + store.message()};
+  assets_ = std::make_unique<platform::AssetStore>(std::move(store.value()));
+
+  preferences_ = std::make_unique<platform::Preferences>(*dataFolder_);
+  guids_ = std::make_unique<platform::RandomGuidSource>(random_);
+  device_ = std::make_unique<platform::DeviceInfo>(*dataFolder_, *guids_, LUMIDELL_VERSION);
+
+  world_ = std::make_unique<platform::World>(clock_);
+  auto& services = world_->services();
+  services.Set<platform::DataFolder>(&*dataFolder_);
+  services.Set<platform::IAssetSource>(assets_.get());
+  services.Set<platform::IPreferences>(preferences_.get());
+  services.Set<platform::IDeviceInfo>(device_.get());
+  services.Set<platform::ICalendarClock>(&calendar_);
+  services.Set<platform::IRandom>(&random_);
+  services.Set<platform::IGuidSource>(guids_.get());
+  return {};
+}
+
+int App::Run() {
+  platform::MainLoop loop(*world_);
+  const double start = clock_.Now();
+  long frames = 0;
+  while (!quitRequested()) {
+    if (options_.frames && frames >= *options_.frames) break;
+    if (options_.seconds && clock_.Now() - start >= *options_.seconds) break;
+    loop.RunFrame();
+    ++frames;
+    bool goOn = true;
+    for (auto& hook : afterFrame) goOn = hook() && goOn;
+    if (!goOn) break;
+  }
+  for (auto& hook : atShutdown) hook();
+  if (auto saved = preferences_->Save(); !saved) Log::Error("Could not save the preferences: " + saved.message());
+  std::ostringstream summary;
+  summary << "Lumidell stopping after " << frames << " frames";
+  Log::Info(summary.str());
+  return 0;
+}
+
+}  // namespace lumidell::app

@@ -1,0 +1,73 @@
+#pragma once
+// The running game: the services of this machine (data folder, log file, preferences, packaged
+// assets, device, clocks, randomness), the World they are registered on, and the frame loop.
+// Modules of the app (presentation, the game's own start-up) plug in through hooks so this file
+// stays the same as they grow.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "platform/base/asset_store.h"
+#include "platform/base/clock.h"
+#include "platform/base/data_folder.h"
+#include "platform/base/device_info.h"
+#include "platform/base/guid.h"
+#include "platform/base/log.h"
+#include "platform/base/preferences.h"
+#include "platform/base/random.h"
+#include "platform/base/result.h"
+#include "platform/engine/world.h"
+
+namespace lumidell::app {
+
+class App {
+ public:
+  explicit App(Options options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Opens the data folder and the log, loads the preferences, finds the resources and makes the
+  // World. Nothing runs yet.
+  platform::Status Init();
+  // Runs frames until --seconds or --frames is reached or a quit is requested. Returns the
+  // process exit code.
+  int Run();
+
+  // Safe from a signal handler.
+  void RequestQuit() { quit_.store(true); }
+  bool quitRequested() const { return quit_.load(); }
+
+  const Options& options() const { return options_; }
+  platform::World& world() { return *world_; }
+  const platform::DataFolder& dataFolder() const { return *dataFolder_; }
+  platform::IAssetSource& assets() { return *assets_; }
+  platform::IPreferences& preferences() { return *preferences_; }
+
+  // Called once per frame after the world's frame (for example: present the window, check
+  // whether a screenshot was asked for). Returning false ends the run.
+  std::vector<std::function<bool()>> afterFrame;
+  // Called after the last frame, before the world goes.
+  std::vector<std::function<void()>> atShutdown;
+
+ private:
+  Options options_;
+  std::atomic<bool> quit_{false};
+  platform::SteadyClock clock_;
+  platform::SystemCalendarClock calendar_;
+  platform::SystemRandom random_;
+  std::unique_ptr<platform::RandomGuidSource> guids_;
+  std::optional<platform::DataFolder> dataFolder_;
+  std::unique_ptr<platform::FileLogSink> logSink_;
+  std::unique_ptr<platform::Preferences> preferences_;
+  std::unique_ptr<platform::AssetStore> assets_;
+  std::unique_ptr<platform::DeviceInfo> device_;
+  std::unique_ptr<platform::World> world_;
+};
+
+}  // namespace lumidell::app
