@@ -1,0 +1,156 @@
+#include "core/data/data_controller.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "core/data/config_readers.h"
+#include "core/data/save_file.h"
+#include "core/ports/cloud_copy.h"
+#include "core/ports/config_texts.h"
+#include "core/ports/loaded_data_update.h"
+#include "core/ports/shop_rules.h"
+#include "core/ports/task_engine.h"
+#include "core/time/game_clock.h"
+#include "core/time/tool_helper.h"
+#include "platform/base/file_io.h"
+#include "platform/base/log.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+
+namespace lumidell {
+namespace {
+
+using platform::Log;
+using platform::Status;
+
+DataController* instance = nullptr;
+
+std::string TimeForFileName(const platform::CalendarTime& t) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return buffer;
+}
+
+}  // namespace
+
+DataController::DataController(const std::filesystem::path& dataFolder, DataControllerServices services)
+    : dataPath(dataFolder / SaveFile::kFileName), services_(services) {}
+
+DataController::~DataController() {
+  if (instance == this) instance = nullptr;
+}
+
+DataController* DataController::Instance() { return instance; }
+
+void DataController::Start() {
+  // A later copy (a scene loaded again) stays inert and leaves the first one in charge.
+  if (instance != nullptr) return;
+  instance = this;
+  if (gameObject().parent() == nullptr) world().DontDestroyOnLoad(gameObject());
+}
+
+void DataController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+double DataController::Now() const { return services_.gameClock.GetUnixTimeStampNow(false); }
+
+std::shared_ptr<IAPData> DataController::NewShopState() const {
+  const platform::CalendarTime today = services_.deviceClock.LocalNow();
+  return std::make_shared<IAPData>(true, platform::SecondsSince2000(today),
+                                   services_.shopRules.NewPlayerSaleOfTheDayPack(today));
+}
+
+GameData DataController::NewGameData() const { return GameData(Now(), NewShopState()); }
+
+Status DataController::SaveData(bool postData) {
+  gameData.SaveTime = Now();
+  if (Status written = WriteSaveFile(); !written) return written;
+  if (postData) services_.cloudCopy.PostData(gameData);
+  return Status::Ok();
+}
+
+Status DataController::SaveData(GameData gameData2) {
+  gameData = std::move(gameData2);
+  return WriteSaveFile();
+}
+
+Status DataController::WriteSaveFile() {
+  // The stream goes to a temporary file that replaces "data.dat" only once it is complete on
+  // disk: a crash or a full disk mid-save leaves the previous save as it was.
+  Status written = platform::WriteFileAtomic(dataPath, SaveFile::Encode(gameData));
+  if (!written) Log::Error("SaveData: the save was not written: " + written.message());
+  return written;
+}
+
+Status DataController::ResetData() {
+  gameData = NewGameData();
+
+  // A missing or broken starting text leaves that part empty: the player still gets a game.
+  if (auto board = services_.configTexts.GetText(ConfigKey::kFirstBoardData); board.ok()) {
+    (void)ReadFirstBoardData(*board, gameData.IIDOnBoard, services_.guids);
+  } else {
+    Log::Error("ResetData: no First_Board_Data: " + board.message());
+  }
+
+  gameData.CurrentTasks.clear();
+  for (const auto& task : ListGameTasksData) {
+    const auto& requirements = task->UnlockRequirements;
+    if (task->TaskID && !requirements.empty() && requirements.front().Key == "0") {
+      services_.taskEngine.AddGameDataCurrentTask(gameData, *task->TaskID);
+    }
+  }
+
+  if (auto drops = services_.configTexts.GetText(ConfigKey::kFirstDropsData); drops.ok()) {
+    (void)ReadFirstDropsData(*drops, gameData.ListInitItemIDs);
+  } else {
+    Log::Error("ResetData: no First_Drops_Data: " + drops.message());
+  }
+
+  services_.taskEngine.ReSetListGameCurrentTasks(gameData);
+  services_.shopRules.SetUpIAPData(*gameData.IAPData);
+  return SaveData(false);
+}
+
+void DataController::LoadLocalData() {
+  auto bytes = platform::ReadFileBytes(dataPath);
+  if (!bytes && bytes.error().kind == platform::ErrorKind::NotFound) {
+    (void)ResetData();
+    return;
+  }
+  Status read = bytes ? ReadSaveFile(*bytes) : Status(bytes.error());
+  if (read) return;
+  Log::Error("LoadLocalData: the save file cannot be read: " + read.message());
+  MoveAsideUnreadable();
+  (void)ResetData();
+}
+
+Status DataController::ReadSaveFile(const std::string& bytes) {
+  GameData record = NewGameData();
+  if (Status decoded = SaveFile::Decode(bytes, record); !decoded) return decoded;
+  CompleteLoadedItems(record, services_.guids);
+  gameData = std::move(record);
+  if (Status updated = services_.loadedDataUpdate.BringUpToDate(gameData); !updated) return updated;
+  if (!gameData.IAPData) gameData.IAPData = NewShopState();
+  if (gameData.BeginningTime == 0) gameData.BeginningTime = Now();
+  return Status::Ok();
+}
+
+void DataController::MoveAsideUnreadable() {
+  // Never over an earlier broken copy: that may be the one somebody wants back.
+  const std::string stem =
+      std::string(SaveFile::kFileName) + ".broken-" + TimeForFileName(services_.deviceClock.LocalNow());
+  std::string name = stem;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(dataPath.parent_path() / name, ec) && n < 1000; ++n) {
+    name = stem + "-" + std::to_string(n);
+  }
+  if (Status moved = platform::MoveAside(dataPath, name); !moved) {
+    Log::Error("LoadLocalData: could not move the unreadable save file aside: " + moved.message());
+    return;
+  }
+  Log::Warning("LoadLocalData: moved the unreadable save file to " + (dataPath.parent_path() / name).string());
+}
+
+}  // namespace lumidell

@@ -1,0 +1,70 @@
+#pragma once
+// The saved state of one event: the limited-time event (EventID 1) or the season event (100).
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/data/battle_pass_data.h"
+#include "core/data/ingame_item_data.h"
+#include "core/data/init_item_ids.h"
+#include "core/data/key_value.h"
+
+namespace lumidell {
+
+// The drawn completion condition of an event task whose condition names alternatives.
+class ItemRandomConditionTask {
+ public:
+  ItemRandomConditionTask() = default;
+  explicit ItemRandomConditionTask(std::string taskID) : TaskID(std::move(taskID)) {}
+
+  std::optional<std::string> TaskID;
+  std::vector<KeyValue> CompleteCondition;
+
+  template <class V>
+  void Fields(V& v) {
+    v("TaskID", TaskID);
+    v("CompleteCondition", CompleteCondition);
+  }
+};
+
+class GameDataEvent {
+ public:
+  int EventStatus = 0;  // 0 none, 1 running, 2 time over
+  int EventID = 0;      // 0 none, 1 limited-time event, 100 season event
+  double EventTimeStartStamp = 0;
+  std::vector<ItemRef> IIDOnBoard;
+  std::vector<ItemRef> IIDInInventory;
+  std::vector<InitItemIDs> ListInitItemIDs;
+  std::vector<ItemRef> ListItemInQueue;
+  std::vector<std::string> CurrentTasks;
+  std::vector<std::string> DoneTasks;
+  std::vector<std::string> CheckFADoneTasks;
+  std::vector<ItemRandomConditionTask> TasksRandomCondition;
+  int EXP = 0;
+  int Level = 0;
+  std::vector<int> IAPShopSlot;
+  std::shared_ptr<lumidell::BattlePassData> BattlePassData = std::make_shared<lumidell::BattlePassData>();
+
+  template <class V>
+  void Fields(V& v) {
+    v("EventStatus", EventStatus);
+    v("EventID", EventID);
+    v("EventTimeStartStamp", EventTimeStartStamp);
+    v("IIDOnBoard", IIDOnBoard);
+    v("IIDInInventory", IIDInInventory);
+    v("ListInitItemIDs", ListInitItemIDs);
+    v("ListItemInQueue", ListItemInQueue);
+    v("CurrentTasks", CurrentTasks);
+    v("DoneTasks", DoneTasks);
+    v("CheckFADoneTasks", CheckFADoneTasks);
+    v("TasksRandomCondition", TasksRandomCondition);
+    v("EXP", EXP);
+    v("Level", Level);
+    v("IAPShopSlot", IAPShopSlot);
+    v("BattlePassData", BattlePassData);
+  }
+};
+
+}  // namespace lumidell
