@@ -1,10 +1,13 @@
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "app/options.h"
+#include "platform/base/asset_store.h"
+#include "tools/content_check/content_check.h"
 
 namespace {
 
@@ -27,6 +30,14 @@ int main(int argc, char** argv) {
   if (parsed.options.help) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
+  }
+
+  if (parsed.options.checkContent) {
+    auto store = platform::OpenAssetStore(parsed.options.resourcesDir);
+    if (!store) return 1;
+    const int problems = RunContentCheck(store->folder().string(), std::cout);
+    std::cout << (problems == 0 ? "Content check passed\n" : "Content check failed: " + std::to_string(problems) + " problems\n");
+    return problems == 0 ? 0 : 1;
   }
 
   app::App game(parsed.options);

@@ -1,0 +1,253 @@
+#include "tools/content_check/content_check.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/testkit/temp_dir.h"
+
+namespace lumidell::content_check {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+fs::path ShippedResources() {
+  if (const char* env = std::getenv("LUMIDELL_RESOURCES"); env != nullptr && *env != '\0') return env;
+  return LUMIDELL_SOURCE_RESOURCES;
+}
+
+std::string Lines(const Report& report) {
+  std::string text;
+  for (const Problem& problem : report.problems) text += FormatProblem(problem) + "\n";
+  return text;
+}
+
+json ReadJson(const fs::path& path) { return json::parse(testkit::ReadFile(path)); }
+void WriteJson(const fs::path& path, const json& value) { testkit::WriteFile(path, value.dump(1)); }
+
+// Applies `edit` to the row of a root-array text whose `key` field is `id`.
+void EditRow(const fs::path& dir, const std::string& file, const std::string& key, const std::string& id,
+             const std::function<void(json&)>& edit) {
+  json rows = ReadJson(dir / file);
+  bool found = false;
+  for (json& row : rows) {
+    if (row.value(key, "") == id) {
+      edit(row);
+      found = true;
+    }
+  }
+  ASSERT_TRUE(found) << file << " has no row " << id;
+  WriteJson(dir / file, rows);
+}
+
+void EditItem(const fs::path& dir, const std::string& id, const std::function<void(json&)>& edit) {
+  EditRow(dir, "Item_Data.json", "ID", id, edit);
+}
+
+void EditTask(const fs::path& dir, const std::string& id, const std::function<void(json&)>& edit) {
+  EditRow(dir, "Task_Data.json", "TaskID", id, edit);
+}
+
+TEST(ContentCheck, ShippedContentPassesAndCoversEveryRoom) {
+  const Report report = CheckContent(ShippedResources());
+  EXPECT_TRUE(report.problems.empty()) << Lines(report);
+  for (const char* room : {"CH0_ROOM0", "CH0_ROOM1", "CH0_ROOM2", "CH1_ROOM0", "CH1_ROOM1"}) {
+    EXPECT_NE(report.summary.find(std::string("Room ") + room), std::string::npos) << room;
+  }
+  // The first task of the tutorial is listed with what it asks for.
+  EXPECT_NE(report.summary.find("0_1_1   CH0_ROOM0_1_1    3_1_3 x1"), std::string::npos) << report.summary;
+}
+
+struct BrokenCopy {
+  const char* what;
+  std::function<void(const fs::path&)> breakIt;
+  const char* expected;  // part of the problem line that must be reported
+};
+
+void PrintTo(const BrokenCopy& broken, std::ostream* out) { *out << broken.what; }
+
+class ContentCheckBroken : public ::testing::TestWithParam<BrokenCopy> {};
+
+TEST_P(ContentCheckBroken, NamesTheProblem) {
+  testkit::TempDir temp;
+  const fs::path dir = temp / "resources";
+  fs::copy(ShippedResources(), dir, fs::copy_options::recursive);
+  GetParam().breakIt(dir);
+
+  const Report report = CheckContent(dir);
+
+  EXPECT_NE(Lines(report).find(GetParam().expected), std::string::npos)
+      << GetParam().what << ": expected \"" << GetParam().expected << "\" among\n" << Lines(report);
+}
+
+const BrokenCopy kBrokenCopies[] = {
+    {"a dangling merge target",
+     [](const fs::path& dir) { EditItem(dir, "3_1_2", [](json& row) { row["MergeID"] = "3_1_99"; }); },
+     "Item_Data: 3_1_2: MergeID \"3_1_99\" has no definition"},
+    {"a prerequisite that does not exist",
+     [](const fs::path& dir) {
+       EditTask(dir, "0_1_5", [](json& row) { row["UnlockRequirements"][0]["Value"] = "0_1_999"; });
+     },
+     "Task_Data: 0_1_5: needs the task \"0_1_999\", which does not exist"},
+    {"a furniture style no task unlocks",
+     [](const fs::path& dir) { EditTask(dir, "0_1_9", [](json& row) { row["FunitureID"] = "CH0_ROOM0_3_1"; }); },
+     "Task_Data: CH0_ROOM0_3: no task unlocks style 2"},
+    {"a short inventory price list",
+     [](const fs::path& dir) {
+       json prices = ReadJson(dir / "Buy_Slot.json");
+       prices.erase(prices.begin() + 20, prices.end());
+       WriteJson(dir / "Buy_Slot.json", prices);
+     },
+     "Buy_Slot: needs a price for every slot count up to 31"},
+    {"a text that is not JSON",
+     [](const fs::path& dir) {
+       std::string text = testkit::ReadFile(dir / "Item_Data.json");
+       testkit::WriteFile(dir / "Item_Data.json", text.substr(0, text.size() / 2));
+     },
+     "Item_Data: does not read"},
+    {"drop counters out of step with the drop table",
+     [](const fs::path& dir) {
+       EditItem(dir, "1_2_4", [](json& row) { std::swap(row["DropItemPoint"][0], row["DropItemPoint"][1]); });
+     },
+     "Item_Data: 1_2_4: DropItemPoint entry 1"},
+    {"a key in the wrong letter case",
+     [](const fs::path& dir) {
+       EditItem(dir, "5_1_1", [](json& row) {
+         row["Mergeid"] = row["MergeID"];
+         row.erase("MergeID");
+       });
+     },
+     "Item_Data: 5_1_1: key \"Mergeid\" should be written \"MergeID\""},
+    {"an item without an icon",
+     [](const fs::path& dir) {
+       json icons = ReadJson(dir / "icons.json");
+       icons.erase("6_1_1");
+       WriteJson(dir / "icons.json", icons);
+     },
+     "icons: 6_1_1: has no icon"},
+    {"an item nothing makes by the time it is asked for",
+     [](const fs::path& dir) {
+       EditTask(dir, "0_1_2", [](json& row) { row["CompleteCondition"][0]["Key"] = "12_1_2"; });
+     },
+     "Task_Data: 0_1_2: asks for 12_1_2 x1, which nothing the player has by then can make"},
+    {"a level gate the experience cannot reach",
+     [](const fs::path& dir) {
+       EditTask(dir, "0_4_2", [](json& row) { row["UnlockRequirements"].back()["Value"] = "15"; });
+     },
+     "Task_Data: 0_4_2: needs level 15"},
+    {"prerequisites that go round in a circle",
+     [](const fs::path& dir) {
+       EditTask(dir, "0_1_3", [](json& row) { row["UnlockRequirements"][0]["Value"] = "0_1_4"; });
+     },
+     "Task_Data: 0_1_3: can never become current: its prerequisites lead back to itself"},
+    {"an event text that reuses a main chain",
+     [](const fs::path& dir) {
+       fs::create_directories(dir / "Event");
+       WriteJson(dir / "Event" / "EV1_Item_Data.json",
+                 json::array({{{"ID", "3_1_1"}, {"ItemType", 1}, {"ItemLevel", 1}, {"ItemTypeID", 3}}}));
+     },
+     "chain 3 is also used by the event text Event/EV1_Item_Data"},
+    {"a tutorial cell left empty",
+     [](const fs::path& dir) {
+       json board = ReadJson(dir / "First_Board_Data.json");
+       for (json& row : board) {
+         if (row["Point"]["X"] == 3 && row["Point"]["Y"] == 3) row["Point"]["Y"] = 2;
+       }
+       WriteJson(dir / "First_Board_Data.json", board);
+     },
+     "First_Board_Data: tutorial: the fourth drill"},
+    {"an item without a name",
+     [](const fs::path& dir) {
+       std::string text = testkit::ReadFile(dir / "Languages" / "en.txt");
+       const std::string entry = "<item key=\"name_5_1_1\">";
+       const auto at = text.find(entry);
+       ASSERT_NE(at, std::string::npos);
+       text.erase(at, text.find('\n', at) - at);
+       testkit::WriteFile(dir / "Languages" / "en.txt", text);
+     },
+     "Languages/en: name_5_1_1: has no text"},
+    {"a short bubble list",
+     [](const fs::path& dir) {
+       json config = ReadJson(dir / "Double_Bubble_Config.json");
+       config["Max"] = json::array({15, 10});
+       WriteJson(dir / "Double_Bubble_Config.json", config);
+     },
+     "Double_Bubble_Config: Max: needs an entry for each item type 1 to 4"},
+    {"a room that can never be downloaded",
+     [](const fs::path& dir) {
+       json houses = ReadJson(dir / "DecorateConfig.json");
+       houses[0]["Rooms"][1]["LinkDownloadAsset"] = "None";
+       WriteJson(dir / "DecorateConfig.json", houses);
+     },
+     "DecorateConfig: CH0_ROOM1: has no LinkDownloadAsset"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ContentCheckBroken, ::testing::ValuesIn(kBrokenCopies));
+
+TEST(ContentCheck, RunPrintsOneLinePerProblemAndCountsThem) {
+  std::ostringstream good;
+  EXPECT_EQ(RunContentCheck(ShippedResources().string(), good), 0);
+  EXPECT_NE(good.str().find("Content check passed."), std::string::npos);
+
+  testkit::TempDir temp;
+  const fs::path dir = temp / "resources";
+  fs::copy(ShippedResources(), dir, fs::copy_options::recursive);
+  fs::remove(dir / "Level_Data.json");
+  std::ostringstream bad;
+  const int problems = RunContentCheck(dir.string(), bad);
+  EXPECT_GE(problems, 1);
+  EXPECT_EQ(bad.str().rfind("Level_Data: cannot be read", 0), 0u) << bad.str();
+  EXPECT_NE(bad.str().find("found " + std::to_string(problems) + " problem"), std::string::npos);
+}
+
+// Absurd numbers, deep nesting and garbage must come out as problems, never as a crash or an
+// overflow (the sanitizers stop the test on either).
+TEST(ContentCheck, HostileTextsAreReportedNotFatal) {
+  testkit::TempDir temp;
+  const fs::path dir = temp / "resources";
+  fs::copy(ShippedResources(), dir, fs::copy_options::recursive);
+  const std::string huge = "2147483647";
+  EditTask(dir, "0_1_1", [&](json& row) {
+    row["CompleteCondition"][0]["Value"] = huge;
+    row["Rewards"] = json::array({{{"Key", "36_4_5"}, {"Value", huge}}});
+  });
+  EditTask(dir, "0_1_2", [&](json& row) { row["CompleteCondition"][0]["Key"] = "3_1_" + huge; });
+  EditItem(dir, "1_2_4", [&](json& row) {
+    for (json& drop : row["DropItem"]) drop["Value"] = huge;
+  });
+  EditItem(dir, "3_1_8", [&](json& row) { row["ItemLevel"] = 2147483647; });
+  EditItem(dir, "4_1_1", [&](json& row) { row["ItemLevel"] = -2147483647 - 1; });
+  json items = ReadJson(dir / "Item_Data.json");
+  items.push_back({{"ID", "3_1_" + huge}, {"ItemType", 1}, {"ItemLevel", 2147483647}, {"ItemTypeID", 3},
+                   {"MergeID", "3_1_1"}});
+  WriteJson(dir / "Item_Data.json", items);
+  json levels = ReadJson(dir / "Level_Data.json");
+  for (json& row : levels) row["Exp"] = 2147483647;
+  WriteJson(dir / "Level_Data.json", levels);
+  testkit::WriteFile(dir / "DecorateConfig.json", std::string(100000, '[') + std::string(100000, ']'));
+  testkit::WriteFile(dir / "icons.json", std::string(100000, '['));
+  testkit::WriteFile(dir / "Languages" / "en.txt", "<<<not xml");
+
+  const Report report = CheckContent(dir);
+
+  const std::string lines = Lines(report);
+  EXPECT_NE(lines.find("DecorateConfig: does not read"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("icons: is not a JSON object"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("Languages/en: is not valid XML"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("Item_Data: 1_2_4: DropItem weights add up to"), std::string::npos) << lines;
+}
+
+TEST(ContentCheck, AMissingFolderIsOneProblem) {
+  testkit::TempDir temp;
+  const Report report = CheckContent(temp / "nowhere");
+  ASSERT_EQ(report.problems.size(), 1u);
+  EXPECT_NE(FormatProblem(report.problems[0]).find("is not a folder"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lumidell::content_check

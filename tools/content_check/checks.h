@@ -1,0 +1,32 @@
+#pragma once
+// The groups of checks. Each looks only at texts that were read, and adds what it finds.
+
+#include <string>
+
+#include "tools/content_check/content.h"
+#include "tools/content_check/problems.h"
+
+namespace lumidell::content_check {
+
+// Item definitions and chains: ids, merge targets, drop tables, chain rows, event chain ids.
+void CheckItems(const Content& content, Problems& problems);
+// Tasks: references, furniture styles, the ids the code hooks into, reachability.
+void CheckTasks(const Content& content, Problems& problems);
+// Houses, rooms and furniture slots; room bundles.
+void CheckDecoration(const Content& content, Problems& problems);
+// Lists and small tables: bubbles, inventory prices, levels, shop, packs, classification, version.
+void CheckTables(const Content& content, Problems& problems);
+// The first board, the first drops and the tutorial drills played on them.
+void CheckBoard(const Content& content, Problems& problems);
+// Icons and the language table.
+void CheckIconsAndTexts(const Content& content, Problems& problems);
+// Whether the content can be finished: items reachable in time, experience for the level
+// gates. Writes the per-room overview into `summary`.
+void CheckProgress(const Content& content, Problems& problems, std::string& summary);
+
+// A reward id: a currency id whose level its amount table covers, or a defined item.
+bool IsValidRewardId(const Content& content, const std::string& id, std::string& why);
+// A positive whole number written as text.
+bool IsPositiveCount(const std::optional<std::string>& text);
+
+}  // namespace lumidell::content_check

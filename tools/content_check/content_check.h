@@ -1,0 +1,30 @@
+#pragma once
+// The content checker: reads every packaged text of the main game, reports what is broken or
+// cannot be finished, and prints a per-room overview of tasks, items and producer taps.
+// `lumidell --check-content` runs it on the packaged resources.
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "tools/content_check/problems.h"
+
+namespace lumidell {
+
+namespace content_check {
+
+struct Report {
+  std::vector<Problem> problems;
+  std::string summary;  // the per-room overview
+};
+
+Report CheckContent(const std::filesystem::path& resourcesDir);
+
+}  // namespace content_check
+
+// Writes one line per problem ("Task_Data: 0_1_5: ...") and then the overview to `out`;
+// returns the number of problems (0: the content is sound).
+int RunContentCheck(const std::string& resourcesDir, std::ostream& out);
+
+}  // namespace lumidell
