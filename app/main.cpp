@@ -36,7 +36,6 @@ int main(int argc, char** argv) {
     auto store = platform::OpenAssetStore(parsed.options.resourcesDir);
     if (!store) return 1;
     const int problems = RunContentCheck(store->folder().string(), std::cout);
-    std::cout << (problems == 0 ? "Content check passed\n" : "Content check failed: " + std::to_string(problems) + " problems\n");
     return problems == 0 ? 0 : 1;
   }
 
