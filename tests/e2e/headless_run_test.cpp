@@ -47,5 +47,11 @@ TEST(HeadlessRun, BadArgumentsAndAnUnusableDataFolderFailClearly) {
   EXPECT_NE(unusable.output.find("cannot use the data folder"), std::string::npos) << unusable.output;
 }
 
+TEST(HeadlessRun, ContentCheckPassesOnTheShippedContent) {
+  auto run = RunProcess(LUMIDELL_EXE, {"--check-content"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("Content check passed."), std::string::npos) << run.output;
+}
+
 }  // namespace
 }  // namespace lumidell
