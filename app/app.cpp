@@ -2,8 +2,12 @@
 
 #include <sstream>
 
+#include "platform/audio/basic_audio_backend.h"
+#include "platform/audio/sdl_audio_backend.h"
+#include "platform/audio/world_audio.h"
 #include "platform/base/log_file.h"
 #include "platform/engine/main_loop.h"
+#include "platform/tween/tween_manager.h"
 
 #ifndef LUMIDELL_VERSION
 #define LUMIDELL_VERSION "0.0.0"
@@ -16,7 +20,10 @@ using platform::Log;
 App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
+  worldAudio_.reset();
+  tweens_.reset();
   world_.reset();
+  audio_.reset();
   if (logSink_) Log::RemoveSink(logSink_.get());
 }
 
@@ -51,6 +58,14 @@ platform::Status App::Init() {
   services.Set<platform::ICalendarClock>(&calendar_);
   services.Set<platform::IRandom>(&random_);
   services.Set<platform::IGuidSource>(guids_.get());
+
+  tweens_ = std::make_unique<platform::TweenManager>(*world_);
+  if (options_.headless) {
+    audio_ = std::make_unique<platform::BasicAudioBackend>();
+  } else {
+    audio_ = std::make_unique<platform::SdlAudioBackend>(*assets_);
+  }
+  worldAudio_ = std::make_unique<platform::WorldAudio>(*world_, *audio_);
   return {};
 }
 

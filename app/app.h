@@ -23,6 +23,12 @@
 #include "platform/base/result.h"
 #include "platform/engine/world.h"
 
+namespace lumidell::platform {
+class IAudioBackend;
+class TweenManager;
+class WorldAudio;
+}  // namespace lumidell::platform
+
 namespace lumidell::app {
 
 class App {
@@ -68,6 +74,9 @@ class App {
   std::unique_ptr<platform::AssetStore> assets_;
   std::unique_ptr<platform::DeviceInfo> device_;
   std::unique_ptr<platform::World> world_;
+  std::unique_ptr<platform::TweenManager> tweens_;
+  std::unique_ptr<platform::IAudioBackend> audio_;
+  std::unique_ptr<platform::WorldAudio> worldAudio_;
 };
 
 }  // namespace lumidell::app

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/options.h"
+#include "app/presentation.h"
 #include "platform/base/asset_store.h"
 #include "tools/content_check/content_check.h"
 
@@ -44,10 +45,17 @@ int main(int argc, char** argv) {
     platform::Log::Error(ready.message());
     return 1;
   }
+  // Declared after the game so it goes first: it unhooks itself from the world.
+  auto presentation = app::StartPresentation(game);
+  if (!presentation) {
+    platform::Log::Error(presentation.message());
+    return 1;
+  }
   g_running = &game;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  const int code = game.Run();
+  int code = game.Run();
+  if (presentation.value()->exitCode() != 0) code = 1;  // the screenshot could not be saved
   g_running = nullptr;
   return code;
 }

@@ -38,7 +38,9 @@ function(lumidell_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE lumidell_options lumidell_testkit ${ARG_LIBS} GTest::gtest GTest::gmock
                                         GTest::gtest_main)
-  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
-                       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LUMIDELL_RESOURCES=${PROJECT_SOURCE_DIR}/resources"
-                       DISCOVERY_TIMEOUT 60)
+  # Test discovery keeps only the first entry of a list-valued ENVIRONMENT property, so each
+  # test runs through `cmake -E env` to get all of its variables.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy
+                                       SDL_AUDIODRIVER=dummy LUMIDELL_RESOURCES=${PROJECT_SOURCE_DIR}/resources)
+  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -130,6 +130,15 @@ class GameObject final : public Object {
     }
     return nullptr;
   }
+  // Every component of type T on this object, in the order they were added.
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> all;
+    for (const auto& c : components_) {
+      if (auto* found = dynamic_cast<T*>(c.get())) all.push_back(found);
+    }
+    return all;
+  }
   // This object first, then its descendants depth first; inactive objects only on request.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {

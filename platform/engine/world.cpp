@@ -220,6 +220,10 @@ void World::Tick() {
   RunStarts();
   routines_->RunFramePass();
   RunUpdates();
+  {
+    CallbackScope scope(*this);
+    onLateUpdate.Emit();
+  }
   routines_->RunEndOfFramePass();
   RunDestroys();
   {

@@ -9,7 +9,7 @@
 //   3. scene step (queued loads and unloads)
 //   4. Start of components that became active-and-enabled since
 //   5. routine pass (NextFrame, timed waits, predicates), then delayed calls
-//   6. Update
+//   6. Update, then onLateUpdate (tweens and other per-frame animation of later modules)
 //   7. end-of-frame routines
 //   8. pending destroys
 //   9. onRender
@@ -99,6 +99,8 @@ class World {
   void CancelInvoke(InvokeHandle handle);
 
   Signal<> onPreUpdate;
+  // After Update, with this frame's time: what animates values the game set in Update.
+  Signal<> onLateUpdate;
   Signal<> onRender;
 
   // Runs one frame. Calling it from inside a frame or a callback is refused (logged).

@@ -1,0 +1,16 @@
+#include "platform/ui/sprite.h"
+
+#include "platform/render/renderer.h"
+
+namespace lumidell::platform {
+
+Result<Sprite> LoadSprite(IRenderer& renderer, std::string_view pngBytes, std::string name) {
+  auto texture = renderer.CreateTextureFromPng(pngBytes);
+  if (!texture) return texture.error();
+  const auto size = renderer.SizeOf(*texture);
+  if (!size) return Error{"the new texture has no size"};
+  return Sprite{
+      *texture, {0.0, 0.0, static_cast<double>(size->width), static_cast<double>(size->height)}, std::move(name)};
+}
+
+}  // namespace lumidell::platform

@@ -1,0 +1,28 @@
+#pragma once
+// A picture for an Image: a region of a renderer's texture. Its size in canvas units is its size
+// in pixels (one pixel per unit), which is what SetNativeSize gives an object.
+
+#include <string>
+#include <string_view>
+
+#include "platform/base/result.h"
+#include "platform/engine/geometry.h"
+#include "platform/render/texture.h"
+
+namespace lumidell::platform {
+
+class IRenderer;
+
+struct Sprite {
+  TextureId texture;
+  TextureRegion region;
+  std::string name;
+
+  Vec2 size() const { return {region.width, region.height}; }
+  bool operator==(const Sprite&) const = default;
+};
+
+// A sprite of a whole PNG picture. Bad bytes give an error (logged), never a crash.
+Result<Sprite> LoadSprite(IRenderer& renderer, std::string_view pngBytes, std::string name = {});
+
+}  // namespace lumidell::platform
