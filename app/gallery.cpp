@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/gallery_board.h"
+#include "platform/anim/animator.h"
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -171,6 +172,33 @@ void BuildField(GameObject& canvas) {
   field.SetPlaceholder(&placeholder);
 }
 
+
+// The panel convention of the game: "Appear" grows the card in over its shade, "Disappear"
+// shrinks it out and the panel is switched off 0.15 s after the state was asked for.
+Animator& PanelAnimator(GameObject& panel) {
+  if (auto* existing = panel.GetComponent<Animator>()) return *existing;
+  auto scaleFrom = [](double from, double to) {
+    return [from, to](GameObject& go, double t) {
+      const double s = from + (to - from) * t;
+      if (GameObject* card = go.Find("Card")) card->SetLocalScale({s, s, 1.0});
+    };
+  };
+  return panel.AddComponent<Animator>(std::vector<AnimatorState>{
+      {"Appear", 0.25, false, {}, scaleFrom(0.6, 1.0)},
+      {"Disappear", 0.15, false, {}, scaleFrom(1.0, 0.6)},
+  });
+}
+
+void ShowWithAppear(GameObject& panel) {
+  panel.SetActive(true);
+  PanelAnimator(panel).Play("Appear");
+}
+
+void HideWithDisappear(GameObject& panel) {
+  PanelAnimator(panel).Play("Disappear");
+  panel.world().Invoke(panel, 0.15, [&panel] { panel.SetActive(false); }, true);
+}
+
 void BuildPanel(GameObject& canvas, GameObject& opener, const GalleryHooks& hooks) {
   // A layer of its own above the rest, with a shade that takes every tap outside the card.
   GameObject& panel = Fill(canvas, "Panel");
@@ -184,8 +212,8 @@ void BuildPanel(GameObject& canvas, GameObject& opener, const GalleryHooks& hook
   AddText(title, "A panel 🎉", 52.0, TextAnchor::MiddleCenter);
   Button& close = MakeButton(card, "Close", {380.0, 120.0}, {320.0, 100.0}, "Close");
 
-  auto show = hooks.showPanel ? hooks.showPanel : [](GameObject& p) { p.SetActive(true); };
-  auto hide = hooks.hidePanel ? hooks.hidePanel : [](GameObject& p) { p.SetActive(false); };
+  auto show = hooks.showPanel ? hooks.showPanel : ShowWithAppear;
+  auto hide = hooks.hidePanel ? hooks.hidePanel : HideWithDisappear;
   opener.GetComponent<Button>()->onClick.Add(panel, [&panel, show] { show(panel); });
   close.onClick.Add(panel, [&panel, hide] { hide(panel); });
   panel.SetActive(false);

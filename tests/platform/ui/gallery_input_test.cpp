@@ -57,7 +57,9 @@ TEST_F(GalleryInputTest, ThePanelOpensAboveEverythingAndCloses) {
   EXPECT_TRUE(panel.activeSelf());
   EXPECT_EQ(HitAt({540.0, 1700.0}), "Panel") << "the shade covers the board";
   Tap(ScreenOf(*panel.Find("Card/Close")));
-  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_TRUE(panel.activeSelf()) << "still on while it plays Disappear";
+  Frames(12);  // 0.2 s
+  EXPECT_FALSE(panel.activeSelf()) << "switched off 0.15 s after Disappear";
 }
 
 TEST_F(GalleryInputTest, TheOtherWidgetsAnswer) {
