@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/game_setup.h"
 #include "platform/audio/basic_audio_backend.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/audio/world_audio.h"
@@ -66,7 +67,7 @@ platform::Status App::Init() {
     audio_ = std::make_unique<platform::SdlAudioBackend>(*assets_);
   }
   worldAudio_ = std::make_unique<platform::WorldAudio>(*world_, *audio_);
-  return {};
+  return RegisterGame(*this);
 }
 
 int App::Run() {

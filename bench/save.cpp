@@ -13,11 +13,18 @@
 
 #include "core/data/data_controller.h"
 #include "core/data/save_file.h"
+#include "core/ports/ads_rules.h"
+#include "core/ports/bundle_manager.h"
 #include "core/ports/cloud_copy.h"
 #include "core/ports/config_texts.h"
-#include "core/ports/loaded_data_update.h"
+#include "core/ports/game_analytics.h"
+#include "core/ports/hud_displays.h"
+#include "core/ports/player_classify.h"
+#include "core/ports/reminders.h"
+#include "core/ports/scenes.h"
 #include "core/ports/shop_rules.h"
 #include "core/ports/task_engine.h"
+#include "platform/base/memory_preferences.h"
 #include "core/time/game_clock.h"
 #include "platform/base/clock.h"
 #include "platform/base/file_io.h"
@@ -33,6 +40,26 @@ namespace fs = std::filesystem;
 class FixedGameClock final : public IGameClock {
  public:
   double GetUnixTimeStampNow(bool) const override { return 820540800.0; }
+  void ClearTimers() override {}
+};
+
+class NoAnalytics final : public IGameAnalytics {
+ public:
+  void FASetEvent(std::string_view, const AnalyticsParameters&) override {}
+  void FALogEvent(std::string_view) override {}
+  void FASetUserProperty(std::string_view, std::string_view) override {}
+};
+
+class NoBundles final : public IBundleManager {
+ public:
+  void StartPrepareBundle() override {}
+  bool HasPredownload(std::string_view) const override { return false; }
+};
+
+class NoScenes final : public IScenes {
+ public:
+  void LoadScene(const std::string&, bool) override {}
+  void LoadSceneDirect(const std::string&) override {}
 };
 
 class NoConfigTexts final : public IConfigTexts {
@@ -61,8 +88,10 @@ class BenchFolder {
 
 // Everything a controller needs, and the controller holding a late-game record.
 struct LateGame {
-  LateGame() : controller(folder.path(), DataControllerServices{gameClock, deviceClock, guids, texts, tasks, shop,
-                                                                  cloud, update}) {
+  LateGame()
+      : controller(folder.path(), DataControllerServices{gameClock, deviceClock, guids, preferences, texts, analytics,
+                                                         tasks, shop, ads, cloud, bundles, scenes, displays, reminders,
+                                                         classify}) {
     GameData& data = controller.GetGameData();
     data = GameData(gameClock.GetUnixTimeStampNow(false), std::make_shared<IAPData>(true, 820540800.0,
                                                                                 std::array<std::string, 2>{"p1", "p2"}));
@@ -121,7 +150,14 @@ struct LateGame {
   RecordOnlyTaskEngine tasks;
   NoShopRules shop;
   NoCloudCopy cloud;
-  NoLoadedDataUpdate update;
+  platform::MemoryPreferences preferences;
+  NoAnalytics analytics;
+  NoAdsRules ads;
+  NoBundles bundles;
+  NoScenes scenes;
+  NoHudDisplays displays;
+  NoReminders reminders;
+  NoPlayerClassify classify;
   DataController controller;
 };
 

@@ -91,6 +91,11 @@ platform::Status ReadShopItemConfig(std::string_view text, std::vector<ShopItemC
   return ReplaceRows(ConfigKey::kShopItemConfig, text, rows);
 }
 
+platform::Status ReadIapConfig(std::string_view text, Packs& packs) {
+  return ReplaceRecord(ConfigKey::kIapConfig, text, packs,
+                       [](std::string_view t, Packs& r) { return json::ReadFull(t, r); });
+}
+
 platform::Status ReadFirstBoardData(std::string_view text, std::vector<ItemRef>& board, platform::IGuidSource& guids) {
   std::vector<ItemRef> read;
   if (auto status = AppendRows(ConfigKey::kFirstBoardData, text, read); !status) return status;

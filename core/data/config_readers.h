@@ -14,6 +14,7 @@
 #include "core/data/init_item_ids.h"
 #include "core/data/item_data_base.h"
 #include "core/data/key_value.h"
+#include "core/data/packs.h"
 #include "core/data/player_level_data.h"
 #include "core/data/shop_item_config.h"
 #include "core/data/version_app.h"
@@ -31,6 +32,8 @@ inline constexpr std::string_view kBuySlot = "Buy_Slot";
 inline constexpr std::string_view kLevelData = "Level_Data";
 inline constexpr std::string_view kDoubleBubbleConfig = "Double_Bubble_Config";
 inline constexpr std::string_view kShopItemConfig = "Shop_Item_Config";
+inline constexpr std::string_view kIapConfig = "IAP_Config";
+inline constexpr std::string_view kPlayerClassifyData = "Player_Classify_Data";
 inline constexpr std::string_view kFirstBoardData = "First_Board_Data";
 inline constexpr std::string_view kFirstDropsData = "First_Drops_Data";
 }  // namespace ConfigKey
@@ -46,6 +49,7 @@ platform::Status ReadBuySlot(std::string_view text, std::vector<int>& prices);
 platform::Status ReadLevelData(std::string_view text, std::vector<PlayerLevelData>& rows);
 platform::Status ReadDoubleBubbleConfig(std::string_view text, DoubleBubbleConfig& config);
 platform::Status ReadShopItemConfig(std::string_view text, std::vector<ShopItemConfig>& rows);
+platform::Status ReadIapConfig(std::string_view text, Packs& packs);
 // Read when a new player is made. The board's records come without identities; each is given a
 // fresh InstanceID (and null rows are dropped).
 platform::Status ReadFirstBoardData(std::string_view text, std::vector<ItemRef>& board, platform::IGuidSource& guids);

@@ -7,7 +7,6 @@
 #include "core/data/save_file.h"
 #include "core/ports/cloud_copy.h"
 #include "core/ports/config_texts.h"
-#include "core/ports/loaded_data_update.h"
 #include "core/ports/shop_rules.h"
 #include "core/ports/task_engine.h"
 #include "core/time/game_clock.h"
@@ -84,6 +83,13 @@ Status DataController::WriteSaveFile() {
   return written;
 }
 
+std::shared_ptr<GameTask> DataController::GetGameTaskData(const std::string& GameTaskID) const {
+  for (const auto& task : ListGameTasksData) {
+    if (task->TaskID == GameTaskID) return task;
+  }
+  return nullptr;
+}
+
 Status DataController::ResetData() {
   gameData = NewGameData();
 
@@ -98,7 +104,7 @@ Status DataController::ResetData() {
   for (const auto& task : ListGameTasksData) {
     const auto& requirements = task->UnlockRequirements;
     if (task->TaskID && !requirements.empty() && requirements.front().Key == "0") {
-      services_.taskEngine.AddGameDataCurrentTask(gameData, *task->TaskID);
+      services_.taskEngine.AddGameDataCurrentTask(*this, *task->TaskID);
     }
   }
 
@@ -108,22 +114,11 @@ Status DataController::ResetData() {
     Log::Error("ResetData: no First_Drops_Data: " + drops.message());
   }
 
-  services_.taskEngine.ReSetListGameCurrentTasks(gameData);
+  if (Status rebuilt = services_.taskEngine.ReSetListGameCurrentTasks(*this); !rebuilt) {
+    Log::Error("ResetData: the current tasks were not rebuilt: " + rebuilt.message());
+  }
   services_.shopRules.SetUpIAPData(*gameData.IAPData);
   return SaveData(false);
-}
-
-void DataController::LoadLocalData() {
-  auto bytes = platform::ReadFileBytes(dataPath);
-  if (!bytes && bytes.error().kind == platform::ErrorKind::NotFound) {
-    (void)ResetData();
-    return;
-  }
-  Status read = bytes ? ReadSaveFile(*bytes) : Status(bytes.error());
-  if (read) return;
-  Log::Error("LoadLocalData: the save file cannot be read: " + read.message());
-  MoveAsideUnreadable();
-  (void)ResetData();
 }
 
 Status DataController::ReadSaveFile(const std::string& bytes) {
@@ -131,10 +126,7 @@ Status DataController::ReadSaveFile(const std::string& bytes) {
   if (Status decoded = SaveFile::Decode(bytes, record); !decoded) return decoded;
   CompleteLoadedItems(record, services_.guids);
   gameData = std::move(record);
-  if (Status updated = services_.loadedDataUpdate.BringUpToDate(gameData); !updated) return updated;
-  if (!gameData.IAPData) gameData.IAPData = NewShopState();
-  if (gameData.BeginningTime == 0) gameData.BeginningTime = Now();
-  return Status::Ok();
+  return BringUpToDate();
 }
 
 void DataController::MoveAsideUnreadable() {

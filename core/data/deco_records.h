@@ -7,9 +7,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/base/result.h"
+
 namespace lumidell {
+
+class ISaveData;
+class IRoomView;
 
 class FurnitureData {
  public:
@@ -22,8 +28,11 @@ class FurnitureData {
   int Status = 0;                                // -1 locked, else the chosen style 0..2 (9999: video style)
   std::optional<std::vector<int>> UnlockItem;    // unlocked styles in unlock order
 
-  // All three styles unlocked.
-  bool IsFinish() const { return UnlockItem && UnlockItem->size() > 2; }
+  // Three different styles unlocked. Older saves may list a style more than once; it counts once.
+  bool IsFinish() const;
+  bool IsUnlockStyle(int style) const;
+  // Records a style a task has unlocked; a style already there is not listed again.
+  void UnlockStyle(int style);
 
   template <class V>
   void Fields(V& v) {
@@ -44,6 +53,13 @@ class InGameDecoRoom {
   // Every furniture record is finished (also when there is none).
   bool IsFinish() const;
   int NumberFurnitureUnlock() const;
+
+  // The slot's record, made (locked) when the room has none yet; any id is taken.
+  std::shared_ptr<FurnitureData> GetFurniture(std::string_view id);
+  int GetFurnitureStatus(std::string_view id) { return GetFurniture(id)->Status; }
+  // The player chose `state` for the slot: it becomes the slot's status, is counted as unlocked
+  // and the save is written (no upload). The result is that of the save.
+  platform::Status SetFurnitureStatus(std::string_view id, int state, ISaveData& save);
 
   template <class V>
   void Fields(V& v) {
@@ -68,6 +84,10 @@ class InGameDecoHouse {
 
   // At least one room record, and all of them finished.
   bool IsFinish() const;
+
+  // The record of room number `id`, made when missing with a locked record for every slot that
+  // `roomView` configures for it (none, and a warning, when the room is not configured).
+  std::shared_ptr<InGameDecoRoom> GetInGameDecoRoom(int id, IRoomView& roomView);
 
   template <class V>
   void Fields(V& v) {

@@ -20,6 +20,8 @@
 
 namespace lumidell {
 
+class IRoomView;
+
 class GameData {
  public:
   // Energy regeneration stops here; rewards may take the player past it. Not saved.
@@ -30,6 +32,10 @@ class GameData {
   // A new record as the game makes it: `now` is the game clock's time stamp, `shop` the new
   // player's shop state.
   GameData(double now, std::shared_ptr<lumidell::IAPData> shop);
+
+  // The decoration record of house number `ID`, made on first access with a record for every
+  // room that `roomView` configures for the house, in configuration order.
+  std::shared_ptr<InGameDecoHouse> GetInGameDecoHouse(int ID, IRoomView& roomView);
 
   int CurrentSelectedHouse = 0;
   int CurrentSelectedRoom = 0;

@@ -57,7 +57,7 @@ class GlobalTimer final : public platform::Component, public IGameClock {
   void SubcribeImmortalTimer(ITimer& it);
   void UnSubcribeImmortalTimer(ITimer& it);
   // Empties the ordinary list; the immortal one is untouched.
-  void ClearTimers();
+  void ClearTimers() override;
 
   // A time skip: every ordinary subscriber gets OnAddTime(Value). The clock's own stamps stay.
   void OnAddTime(int Value);

@@ -203,6 +203,28 @@ Result<std::string> ReadFileBytes(const std::filesystem::path& path) {
   return bytes;
 }
 
+Status AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
+  auto fail = [&](const std::string& what, int error) -> Status {
+    std::string message = "Cannot append to " + path.string() + ": " + what + ": " + ErrnoText(error);
+    Log::Error(message);
+    return Error{std::move(message)};
+  };
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return fail("open failed", errno);
+  while (!bytes.empty()) {
+    const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      return fail("write failed", error);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  if (::close(fd) != 0) return fail("close failed", errno);
+  return Status::Ok();
+}
+
 Status MoveAside(const std::filesystem::path& path, std::string_view newName) {
   if (newName.empty() || newName == "." || newName == ".." || newName.find('/') != std::string_view::npos ||
       newName.find('\0') != std::string_view::npos) {

@@ -22,6 +22,10 @@ Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes
 // (a first run has no files yet); every other failure is logged.
 Result<std::string> ReadFileBytes(const std::filesystem::path& path);
 
+// Adds `bytes` at the end of `path`, creating it (mode 0600) when missing: for logs, never for
+// files that must stay whole. A failure is logged and returned.
+Status AppendToFile(const std::filesystem::path& path, std::string_view bytes);
+
 // Renames `path` to `newName` in the same folder, replacing a file of that name. `newName` is a
 // plain file name, never a path.
 Status MoveAside(const std::filesystem::path& path, std::string_view newName);

@@ -13,14 +13,21 @@
 #include <vector>
 
 #include "core/data/data_controller.h"
+#include "core/ports/ads_rules.h"
+#include "core/ports/bundle_manager.h"
 #include "core/ports/cloud_copy.h"
 #include "core/ports/config_texts.h"
-#include "core/ports/loaded_data_update.h"
+#include "core/ports/game_analytics.h"
+#include "core/ports/hud_displays.h"
+#include "core/ports/player_classify.h"
+#include "core/ports/reminders.h"
+#include "core/ports/scenes.h"
 #include "core/ports/shop_rules.h"
 #include "core/ports/task_engine.h"
 #include "core/time/game_clock.h"
 #include "platform/base/clock.h"
 #include "platform/base/guid.h"
+#include "platform/base/memory_preferences.h"
 #include "platform/json/fields.h"
 
 namespace lumidell::testing {
@@ -28,18 +35,22 @@ namespace lumidell::testing {
 class ManualGameClock final : public IGameClock {
  public:
   double GetUnixTimeStampNow(bool serverTime) const override { return serverTime ? server : now; }
+  void ClearTimers() override { ++clears; }
   double now = 820540800.0;  // 2026-01-01 00:00 as a game stamp
   double server = 0;
+  int clears = 0;
 };
 
 class MapConfigTexts final : public IConfigTexts {
  public:
   platform::Result<std::string> GetText(std::string_view key) override {
+    asked.emplace_back(key);
     auto it = texts.find(std::string(key));
     if (it == texts.end()) return platform::Error{"no text " + std::string(key), platform::ErrorKind::NotFound};
     return it->second;
   }
   std::map<std::string, std::string> texts;
+  std::vector<std::string> asked;  // every key asked for, in order
 };
 
 class RecordingShopRules final : public IShopRules {
@@ -57,35 +68,156 @@ class RecordingCloudCopy final : public ICloudCopy {
   std::vector<double> posted;  // SaveTime of each upload
 };
 
-class ScriptedLoadedDataUpdate final : public ILoadedDataUpdate {
+// The stand-in task engine, which can be made to fail the rebuild of a loaded save.
+class ScriptedTaskEngine final : public ITaskEngine {
  public:
-  platform::Status BringUpToDate(GameData&) override {
-    ++calls;
+  void AddGameDataCurrentTask(DataController& data, const std::string& TaskID) override {
+    inner.AddGameDataCurrentTask(data, TaskID);
+  }
+  platform::Status ReSetListGameCurrentTasks(DataController& data) override {
+    ++rebuilds;
     if (failWith) return platform::Error{*failWith};
+    return inner.ReSetListGameCurrentTasks(data);
+  }
+  platform::Status ReCheckGameTask(DataController&) override {
+    ++rechecks;
     return platform::Status::Ok();
   }
+  RecordOnlyTaskEngine inner;
   std::optional<std::string> failWith;
-  int calls = 0;
+  int rebuilds = 0;
+  int rechecks = 0;
+};
+
+struct AnalyticsCall {
+  std::string name;
+  AnalyticsParameters parameters;  // events
+  std::optional<std::string> property;  // user properties
+  bool operator==(const AnalyticsCall&) const = default;
+};
+
+class RecordingGameAnalytics final : public IGameAnalytics {
+ public:
+  void FASetEvent(std::string_view name, const AnalyticsParameters& parameters) override {
+    calls.push_back({std::string(name), parameters, std::nullopt});
+  }
+  void FALogEvent(std::string_view name) override { calls.push_back({std::string(name), {}, std::nullopt}); }
+  void FASetUserProperty(std::string_view name, std::string_view property) override {
+    calls.push_back({std::string(name), {}, std::string(property)});
+  }
+  // The value of the last setting of that user property.
+  std::optional<std::string> Property(const std::string& name) const {
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+      if (it->name == name && it->property) return it->property;
+    }
+    return std::nullopt;
+  }
+  int Count(const std::string& name) const {
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const AnalyticsCall& c) { return c.name == name; }));
+  }
+  std::vector<AnalyticsCall> calls;
+};
+
+class CountingAdsRules final : public IAdsRules {
+ public:
+  void InitAds() override { ++inits; }
+  int inits = 0;
+};
+
+class CountingReminders final : public IReminders {
+ public:
+  void SetUpNotification() override { ++setUps; }
+  int setUps = 0;
+};
+
+class CountingPlayerClassify final : public IPlayerClassify {
+ public:
+  void LoadData() override { ++loads; }
+  int loads = 0;
+};
+
+class FakeBundleCache final : public IBundleManager {
+ public:
+  void StartPrepareBundle() override { ++starts; }
+  bool HasPredownload(std::string_view name) const override {
+    return std::find(cached.begin(), cached.end(), name) != cached.end();
+  }
+  std::vector<std::string> cached;
+  int starts = 0;
+};
+
+struct SceneRequest {
+  std::string name;
+  bool throughSceneController;  // false: loaded at once as the only scene
+  bool saveData;
+  bool operator==(const SceneRequest&) const = default;
+};
+
+class RecordingScenes final : public IScenes {
+ public:
+  void LoadScene(const std::string& sceneName, bool saveData) override { requests.push_back({sceneName, true, saveData}); }
+  void LoadSceneDirect(const std::string& sceneName) override { requests.push_back({sceneName, false, false}); }
+  std::vector<SceneRequest> requests;
+};
+
+class RecordingDisplay final : public IMainDisplay {
+ public:
+  void SetTextEnergy() override { calls.push_back("SetTextEnergy"); }
+  void SetTextGold() override { calls.push_back("SetTextGold"); }
+  void SetTextGem() override { calls.push_back("SetTextGem"); }
+  void UpdateEXP(bool playSound) override { calls.push_back(playSound ? "UpdateEXP(true)" : "UpdateEXP(false)"); }
+  std::vector<std::string> calls;
+};
+
+class FakeHudDisplays final : public IHudDisplays {
+ public:
+  IMainDisplay* MainDisplay() override { return main; }
+  IMainDisplay* EventDisplay() override { return event; }
+  IMainDisplay* main = nullptr;
+  IMainDisplay* event = nullptr;
 };
 
 // Everything a DataController needs, with its folder.
 struct DataControllerRig {
   explicit DataControllerRig(std::filesystem::path folder) : dataFolder(std::move(folder)) {}
 
-  std::unique_ptr<DataController> Make() {
-    return std::make_unique<DataController>(
-        dataFolder, DataControllerServices{gameClock, deviceClock, guids, texts, taskEngine, shop, cloud, update});
+  DataControllerServices Services() {
+    return DataControllerServices{
+        .gameClock = gameClock,
+        .deviceClock = deviceClock,
+        .guids = guids,
+        .preferences = preferences,
+        .configTexts = texts,
+        .analytics = analytics,
+        .taskEngine = taskEngine,
+        .shopRules = shop,
+        .adsRules = ads,
+        .cloudCopy = cloud,
+        .bundles = bundles,
+        .scenes = scenes,
+        .displays = displays,
+        .reminders = reminders,
+        .playerClassify = classify,
+    };
   }
+  std::unique_ptr<DataController> Make() { return std::make_unique<DataController>(dataFolder, Services()); }
 
   std::filesystem::path dataFolder;
   ManualGameClock gameClock;
   platform::ManualCalendarClock deviceClock{{2026, 1, 1, 12, 0, 0, 0}};
   platform::SequentialGuidSource guids;
+  platform::MemoryPreferences preferences;
   MapConfigTexts texts;
-  RecordOnlyTaskEngine taskEngine;
+  RecordingGameAnalytics analytics;
+  ScriptedTaskEngine taskEngine;
   RecordingShopRules shop;
+  CountingAdsRules ads;
   RecordingCloudCopy cloud;
-  ScriptedLoadedDataUpdate update;
+  FakeBundleCache bundles;
+  RecordingScenes scenes;
+  FakeHudDisplays displays;
+  CountingReminders reminders;
+  CountingPlayerClassify classify;
 };
 
 // "path=value" for every field of a record graph, properties left out. Doubles are shown in

@@ -176,10 +176,11 @@ TEST_F(SaveTest, SavedRecordReadsBackFieldByField) {
 
   auto reader = Controller();
   platform::LogCapture log;
+  const int rebuildsBefore = rig.taskEngine.rebuilds;
   reader->LoadLocalData();
   EXPECT_EQ(FieldDifferences(reader->GetGameData(), controller->GetGameData()), std::vector<std::string>{});
   EXPECT_TRUE(BrokenCopies().empty());
-  EXPECT_EQ(rig.update.calls, 1);
+  EXPECT_EQ(rig.taskEngine.rebuilds, rebuildsBefore + 1);
 }
 
 TEST_F(SaveTest, TextKeysFollowTheFieldTables) {
@@ -349,6 +350,7 @@ TEST_F(SaveTest, UnreadableFileIsKeptAsideAndANewPlayerStarts) {
     fs::create_directories(dir.path());
     WriteFile(DataFile(), c.bytes);
     rig.deviceClock.Set({2026, 2, 3, 4, 5, 6, 0});
+    rig.gameClock.now = rig.deviceClock.SecondsSince2000Now();
 
     platform::LogCapture log;
     auto controller = Controller();
@@ -426,11 +428,11 @@ TEST_F(SaveTest, ItemsWithoutIdentityGetOneAndNullItemsAreDropped) {
 
 TEST_F(SaveTest, FailureToBringTheSaveUpToDateCountsAsUnreadable) {
   WriteFile(DataFile(), Stream(R"({"Gold":7})"));
-  rig.update.failWith = "energy stamp from the future";
+  rig.taskEngine.failWith = "the task list cannot be rebuilt";
   platform::LogCapture log;
   auto controller = Controller();
   controller->LoadLocalData();
-  EXPECT_TRUE(log.ContainsFragment("energy stamp from the future"));
+  EXPECT_TRUE(log.ContainsFragment("the task list cannot be rebuilt"));
   EXPECT_EQ(controller->GetGameData().Gold, 100);
   EXPECT_EQ(BrokenCopies().size(), 1u);
 }
@@ -453,8 +455,7 @@ TEST(DataControllerLifeTest, FirstControllerIsTheInstanceUntilItsWorldGoes) {
   {
     platform::ManualClock clock;
     platform::World world(clock);
-    auto services = DataControllerServices{rig.gameClock, rig.deviceClock, rig.guids, rig.texts,
-                                           rig.taskEngine, rig.shop,       rig.cloud, rig.update};
+    auto services = rig.Services();
     DataController& first = world.CreateGameObject("Data").AddComponent<DataController>(dir.path(), services);
     world.CreateGameObject("Data copy").AddComponent<DataController>(dir.path(), services);
     platform::MainLoop(world, clock).RunFrames(1);

@@ -1,0 +1,27 @@
+#include "app/game_setup.h"
+
+#include <memory>
+
+#include "app/app.h"
+#include "core/app/game_start.h"
+
+namespace lumidell::app {
+
+platform::Status RegisterGame(App& app) {
+  platform::World& world = app.world();
+  auto* deviceClock = world.services().Get<platform::ICalendarClock>();
+  auto* guids = world.services().Get<platform::IGuidSource>();
+  if (!deviceClock || !guids) return platform::Error{"the game needs the device clock and the GUID source"};
+
+  auto game = std::make_shared<GameStart>(
+      GameMachine{world, app.dataFolder().root(), app.assets(), app.preferences(), *deviceClock, *guids});
+  if (auto registered = game->RegisterScenes(); !registered) return registered;
+  if (!app.options().scene && !app.options().checkContent) {
+    if (auto begun = game->Begin(); !begun) return begun;
+  }
+  // The hook also keeps the game's services alive: the app drops its hooks only after the world.
+  app.atShutdown.push_back([game] { game->SaveOnQuit(); });
+  return platform::Status::Ok();
+}
+
+}  // namespace lumidell::app

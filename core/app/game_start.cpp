@@ -1,0 +1,134 @@
+#include "core/app/game_start.h"
+
+#include "core/app/engine_scenes.h"
+#include "core/data/data_controller.h"
+#include "core/data/data_level_room_view.h"
+#include "core/data/task_engine.h"
+#include "core/ports/ads_rules.h"
+#include "core/ports/cloud_copy.h"
+#include "core/ports/cloud_sign_in.h"
+#include "core/ports/hud_displays.h"
+#include "core/ports/player_classify.h"
+#include "core/ports/reminders.h"
+#include "core/ports/server_time.h"
+#include "core/ports/shop_rules.h"
+#include "core/ports/task_engine.h"
+#include "core/ports/task_hooks.h"
+#include "core/ports/task_tracking.h"
+#include "core/services/bundlewick_stand_in.h"
+#include "core/services/cloud_service_controller.h"
+#include "core/services/local_analytics.h"
+#include "core/services/local_cloud_dependencies.h"
+#include "core/services/world_delayed_call.h"
+#include "core/time/global_timer.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+
+namespace lumidell {
+
+// The local services and the stand-ins of the parts of the game that do not exist yet.
+struct GameStart::Services {
+  Services(platform::World& world, const std::filesystem::path& dataFolder, const platform::ICalendarClock& clock)
+      : analytics(dataFolder, clock), delayedCalls(world), scenes(world.scenes()) {}
+
+  LocalAnalytics analytics;
+  LocalCloudDependencies dependencies;
+  NoCloudSignIn signIn;
+  NoServerTime serverTime;
+  NoTaskTracking taskTracking;
+  NoTaskHooks taskHooks;
+  WorldDelayedCall delayedCalls;
+  platform::SystemRandom random;
+  // Made with the cloud manager, whose texts and analytics they use.
+  std::unique_ptr<DataLevelRoomView> roomView;
+  std::unique_ptr<TaskEngine> taskEngine;
+  NoShopRules shopRules;
+  NoAdsRules adsRules;
+  NoCloudCopy cloudCopy;
+  NoHudDisplays displays;
+  NoReminders reminders;
+  NoPlayerClassify playerClassify;
+  EngineScenes scenes;
+};
+
+GameStart::GameStart(GameMachine machine, GameStartOptions options)
+    : machine_(std::move(machine)),
+      options_(options),
+      services_(std::make_unique<Services>(machine_.world, machine_.dataFolder, machine_.deviceClock)) {}
+
+GameStart::~GameStart() = default;
+
+platform::Status GameStart::RegisterScenes() {
+  platform::SceneManager& scenes = machine_.world.scenes();
+  if (auto s = scenes.RegisterScene(kStartScene, [this](platform::Scene& scene) { BuildStartScene(scene); }); !s) {
+    return s;
+  }
+  // The title and home screens are built by their own modules; until then the start ends in an
+  // empty scene of that name.
+  for (const char* name : {"Login", "GamePlay"}) {
+    if (scenes.IsRegistered(name)) continue;
+    if (auto s = scenes.RegisterScene(name, [name](platform::Scene& scene) { scene.world().CreateGameObject(name); });
+        !s) {
+      return s;
+    }
+  }
+  return platform::Status::Ok();
+}
+
+platform::Status GameStart::Begin() { return machine_.world.scenes().LoadScene(kStartScene); }
+
+void GameStart::BuildStartScene(platform::Scene& scene) {
+  platform::World& world = scene.world();
+  Services& s = *services_;
+
+  // The clock first: its start sets "now" before anything reads it.
+  GlobalTimer& timer = world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(machine_.deviceClock, s.serverTime);
+  BundlewickStandIn& bundles = world.CreateGameObject("Bundlewick").AddComponent<BundlewickStandIn>();
+
+  platform::GameObject& cloudObject = world.CreateGameObject("CloudServiceController");
+  LocalRemoteConfig& remote = cloudObject.AddComponent<LocalRemoteConfig>(machine_.dataFolder, options_.remoteFetch);
+  CloudServiceController& cloud = cloudObject.AddComponent<CloudServiceController>(
+      CloudServiceServices{remote, s.dependencies, s.signIn, s.analytics, bundles, machine_.assets, machine_.preferences},
+      options_.isTestMode);
+
+  if (!s.taskEngine) {
+    s.roomView = std::make_unique<DataLevelRoomView>(cloud, bundles, &machine_.assets);
+    s.taskEngine = std::make_unique<TaskEngine>(
+        TaskEngineServices{cloud, s.taskTracking, *s.roomView, s.taskHooks, s.delayedCalls});
+  }
+  DataController& data = world.CreateGameObject("DataController")
+                             .AddComponent<DataController>(machine_.dataFolder,
+                                                           DataControllerServices{
+                                                               .gameClock = timer,
+                                                               .deviceClock = machine_.deviceClock,
+                                                               .guids = machine_.guids,
+                                                               .preferences = machine_.preferences,
+                                                               .configTexts = cloud,
+                                                               .analytics = cloud,
+                                                               .taskEngine = *s.taskEngine,
+                                                               .shopRules = s.shopRules,
+                                                               .adsRules = s.adsRules,
+                                                               .cloudCopy = s.cloudCopy,
+                                                               .bundles = bundles,
+                                                               .scenes = s.scenes,
+                                                               .displays = s.displays,
+                                                               .reminders = s.reminders,
+                                                               .playerClassify = s.playerClassify,
+                                                               .random = &s.random,
+                                                               .roomView = s.roomView.get(),
+                                                           });
+  bundles.Bind(cloud, data);
+  timer.SetSaveTarget(&data);
+  s.scenes.SetSaveTarget(&data);
+  data_ = data;
+}
+
+void GameStart::SaveOnQuit() {
+  DataController* data = data_.get();
+  if (!data || !data->HasLoadedData()) return;
+  if (auto saved = data->SaveData(true); !saved) platform::Log::Error("The game was not saved on quit: " + saved.message());
+}
+
+}  // namespace lumidell

@@ -1,0 +1,79 @@
+#pragma once
+// The game's start, as a real run and the benchmark make it: the first scene "Start" with the
+// managers kept for the whole run (game clock, bundle manager, cloud services with their remote
+// configuration, data controller), the local services and stand-ins they run on, and the scenes
+// the start can end in. From "Start" the chain runs by itself: cloud start-up, the hand-over to
+// the data load, and "Login" or "GamePlay".
+//
+// Owns every service the managers use, so it must outlive the world's frames (make it after the
+// world and drop it before or after, but run no frame once it is gone).
+
+#include <filesystem>
+#include <memory>
+
+#include "core/services/local_remote_config.h"
+#include "platform/base/result.h"
+#include "platform/engine/weak_ref.h"
+
+namespace lumidell {
+
+namespace platform {
+class ICalendarClock;
+class IAssetSource;
+class IGuidSource;
+class IPreferences;
+class Scene;
+class World;
+}  // namespace platform
+
+class DataController;
+
+// What the machine gives the game.
+struct GameMachine {
+  platform::World& world;
+  std::filesystem::path dataFolder;
+  const platform::IAssetSource& assets;
+  platform::IPreferences& preferences;
+  const platform::ICalendarClock& deviceClock;
+  platform::IGuidSource& guids;
+};
+
+struct GameStartOptions {
+  // The cloud manager's test switch: remote values override the packaged texts.
+  bool isTestMode = false;
+  RemoteFetchBehaviour remoteFetch{};
+};
+
+class GameStart {
+ public:
+  static constexpr const char* kStartScene = "Start";
+
+  explicit GameStart(GameMachine machine, GameStartOptions options = {});
+  ~GameStart();
+  GameStart(const GameStart&) = delete;
+  GameStart& operator=(const GameStart&) = delete;
+
+  // Registers "Start", and "Login" and "GamePlay" as empty scenes unless their builders are
+  // registered already.
+  platform::Status RegisterScenes();
+  // Queues "Start"; it is built at the next frame.
+  platform::Status Begin();
+  // The desktop's counterpart of the phone leaving the app: the loaded player is saved. Nothing
+  // is written before a record has been loaded, so a run that ends early never replaces a save.
+  void SaveOnQuit();
+
+  // The data controller of the run, once "Start" has been built.
+  DataController* dataController() const { return data_.get(); }
+
+ private:
+  struct Services;
+
+  void BuildStartScene(platform::Scene& scene);
+
+  GameMachine machine_;
+  GameStartOptions options_;
+  std::unique_ptr<Services> services_;
+  platform::WeakRef<DataController> data_;
+};
+
+}  // namespace lumidell

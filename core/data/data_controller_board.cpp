@@ -1,0 +1,226 @@
+// The board-data operations of the data controller: counting and picking board items, the
+// inventory and the reward queue, the chest being opened, tutorial steps, opened rooms and
+// houses with their decoration records, and the version and cheat checks.
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "core/data/data_controller.h"
+#include "core/data/house_data.h"
+#include "core/data/number_text.h"
+#include "core/ports/main_board.h"
+#include "core/ports/room_view.h"
+#include "platform/base/device_info.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+
+namespace lumidell {
+namespace {
+
+using platform::Log;
+
+bool IsFree(const ItemRef& item, std::string_view id) {
+  return item && item->ITEM_STATUS == ITEM_STATUS::NONE && item->ID && *item->ID == id;
+}
+
+template <class List>
+bool Holds(const List& list, std::string_view value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+void AppendOnce(std::vector<std::string>& list, const std::string& value) {
+  if (!Holds(list, value)) list.push_back(value);
+}
+
+// A version part read as a number: its leading digits, 0 when it has none.
+long long VersionPart(std::string_view part) {
+  long long value = 0;
+  for (char c : part) {
+    if (c < '0' || c > '9' || value > 1'000'000'000) break;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+std::vector<std::string_view> SplitAtDots(std::string_view text) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const auto dot = text.find('.', start);
+    parts.push_back(text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    if (dot == std::string_view::npos) return parts;
+    start = dot + 1;
+  }
+}
+
+// What a controller without a room view knows of the houses: nothing.
+class NoHouses final : public IRoomView {
+ public:
+  std::shared_ptr<const HouseData> GetHouseDataDefault(int) override { return nullptr; }
+  void CheckPreDownloadRoom(GameData&, const std::string&) override {}
+};
+
+}  // namespace
+
+bool DataController::HasItem(std::string_view ItemID) const {
+  return std::any_of(gameData.IIDOnBoard.begin(), gameData.IIDOnBoard.end(),
+                     [&](const ItemRef& item) { return IsFree(item, ItemID); });
+}
+
+int DataController::CountItem(std::string_view ItemID) const {
+  return static_cast<int>(std::count_if(gameData.IIDOnBoard.begin(), gameData.IIDOnBoard.end(),
+                                        [&](const ItemRef& item) { return IsFree(item, ItemID); }));
+}
+
+ItemRef DataController::GetRandomIngameItemData(std::string_view ID) {
+  std::vector<ItemRef> candidates;
+  for (const ItemRef& item : gameData.IIDOnBoard) {
+    if (IsFree(item, ID)) candidates.push_back(item);
+  }
+  if (candidates.empty()) return nullptr;
+  if (services_.random == nullptr) {
+    Log::Error("GetRandomIngameItemData: no random source; the first item is taken");
+    return candidates.front();
+  }
+  const int pick = services_.random->Range(0, static_cast<int>(candidates.size()));
+  return candidates[static_cast<std::size_t>(std::clamp(pick, 0, static_cast<int>(candidates.size()) - 1))];
+}
+
+bool DataController::CanPutItemInInventory() const {
+  return static_cast<long long>(gameData.IIDInInventory.size()) < gameData.InventorySlot;
+}
+
+void DataController::AddItemInventory(const ItemRef& iid) {
+  if (!iid) return;
+  auto& inventory = gameData.IIDInInventory;
+  inventory.push_back(iid);
+  // Equal keys keep the order they came in, so a second copy goes after the first.
+  std::stable_sort(inventory.begin(), inventory.end(), [](const ItemRef& a, const ItemRef& b) {
+    auto key = [](const ItemRef& item) {
+      return item ? static_cast<long long>(item->GetItemTypeID()) * 1000 + item->GetItemLevel() : 0LL;
+    };
+    return key(a) < key(b);
+  });
+}
+
+void DataController::RemoveItemInventory(const ItemRef& iid) {
+  auto& inventory = gameData.IIDInInventory;
+  if (auto it = std::find(inventory.begin(), inventory.end(), iid); it != inventory.end()) inventory.erase(it);
+}
+
+void DataController::AddItemInQueue(const ItemRef& iid, bool autoInit) {
+  if (!iid) return;
+  gameData.ListItemInQueue.push_back(iid);
+  if (!autoInit) return;
+  if (mainBoard_ != nullptr) {
+    mainBoard_->InitInQueueItem();
+  } else {
+    Log::Warning("AddItemInQueue: no main board to refresh its queue button");
+  }
+}
+
+void DataController::RemoveItemInQueue(const ItemRef& iid) {
+  auto& queue = gameData.ListItemInQueue;
+  if (auto it = std::find(queue.begin(), queue.end(), iid); it != queue.end()) queue.erase(it);
+  if (mainBoard_ != nullptr) mainBoard_->InitInQueueItem();
+}
+
+void DataController::CheckCanDropBubble() {
+  CanDropBubble = DoubleBubbleConfig.UnlockTaskID && Holds(gameData.DoneTasks, *DoubleBubbleConfig.UnlockTaskID);
+}
+
+bool DataController::TaskConditionContainItem(std::string_view itemID) const {
+  for (const auto& task : ListGameCurrentTasks) {
+    if (!task) continue;
+    for (const KeyValue& condition : task->CompleteCondition) {
+      if (condition.Key && *condition.Key == itemID) return true;
+    }
+  }
+  return false;
+}
+
+std::shared_ptr<ItemDataBase> DataController::GetItemDataBase(std::string_view ID) const {
+  for (const auto& item : ItemDataBases) {
+    if (item && item->ID && *item->ID == ID) return item;
+  }
+  return nullptr;
+}
+
+const KeyValueMaxLevel* DataController::GetInfoMaxLevel(int ID) const {
+  for (const KeyValueMaxLevel& chain : ListInfoMaxLevel) {
+    if (auto key = chain.GetKeyToInt(); key && *key == ID) return &chain;
+  }
+  return nullptr;
+}
+
+void DataController::SetCurrentUnlockChest(const std::string& InstanceID) {
+  gameData.CurrentUnlockChest = InstanceID;
+  if (mainBoard_ != nullptr) mainBoard_->EnableAllChestCanOpen(InstanceID.empty());
+}
+
+void DataController::CheckCurrentUnlockChest(const std::string& InstanceID) {
+  if (InstanceID == gameData.CurrentUnlockChest) SetCurrentUnlockChest("");
+}
+
+bool DataController::IsDoneTutorial(std::string_view TutID) const { return Holds(gameData.Tutorials, TutID); }
+
+void DataController::AddDoneTutorial(const std::string& tutID) {
+  if (IsDoneTutorial(tutID)) return;
+  gameData.Tutorials.push_back(tutID);
+  (void)SaveData(false);
+}
+
+bool DataController::IsUnlockHouse(int ID) const { return Holds(gameData.ListUnlockApartment, DecoIds::House(ID)); }
+
+void DataController::AddUnlockApartment(const std::string& ApartmenID) {
+  AppendOnce(gameData.ListUnlockApartment, ApartmenID);
+}
+
+void DataController::AddUnlockRoom(const std::string& RoomID) { AppendOnce(gameData.ListUnlockRoom, RoomID); }
+
+bool DataController::IsUnlockRoom(std::string_view RoomID) const { return Holds(gameData.ListUnlockRoom, RoomID); }
+
+std::shared_ptr<InGameDecoHouse> DataController::GetInGameDecoHouse(int ID) {
+  if (services_.roomView != nullptr) return gameData.GetInGameDecoHouse(ID, *services_.roomView);
+  Log::Error("GetInGameDecoHouse: no room view; the house gets no configured rooms");
+  NoHouses none;
+  return gameData.GetInGameDecoHouse(ID, none);
+}
+
+std::shared_ptr<InGameDecoRoom> DataController::GetInGameDecoRoom(std::string_view RoomID) {
+  const auto ids = DecoIds::ParseRoom(RoomID);
+  if (!ids) {
+    Log::Error("GetInGameDecoRoom: not a room id: " + std::string(RoomID));
+    return nullptr;
+  }
+  auto house = GetInGameDecoHouse(ids->house);
+  if (services_.roomView != nullptr) return house->GetInGameDecoRoom(ids->room, *services_.roomView);
+  NoHouses none;
+  return house->GetInGameDecoRoom(ids->room, none);
+}
+
+bool DataController::CheckVersion() const {
+  if (services_.device == nullptr) {
+    Log::Error("CheckVersion: no device information");
+    return true;
+  }
+  const auto required = SplitAtDots(version.androidVersion);
+  const auto running = SplitAtDots(services_.device->AppVersion());
+  for (std::size_t i = 0; i < required.size(); ++i) {
+    // A part the running version does not have counts as 0: 1.2 is older than 1.2.1.
+    const long long have = i < running.size() ? VersionPart(running[i]) : 0;
+    const long long want = VersionPart(required[i]);
+    if (have != want) return have > want;
+  }
+  return true;
+}
+
+bool DataController::CheckCheat() const {
+  if (services_.device == nullptr) {
+    Log::Error("CheckCheat: no device information");
+    return false;
+  }
+  return version.CheatIDs && Holds(*version.CheatIDs, services_.device->UniqueId());
+}
+
+}  // namespace lumidell
