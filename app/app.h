@@ -60,6 +60,15 @@ class App {
   std::vector<std::function<bool()>> afterFrame;
   // Called after the last frame, before the world goes.
   std::vector<std::function<void()>> atShutdown;
+  // The window gained (true) or lost (false) the focus; it was minimised (true) or restored.
+  std::vector<std::function<void(bool)>> onFocusChanged;
+  std::vector<std::function<void(bool)>> onPauseChanged;
+  void NotifyFocus(bool hasFocus) {
+    for (auto& hook : onFocusChanged) hook(hasFocus);
+  }
+  void NotifyPause(bool paused) {
+    for (auto& hook : onPauseChanged) hook(paused);
+  }
 
  private:
   Options options_;

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "core/app/game_start.h"
+#include "core/time/global_timer.h"
 
 namespace lumidell::app {
 
@@ -21,6 +22,12 @@ platform::Status RegisterGame(App& app) {
   }
   // The hook also keeps the game's services alive: the app drops its hooks only after the world.
   app.atShutdown.push_back([game] { game->SaveOnQuit(); });
+  app.onFocusChanged.push_back([](bool hasFocus) {
+    if (GlobalTimer* timer = GlobalTimer::Instance()) timer->OnApplicationFocus(hasFocus);
+  });
+  app.onPauseChanged.push_back([](bool paused) {
+    if (GlobalTimer* timer = GlobalTimer::Instance()) timer->OnApplicationPause(paused);
+  });
   return platform::Status::Ok();
 }
 

@@ -114,7 +114,9 @@ platform::Result<std::unique_ptr<Presentation>> StartPresentation(App& app) {
     auto window = platform::CreateWindowRenderer({});
     if (window) {
       renderer = std::move(window.value());
-      source = std::make_unique<SdlInputSource>([&app] { app.RequestQuit(); });
+      source = std::make_unique<SdlInputSource>(SdlInputSource::WindowHooks{
+          [&app] { app.RequestQuit(); }, [&app](bool focus) { app.NotifyFocus(focus); },
+          [&app](bool paused) { app.NotifyPause(paused); }});
     } else {
       Log::Warning("No window (" + window.message() + "); running without one");
     }

@@ -93,7 +93,21 @@ void SdlInputSource::Poll(std::vector<InputEvent>& events) {
     InputEvent out;
     switch (e.type) {
       case SDL_QUIT:
-        if (onQuit_) onQuit_();
+        if (hooks_.quit) hooks_.quit();
+        continue;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (hooks_.focus) hooks_.focus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_RESTORED:
+            if (hooks_.pause) hooks_.pause(e.window.event == SDL_WINDOWEVENT_MINIMIZED);
+            break;
+          default:
+            break;
+        }
         continue;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {

@@ -13,14 +13,19 @@ namespace lumidell::app {
 
 class SdlInputSource final : public platform::IInputSource {
  public:
-  explicit SdlInputSource(std::function<void()> onQuit) : onQuit_(std::move(onQuit)) {}
+  struct WindowHooks {
+    std::function<void()> quit;
+    std::function<void(bool)> focus;  // gained or lost
+    std::function<void(bool)> pause;  // minimised or restored
+  };
+  explicit SdlInputSource(WindowHooks hooks) : hooks_(std::move(hooks)) {}
 
   void Poll(std::vector<platform::InputEvent>& events) override;
 
  private:
   int PointerIdOfFinger(long long finger);
 
-  std::function<void()> onQuit_;
+  WindowHooks hooks_;
   std::map<long long, int> fingers_;
 };
 
