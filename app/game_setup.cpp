@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "core/app/game_start.h"
 #include "core/time/global_timer.h"
+#include "platform/base/device_info.h"
 
 namespace lumidell::app {
 
@@ -15,7 +16,8 @@ platform::Status RegisterGame(App& app) {
   if (!deviceClock || !guids) return platform::Error{"the game needs the device clock and the GUID source"};
 
   auto game = std::make_shared<GameStart>(
-      GameMachine{world, app.dataFolder().root(), app.assets(), app.preferences(), *deviceClock, *guids});
+      GameMachine{world, app.dataFolder().root(), app.assets(), app.preferences(), *deviceClock, *guids,
+                  world.services().Get<platform::IDeviceInfo>()});
   if (auto registered = game->RegisterScenes(); !registered) return registered;
   if (!app.options().scene && !app.options().checkContent) {
     if (auto begun = game->Begin(); !begun) return begun;

@@ -117,6 +117,7 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
                                                                .reminders = s.reminders,
                                                                .playerClassify = s.playerClassify,
                                                                .random = &s.random,
+                                                               .device = machine_.device,
                                                                .roomView = s.roomView.get(),
                                                            });
   bundles.Bind(cloud, data);

@@ -20,6 +20,7 @@ namespace lumidell {
 namespace platform {
 class ICalendarClock;
 class IAssetSource;
+class IDeviceInfo;
 class IGuidSource;
 class IPreferences;
 class Scene;
@@ -36,6 +37,9 @@ struct GameMachine {
   platform::IPreferences& preferences;
   const platform::ICalendarClock& deviceClock;
   platform::IGuidSource& guids;
+  // The device's id and app version, for the version and cheat checks; null in tests that
+  // don't need them.
+  const platform::IDeviceInfo* device = nullptr;
 };
 
 struct GameStartOptions {

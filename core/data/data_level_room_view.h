@@ -23,7 +23,8 @@ class DataLevelRoomView final : public IRoomView {
   // "DecorateConfig" comes from `texts` (read at the first question). When a house is not
   // there, the packaged text of `packaged` (when given) replaces the list and is searched again.
   // Everything handed in must outlive this object.
-  DataLevelRoomView(IConfigTexts& texts, const IBundleManager& bundles, const platform::IAssetSource* packaged = nullptr);
+  DataLevelRoomView(IConfigTexts& texts, const IBundleManager& bundles,
+                    const platform::IAssetSource* packaged = nullptr);
 
   std::shared_ptr<const HouseData> GetHouseDataDefault(int ID) override;
   void CheckPreDownloadRoom(GameData& gameData, const std::string& roomBundle) override;

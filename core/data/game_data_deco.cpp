@@ -14,7 +14,14 @@ std::shared_ptr<InGameDecoHouse> GameData::GetInGameDecoHouse(int ID, IRoomView&
   house->HouseID = DecoIds::House(ID);
   house->Rooms.emplace();
   if (auto config = roomView.GetHouseDataDefault(ID)) {
-    for (const auto& room : config->Rooms) house->GetInGameDecoRoom(room->ID(), roomView);
+    for (const auto& room : config->Rooms) {
+      if (room->ID() < 0) {
+        platform::Log::Warning("GetInGameDecoHouse: DecorateConfig has a room without a room number: " +
+                               room->RoomID.value_or("null"));
+        continue;
+      }
+      house->GetInGameDecoRoom(room->ID(), roomView);
+    }
   } else {
     platform::Log::Warning("GetInGameDecoHouse: house " + std::to_string(ID) + " is not in DecorateConfig");
   }

@@ -139,7 +139,8 @@ void TaskEngine::AddCheckFADoneTasks(DataController& data, const std::string& Ta
 Status TaskEngine::CheckCanFinish(DataController& data, const GameTask& gameTask) const {
   if (!gameTask.TaskID) return platform::Error{"OnFinishTask: a task without an id"};
   const std::string& id = *gameTask.TaskID;
-  if (!data.IsInCurrentTask(id) || data.IsDoneTask(id)) return platform::Error{"OnFinishTask: task " + id + " is not current"};
+  if (!data.IsInCurrentTask(id) || data.IsDoneTask(id))
+    return platform::Error{"OnFinishTask: task " + id + " is not current"};
   if (IsRoomOrHouseTask(gameTask) && !GatesOpen(data, gameTask)) {
     return platform::Error{"OnFinishTask: task " + id + " is not open yet (prerequisites or level)"};
   }

@@ -80,7 +80,8 @@ TEST_F(DecoOperationsTest, ChoosingAStyleSavesAndTheTextCarriesTheComputedValues
 
   // Read back, the computed keys are ignored and computed again.
   InGameDecoRoom read;
-  ASSERT_TRUE(platform::json::ReadFull(R"({"ID":1,"Furniture":[],"IsFinish":false,"NumberFurnitureUnlock":7})", read).ok());
+  ASSERT_TRUE(
+      platform::json::ReadFull(R"({"ID":1,"Furniture":[],"IsFinish":false,"NumberFurnitureUnlock":7})", read).ok());
   EXPECT_EQ(read.NumberFurnitureUnlock(), 0);
   EXPECT_TRUE(read.IsFinish());
 }
@@ -101,12 +102,14 @@ TEST_F(DecoOperationsTest, SlotIsFinishedByThreeDifferentStyles) {
     const char* unlockItem;
     bool finished;
   };
-  const Case cases[] = {{"[0,0,1]", false}, {"[0,0,0,0]", false}, {"[2,0,0,1]", true}, {"[0,1,9999]", true}, {"null", false}};
+  const Case cases[] = {
+      {"[0,0,1]", false}, {"[0,0,0,0]", false}, {"[2,0,0,1]", true}, {"[0,1,9999]", true}, {"null", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unlockItem);
     InGameDecoRoom room;
-    const std::string text = std::string(R"({"ID":0,"RoomID":"CH0_ROOM0","Furniture":[{"ID":"CH0_ROOM0_1","Status":0,"UnlockItem":)") +
-                             c.unlockItem + R"(},{"ID":"CH0_ROOM0_2","Status":1,"UnlockItem":[0,1,2]}]})";
+    const std::string text =
+        std::string(R"({"ID":0,"RoomID":"CH0_ROOM0","Furniture":[{"ID":"CH0_ROOM0_1","Status":0,"UnlockItem":)") +
+        c.unlockItem + R"(},{"ID":"CH0_ROOM0_2","Status":1,"UnlockItem":[0,1,2]}]})";
     ASSERT_TRUE(platform::json::ReadFull(text, room).ok());
     EXPECT_EQ(room.Furniture->front()->IsFinish(), c.finished);
     EXPECT_EQ(room.NumberFurnitureUnlock(), c.finished ? 2 : 1);

@@ -23,7 +23,8 @@ fs::path ShippedResources() {
 
 void LoadShippedTexts(testing::MapConfigTexts& texts) {
   for (const auto& entry : fs::directory_iterator(ShippedResources())) {
-    if (entry.path().extension() == ".json") texts.texts[entry.path().stem().string()] = testkit::ReadFile(entry.path());
+    if (entry.path().extension() == ".json")
+      texts.texts[entry.path().stem().string()] = testkit::ReadFile(entry.path());
   }
   ASSERT_TRUE(texts.texts.contains("Task_Data"));
   ASSERT_TRUE(texts.texts.contains("DecorateConfig"));
@@ -53,7 +54,8 @@ class GameRun {
     const auto task = data_.ListGameCurrentTasks.front();
     const std::string id = *task->TaskID;
     for (const KeyValue& condition : task->CompleteCondition) {
-      for (int n = *condition.GetValueToInt(); n > 0; --n) EXPECT_NE(board_.PutItem(*condition.Key, rig_.guids), nullptr);
+      for (int n = *condition.GetValueToInt(); n > 0; --n)
+        EXPECT_NE(board_.PutItem(*condition.Key, rig_.guids), nullptr);
     }
     EXPECT_EQ(data_.IsCompleteTask(id), TaskEngine::kFinishable) << id;
 

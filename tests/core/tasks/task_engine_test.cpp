@@ -95,8 +95,7 @@ TEST(TaskEngineTest, WaitingTasksBecomeCurrentInDefinitionOrder) {
   const std::vector<std::string> opened = {"0_1_2", "0_4_1", "0_1_4"};
   EXPECT_EQ(data->GetGameData().CurrentTasks, opened);
   EXPECT_EQ(Ids(data->ListGameCurrentTasks), opened);
-  EXPECT_EQ(rig.tracking.calls,
-            (std::vector<std::string>{"ta_0_1_2 tastart", "ta_0_4_1 tastart", "ta_0_1_4 tastart"}));
+  EXPECT_EQ(rig.tracking.calls, (std::vector<std::string>{"ta_0_1_2 tastart", "ta_0_4_1 tastart", "ta_0_1_4 tastart"}));
   EXPECT_EQ(rig.analytics.Property("task_played"), "0_1_4");
   EXPECT_EQ(rig.analytics.Count("level_start"), 3);
 
@@ -167,11 +166,9 @@ class FinishTaskTest : public ::testing::Test {
     data = rig.Make();
     auto first = MakeTask("0_1_1", {{"0", "0"}}, {{"A", "2"}, {"B", "1"}});
     first->Bundle = "room_0_1";
-    data->ListGameTasksData = {first,
-                               MakeTask("0_1_2", {{"1", "0_1_1"}}, {}),
+    data->ListGameTasksData = {first, MakeTask("0_1_2", {{"1", "0_1_1"}}, {}),
                                MakeTask("0_1_4", {{"1", "0_1_1"}, {"1", "0_1_9"}}, {}),
-                               MakeTask("0_1_3", {{"1", "0_1_1"}}, {}),
-                               MakeTask("0_1_9", {{"1", "0_1_8"}}, {})};
+                               MakeTask("0_1_3", {{"1", "0_1_1"}}, {}), MakeTask("0_1_9", {{"1", "0_1_8"}}, {})};
     data->GetGameData().CurrentTasks = {"0_1_1", "0_1_9"};
     ASSERT_TRUE(data->ReSetListGameCurrentTasks().ok());
     for (const char* id : {"A", "B", "C", "A", "A"}) PutOnBoard(*data, rig.guids, id);
@@ -257,8 +254,8 @@ TEST_F(FinishTaskTest, RefusesTaskThatCannotBeFinishedAndChangesNothing) {
     const char* task;
   };
   const Case cases[] = {
-      {"an item short", [&] { std::erase_if(data->GetGameData().IIDOnBoard, [](const ItemRef& i) { return *i->ID == "B"; }); },
-       "0_1_1"},
+      {"an item short",
+       [&] { std::erase_if(data->GetGameData().IIDOnBoard, [](const ItemRef& i) { return *i->ID == "B"; }); }, "0_1_1"},
       {"a waiting task", [] {}, "0_1_2"},
       {"a done task", [&] { data->GetGameData().DoneTasks.push_back("0_1_1"); }, "0_1_1"},
       {"a room task below its level",
