@@ -4,13 +4,13 @@
 //   bench_save --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "core/data/data_controller.h"
 #include "core/data/save_file.h"
 #include "core/ports/ads_rules.h"
@@ -67,23 +67,6 @@ class NoConfigTexts final : public IConfigTexts {
   platform::Result<std::string> GetText(std::string_view key) override {
     return platform::Error{"no text " + std::string(key), platform::ErrorKind::NotFound};
   }
-};
-
-// A folder of its own for the run, removed at the end.
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "lumidell-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
 };
 
 // Everything a controller needs, and the controller holding a late-game record.

@@ -7,14 +7,16 @@
 //   bench_startup --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "core/app/game_start.h"
 #include "core/data/data_controller.h"
 #include "core/ports/ads_rules.h"
@@ -45,22 +47,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "lumidell-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // Keeps the log quiet: a benchmark run should print its table, not the game's start-up lines.
 class QuietLog {

@@ -185,6 +185,13 @@ const BrokenCopy kBrokenCopies[] = {
        WriteJson(dir / "DecorateConfig.json", houses);
      },
      "DecorateConfig: CH0_ROOM1: has no LinkDownloadAsset"},
+    {"a room without furniture slots",
+     [](const fs::path& dir) {
+       json houses = ReadJson(dir / "DecorateConfig.json");
+       houses[0]["Rooms"][1].erase("Furniture");
+       WriteJson(dir / "DecorateConfig.json", houses);
+     },
+     "DecorateConfig: CH0_ROOM1: has no Furniture list"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ContentCheckBroken, ::testing::ValuesIn(kBrokenCopies));

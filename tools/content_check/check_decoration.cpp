@@ -9,14 +9,16 @@ namespace {
 
 void CheckSlots(Problems& problems, const DecoRoomData& room) {
   const std::string& roomId = Str(room.RoomID);
-  if (!room.Furniture) {
+  // The game reads a missing or null list as an empty one: a room with nothing to decorate.
+  if (room.Furniture.empty()) {
     problems.Add(text::kDecorate, roomId, "has no Furniture list");
     return;
   }
   std::set<std::string> slots;
-  for (const FurnitureItem& slot : *room.Furniture) slots.insert(Str(slot.ID));
+  for (const auto& slot : room.Furniture) slots.insert(Str(slot->ID));
   std::set<std::string> seen;
-  for (const FurnitureItem& slot : *room.Furniture) {
+  for (const auto& entry : room.Furniture) {
+    const FurnitureItem& slot = *entry;
     const std::string& id = Str(slot.ID);
     if (!seen.insert(id).second) problems.Add(text::kDecorate, id, "the slot is listed twice");
     const std::string prefix = roomId + "_";
@@ -51,15 +53,13 @@ void CheckRoom(const Content& content, Problems& problems, const HouseData& hous
   if (h != house.ID) problems.Add(text::kDecorate, roomId, "is listed under house " + std::to_string(house.ID));
   if (!roomNumbers.insert(r).second) problems.Add(text::kDecorate, roomId, "the room number is used twice");
   CheckSlots(problems, room);
-  if (room.Gift1) {
-    for (const KeyValue& gift : *room.Gift1) {
-      // Every gift arrives as a board item, whatever its id.
-      if (content.Has(text::kItems) && content.Item(Str(gift.Key)) == nullptr) {
-        problems.Add(text::kDecorate, roomId, "Gift1 names \"" + Str(gift.Key) + "\", which has no definition");
-      }
-      if (!IsPositiveCount(gift.Value)) {
-        problems.Add(text::kDecorate, roomId, "the count of gift \"" + Str(gift.Key) + "\" is not a positive number");
-      }
+  for (const KeyValue& gift : room.Gift1) {
+    // Every gift arrives as a board item, whatever its id.
+    if (content.Has(text::kItems) && content.Item(Str(gift.Key)) == nullptr) {
+      problems.Add(text::kDecorate, roomId, "Gift1 names \"" + Str(gift.Key) + "\", which has no definition");
+    }
+    if (!IsPositiveCount(gift.Value)) {
+      problems.Add(text::kDecorate, roomId, "the count of gift \"" + Str(gift.Key) + "\" is not a positive number");
     }
   }
   const std::string& link = Str(room.LinkDownloadAsset);
@@ -84,18 +84,19 @@ void CheckDecoration(const Content& content, Problems& problems) {
   if (!content.Has(text::kDecorate)) return;
   std::set<int> houseNumbers;
   bool firstRoom = false;
-  for (const HouseData& house : content.houses) {
+  for (const auto& entry : content.houses) {
+    const HouseData& house = *entry;
     const std::string id = "CH" + std::to_string(house.ID);
     if (Str(house.HouseID) != id) problems.Add(text::kDecorate, Str(house.HouseID), "HouseID must be \"" + id + "\"");
     if (!houseNumbers.insert(house.ID).second) problems.Add(text::kDecorate, id, "the house is listed twice");
-    if (!house.Rooms || house.Rooms->empty()) {
+    if (house.Rooms.empty()) {
       problems.Add(text::kDecorate, id, "has no rooms");
       continue;
     }
     std::set<int> roomNumbers;
-    for (const DecoRoomData& room : *house.Rooms) {
-      CheckRoom(content, problems, house, room, roomNumbers);
-      firstRoom = firstRoom || Str(room.RoomID) == "CH0_ROOM0";
+    for (const auto& room : house.Rooms) {
+      CheckRoom(content, problems, house, *room, roomNumbers);
+      firstRoom = firstRoom || Str(room->RoomID) == "CH0_ROOM0";
     }
     if (roomNumbers.count(0) == 0) problems.Add(text::kDecorate, id, "has no room 0, which a new house opens on");
   }

@@ -59,17 +59,15 @@ Needs NeededIcons(const Content& content) {
     for (const Pack& pack : *packs->packs) rewards(pack.Items, "pack " + Str(pack.PackID));
   }
   for (const ShopItemConfig& row : content.shop) Need(needs, Str(row.ID), "the shop");
-  for (const HouseData& house : content.houses) {
-    Need(needs, "CH" + std::to_string(house.ID), "the house selection");
-    if (!house.Rooms) continue;
-    for (const DecoRoomData& room : *house.Rooms) {
-      const std::string& roomId = Str(room.RoomID);
+  for (const auto& house : content.houses) {
+    Need(needs, "CH" + std::to_string(house->ID), "the house selection");
+    for (const auto& room : house->Rooms) {
+      const std::string& roomId = Str(room->RoomID);
       Need(needs, roomId + "_AVA", "room " + roomId);
       Need(needs, roomId + "_AVA_OFF", "room " + roomId);
-      if (room.Gift1) rewards(*room.Gift1, "room " + roomId);
-      if (!room.Furniture) continue;
-      for (const FurnitureItem& slot : *room.Furniture) {
-        const std::string& id = Str(slot.ID);
+      rewards(room->Gift1, "room " + roomId);
+      for (const auto& slot : room->Furniture) {
+        const std::string& id = Str(slot->ID);
         Need(needs, id + "_0", "slot " + id);
         for (int style = 1; style <= 3; ++style) {
           Need(needs, id + "_" + std::to_string(style), "slot " + id);
@@ -106,14 +104,12 @@ void CheckTexts(const Content& content, Problems& problems) {
   for (const PlayerLevelData& row : content.levels) {
     for (const KeyValue& reward : row.Rewards) need(Str(reward.Key), "the level panel");
   }
-  for (const HouseData& house : content.houses) {
-    need("NAME_CH" + std::to_string(house.ID), "the house selection");
-    if (!house.Rooms) continue;
-    for (const DecoRoomData& room : *house.Rooms) {
-      need("NAME_" + Str(room.RoomID), "the room screens");
-      need("DES_" + Str(room.RoomID), "the room screens");
-      if (!room.Furniture) continue;
-      for (const FurnitureItem& slot : *room.Furniture) need("NAME_" + Str(slot.ID), "the furniture slots");
+  for (const auto& house : content.houses) {
+    need("NAME_CH" + std::to_string(house->ID), "the house selection");
+    for (const auto& room : house->Rooms) {
+      need("NAME_" + Str(room->RoomID), "the room screens");
+      need("DES_" + Str(room->RoomID), "the room screens");
+      for (const auto& slot : room->Furniture) need("NAME_" + Str(slot->ID), "the furniture slots");
     }
   }
   for (const Packs* packs : {&content.iapConfig, &content.iapPacks}) {

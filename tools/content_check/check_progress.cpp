@@ -101,9 +101,8 @@ class Progress {
  public:
   Progress(const Content& content, Problems& problems)
       : content_(content), problems_(problems), graph_(BuildTaskGraph(content)) {
-    for (const HouseData& house : content.houses) {
-      if (!house.Rooms) continue;
-      for (const DecoRoomData& room : *house.Rooms) rooms_.push_back(&room);
+    for (const auto& house : content.houses) {
+      for (const auto& room : house->Rooms) rooms_.push_back(room.get());
     }
     for (const auto& task : content.tasks) {
       const std::string opened = OpenedRoom(*task);
@@ -150,8 +149,8 @@ class Progress {
         auto key = ParseItemId(Str(reward.Key));
         if (key && !rules::IsCurrencyChain(key->chain)) AddBounded(at, Str(reward.Key), Count(reward.Value));
       }
-      if (const DecoRoomData* room = content_.Room(OpenedRoom(*task)); room != nullptr && room->Gift1) {
-        for (const KeyValue& gift : *room->Gift1) AddBounded(at, Str(gift.Key), Count(gift.Value));
+      if (const DecoRoomData* room = content_.Room(OpenedRoom(*task)); room != nullptr) {
+        for (const KeyValue& gift : room->Gift1) AddBounded(at, Str(gift.Key), Count(gift.Value));
       }
     }
     // The level gates passed so far mean the rewards of every level below were claimed.

@@ -148,9 +148,8 @@ void CheckTask(const Content& content, Problems& problems, const GameTask& task,
   const std::string& bundle = Str(task.Bundle);
   if (!bundle.empty() && content.Has(text::kDecorate)) {
     bool known = false;
-    for (const HouseData& house : content.houses) {
-      if (!house.Rooms) continue;
-      for (const DecoRoomData& room : *house.Rooms) known = known || RoomBundle(Str(room.RoomID)) == bundle;
+    for (const auto& house : content.houses) {
+      for (const auto& room : house->Rooms) known = known || RoomBundle(Str(room->RoomID)) == bundle;
     }
     if (!known) problems.Add(text::kTasks, id, "Bundle \"" + bundle + "\" is not the bundle of a configured room");
   }
@@ -183,10 +182,9 @@ void CheckStyles(const Content& content, Problems& problems,
 
 void CheckRoomsOpened(const Content& content, Problems& problems, const std::set<std::string>& openedRooms) {
   if (!content.Has(text::kDecorate)) return;
-  for (const HouseData& house : content.houses) {
-    if (!house.Rooms) continue;
-    for (const DecoRoomData& room : *house.Rooms) {
-      const std::string& id = Str(room.RoomID);
+  for (const auto& house : content.houses) {
+    for (const auto& room : house->Rooms) {
+      const std::string& id = Str(room->RoomID);
       if (id == "CH0_ROOM0" || openedRooms.count(id) != 0) continue;
       problems.Add(text::kTasks, id, "no task opens this room");
     }

@@ -1,88 +1,16 @@
 #pragma once
-// Records of the texts that no game module reads yet (the decoration configuration, the pack
-// tables, the player classification, the bundle versions). They follow the field lists the game
-// will use, so the checker reads them with the game's own JSON readers; once the decoration and
-// shop modules have their records these can be replaced by them.
+// Records of the texts that no game module reads yet: the player classification
+// ("Player_Classify_Data") and the bundle versions ("VersionsAssetBundle"). They follow the field
+// lists the game will use, so the checker reads them with the game's own JSON readers; once a
+// game module has records for them, these are replaced by those, as the decoration configuration
+// and the pack tables were (core/data/house_data.h, core/data/packs.h).
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/data/key_value.h"
-
 namespace lumidell::content_check {
-
-struct FurnitureItem {
-  std::optional<std::string> ID;
-  KeyValue UnlockCost;
-  std::optional<std::string> UnlockCondition;
-
-  template <class V>
-  void Fields(V& v) {
-    v("ID", ID);
-    v("UnlockCost", UnlockCost);
-    v("UnlockCondition", UnlockCondition);
-  }
-};
-
-struct DecoRoomData {
-  std::optional<std::string> RoomID;
-  std::optional<std::string> RoomIcon;
-  std::optional<std::vector<FurnitureItem>> Furniture;
-  std::optional<std::vector<KeyValue>> Gift1;
-  int NumberGift1 = 0;
-  std::optional<std::vector<KeyValue>> Gift2;
-  std::optional<std::string> LinkDownloadAsset;
-
-  template <class V>
-  void Fields(V& v) {
-    v("RoomID", RoomID);
-    v("RoomIcon", RoomIcon);
-    v("Furniture", Furniture);
-    v("Gift1", Gift1);
-    v("NumberGift1", NumberGift1);
-    v("Gift2", Gift2);
-    v("LinkDownloadAsset", LinkDownloadAsset);
-  }
-};
-
-struct HouseData {
-  std::optional<std::string> HouseID;
-  int ID = 0;
-  std::optional<std::vector<DecoRoomData>> Rooms;
-
-  template <class V>
-  void Fields(V& v) {
-    v("HouseID", HouseID);
-    v("ID", ID);
-    v("Rooms", Rooms);
-  }
-};
-
-struct Pack {
-  std::optional<std::string> PackID;
-  float Price = 0;
-  std::optional<std::string> PackName;
-  std::vector<KeyValue> Items;
-
-  template <class V>
-  void Fields(V& v) {
-    v("PackID", PackID);
-    v("Price", Price);
-    v("PackName", PackName);
-    v("Items", Items);
-  }
-};
-
-struct Packs {
-  std::optional<std::vector<Pack>> packs;
-
-  template <class V>
-  void Fields(V& v) {
-    v("packs", packs);
-  }
-};
 
 struct AdsSetting {
   std::string adsName = "default";

@@ -43,14 +43,12 @@ void Content::Index() {
   for (const auto& task : tasks) {
     if (task->TaskID) taskById_.emplace(*task->TaskID, task.get());
   }
-  for (const HouseData& house : houses) {
-    if (!house.Rooms) continue;
-    for (const DecoRoomData& room : *house.Rooms) {
-      if (!room.RoomID) continue;
-      roomById_.emplace(*room.RoomID, &room);
-      if (!room.Furniture) continue;
-      for (const FurnitureItem& slot : *room.Furniture) {
-        if (slot.ID) slotRoom_.emplace(*slot.ID, *room.RoomID);
+  for (const auto& house : houses) {
+    for (const auto& room : house->Rooms) {
+      if (!room->RoomID) continue;
+      roomById_.emplace(*room->RoomID, room.get());
+      for (const auto& slot : room->Furniture) {
+        if (slot->ID) slotRoom_.emplace(*slot->ID, *room->RoomID);
       }
     }
   }

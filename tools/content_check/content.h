@@ -13,10 +13,12 @@
 
 #include "core/data/double_bubble_config.h"
 #include "core/data/game_task.h"
+#include "core/data/house_data.h"
 #include "core/data/ingame_item_data.h"
 #include "core/data/init_item_ids.h"
 #include "core/data/item_data_base.h"
 #include "core/data/key_value.h"
+#include "core/data/packs.h"
 #include "core/data/player_level_data.h"
 #include "core/data/shop_item_config.h"
 #include "core/data/version_app.h"
@@ -85,7 +87,7 @@ struct Content {
   PlayerClassifyData classify;
   std::vector<ItemRef> firstBoard;
   std::vector<InitItemIDs> firstDrops;
-  std::vector<HouseData> houses;
+  std::vector<std::shared_ptr<HouseData>> houses;  // no null houses, rooms or slots
   VersionDataCollection bundleVersions;
   std::map<std::string, Icon> icons;
   std::map<std::string, std::string> language;  // key -> text

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "core/data/config_readers.h"
+#include "core/data/house_data.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/guid.h"
 #include "platform/json/reader.h"
@@ -207,8 +208,9 @@ Content LoadContent(const std::filesystem::path& dir, Problems& problems) {
            [&](const std::string& t) { return ReadShopItemConfig(t, content.shop); },
            [&](const std::string& t) { CheckRowKeys<ShopItemConfig>(text::kShop, t, problems); });
   ReadText(store, text::kIapConfig, content, problems,
-           [&](const std::string& t) { return json::ReadFull(t, content.iapConfig); },
+           [&](const std::string& t) { return ReadIapConfig(t, content.iapConfig); },
            [&](const std::string& t) { CheckObjectKeys<Packs>(text::kIapConfig, t, problems); });
+  // No game module reads "iap_packs" yet; it has the same record as IAP_Config and is read alike.
   ReadText(store, text::kIapPacks, content, problems,
            [&](const std::string& t) { return json::ReadFull(t, content.iapPacks); },
            [&](const std::string& t) { CheckObjectKeys<Packs>(text::kIapPacks, t, problems); });
@@ -222,7 +224,7 @@ Content LoadContent(const std::filesystem::path& dir, Problems& problems) {
            [&](const std::string& t) { return ReadFirstDropsData(t, content.firstDrops); },
            [&](const std::string& t) { CheckRowKeys<InitItemIDs>(text::kFirstDrops, t, problems); });
   ReadText(store, text::kDecorate, content, problems,
-           [&](const std::string& t) { return json::ReadFullList(t, content.houses); },
+           [&](const std::string& t) { return ReadDecorateConfig(t, content.houses); },
            [&](const std::string& t) { CheckRowKeys<HouseData>(text::kDecorate, t, problems); });
   ReadText(store, text::kBundleVersions, content, problems,
            [&](const std::string& t) { return json::ReadEngine(t, content.bundleVersions); },
