@@ -1,10 +1,12 @@
 #include "core/app/game_start.h"
 
-#include "core/app/engine_scenes.h"
+#include "core/app/audio_controller.h"
+#include "core/app/scene_controller.h"
 #include "core/data/data_controller.h"
 #include "core/data/data_level_room_view.h"
 #include "core/data/task_engine.h"
 #include "core/ports/ads_rules.h"
+#include "core/ports/bundle_loading.h"
 #include "core/ports/cloud_copy.h"
 #include "core/ports/cloud_sign_in.h"
 #include "core/ports/hud_displays.h"
@@ -31,7 +33,7 @@ namespace lumidell {
 // The local services and the stand-ins of the parts of the game that do not exist yet.
 struct GameStart::Services {
   Services(platform::World& world, const std::filesystem::path& dataFolder, const platform::ICalendarClock& clock)
-      : analytics(dataFolder, clock), delayedCalls(world), scenes(world.scenes()) {}
+      : analytics(dataFolder, clock), delayedCalls(world) {}
 
   LocalAnalytics analytics;
   LocalCloudDependencies dependencies;
@@ -50,7 +52,7 @@ struct GameStart::Services {
   NoHudDisplays displays;
   NoReminders reminders;
   NoPlayerClassify playerClassify;
-  EngineScenes scenes;
+  NoBundleLoading bundleLoading;
 };
 
 GameStart::GameStart(GameMachine machine, GameStartOptions options)
@@ -93,6 +95,18 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
       CloudServiceServices{remote, s.dependencies, s.signIn, s.analytics, bundles, machine_.assets, machine_.preferences},
       options_.isTestMode);
 
+  // Scene changes with the loading screen, which load the room bundles the data controller queued.
+  SceneController& sceneController =
+      world.CreateGameObject("SceneController")
+          .AddComponent<SceneController>(SceneControllerServices{
+              .bundles = s.bundleLoading,
+              .queuedBundles = []() -> const std::vector<std::string>* {
+                DataController* loaded = DataController::Instance();
+                return loaded ? &loaded->ListPrepareDownloadBundle : nullptr;
+              },
+          });
+  world.CreateGameObject("AudioController").AddComponent<AudioController>(machine_.preferences);
+
   if (!s.taskEngine) {
     s.roomView = std::make_unique<DataLevelRoomView>(cloud, bundles, &machine_.assets);
     s.taskEngine = std::make_unique<TaskEngine>(
@@ -112,7 +126,7 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
                                                                .adsRules = s.adsRules,
                                                                .cloudCopy = s.cloudCopy,
                                                                .bundles = bundles,
-                                                               .scenes = s.scenes,
+                                                               .scenes = sceneController,
                                                                .displays = s.displays,
                                                                .reminders = s.reminders,
                                                                .playerClassify = s.playerClassify,
@@ -122,7 +136,7 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
                                                            });
   bundles.Bind(cloud, data);
   timer.SetSaveTarget(&data);
-  s.scenes.SetSaveTarget(&data);
+  sceneController.SetSaveTarget(&data);
   data_ = data;
 }
 

@@ -81,6 +81,10 @@ const std::string& Animator::currentStateName() const {
   return current_ >= 0 ? states_[static_cast<std::size_t>(current_)].name : kNone;
 }
 
+double Animator::currentStateLength() const {
+  return current_ >= 0 ? states_[static_cast<std::size_t>(current_)].length : 0.0;
+}
+
 double Animator::Cycles() const {
   const AnimatorState& state = states_[static_cast<std::size_t>(current_)];
   if (!state.loop && (ended_ || time_ >= state.length - FrameTime::kEpsilon)) return 1.0;

@@ -55,6 +55,8 @@ class Animator final : public Component {
 
   // "" before any state has played.
   const std::string& currentStateName() const;
+  // The length in seconds of the current state; 0 before any state has played.
+  double currentStateLength() const;
   bool IsName(std::string_view name) const { return !name.empty() && currentStateName() == name; }
   // 0..1: held at 1 once a non-looping state has ended; the share of the current loop for a
   // looping one.

@@ -181,6 +181,12 @@ void RoutineScheduler::CancelInvoke(InvokeHandle handle) {
   }
 }
 
+void RoutineScheduler::CancelInvokes(const Object& owner) {
+  for (auto& call : calls_) {
+    if (call.owner.get() == &owner) call.done = true;
+  }
+}
+
 void RoutineScheduler::StopEverything() {
   for (std::size_t i = 0; i < tasks_.size(); ++i) {
     std::shared_ptr<RoutineTask> task = tasks_[i];

@@ -55,6 +55,7 @@ class RoutineScheduler {
 
   InvokeHandle Invoke(const Object& owner, double seconds, std::function<void()> callback, bool ignoreTimeScale);
   void CancelInvoke(InvokeHandle handle);
+  void CancelInvokes(const Object& owner);
 
   // The frame's routine pass (NextFrame, timed waits, predicates, awaited routines, then
   // delayed calls) and its end-of-frame pass.

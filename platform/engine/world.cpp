@@ -80,6 +80,7 @@ InvokeHandle World::Invoke(const Object& owner, double seconds, std::function<vo
 }
 
 void World::CancelInvoke(InvokeHandle handle) { routines_->CancelInvoke(handle); }
+void World::CancelInvokes(const Object& owner) { routines_->CancelInvokes(owner); }
 
 void World::ForEachObject(const std::function<bool(const GameObject&)>& visit) const {
   for (Scene* scene : scenes_->AllScenes()) {

@@ -97,6 +97,9 @@ class World {
   InvokeHandle Invoke(const Object& owner, double seconds, std::function<void()> callback,
                       bool ignoreTimeScale = false);
   void CancelInvoke(InvokeHandle handle);
+  // Drops every delayed call still pending for `owner` (an object put back in a pool must not be
+  // called back for its previous life).
+  void CancelInvokes(const Object& owner);
 
   Signal<> onPreUpdate;
   // After Update, with this frame's time: what animates values the game set in Update.

@@ -1,0 +1,24 @@
+#pragma once
+// Fills the scene's pool when the scene starts: one board item per slot (7 x 9) and five of each
+// item effect, so play never waits on making objects.
+
+#include <vector>
+
+#include "core/tools/template.h"
+#include "platform/engine/component.h"
+
+namespace lumidell::hollern::tools {
+
+class InstantiteSpawPrefabs final : public platform::Component {
+ public:
+  static constexpr int kBoardItems = 63;
+  static constexpr int kEachEffect = 5;
+
+  TemplateRef fpItem;
+  std::vector<TemplateRef> fpItemEffect;
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace lumidell::hollern::tools
