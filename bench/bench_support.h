@@ -8,6 +8,9 @@
 #include <string>
 #include <system_error>
 
+#include "core/ports/bundle_manager.h"
+#include "core/ports/scenes.h"
+
 namespace lumidell {
 
 // A folder of its own for the run, removed at the end.
@@ -32,6 +35,20 @@ class BenchFolder {
 
  private:
   std::filesystem::path path_;
+};
+
+// A bundle manager with nothing cached and a scene changer that changes nothing: the benchmarks
+// measure the data work, not what follows it.
+class NoBundles final : public IBundleManager {
+ public:
+  void StartPrepareBundle() override {}
+  bool HasPredownload(std::string_view) const override { return false; }
+};
+
+class NoScenes final : public IScenes {
+ public:
+  void LoadScene(const std::string&, bool) override {}
+  void LoadSceneDirect(const std::string&) override {}
 };
 
 }  // namespace lumidell

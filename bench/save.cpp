@@ -50,17 +50,7 @@ class NoAnalytics final : public IGameAnalytics {
   void FASetUserProperty(std::string_view, std::string_view) override {}
 };
 
-class NoBundles final : public IBundleManager {
- public:
-  void StartPrepareBundle() override {}
-  bool HasPredownload(std::string_view) const override { return false; }
-};
 
-class NoScenes final : public IScenes {
- public:
-  void LoadScene(const std::string&, bool) override {}
-  void LoadSceneDirect(const std::string&) override {}
-};
 
 class NoConfigTexts final : public IConfigTexts {
  public:

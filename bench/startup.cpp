@@ -171,16 +171,6 @@ struct DataRig {
     double GetUnixTimeStampNow(bool) const override { return 820584000.0; }
     void ClearTimers() override {}
   };
-  class NoBundles final : public IBundleManager {
-   public:
-    void StartPrepareBundle() override {}
-    bool HasPredownload(std::string_view) const override { return false; }
-  };
-  class NoScenes final : public IScenes {
-   public:
-    void LoadScene(const std::string&, bool) override {}
-    void LoadSceneDirect(const std::string&) override {}
-  };
   class NoAnalytics final : public IAnalytics {
    public:
     void LogEvent(std::string_view, const AnalyticsParameters&) override {}

@@ -181,7 +181,10 @@ class FakeHudDisplays final : public IHudDisplays {
 struct DataControllerRig {
   explicit DataControllerRig(std::filesystem::path folder) : dataFolder(std::move(folder)) {}
 
-  DataControllerServices Services() {
+  DataControllerServices Services() { return Services(taskEngine); }
+  // The same services on another task engine, with the optional ones a test needs.
+  DataControllerServices Services(ITaskEngine& engine, IRoomView* roomView = nullptr, platform::IRandom* random = nullptr,
+                                  const platform::IDeviceInfo* device = nullptr) {
     return DataControllerServices{
         .gameClock = gameClock,
         .deviceClock = deviceClock,
@@ -189,7 +192,7 @@ struct DataControllerRig {
         .preferences = preferences,
         .configTexts = texts,
         .analytics = analytics,
-        .taskEngine = taskEngine,
+        .taskEngine = engine,
         .shopRules = shop,
         .adsRules = ads,
         .cloudCopy = cloud,
@@ -198,6 +201,9 @@ struct DataControllerRig {
         .displays = displays,
         .reminders = reminders,
         .playerClassify = classify,
+        .random = random,
+        .device = device,
+        .roomView = roomView,
     };
   }
   std::unique_ptr<DataController> Make() { return std::make_unique<DataController>(dataFolder, Services()); }

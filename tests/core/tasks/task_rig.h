@@ -83,51 +83,17 @@ class RecordingBoard final : public IMainBoard {
 
 // What stays when the game restarts: the data folder, the clocks, the id and random sources,
 // the texts and the recorders of what went out.
-struct TaskRig {
-  explicit TaskRig(std::filesystem::path folder) : dataFolder(std::move(folder)) {}
+struct TaskRig : testing::DataControllerRig {
+  explicit TaskRig(std::filesystem::path folder) : DataControllerRig(std::move(folder)) {}
 
-  DataControllerServices Services(ITaskEngine& taskEngine, IRoomView& view) {
-    return DataControllerServices{
-        .gameClock = gameClock,
-        .deviceClock = deviceClock,
-        .guids = guids,
-        .preferences = preferences,
-        .configTexts = texts,
-        .analytics = analytics,
-        .taskEngine = taskEngine,
-        .shopRules = shop,
-        .adsRules = ads,
-        .cloudCopy = cloud,
-        .bundles = bundles,
-        .scenes = scenes,
-        .displays = displays,
-        .reminders = reminders,
-        .playerClassify = classify,
-        .random = &random,
-        .device = &device,
-        .roomView = &view,
-    };
+  DataControllerServices Services(ITaskEngine& onEngine, IRoomView& view) {
+    return DataControllerRig::Services(onEngine, &view, &random, &device);
   }
   // A controller outside any world, on this rig's engine.
   std::unique_ptr<DataController> Make() {
     return std::make_unique<DataController>(dataFolder, Services(engine, roomView));
   }
 
-  std::filesystem::path dataFolder;
-  testing::ManualGameClock gameClock;
-  platform::ManualCalendarClock deviceClock{{2026, 1, 1, 12, 0, 0, 0}};
-  platform::SequentialGuidSource guids;
-  platform::MemoryPreferences preferences;
-  testing::MapConfigTexts texts;
-  testing::RecordingGameAnalytics analytics;
-  testing::RecordingShopRules shop;
-  testing::CountingAdsRules ads;
-  testing::RecordingCloudCopy cloud;
-  testing::FakeBundleCache bundles;
-  testing::RecordingScenes scenes;
-  testing::FakeHudDisplays displays;
-  testing::CountingReminders reminders;
-  testing::CountingPlayerClassify classify;
   platform::SeededRandom random{20260101};
   platform::FakeDeviceInfo device;
   RecordingTracking tracking;
