@@ -3,6 +3,11 @@
 add_library(lumidell_options INTERFACE)
 target_compile_options(lumidell_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                                   -Wno-missing-field-initializers)
+# GCC 12's optimiser reports std::string concatenations and aggregates holding strings as
+# overlapping copies and maybe-uninitialised reads that cannot happen; keep release builds quiet
+# so real warnings stand out. Debug and sanitizer builds keep both warnings.
+target_compile_options(lumidell_options INTERFACE
+                       $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-restrict -Wno-maybe-uninitialized>)
 target_include_directories(lumidell_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(LUMIDELL_SANITIZE)
   target_compile_options(lumidell_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
