@@ -1,8 +1,8 @@
 #include "core/app/resource_helper.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "core/data/item_id.h"
 #include "core/ports/asset_bundles.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/log.h"
@@ -12,30 +12,6 @@ namespace lumidell {
 namespace {
 
 using platform::Log;
-
-// "chain_type_level" as three numbers; nullopt for anything else.
-struct ItemIdParts {
-  int chain = 0;
-  int type = 0;
-  int level = 0;
-};
-
-std::optional<ItemIdParts> ParseItemId(std::string_view id) {
-  int parts[3] = {0, 0, 0};
-  const char* p = id.data();
-  const char* end = id.data() + id.size();
-  for (int i = 0; i < 3; ++i) {
-    auto [next, ec] = std::from_chars(p, end, parts[i]);
-    if (ec != std::errc() || next == p) return std::nullopt;
-    p = next;
-    if (i < 2) {
-      if (p == end || *p != '_') return std::nullopt;
-      ++p;
-    }
-  }
-  if (p != end) return std::nullopt;
-  return ItemIdParts{parts[0], parts[1], parts[2]};
-}
 
 // The icon table's entry of `id` into `field`, unless the scene has set the field.
 void DefaultIcon(IconSprite& field, const std::optional<IconTable>& table, const char* id) {

@@ -1,7 +1,6 @@
 // Reading the packaged texts. Each text is read by the reader the game uses for it, then its
 // keys are compared with the record's field names.
 
-#include <charconv>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +8,7 @@
 
 #include "core/data/config_readers.h"
 #include "core/data/house_data.h"
+#include "core/data/item_id.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/guid.h"
 #include "platform/json/reader.h"
@@ -160,23 +160,9 @@ void ReadEventChains(const std::filesystem::path& dir, const platform::AssetStor
 }  // namespace
 
 std::optional<ItemKey> ParseItemId(const std::string& id) {
-  ItemKey key;
-  int* parts[] = {&key.chain, &key.type, &key.level};
-  const char* p = id.data();
-  const char* end = id.data() + id.size();
-  for (int i = 0; i < 3; ++i) {
-    // Plain decimal numbers: no sign, so no part is ever negative.
-    if (p == end || *p < '0' || *p > '9') return std::nullopt;
-    auto [next, ec] = std::from_chars(p, end, *parts[i]);
-    if (ec != std::errc() || next == p) return std::nullopt;
-    p = next;
-    if (i < 2) {
-      if (p == end || *p != '_') return std::nullopt;
-      ++p;
-    }
-  }
-  if (p != end) return std::nullopt;
-  return key;
+  const auto parts = lumidell::ParseItemId(id);
+  if (!parts) return std::nullopt;
+  return ItemKey{parts->chain, parts->type, parts->level};
 }
 
 Content LoadContent(const std::filesystem::path& dir, Problems& problems) {
