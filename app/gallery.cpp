@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/gallery_board.h"
+#include "core/data/game_rules.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
@@ -22,8 +23,8 @@ using namespace lumidell::platform;
 
 namespace {
 
-constexpr int kColumns = 7;
-constexpr int kRows = 9;
+constexpr int kColumns = lumidell::rules::kBoardColumns;
+constexpr int kRows = lumidell::rules::kBoardRows;
 constexpr double kSlotSize = 112.0;
 constexpr double kSlotStep = 120.0;
 constexpr int kListRows = 14;

@@ -12,6 +12,7 @@
 
 #include "bench/bench_support.h"
 #include "core/data/data_controller.h"
+#include "core/data/game_rules.h"
 #include "core/data/save_file.h"
 #include "core/ports/ads_rules.h"
 #include "core/ports/bundle_manager.h"
@@ -77,7 +78,7 @@ struct LateGame {
       record->BubbleTimeStamp = 820540700.5;
       return record;
     };
-    for (int cell = 0; cell < 63; ++cell) data.IIDOnBoard.push_back(item(cell % 12 + 1, cell % 9 + 1, std::make_shared<Point>(cell)));
+    for (int cell = 0; cell < rules::kBoardCells; ++cell) data.IIDOnBoard.push_back(item(cell % 12 + 1, cell % 9 + 1, std::make_shared<Point>(cell)));
     for (int n = 0; n < 32; ++n) data.IIDInInventory.push_back(item(n % 12 + 1, n % 7 + 1, std::make_shared<Point>(999, 999)));
     for (int n = 0; n < 6; ++n) data.ListItemInQueue.push_back(item(20, n + 1, nullptr));
     for (int n = 0; n < 300; ++n) data.DoneTasks.push_back(std::to_string(n / 60) + "_" + std::to_string(n / 10 % 6) + "_" + std::to_string(n % 10));

@@ -122,17 +122,17 @@ std::optional<int> ResourceHelper::GetItemAmount(std::string_view itemID) const 
   const std::optional<ItemIdParts> id = ParseItemId(itemID);
   if (!id) return std::nullopt;
   switch (id->chain) {
-    case 20:
+    case rules::kCoinChain:
       return AmountAtLevel(GoldItem, id->level);
-    case 22:
+    case rules::kEnergyChain:
       return AmountAtLevel(EnergyItem, id->level);
-    case 27:
+    case rules::kTimeSkipChain:
       return AmountAtLevel(TimeSipItem, id->level);
-    case 35:
+    case rules::kGemChain:
       return AmountAtLevel(GemItem, id->level);
-    case 36:
-    case 1023:
-    case 1123:
+    case rules::kExpChain:
+    case rules::kEventExpChains[0]:
+    case rules::kEventExpChains[1]:
       return AmountAtLevel(ExpItem, id->level);
     default:
       return std::nullopt;

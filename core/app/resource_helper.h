@@ -22,6 +22,7 @@
 
 #include "core/app/icon_sprite.h"
 #include "core/app/icon_table.h"
+#include "core/data/game_rules.h"
 #include "core/tools/singleton.h"
 #include "core/tools/template.h"
 #include "platform/engine/weak_ref.h"
@@ -50,11 +51,11 @@ class ResourceHelper final : public hollern::tools::Singleton<ResourceHelper> {
   explicit ResourceHelper(ResourceHelperServices services = {}) : services_(std::move(services)) {}
 
   // --- amounts per level: an item's amount is the entry at its level - 1 ------------------
-  std::vector<int> GoldItem{1, 3, 8, 20, 50, 120};
-  std::vector<int> EnergyItem{1, 6, 15, 40, 100};
-  std::vector<int> GemItem{1, 3, 8, 20};
-  std::vector<int> ExpItem{1, 3, 8, 20, 50};
-  std::vector<int> TimeSipItem{3600, 7200, 14400, 28800, 57600};
+  std::vector<int> GoldItem{rules::kGoldItem.begin(), rules::kGoldItem.end()};
+  std::vector<int> EnergyItem{rules::kEnergyItem.begin(), rules::kEnergyItem.end()};
+  std::vector<int> GemItem{rules::kGemItem.begin(), rules::kGemItem.end()};
+  std::vector<int> ExpItem{rules::kExpItem.begin(), rules::kExpItem.end()};
+  std::vector<int> TimeSipItem{rules::kTimeSkipItem.begin(), rules::kTimeSkipItem.end()};
 
   // --- main tasks done, read when the catalogue starts and set as the tasks finish ---------
   bool IsDoneTask0_1_4 = false;

@@ -159,8 +159,9 @@ class DataController final : public platform::Component, public ISaveData {
   void SetMainBoard(IMainBoard* board) { mainBoard_ = board; }
   IMainBoard* MainBoard() const { return mainBoard_; }
 
-  // Board items: only free ones (status NONE) count; bubbled, cobwebbed and sealed items are
-  // not the player's to hand in yet.
+  // The main board's operations are those of the live record's BoardState (an event board uses
+  // the same operations on its event record). Board items: only free ones (status NONE) count;
+  // bubbled, cobwebbed and sealed items are not the player's to hand in yet.
   bool HasItem(std::string_view ItemID) const;
   int CountItem(std::string_view ItemID) const;
   int CountItemOnBoard(std::string_view ID) const { return CountItem(ID); }
@@ -201,7 +202,7 @@ class DataController final : public platform::Component, public ISaveData {
   bool IsUnlockRoom(std::string_view RoomID) const;
   // The decoration records, made on first access from the configured houses.
   std::shared_ptr<InGameDecoHouse> GetInGameDecoHouse(int ID);
-  // "CH<house>_ROOM<room>"; nullptr (and an error in the log) for an id of another form.
+  // "CH<house>_ROOM<room>" (ParseRoomId); nullptr (and an error in the log) for any other text.
   std::shared_ptr<InGameDecoRoom> GetInGameDecoRoom(std::string_view RoomID);
 
   // False when "version_data" names a newer app than this one (the settings show a mark).

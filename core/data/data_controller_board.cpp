@@ -1,6 +1,7 @@
 // The board-data operations of the data controller: counting and picking board items, the
-// inventory and the reward queue, the chest being opened, tutorial steps, opened rooms and
-// houses with their decoration records, and the version and cheat checks.
+// inventory and the reward queue (the main record's BoardState, with the main board told), the
+// chest being opened, tutorial steps, opened rooms and houses with their decoration records,
+// and the version and cheat checks.
 
 #include <algorithm>
 #include <cstddef>
@@ -13,16 +14,11 @@
 #include "core/ports/room_view.h"
 #include "platform/base/device_info.h"
 #include "platform/base/log.h"
-#include "platform/base/random.h"
 
 namespace lumidell {
 namespace {
 
 using platform::Log;
-
-bool IsFree(const ItemRef& item, std::string_view id) {
-  return item && item->ITEM_STATUS == ITEM_STATUS::NONE && item->ID && *item->ID == id;
-}
 
 template <class List>
 bool Holds(const List& list, std::string_view value) {
@@ -62,55 +58,23 @@ class NoHouses final : public IRoomView {
 
 }  // namespace
 
-bool DataController::HasItem(std::string_view ItemID) const {
-  return std::any_of(gameData.IIDOnBoard.begin(), gameData.IIDOnBoard.end(),
-                     [&](const ItemRef& item) { return IsFree(item, ItemID); });
-}
+bool DataController::HasItem(std::string_view ItemID) const { return gameData.HasItem(ItemID); }
 
-int DataController::CountItem(std::string_view ItemID) const {
-  return static_cast<int>(std::count_if(gameData.IIDOnBoard.begin(), gameData.IIDOnBoard.end(),
-                                        [&](const ItemRef& item) { return IsFree(item, ItemID); }));
-}
+int DataController::CountItem(std::string_view ItemID) const { return gameData.CountItem(ItemID); }
 
 ItemRef DataController::GetRandomIngameItemData(std::string_view ID) {
-  std::vector<ItemRef> candidates;
-  for (const ItemRef& item : gameData.IIDOnBoard) {
-    if (IsFree(item, ID)) candidates.push_back(item);
-  }
-  if (candidates.empty()) return nullptr;
-  if (services_.random == nullptr) {
-    Log::Error("GetRandomIngameItemData: no random source; the first item is taken");
-    return candidates.front();
-  }
-  const int pick = services_.random->Range(0, static_cast<int>(candidates.size()));
-  return candidates[static_cast<std::size_t>(std::clamp(pick, 0, static_cast<int>(candidates.size()) - 1))];
+  return gameData.GetRandomIngameItemData(ID, services_.random);
 }
 
-bool DataController::CanPutItemInInventory() const {
-  return static_cast<long long>(gameData.IIDInInventory.size()) < gameData.InventorySlot;
-}
+bool DataController::CanPutItemInInventory() const { return gameData.CanPutItemInInventory(gameData.InventorySlot); }
 
-void DataController::AddItemInventory(const ItemRef& iid) {
-  if (!iid) return;
-  auto& inventory = gameData.IIDInInventory;
-  inventory.push_back(iid);
-  // Equal keys keep the order they came in, so a second copy goes after the first.
-  std::stable_sort(inventory.begin(), inventory.end(), [](const ItemRef& a, const ItemRef& b) {
-    auto key = [](const ItemRef& item) {
-      return item ? static_cast<long long>(item->GetItemTypeID()) * 1000 + item->GetItemLevel() : 0LL;
-    };
-    return key(a) < key(b);
-  });
-}
+void DataController::AddItemInventory(const ItemRef& iid) { gameData.AddItemInventory(iid); }
 
-void DataController::RemoveItemInventory(const ItemRef& iid) {
-  auto& inventory = gameData.IIDInInventory;
-  if (auto it = std::find(inventory.begin(), inventory.end(), iid); it != inventory.end()) inventory.erase(it);
-}
+void DataController::RemoveItemInventory(const ItemRef& iid) { gameData.RemoveItemInventory(iid); }
 
 void DataController::AddItemInQueue(const ItemRef& iid, bool autoInit) {
   if (!iid) return;
-  gameData.ListItemInQueue.push_back(iid);
+  gameData.AddItemInQueue(iid);
   if (!autoInit) return;
   if (mainBoard_ != nullptr) {
     mainBoard_->InitInQueueItem();
@@ -120,13 +84,12 @@ void DataController::AddItemInQueue(const ItemRef& iid, bool autoInit) {
 }
 
 void DataController::RemoveItemInQueue(const ItemRef& iid) {
-  auto& queue = gameData.ListItemInQueue;
-  if (auto it = std::find(queue.begin(), queue.end(), iid); it != queue.end()) queue.erase(it);
+  gameData.RemoveItemInQueue(iid);
   if (mainBoard_ != nullptr) mainBoard_->InitInQueueItem();
 }
 
 void DataController::CheckCanDropBubble() {
-  CanDropBubble = DoubleBubbleConfig.UnlockTaskID && Holds(gameData.DoneTasks, *DoubleBubbleConfig.UnlockTaskID);
+  CanDropBubble = DoubleBubbleConfig.UnlockTaskID && gameData.IsDoneTask(*DoubleBubbleConfig.UnlockTaskID);
 }
 
 bool DataController::TaskConditionContainItem(std::string_view itemID) const {
@@ -188,7 +151,7 @@ std::shared_ptr<InGameDecoHouse> DataController::GetInGameDecoHouse(int ID) {
 }
 
 std::shared_ptr<InGameDecoRoom> DataController::GetInGameDecoRoom(std::string_view RoomID) {
-  const auto ids = DecoIds::ParseRoom(RoomID);
+  const auto ids = ParseRoomId(RoomID);
   if (!ids) {
     Log::Error("GetInGameDecoRoom: not a room id: " + std::string(RoomID));
     return nullptr;

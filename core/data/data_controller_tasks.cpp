@@ -9,11 +9,6 @@
 namespace lumidell {
 namespace {
 
-template <class List>
-bool Holds(const List& list, std::string_view value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 std::string HouseOf(std::string_view TaskID) { return std::string(TaskID.substr(0, TaskID.find('_'))); }
 
 }  // namespace
@@ -25,9 +20,9 @@ std::shared_ptr<GameTask> DataController::GetCurrentTaskData(std::string_view Ga
   return nullptr;
 }
 
-bool DataController::IsDoneTask(std::string_view TaskID) const { return Holds(gameData.DoneTasks, TaskID); }
+bool DataController::IsDoneTask(std::string_view TaskID) const { return gameData.IsDoneTask(TaskID); }
 
-bool DataController::IsInCurrentTask(std::string_view TaskID) const { return Holds(gameData.CurrentTasks, TaskID); }
+bool DataController::IsInCurrentTask(std::string_view TaskID) const { return gameData.IsInCurrentTask(TaskID); }
 
 std::string DataController::GetCurrentTopTask() const {
   if (ListGameCurrentTasks.empty() || !ListGameCurrentTasks.front() || !ListGameCurrentTasks.front()->TaskID) {
@@ -53,7 +48,7 @@ void DataController::AddCheckFADoneTasks(const std::string& TaskID) {
 }
 
 void DataController::RemoveCheckFADoneTasks(std::string_view TaskID) {
-  std::erase(gameData.CheckFADoneTasks, TaskID);
+  gameData.RemoveCheckFADoneTasks(TaskID);
 }
 
 platform::Status DataController::OnFinishTask(const GameTask& gameTask) {

@@ -1,7 +1,8 @@
 #pragma once
-// The main board's side of the player's data while only the record exists: items are their
-// records in `IIDOnBoard`, and there are no item objects, queue button or chests to refresh.
-// Used where no board runs (tests, a headless check of the content) until the board replaces it.
+// A board's side of the player's data while only the record exists: items are their records in
+// the board state's `IIDOnBoard`, and there are no item objects, queue button or chests to
+// refresh. Used where no board runs (tests, a headless check of the content) until the board
+// replaces it.
 
 #include <string>
 
@@ -14,15 +15,13 @@ namespace platform {
 class IGuidSource;
 }
 
-class GameData;
+class BoardState;
 
 class DataLevelBoard final : public IMainBoard {
  public:
-  static constexpr int kColumns = 7;
-  static constexpr int kRows = 9;
-
-  // `gameData` is the live record and must outlive this object.
-  explicit DataLevelBoard(GameData& gameData) : gameData_(gameData) {}
+  // `board` is the live record's board state (the main record, or an event's) and must outlive
+  // this object.
+  explicit DataLevelBoard(BoardState& board) : board_(board) {}
 
   bool IsBuilt() const override { return false; }
   void DestroyItem(const ItemRef& iid) override { RemoveIngameItemData(iid); }
@@ -36,7 +35,7 @@ class DataLevelBoard final : public IMainBoard {
   ItemRef PutItem(const std::string& ID, platform::IGuidSource& guids);
 
  private:
-  GameData& gameData_;
+  BoardState& board_;
 };
 
 }  // namespace lumidell

@@ -6,14 +6,9 @@ GameData::GameData(double now, std::shared_ptr<lumidell::IAPData> shop)
     : EnergyTimeStamp(now), SaveTime(now), BeginningTime(now), IAPData(std::move(shop)) {}
 
 void CompleteLoadedItems(GameData& data, platform::IGuidSource& guids) {
-  CompleteLoadedItems(data.IIDOnBoard, guids);
-  CompleteLoadedItems(data.IIDInInventory, guids);
-  CompleteLoadedItems(data.ListItemInQueue, guids);
+  CompleteLoadedItems(static_cast<BoardState&>(data), guids);
   for (GameDataEvent* event : {data.CurrentGameEvent.get(), data.CurrentGameSeasonEvent.get()}) {
-    if (!event) continue;
-    CompleteLoadedItems(event->IIDOnBoard, guids);
-    CompleteLoadedItems(event->IIDInInventory, guids);
-    CompleteLoadedItems(event->ListItemInQueue, guids);
+    if (event) CompleteLoadedItems(static_cast<BoardState&>(*event), guids);
   }
 }
 

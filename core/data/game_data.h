@@ -1,7 +1,7 @@
 #pragma once
 // The one save record of a player. DataController holds the live record; every subsystem reads
 // and changes it in place and asks DataController to save it. The fields are the keys of the
-// save text, in this order.
+// save text, in this order; the main board's lists (BoardState) are among them.
 //
 // A plain copy of a GameData shares its item, shop, event and decoration records (they are held
 // by shared pointer, one object per thing); use json::Clone for an independent copy.
@@ -11,18 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "core/data/board_state.h"
 #include "core/data/deco_records.h"
 #include "core/data/game_data_event.h"
 #include "core/data/iap_data.h"
-#include "core/data/ingame_item_data.h"
-#include "core/data/init_item_ids.h"
 #include "core/data/key_value.h"
 
 namespace lumidell {
 
 class IRoomView;
 
-class GameData {
+class GameData : public BoardState {
  public:
   // Energy regeneration stops here; rewards may take the player past it. Not saved.
   static constexpr int MAX_ENERGY = 100;
@@ -39,13 +38,6 @@ class GameData {
 
   int CurrentSelectedHouse = 0;
   int CurrentSelectedRoom = 0;
-  std::vector<ItemRef> IIDOnBoard;
-  std::vector<ItemRef> IIDInInventory;
-  std::vector<InitItemIDs> ListInitItemIDs;
-  std::vector<ItemRef> ListItemInQueue;
-  std::vector<std::string> CurrentTasks;
-  std::vector<std::string> DoneTasks;
-  std::vector<std::string> CheckFADoneTasks;
   std::vector<KeyValue> CurrentUnlockItemLevel;  // chain id -> highest level, both as text
   std::vector<std::shared_ptr<InGameDecoHouse>> GameDecoHouses;
   std::vector<std::string> Tutorials;
@@ -80,13 +72,7 @@ class GameData {
   void Fields(V& v) {
     v("CurrentSelectedHouse", CurrentSelectedHouse);
     v("CurrentSelectedRoom", CurrentSelectedRoom);
-    v("IIDOnBoard", IIDOnBoard);
-    v("IIDInInventory", IIDInInventory);
-    v("ListInitItemIDs", ListInitItemIDs);
-    v("ListItemInQueue", ListItemInQueue);
-    v("CurrentTasks", CurrentTasks);
-    v("DoneTasks", DoneTasks);
-    v("CheckFADoneTasks", CheckFADoneTasks);
+    BoardState::Fields(v);  // the board lists, flat among the record's own keys
     v("CurrentUnlockItemLevel", CurrentUnlockItemLevel);
     v("GameDecoHouses", GameDecoHouses);
     v("Tutorials", Tutorials);

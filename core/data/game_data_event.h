@@ -1,5 +1,6 @@
 #pragma once
 // The saved state of one event: the limited-time event (EventID 1) or the season event (100).
+// Its board and task line are a BoardState, as the main record's are.
 
 #include <memory>
 #include <optional>
@@ -7,8 +8,7 @@
 #include <vector>
 
 #include "core/data/battle_pass_data.h"
-#include "core/data/ingame_item_data.h"
-#include "core/data/init_item_ids.h"
+#include "core/data/board_state.h"
 #include "core/data/key_value.h"
 
 namespace lumidell {
@@ -29,18 +29,11 @@ class ItemRandomConditionTask {
   }
 };
 
-class GameDataEvent {
+class GameDataEvent : public BoardState {
  public:
   int EventStatus = 0;  // 0 none, 1 running, 2 time over
   int EventID = 0;      // 0 none, 1 limited-time event, 100 season event
   double EventTimeStartStamp = 0;
-  std::vector<ItemRef> IIDOnBoard;
-  std::vector<ItemRef> IIDInInventory;
-  std::vector<InitItemIDs> ListInitItemIDs;
-  std::vector<ItemRef> ListItemInQueue;
-  std::vector<std::string> CurrentTasks;
-  std::vector<std::string> DoneTasks;
-  std::vector<std::string> CheckFADoneTasks;
   std::vector<ItemRandomConditionTask> TasksRandomCondition;
   int EXP = 0;
   int Level = 0;
@@ -52,13 +45,7 @@ class GameDataEvent {
     v("EventStatus", EventStatus);
     v("EventID", EventID);
     v("EventTimeStartStamp", EventTimeStartStamp);
-    v("IIDOnBoard", IIDOnBoard);
-    v("IIDInInventory", IIDInInventory);
-    v("ListInitItemIDs", ListInitItemIDs);
-    v("ListItemInQueue", ListItemInQueue);
-    v("CurrentTasks", CurrentTasks);
-    v("DoneTasks", DoneTasks);
-    v("CheckFADoneTasks", CheckFADoneTasks);
+    BoardState::Fields(v);  // the board lists, flat among the record's own keys
     v("TasksRandomCondition", TasksRandomCondition);
     v("EXP", EXP);
     v("Level", Level);

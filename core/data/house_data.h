@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/deco_ids.h"
 #include "core/data/key_value.h"
 #include "platform/base/result.h"
 
@@ -39,7 +40,7 @@ class DecoRoomData {
   std::optional<std::string> LinkDownloadAsset;  // bundle path below the download address; "None": built in
 
   // From RoomID: the house number as text ("CH1_ROOM2" -> "1"), the room number (2); "" and -1
-  // when RoomID does not have that form.
+  // when RoomID is not a room id (ParseRoomId).
   std::string HouseID() const;
   int ID() const;
   int TotalFurniture() const { return static_cast<int>(Furniture.size()); }
@@ -76,18 +77,6 @@ class HouseData {
     v("ID", ID);
     v("Rooms", Rooms);
   }
-};
-
-// The decoration ids: "CH" + house, + "_ROOM" + room, + "_" + slot.
-struct DecoIds {
-  static std::string House(int house);
-  static std::string Room(std::string_view houseID, int room);
-  // "CH1_ROOM2..." -> house 1, room 2; nullopt when the text does not start with that form.
-  struct HouseRoom {
-    int house = 0;
-    int room = 0;
-  };
-  static std::optional<HouseRoom> ParseRoom(std::string_view id);
 };
 
 // The full reader over a JSON array of houses; null houses, rooms and slots are dropped. On an

@@ -4,23 +4,28 @@
 
 namespace lumidell {
 
+std::optional<int> ParseIdNumber(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  int value = 0;
+  auto [next, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || next != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 std::optional<ItemIdParts> ParseItemId(std::string_view id) {
   ItemIdParts out;
   int* parts[] = {&out.chain, &out.type, &out.level};
-  const char* p = id.data();
-  const char* end = id.data() + id.size();
   for (int i = 0; i < 3; ++i) {
-    // Plain decimal numbers: no sign, so no part is ever negative.
-    if (p == end || *p < '0' || *p > '9') return std::nullopt;
-    auto [next, ec] = std::from_chars(p, end, *parts[i]);
-    if (ec != std::errc()) return std::nullopt;
-    p = next;
-    if (i < 2) {
-      if (p == end || *p != '_') return std::nullopt;
-      ++p;
-    }
+    const auto sep = i < 2 ? id.find('_') : std::string_view::npos;
+    if (i < 2 && sep == std::string_view::npos) return std::nullopt;
+    const auto number = ParseIdNumber(id.substr(0, sep));
+    if (!number) return std::nullopt;
+    *parts[i] = *number;
+    id = i < 2 ? id.substr(sep + 1) : std::string_view{};
   }
-  if (p != end) return std::nullopt;
   return out;
 }
 

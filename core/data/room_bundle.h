@@ -11,7 +11,7 @@ namespace lumidell {
 // The first room, shipped inside the game; it is never downloaded.
 inline constexpr std::string_view kBuiltInRoomBundle = "room_0_0";
 
-// nullopt when the id is not of that form (both numbers plain non-negative decimals).
+// nullopt when the id is not a furniture task's id (ParseTaskFurnitureId).
 std::optional<std::string> RoomBundleName(std::string_view FunitureID);
 
 }  // namespace lumidell

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/data/data_controller.h"
+#include "core/data/game_rules.h"
 #include "core/data/number_text.h"
 #include "core/ports/delayed_call.h"
 #include "core/ports/game_analytics.h"
@@ -171,7 +172,7 @@ void TaskEngine::HandInItems(DataController& data, const GameTask& gameTask) {
         board->RemoveIngameItemData(item);
       }
       // Whatever the board did, the record must not be handed in twice.
-      std::erase(data.GetGameData().IIDOnBoard, item);
+      data.GetGameData().RemoveItemOnBoard(item);
     }
   }
 }
@@ -196,11 +197,11 @@ void TaskEngine::RunLaterHooks(DataController& data, const std::string& id) {
   ITaskHooks& hooks = services_.hooks;
   if (id == "0_1_1" || id == "0_1_2" || id == "0_1_3") {
     // The first tasks refill the first producer with two drops.
-    if (ItemRef producer = data.GetRandomIngameItemData("1_2_4")) {
+    if (ItemRef producer = data.GetRandomIngameItemData(rules::kFirstProducer)) {
       producer->Stack = 1;
       producer->CurrentItemCandrop = 2;
     } else {
-      Log::Info("OnFinishTask: no free producer 1_2_4 on the board to refill");
+      Log::Info("OnFinishTask: no free producer " + std::string(rules::kFirstProducer) + " on the board to refill");
     }
   } else if (id == "0_1_13") {
     hooks.OnOpenRateUs();

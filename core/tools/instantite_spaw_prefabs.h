@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/data/game_rules.h"
 #include "core/tools/template.h"
 #include "platform/engine/component.h"
 
@@ -11,7 +12,7 @@ namespace lumidell::hollern::tools {
 
 class InstantiteSpawPrefabs final : public platform::Component {
  public:
-  static constexpr int kBoardItems = 63;
+  static constexpr int kBoardItems = rules::kBoardCells;
   static constexpr int kEachEffect = 5;
 
   TemplateRef fpItem;

@@ -11,12 +11,14 @@
 #include <memory>
 #include <string_view>
 
+#include "core/data/game_rules.h"
+
 namespace lumidell {
 
 class Point {
  public:
   // The flat index of a cell is X * 9 + Y: the board has 9 rows per column.
-  static constexpr int kRows = 9;
+  static constexpr int kRows = rules::kBoardRows;
 
   Point() = default;
   explicit Point(int Index);

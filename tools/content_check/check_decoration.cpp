@@ -22,7 +22,7 @@ void CheckSlots(Problems& problems, const DecoRoomData& room) {
     const std::string& id = Str(slot.ID);
     if (!seen.insert(id).second) problems.Add(text::kDecorate, id, "the slot is listed twice");
     const std::string prefix = roomId + "_";
-    if (!id.starts_with(prefix) || !ParseItemId(id.substr(prefix.size()) + "_0_0")) {
+    if (!id.starts_with(prefix) || !ParseFurnitureId(id)) {
       problems.Add(text::kDecorate, id, "a slot id is the room id, \"_\" and the slot number");
     }
     const std::string& costKey = Str(slot.UnlockCost.Key);
@@ -44,12 +44,13 @@ void CheckSlots(Problems& problems, const DecoRoomData& room) {
 void CheckRoom(const Content& content, Problems& problems, const HouseData& house, const DecoRoomData& room,
                std::set<int>& roomNumbers) {
   const std::string& roomId = Str(room.RoomID);
-  int h = 0;
-  int r = 0;
-  if (!ParseRoomId(roomId, h, r)) {
+  const auto parts = ParseRoomId(roomId);
+  if (!parts) {
     problems.Add(text::kDecorate, roomId, "a room id is \"CH\", the house number, \"_ROOM\" and the room number");
     return;
   }
+  const int h = parts->house;
+  const int r = parts->room;
   if (h != house.ID) problems.Add(text::kDecorate, roomId, "is listed under house " + std::to_string(house.ID));
   if (!roomNumbers.insert(r).second) problems.Add(text::kDecorate, roomId, "the room number is used twice");
   CheckSlots(problems, room);
@@ -86,7 +87,7 @@ void CheckDecoration(const Content& content, Problems& problems) {
   bool firstRoom = false;
   for (const auto& entry : content.houses) {
     const HouseData& house = *entry;
-    const std::string id = "CH" + std::to_string(house.ID);
+    const std::string id = DecoIds::House(house.ID);
     if (Str(house.HouseID) != id) problems.Add(text::kDecorate, Str(house.HouseID), "HouseID must be \"" + id + "\"");
     if (!houseNumbers.insert(house.ID).second) problems.Add(text::kDecorate, id, "the house is listed twice");
     if (house.Rooms.empty()) {

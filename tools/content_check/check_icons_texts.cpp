@@ -60,7 +60,7 @@ Needs NeededIcons(const Content& content) {
   }
   for (const ShopItemConfig& row : content.shop) Need(needs, Str(row.ID), "the shop");
   for (const auto& house : content.houses) {
-    Need(needs, "CH" + std::to_string(house->ID), "the house selection");
+    Need(needs, DecoIds::House(house->ID), "the house selection");
     for (const auto& room : house->Rooms) {
       const std::string& roomId = Str(room->RoomID);
       Need(needs, roomId + "_AVA", "room " + roomId);

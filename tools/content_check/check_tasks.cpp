@@ -3,7 +3,6 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "tools/content_check/checks.h"
 #include "tools/content_check/game_rules.h"
@@ -13,13 +12,6 @@ namespace lumidell::content_check {
 namespace {
 
 bool IsRoomTask(const GameTask& task) { return task.TaskType == 4 || task.TaskType == 5; }
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::stringstream stream(text);
-  for (std::string part; std::getline(stream, part, separator);) parts.push_back(part);
-  return parts;
-}
 
 int MaxLevel(const Content& content) {
   int top = 0;
@@ -57,14 +49,11 @@ void CheckRequirements(const Content& content, Problems& problems, const GameTas
 
 // The slot and style of a furniture task; false when FunitureID does not have the form.
 bool ParseFurniture(const std::string& furnitureId, std::string& slot, int& house, int& style) {
-  auto parts = Split(furnitureId, '_');
-  if (parts.size() != 4) return false;
-  int room = 0;
-  if (!ParseRoomId(parts[0] + "_" + parts[1], house, room)) return false;
-  auto number = ParseItemId(parts[2] + "_" + parts[3] + "_0");
-  if (!number) return false;
-  style = number->type;
-  slot = parts[0] + "_" + parts[1] + "_" + parts[2];
+  const auto parts = ParseTaskFurnitureId(furnitureId);
+  if (!parts) return false;
+  slot = std::string(parts->furnitureId);
+  house = parts->furniture.house;
+  style = parts->style;
   return true;
 }
 

@@ -2,21 +2,10 @@
 
 namespace lumidell::content_check {
 
-bool ParseRoomId(const std::string& roomId, int& house, int& room) {
-  const auto sep = roomId.find("_ROOM");
-  if (!roomId.starts_with("CH") || sep == std::string::npos) return false;
-  auto key = ParseItemId(roomId.substr(2, sep - 2) + "_" + roomId.substr(sep + 5) + "_0");
-  if (!key) return false;
-  house = key->chain;
-  room = key->type;
-  return true;
-}
-
 std::string RoomBundle(const std::string& roomId) {
-  int house = 0;
-  int room = 0;
-  if (!ParseRoomId(roomId, house, room)) return "";
-  return "room_" + std::to_string(house) + "_" + std::to_string(room);
+  const auto room = ParseRoomId(roomId);
+  if (!room) return "";
+  return "room_" + std::to_string(room->house) + "_" + std::to_string(room->room);
 }
 
 const ItemDataBase* Content::Item(const std::string& id) const {

@@ -14,9 +14,11 @@
 #include "core/data/double_bubble_config.h"
 #include "core/data/game_task.h"
 #include "core/data/house_data.h"
+#include "core/data/deco_ids.h"
 #include "core/data/ingame_item_data.h"
 #include "core/data/init_item_ids.h"
 #include "core/data/item_data_base.h"
+#include "core/data/item_id.h"
 #include "core/data/key_value.h"
 #include "core/data/packs.h"
 #include "core/data/player_level_data.h"
@@ -53,16 +55,10 @@ struct Icon {
   std::string tint;
 };
 
-// An item id split into its three numbers.
-struct ItemKey {
-  int chain = 0;
-  int type = 0;
-  int level = 0;
-};
-// Three decimal numbers joined by "_"; none for anything else.
-std::optional<ItemKey> ParseItemId(const std::string& id);
-// "CH<house>_ROOM<room>" into its two numbers; false for anything else.
-bool ParseRoomId(const std::string& roomId, int& house, int& room);
+// An item id split into its three numbers. The ids are read with the game's own parsers
+// (ParseItemId, ParseRoomId, ParseFurnitureId, ParseTaskFurnitureId), so the checker refuses
+// exactly what the game refuses.
+using ItemKey = ItemIdParts;
 // The bundle of a room: "room_<house>_<room>"; "" for an id without the room form.
 std::string RoomBundle(const std::string& roomId);
 // The text or "" for null.

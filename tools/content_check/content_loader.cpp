@@ -159,12 +159,6 @@ void ReadEventChains(const std::filesystem::path& dir, const platform::AssetStor
 
 }  // namespace
 
-std::optional<ItemKey> ParseItemId(const std::string& id) {
-  const auto parts = lumidell::ParseItemId(id);
-  if (!parts) return std::nullopt;
-  return ItemKey{parts->chain, parts->type, parts->level};
-}
-
 Content LoadContent(const std::filesystem::path& dir, Problems& problems) {
   Content content;
   platform::AssetStore store(dir);
