@@ -65,7 +65,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]+)[>"]'
+include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]+)([>"])'
 dirs=()
 for d in platform core board decoration shell events app tools bench; do
   [ -d "$d" ] && dirs+=("$d")
@@ -80,14 +80,14 @@ while IFS= read -r hit; do
   target="${BASH_REMATCH[2]}"
   module_of "$file"
   from="$module"
-  where="$file:$line: #include ${BASH_REMATCH[1]}$target"
+  where="$file:$line: #include ${BASH_REMATCH[1]}$target${BASH_REMATCH[3]}"
 
   case "$target" in
     SDL*/* | SDL*.h)
-      contains "$sdl_allowed" "$from" || fail "$where: SDL belongs in platform/render, platform/audio and app/"
+      contains "$sdl_allowed" "$from" || fail "$where: SDL belongs in the SDL parts of platform/render and platform/audio, app/ and tools/"
       continue ;;
     curl/* | httplib.h)
-      contains "$net_allowed" "$from" || fail "$where: curl and the HTTP library belong in platform/net and app/"
+      contains "$net_allowed" "$from" || fail "$where: curl and the HTTP library belong in platform/net, app/ and tools/"
       continue ;;
   esac
 
