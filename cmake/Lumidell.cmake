@@ -8,6 +8,11 @@ target_compile_options(lumidell_options INTERFACE -Wall -Wextra -Wpedantic -Wsha
 # so real warnings stand out. Debug and sanitizer builds keep both warnings.
 target_compile_options(lumidell_options INTERFACE
                        $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-restrict -Wno-maybe-uninitialized>)
+if(LUMIDELL_WERROR)
+  target_compile_options(lumidell_options INTERFACE -Werror)
+endif()
+# Every include is written from the project root, so this one path serves all libraries; it also
+# lets any file name a header of any layer, which scripts/check-layers.sh refuses.
 target_include_directories(lumidell_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(LUMIDELL_SANITIZE)
   target_compile_options(lumidell_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

@@ -62,7 +62,7 @@ bool SkeletonAnimation::SetAnimation(int track, std::string_view name, bool loop
   }
   Track& entry = tracks_[track];
   entry.queue.clear();
-  Start(entry, Queued{std::string(name), loop, 0.0});
+  BeginOnTrack(entry, Queued{std::string(name), loop, 0.0});
   return true;
 }
 
@@ -101,7 +101,7 @@ void SkeletonAnimation::SetTimeScale(double scale) {
   timeScale_ = scale;
 }
 
-void SkeletonAnimation::Start(Track& track, const Queued& next) {
+void SkeletonAnimation::BeginOnTrack(Track& track, const Queued& next) {
   track.animation = next.animation;
   track.loop = next.loop;
   track.time = 0.0;
@@ -116,7 +116,7 @@ bool SkeletonAnimation::StartQueuedIfDue(Track& track) {
   if (track.queue.empty() || track.waited < track.queue.front().delay - kEps) return false;
   const Queued next = track.queue.front();
   track.queue.erase(track.queue.begin());
-  Start(track, next);
+  BeginOnTrack(track, next);
   return true;
 }
 

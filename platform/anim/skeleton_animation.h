@@ -88,7 +88,8 @@ class SkeletonAnimation final : public Component {
   };
 
   const SkeletonAnimationData* Find(std::string_view name) const;
-  void Start(Track& track, const Queued& next);
+  // Not named Start: that would hide the component's Start().
+  void BeginOnTrack(Track& track, const Queued& next);
   // Starts the first queued animation once its delay has passed.
   bool StartQueuedIfDue(Track& track);
   // One track's step; false when a callback changed the track.
