@@ -27,16 +27,12 @@ class KeptInstance {
   bool Claim(T& self) {
     static_assert(std::derived_from<T, Component>, "a kept instance is a component of its world");
     PartRegistry& parts = self.world().parts();
-    if (T* kept = parts.GetPlugged<T>(); kept == &self) return true;
-    if constexpr (Rule == KeepRule::FirstWins) {
-      if (parts.GetPlugged<T>() != nullptr) return false;
-    }
+    const T* kept = parts.GetPlugged<T>();
+    if (kept == &self) return true;
+    if (Rule == KeepRule::FirstWins && kept != nullptr) return false;
     plug_ = parts.Plug<T>(self);
     return true;
   }
-  // Gives the slot up (the manager stays, unkept).
-  void Release() { plug_.Reset(); }
-
   // The kept T of `world`; nullptr before one claims it and once it is being destroyed.
   static T* Of(const World& world) { return world.parts().GetPlugged<T>(); }
 
