@@ -54,7 +54,9 @@ class PartRegistry {
     Slot& slot = slots_[std::type_index(typeid(Port))];
     PartPlug plug;
     plug.token_ = std::make_shared<char>(0);
-    slot.part = Entry{plug.token_, static_cast<Port*>(&part)};
+    slot.part = Entry{};
+    slot.part.token = plug.token_;
+    slot.part.pointer = static_cast<Port*>(&part);
     if constexpr (std::derived_from<Part, Component>) {
       slot.part.component = WeakRef<Component>(static_cast<Component&>(part));
       slot.part.isComponent = true;
@@ -69,7 +71,9 @@ class PartRegistry {
     Slot& slot = slots_[std::type_index(typeid(Port))];
     PartPlug plug;
     plug.token_ = std::make_shared<char>(0);
-    slot.standIn = Entry{plug.token_, static_cast<Port*>(&standIn)};
+    slot.standIn = Entry{};
+    slot.standIn.token = plug.token_;
+    slot.standIn.pointer = static_cast<Port*>(&standIn);
     return plug;
   }
 
