@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/app.h"
-#include "core/app/game_start.h"
+#include "app/game_start.h"
 #include "core/time/global_timer.h"
 #include "platform/base/device_info.h"
 
@@ -24,11 +24,11 @@ platform::Status RegisterGame(App& app) {
   }
   // The hook also keeps the game's services alive: the app drops its hooks only after the world.
   app.atShutdown.push_back([game] { game->SaveOnQuit(); });
-  app.onFocusChanged.push_back([](bool hasFocus) {
-    if (GlobalTimer* timer = GlobalTimer::Instance()) timer->OnApplicationFocus(hasFocus);
+  app.onFocusChanged.push_back([world = &world](bool hasFocus) {
+    if (GlobalTimer* timer = GlobalTimer::Instance(*world)) timer->OnApplicationFocus(hasFocus);
   });
-  app.onPauseChanged.push_back([](bool paused) {
-    if (GlobalTimer* timer = GlobalTimer::Instance()) timer->OnApplicationPause(paused);
+  app.onPauseChanged.push_back([world = &world](bool paused) {
+    if (GlobalTimer* timer = GlobalTimer::Instance(*world)) timer->OnApplicationPause(paused);
   });
   return platform::Status::Ok();
 }

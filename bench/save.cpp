@@ -19,19 +19,19 @@
 #include "core/ports/cloud_copy.h"
 #include "core/ports/config_texts.h"
 #include "core/ports/game_analytics.h"
-#include "core/ports/hud_displays.h"
 #include "core/ports/player_classify.h"
 #include "core/ports/reminders.h"
 #include "core/ports/scenes.h"
 #include "core/ports/shop_rules.h"
 #include "core/ports/task_engine.h"
-#include "platform/base/memory_preferences.h"
 #include "core/time/game_clock.h"
 #include "platform/base/clock.h"
 #include "platform/base/file_io.h"
 #include "platform/base/guid.h"
 #include "platform/base/log.h"
+#include "platform/base/memory_preferences.h"
 #include "platform/base/random.h"
+#include "platform/engine/part_registry.h"
 
 namespace lumidell {
 namespace {
@@ -64,7 +64,7 @@ class NoConfigTexts final : public IConfigTexts {
 struct LateGame {
   LateGame()
       : controller(folder.path(), DataControllerServices{gameClock, deviceClock, guids, preferences, texts, analytics,
-                                                         tasks, shop, ads, cloud, bundles, scenes, displays, reminders,
+                                                         tasks, shop, ads, cloud, bundles, scenes, parts, reminders,
                                                          classify}) {
     GameData& data = controller.GetGameData();
     data = GameData(gameClock.GetUnixTimeStampNow(false), std::make_shared<IAPData>(true, 820540800.0,
@@ -129,7 +129,7 @@ struct LateGame {
   NoAdsRules ads;
   NoBundles bundles;
   NoScenes scenes;
-  NoHudDisplays displays;
+  platform::PartRegistry parts;
   NoReminders reminders;
   NoPlayerClassify classify;
   DataController controller;

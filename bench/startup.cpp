@@ -16,14 +16,13 @@
 #include <optional>
 #include <string>
 
+#include "app/game_start.h"
 #include "bench/bench_support.h"
-#include "core/app/game_start.h"
 #include "core/data/data_controller.h"
 #include "core/ports/ads_rules.h"
 #include "core/ports/bundle_manager.h"
 #include "core/ports/cloud_copy.h"
 #include "core/ports/cloud_sign_in.h"
-#include "core/ports/hud_displays.h"
 #include "core/ports/player_classify.h"
 #include "core/ports/reminders.h"
 #include "core/ports/scenes.h"
@@ -40,6 +39,7 @@
 #include "platform/base/memory_preferences.h"
 #include "platform/base/random.h"
 #include "platform/engine/main_loop.h"
+#include "platform/engine/part_registry.h"
 #include "platform/engine/world.h"
 
 namespace lumidell {
@@ -107,7 +107,7 @@ void ColdStartOnce(const fs::path& folder, const platform::ICalendarClock& devic
   platform::MemoryPreferences preferences;
   platform::ManualClock clock;
   platform::World world(clock);
-  GameStart game(GameMachine{world, folder, Resources(), preferences, deviceClock, guids});
+  app::GameStart game(app::GameMachine{world, folder, Resources(), preferences, deviceClock, guids});
   (void)game.RegisterScenes();
   platform::MainLoop loop(world, clock);
   (void)game.Begin();
@@ -186,7 +186,7 @@ struct DataRig {
   std::unique_ptr<DataController> Make() {
     return std::make_unique<DataController>(
         folder.path(), DataControllerServices{clock, deviceClock, guids, preferences, cloud, cloud, tasks, shop, ads,
-                                              cloudCopy, bundles, scenes, displays, reminders, classify});
+                                              cloudCopy, bundles, scenes, parts, reminders, classify});
   }
 
   BenchFolder folder;
@@ -206,7 +206,7 @@ struct DataRig {
   NoAdsRules ads;
   NoCloudCopy cloudCopy;
   NoScenes scenes;
-  NoHudDisplays displays;
+  platform::PartRegistry parts;
   NoReminders reminders;
   NoPlayerClassify classify;
 };

@@ -12,8 +12,6 @@ namespace {
 
 using platform::Log;
 
-AudioController* instance = nullptr;
-
 }  // namespace
 
 const std::vector<std::string>& AudioController::GameplayClipNames() {
@@ -32,17 +30,16 @@ const std::vector<std::string>& AudioController::GameplayClipNames() {
 AudioController::AudioController(platform::IPreferences& preferences, std::vector<std::string> clips)
     : soundGameplays(std::move(clips)), preferences_(preferences) {}
 
-AudioController::~AudioController() {
-  if (instance == this) instance = nullptr;
-}
+AudioController::~AudioController() = default;
 
-AudioController* AudioController::Instance() { return instance; }
+AudioController* AudioController::Instance(const platform::World& world) {
+  return platform::KeptInstance<AudioController, platform::KeepRule::FirstWins>::Of(world);
+}
 
 void AudioController::Awake() {
   // A later copy (the first scene loaded again) stays inert: the music source is the World's
   // one, and only the kept controller may drive it.
-  if (instance != nullptr) return;
-  instance = this;
+  if (!instance_.Claim(*this)) return;
   kept_ = true;
   if (gameObject().parent() == nullptr) world().DontDestroyOnLoad(gameObject());
   audio_ = platform::WorldAudio::Of(world());
@@ -55,10 +52,6 @@ void AudioController::Awake() {
 
 void AudioController::Start() {
   if (kept_ && audio_ && !isMusicMute) audio_->PlayMusic();
-}
-
-void AudioController::OnDestroy() {
-  if (instance == this) instance = nullptr;
 }
 
 bool AudioController::Music() const { return preferences_.GetInt(kMusicKey, 1) == 1; }
@@ -129,7 +122,7 @@ void ButtonClickAudio::OnPointerUp(platform::PointerEventData&) {
 
 void ButtonClickAudio::OnPointerClick(platform::PointerEventData&) {
   if (btnClickAudio.empty()) return;
-  if (AudioController* audio = AudioController::Instance()) audio->PlaySfx(btnClickAudio);
+  if (AudioController* audio = AudioController::Instance(world())) audio->PlaySfx(btnClickAudio);
 }
 
 }  // namespace lumidell

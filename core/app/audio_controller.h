@@ -1,7 +1,7 @@
 #pragma once
 // The game's music and sound effects, and the player's two sound switches ("music_audio",
 // "sfx_audio" in the preference store: 1 on, anything else off, absent counts as on). One
-// instance, made in the first scene and kept for the whole run, reached through Instance().
+// instance, made in the first scene and kept for the whole run, reached through Instance(world).
 // Sound goes to the World's audio back-end; without one everything stays silent.
 //
 // A music change fades the old music down at 0.3 volume a second (game time, frame by frame),
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/kept_instance.h"
 #include "platform/engine/routine.h"
 #include "platform/ui/event_handlers.h"
 
@@ -37,8 +38,9 @@ class AudioController final : public platform::Component {
   AudioController(platform::IPreferences& preferences, std::vector<std::string> soundGameplays = GameplayClipNames());
   ~AudioController() override;
 
-  // The kept instance, or nullptr before the first one wakes and after it is destroyed.
-  static AudioController* Instance();
+  // The kept instance of `world`, or nullptr before the first one wakes and once it is being
+  // destroyed.
+  static AudioController* Instance(const platform::World& world);
 
   bool isSfxMute = false;
   bool isMusicMute = false;
@@ -61,9 +63,9 @@ class AudioController final : public platform::Component {
  protected:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
+  platform::KeptInstance<AudioController, platform::KeepRule::FirstWins> instance_;
   platform::Routine ChangeMusic(std::string clip, bool isLoop);
 
   platform::IPreferences& preferences_;

@@ -15,8 +15,6 @@ namespace {
 
 using platform::Log;
 
-SceneController* instance = nullptr;
-
 constexpr double kRunUpStep = 0.06;
 constexpr double kBundleShownFull = 0.1;
 constexpr double kBeforeFade = 0.2;
@@ -40,34 +38,30 @@ struct SceneController::BundleWait {
 
 SceneController::SceneController(SceneControllerServices services) : services_(std::move(services)) {}
 
-SceneController::~SceneController() {
-  if (instance == this) instance = nullptr;
+SceneController::~SceneController() = default;
+
+SceneController* SceneController::Instance(const platform::World& world) {
+  return platform::KeptInstance<SceneController, platform::KeepRule::FirstWins>::Of(world);
 }
 
-SceneController* SceneController::Instance() { return instance; }
-
 void SceneController::Awake() {
-  if (instance != nullptr && instance != this) {
+  if (!instance_.Claim(*this)) {
     world().Destroy(gameObject());
     return;
   }
-  instance = this;
   if (gameObject().parent() == nullptr) world().DontDestroyOnLoad(gameObject());
   RegisterLoadingScene(world());
 }
 
-void SceneController::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
-
 bool SceneController::isLoading() const {
-  const SceneController* kept = instance ? instance : this;
+  const SceneController* kept = Instance(world());
+  if (!kept) kept = this;
   return kept->isLoading_;
 }
 
 void SceneController::LoadScene(const std::string& sceneName, bool saveData) {
-  if (instance && instance != this) {
-    instance->LoadScene(sceneName, saveData);
+  if (SceneController* kept = Instance(world()); kept && kept != this) {
+    kept->LoadScene(sceneName, saveData);
     return;
   }
   if (isLoading_) {

@@ -20,6 +20,7 @@
 
 #include "core/ports/scenes.h"
 #include "platform/engine/component.h"
+#include "platform/engine/kept_instance.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/weak_ref.h"
 
@@ -50,8 +51,9 @@ class SceneController final : public platform::Component, public IScenes {
   explicit SceneController(SceneControllerServices services);
   ~SceneController() override;
 
-  // The kept instance, or nullptr before the first one wakes and after it is destroyed.
-  static SceneController* Instance();
+  // The kept instance of `world`, or nullptr before the first one wakes and once it is being
+  // destroyed.
+  static SceneController* Instance(const platform::World& world);
 
   // Where a change that asks for a save writes it (no upload); none is written while unset.
   void SetSaveTarget(ISaveData* target) { saveTarget_ = target; }
@@ -69,9 +71,9 @@ class SceneController final : public platform::Component, public IScenes {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
+  platform::KeptInstance<SceneController, platform::KeepRule::FirstWins> instance_;
   struct BundleWait;
 
   platform::Routine LoadSceneRoutine(std::string sceneName);

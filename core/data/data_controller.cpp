@@ -7,6 +7,8 @@
 #include "core/data/save_file.h"
 #include "core/ports/cloud_copy.h"
 #include "core/ports/config_texts.h"
+#include "core/ports/main_board.h"
+#include "core/ports/room_view.h"
 #include "core/ports/shop_rules.h"
 #include "core/ports/task_engine.h"
 #include "core/time/game_clock.h"
@@ -22,8 +24,6 @@ namespace {
 using platform::Log;
 using platform::Status;
 
-DataController* instance = nullptr;
-
 std::string TimeForFileName(const platform::CalendarTime& t) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
@@ -36,22 +36,21 @@ std::string TimeForFileName(const platform::CalendarTime& t) {
 DataController::DataController(const std::filesystem::path& dataFolder, DataControllerServices services)
     : dataPath(dataFolder / SaveFile::kFileName), services_(services) {}
 
-DataController::~DataController() {
-  if (instance == this) instance = nullptr;
-}
+DataController::~DataController() = default;
 
-DataController* DataController::Instance() { return instance; }
+DataController* DataController::Instance(const platform::World& world) {
+  return platform::KeptInstance<DataController, platform::KeepRule::FirstWins>::Of(world);
+}
 
 void DataController::Start() {
   // A later copy (a scene loaded again) stays inert and leaves the first one in charge.
-  if (instance != nullptr) return;
-  instance = this;
+  if (!instance_.Claim(*this)) return;
   if (gameObject().parent() == nullptr) world().DontDestroyOnLoad(gameObject());
 }
 
-void DataController::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+IMainBoard* DataController::MainBoard() const { return services_.parts.Get<IMainBoard>(); }
+
+IRoomView* DataController::RoomView() const { return services_.parts.Get<IRoomView>(); }
 
 double DataController::Now() const { return services_.gameClock.GetUnixTimeStampNow(false); }
 

@@ -3,13 +3,14 @@
 // live save record, writes it to "data.dat" in the data folder and reads it back (or makes a new
 // player), brings a loaded save up to date (energy regenerated while the game was closed, task
 // lists, a new play day), keeps the currencies, energy, experience and level, and chooses the
-// first scene. It lives on a kept object of the first scene and is reached through Instance()
-// while it is alive.
+// first scene. It lives on a kept object of the first scene and is reached through
+// Instance(world) while it is alive.
 //
 // Every outward call goes through an interface handed in at construction: the game clock, the
 // device clock, the GUID source, the preferences, the configuration texts, analytics, and the
 // higher subsystems (task engine, shop and advertising rules, cloud copy, bundle cache, scenes,
-// displays, reminders, player classification).
+// reminders, player classification). The parts that come with their scenes (the main board, the
+// room view, the displays) are read from the part registry it is handed.
 //
 // The file is written atomically: the new stream goes to a temporary file beside "data.dat",
 // which is flushed and renamed over it, so a crash or a full disk during a save leaves the
@@ -36,12 +37,14 @@
 #include "platform/base/clock.h"
 #include "platform/base/result.h"
 #include "platform/engine/component.h"
+#include "platform/engine/kept_instance.h"
 
 namespace lumidell {
 
 namespace platform {
 class IGuidSource;
 class IPreferences;
+class PartRegistry;
 }  // namespace platform
 
 class IGameClock;
@@ -53,7 +56,6 @@ class IAdsRules;
 class ICloudCopy;
 class IBundleManager;
 class IScenes;
-class IHudDisplays;
 class IReminders;
 class IPlayerClassify;
 class IMainBoard;
@@ -77,16 +79,17 @@ struct DataControllerServices {
   ICloudCopy& cloudCopy;
   IBundleManager& bundles;  // which room bundles are cached
   IScenes& scenes;
-  IHudDisplays& displays;
+  // The main board, the room view and the displays, while their scenes are loaded; usually the
+  // world's parts.
+  const platform::PartRegistry& parts;
   IReminders& reminders;
   IPlayerClassify& playerClassify;
-  // The board-data operations: the pick among equal board items, the device's id and app
-  // version (the version and cheat checks) and the configured houses. Where one is not given,
-  // the operation logs an error and answers as if there were nothing (the first item, no new
-  // version, no cheats, houses without rooms).
+  // The board-data operations: the pick among equal board items and the device's id and app
+  // version (the version and cheat checks). Where one is not given, or no room view is plugged
+  // for the configured houses, the operation logs an error and answers as if there were nothing
+  // (the first item, no new version, no cheats, houses without rooms).
   platform::IRandom* random = nullptr;
   const platform::IDeviceInfo* device = nullptr;
-  IRoomView* roomView = nullptr;
 };
 
 class DataController final : public platform::Component, public ISaveData {
@@ -97,8 +100,9 @@ class DataController final : public platform::Component, public ISaveData {
   DataController(const std::filesystem::path& dataFolder, DataControllerServices services);
   ~DataController() override;
 
-  // The live controller, or nullptr before the first one starts and after it is destroyed.
-  static DataController* Instance();
+  // The live controller of `world` (the first one started there), or nullptr before it starts
+  // and once it is being destroyed.
+  static DataController* Instance(const platform::World& world);
 
   // The configuration texts have been parsed (once per run).
   bool IsPrepareData = false;
@@ -154,10 +158,11 @@ class DataController final : public platform::Component, public ISaveData {
   std::shared_ptr<GameTask> GetGameTaskData(const std::string& GameTaskID) const;
 
   // --- board data ---------------------------------------------------------------------------
-  // The main board's controller registers itself while it lives (nullptr when it goes); until
-  // then the operations below work on the record alone.
-  void SetMainBoard(IMainBoard* board) { mainBoard_ = board; }
-  IMainBoard* MainBoard() const { return mainBoard_; }
+  // The plugged main board (nullptr while there is none); until it comes the operations below
+  // work on the record alone.
+  IMainBoard* MainBoard() const;
+  // The plugged room view, else the stand-in; nullptr when there is neither.
+  IRoomView* RoomView() const;
 
   // The main board's operations are those of the live record's BoardState (an event board uses
   // the same operations on its event record). Board items: only free ones (status NONE) count;
@@ -264,9 +269,9 @@ class DataController final : public platform::Component, public ISaveData {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
+  platform::KeptInstance<DataController, platform::KeepRule::FirstWins> instance_;
   double Now() const;
   std::shared_ptr<IAPData> NewShopState() const;
   GameData NewGameData() const;
@@ -278,7 +283,6 @@ class DataController final : public platform::Component, public ISaveData {
   void QueueRoomBundlesOfCurrentTasks();
 
   DataControllerServices services_;
-  IMainBoard* mainBoard_ = nullptr;
   GameData gameData;
   bool hasLoadedData_ = false;
 };

@@ -76,8 +76,8 @@ void DataController::AddItemInQueue(const ItemRef& iid, bool autoInit) {
   if (!iid) return;
   gameData.AddItemInQueue(iid);
   if (!autoInit) return;
-  if (mainBoard_ != nullptr) {
-    mainBoard_->InitInQueueItem();
+  if (IMainBoard* board = MainBoard()) {
+    board->InitInQueueItem();
   } else {
     Log::Warning("AddItemInQueue: no main board to refresh its queue button");
   }
@@ -85,7 +85,7 @@ void DataController::AddItemInQueue(const ItemRef& iid, bool autoInit) {
 
 void DataController::RemoveItemInQueue(const ItemRef& iid) {
   gameData.RemoveItemInQueue(iid);
-  if (mainBoard_ != nullptr) mainBoard_->InitInQueueItem();
+  if (IMainBoard* board = MainBoard()) board->InitInQueueItem();
 }
 
 void DataController::CheckCanDropBubble() {
@@ -118,7 +118,7 @@ const KeyValueMaxLevel* DataController::GetInfoMaxLevel(int ID) const {
 
 void DataController::SetCurrentUnlockChest(const std::string& InstanceID) {
   gameData.CurrentUnlockChest = InstanceID;
-  if (mainBoard_ != nullptr) mainBoard_->EnableAllChestCanOpen(InstanceID.empty());
+  if (IMainBoard* board = MainBoard()) board->EnableAllChestCanOpen(InstanceID.empty());
 }
 
 void DataController::CheckCurrentUnlockChest(const std::string& InstanceID) {
@@ -144,7 +144,7 @@ void DataController::AddUnlockRoom(const std::string& RoomID) { AppendOnce(gameD
 bool DataController::IsUnlockRoom(std::string_view RoomID) const { return Holds(gameData.ListUnlockRoom, RoomID); }
 
 std::shared_ptr<InGameDecoHouse> DataController::GetInGameDecoHouse(int ID) {
-  if (services_.roomView != nullptr) return gameData.GetInGameDecoHouse(ID, *services_.roomView);
+  if (IRoomView* view = RoomView()) return gameData.GetInGameDecoHouse(ID, *view);
   Log::Error("GetInGameDecoHouse: no room view; the house gets no configured rooms");
   NoHouses none;
   return gameData.GetInGameDecoHouse(ID, none);
@@ -157,7 +157,7 @@ std::shared_ptr<InGameDecoRoom> DataController::GetInGameDecoRoom(std::string_vi
     return nullptr;
   }
   auto house = GetInGameDecoHouse(ids->house);
-  if (services_.roomView != nullptr) return house->GetInGameDecoRoom(ids->room, *services_.roomView);
+  if (IRoomView* view = RoomView()) return house->GetInGameDecoRoom(ids->room, *view);
   NoHouses none;
   return house->GetInGameDecoRoom(ids->room, none);
 }

@@ -5,6 +5,7 @@
 #include "core/data/data_controller.h"
 #include "core/ports/hud_displays.h"
 #include "core/time/game_clock.h"
+#include "platform/engine/part_registry.h"
 
 namespace lumidell {
 namespace {
@@ -19,9 +20,9 @@ int SaturatingAdd(int balance, int value) {
 }
 
 template <class Redraw>
-void RefreshDisplays(IHudDisplays& displays, Redraw redraw) {
-  if (IMainDisplay* main = displays.MainDisplay()) redraw(*main);
-  if (IMainDisplay* event = displays.EventDisplay()) redraw(*event);
+void RefreshDisplays(const platform::PartRegistry& parts, Redraw redraw) {
+  if (IMainDisplay* main = parts.Get<IMainDisplay>()) redraw(*main);
+  if (IEventDisplay* event = parts.Get<IEventDisplay>()) redraw(*event);
 }
 
 }  // namespace
@@ -33,23 +34,23 @@ void DataController::SetEnergy(int value) {
 
 void DataController::AddEnergy(int value, bool UpdateUI) {
   SetEnergy(SaturatingAdd(Energy(), value));
-  if (UpdateUI) RefreshDisplays(services_.displays, [](IMainDisplay& d) { d.SetTextEnergy(); });
+  if (UpdateUI) RefreshDisplays(services_.parts, [](IMainDisplay& d) { d.SetTextEnergy(); });
 }
 
 void DataController::AddGold(int value, bool UpdateUI) {
   gameData.Gold = SaturatingAdd(gameData.Gold, value);
-  if (UpdateUI) RefreshDisplays(services_.displays, [](IMainDisplay& d) { d.SetTextGold(); });
+  if (UpdateUI) RefreshDisplays(services_.parts, [](IMainDisplay& d) { d.SetTextGold(); });
 }
 
 void DataController::AddGem(int value, bool UpdateUI) {
   gameData.Gem = SaturatingAdd(gameData.Gem, value);
-  if (UpdateUI) RefreshDisplays(services_.displays, [](IMainDisplay& d) { d.SetTextGem(); });
+  if (UpdateUI) RefreshDisplays(services_.parts, [](IMainDisplay& d) { d.SetTextGem(); });
 }
 
 void DataController::AddEXP(int value, bool UpdateUI) {
   const int exp = SaturatingAdd(gameData.EXP, value);
   gameData.EXP = exp < 0 ? 0 : exp;
-  if (UpdateUI) RefreshDisplays(services_.displays, [](IMainDisplay& d) { d.UpdateEXP(true); });
+  if (UpdateUI) RefreshDisplays(services_.parts, [](IMainDisplay& d) { d.UpdateEXP(true); });
 }
 
 const PlayerLevelData* DataController::GetPlayerLevelData(int level) const {

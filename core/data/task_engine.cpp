@@ -239,7 +239,14 @@ Status TaskEngine::OnFinishTask(DataController& data, const GameTask& gameTask) 
   record.DoneTasks.push_back(id);
 
   (void)ReCheckGameTask(data);
-  if (bundle && !bundle->empty()) services_.roomView.CheckPreDownloadRoom(record, *bundle);
+  if (bundle && !bundle->empty()) {
+    // The room view fetches the room bundle the finished task points to.
+    if (IRoomView* view = data.RoomView()) {
+      view->CheckPreDownloadRoom(record, *bundle);
+    } else {
+      Log::Error("OnFinishTask: no room view to fetch the room bundle " + *bundle);
+    }
+  }
   RunFirstHooks(id);
   // Withdrawn before the save, not after: a done task is never scored again, so a mark that
   // reached the file would stay in every later save.

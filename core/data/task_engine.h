@@ -15,14 +15,12 @@ namespace lumidell {
 
 class IGameAnalytics;
 class ITaskTracking;
-class IRoomView;
 class ITaskHooks;
 class IDelayedCall;
 
 struct TaskEngineServices {
   IGameAnalytics& analytics;
   ITaskTracking& tracking;     // the log server's "ta_" records
-  IRoomView& roomView;         // the room bundle a finished task points to
   ITaskHooks& hooks;           // what particular tasks set off elsewhere
   IDelayedCall& delayedCalls;  // the board's task marks are refreshed a moment after a change
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The counters of the heads-up displays that the currency operations refresh: the main display
-// of "GamePlay" and the display of an event scene, each only while its scene is loaded.
+// of "GamePlay" and the display of an event scene. Each display plugs itself into the world's
+// parts (as IMainDisplay or IEventDisplay) while its scene is loaded; a display that is not
+// plugged is not told anything.
 
 namespace lumidell {
 
@@ -13,19 +15,7 @@ class IMainDisplay {
   virtual void UpdateEXP(bool playSound) = 0;
 };
 
-class IHudDisplays {
- public:
-  virtual ~IHudDisplays() = default;
-  // nullptr while the display does not exist (a destroyed one counts as absent).
-  virtual IMainDisplay* MainDisplay() = 0;
-  virtual IMainDisplay* EventDisplay() = 0;
-};
-
-// Until the displays exist.
-class NoHudDisplays final : public IHudDisplays {
- public:
-  IMainDisplay* MainDisplay() override { return nullptr; }
-  IMainDisplay* EventDisplay() override { return nullptr; }
-};
+// The event scene's display: the same counters, in a slot of its own.
+class IEventDisplay : public IMainDisplay {};
 
 }  // namespace lumidell

@@ -1,7 +1,7 @@
 #pragma once
 // What the player's data asks of the main board: handing in task items, refreshing the queue
 // button, the chests' opening switch and the items' task marks. The main board's controller
-// registers itself with DataController (SetMainBoard) while it lives; until the board exists the
+// plugs itself into the world's parts as IMainBoard while it lives; until the board exists the
 // data works on the record alone.
 
 #include "core/data/ingame_item_data.h"

@@ -1,6 +1,8 @@
 #pragma once
 // What the player's data asks of the room view: the configured houses ("DecorateConfig"), and
-// the background fetch of a room bundle that a finished task points to.
+// the background fetch of a room bundle that a finished task points to. The room view of the
+// home scene plugs itself into the world's parts as IRoomView; outside it the stand-in chosen at
+// start-up (the data-only room view) answers.
 
 #include <memory>
 #include <string>

@@ -16,8 +16,6 @@ namespace {
 
 using platform::Log;
 
-CloudServiceController* instance = nullptr;
-
 std::string Seconds(double seconds) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.3f", seconds);
@@ -29,16 +27,15 @@ std::string Seconds(double seconds) {
 CloudServiceController::CloudServiceController(CloudServiceServices services, bool testMode)
     : isTestMode(testMode), services_(services) {}
 
-CloudServiceController::~CloudServiceController() {
-  if (instance == this) instance = nullptr;
-}
+CloudServiceController::~CloudServiceController() = default;
 
-CloudServiceController* CloudServiceController::Instance() { return instance; }
+CloudServiceController* CloudServiceController::Instance(const platform::World& world) {
+  return platform::KeptInstance<CloudServiceController, platform::KeepRule::FirstWins>::Of(world);
+}
 
 void CloudServiceController::Start() {
   // A later copy stays inert: the bundle manager must start once per run.
-  if (instance != nullptr) return;
-  instance = this;
+  if (!instance_.Claim(*this)) return;
   if (gameObject().parent() == nullptr) world().DontDestroyOnLoad(gameObject());
 
   StartCoroutine(DelayPrepareBundle());
@@ -54,10 +51,6 @@ void CloudServiceController::Start() {
       cloud->LogUnavailable();
     }
   });
-}
-
-void CloudServiceController::OnDestroy() {
-  if (instance == this) instance = nullptr;
 }
 
 double CloudServiceController::SecondsSinceStart() const { return world().time().realtimeSinceStartup(); }

@@ -27,6 +27,7 @@
 #include "core/ports/remote_config.h"
 #include "platform/base/result.h"
 #include "platform/engine/component.h"
+#include "platform/engine/kept_instance.h"
 
 namespace lumidell {
 
@@ -56,8 +57,8 @@ class CloudServiceController final : public platform::Component, public IConfigT
   explicit CloudServiceController(CloudServiceServices services, bool testMode = false);
   ~CloudServiceController() override;
 
-  // The live manager: the first one started, until it is destroyed.
-  static CloudServiceController* Instance();
+  // The live manager of `world`: the first one started there, until it is being destroyed.
+  static CloudServiceController* Instance(const platform::World& world);
 
   // Remote values are used only while this is on; set where the manager is made.
   bool isTestMode = false;
@@ -117,9 +118,9 @@ class CloudServiceController final : public platform::Component, public IConfigT
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
+  platform::KeptInstance<CloudServiceController, platform::KeepRule::FirstWins> instance_;
   platform::Routine DelayPrepareBundle();
   void InitializeCloud();
   void OnFetchCompleted(const FetchResult& fetchTask);

@@ -17,8 +17,6 @@ namespace {
 
 using platform::Log;
 
-GlobalTimer* instance = nullptr;
-
 bool Contains(const std::vector<ITimer*>& list, const ITimer* it) {
   return std::find(list.begin(), list.end(), it) != list.end();
 }
@@ -41,7 +39,6 @@ GlobalTimer::GlobalTimer(const platform::ICalendarClock& deviceClock, IServerTim
     : deviceClock_(deviceClock), serverTime_(serverTime) {}
 
 GlobalTimer::~GlobalTimer() {
-  if (instance == this) instance = nullptr;
   for (List* list : {&iTimers_, &iImmortalTimers_}) {
     for (ITimer* it : *list) {
       if (it) std::erase(it->clocks_, this);
@@ -50,23 +47,20 @@ GlobalTimer::~GlobalTimer() {
   }
 }
 
-GlobalTimer* GlobalTimer::Instance() { return instance; }
+GlobalTimer* GlobalTimer::Instance(const platform::World& world) {
+  return platform::KeptInstance<GlobalTimer, platform::KeepRule::FirstWins>::Of(world);
+}
 
 void GlobalTimer::Awake() {
   // A later copy (the first scene loaded again) is left alone and stays inert: nothing
   // subscribes to it.
-  if (instance != nullptr) return;
-  instance = this;
+  if (!instance_.Claim(*this)) return;
   if (gameObject().parent() == nullptr) world().DontDestroyOnLoad(gameObject());
 }
 
 void GlobalTimer::Start() {
   UnixTimeStampNow = ToolHelper::ConvertToUnixTimeNow(deviceClock_);
   StartCoroutine(UpDateTimer());
-}
-
-void GlobalTimer::OnDestroy() {
-  if (instance == this) instance = nullptr;
 }
 
 double GlobalTimer::GetUnixTimeStampNow(bool serverTime) const {

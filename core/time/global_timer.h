@@ -22,6 +22,7 @@
 #include "core/time/timer.h"
 #include "platform/base/clock.h"
 #include "platform/engine/component.h"
+#include "platform/engine/kept_instance.h"
 
 namespace lumidell {
 
@@ -34,8 +35,8 @@ class GlobalTimer final : public platform::Component, public IGameClock {
   GlobalTimer(const platform::ICalendarClock& deviceClock, IServerTime& serverTime);
   ~GlobalTimer() override;
 
-  // The clock of the run: the first one made, until it is destroyed.
-  static GlobalTimer* Instance();
+  // The clock of the run in `world`: the first one made there, until it is being destroyed.
+  static GlobalTimer* Instance(const platform::World& world);
 
   // Focus and pause saves go here (the data controller); none are made while it is unset.
   void SetSaveTarget(ISaveData* target) { saveTarget_ = target; }
@@ -72,9 +73,9 @@ class GlobalTimer final : public platform::Component, public IGameClock {
  protected:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
+  platform::KeptInstance<GlobalTimer, platform::KeepRule::FirstWins> instance_;
   friend class ITimer;
   using List = std::vector<ITimer*>;
 

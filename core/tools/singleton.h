@@ -4,12 +4,12 @@
 // so the one made last wins and nothing is removed. Instance() answers the registered one while
 // it is alive; only when there is none does it look for one by type, and keeps what it found.
 //
-// The registration is a weak handle: it goes empty when its object is destroyed, with its scene
-// or with its World, so the next scene (or the next test's World) starts afresh. Instance()
-// answers only what lives in the World asked about, so Worlds side by side do not mix.
+// The registration is kept by the World (KeptInstance, last wins): it goes when its object is
+// destroyed, with its scene or with its World, so the next scene (or the next test's World)
+// starts afresh, and Worlds side by side do not mix.
 
 #include "platform/engine/component.h"
-#include "platform/engine/weak_ref.h"
+#include "platform/engine/kept_instance.h"
 #include "platform/engine/world.h"
 
 namespace lumidell::hollern::tools {
@@ -21,9 +21,9 @@ class Singleton : public platform::Component {
   // hierarchy of its loaded scenes, which is registered; nullptr when there is none (nothing
   // is created).
   static T* Instance(const platform::World& world) {
-    if (T* registered = instance_.get(); registered && &registered->world() == &world) return registered;
+    if (T* registered = Kept::Of(world)) return registered;
     T* found = world.FindObjectOfType<T>();
-    if (found) instance_ = *found;
+    if (found) static_cast<Singleton&>(*found).instance_.Claim(*found);
     return found;
   }
 
@@ -31,10 +31,11 @@ class Singleton : public platform::Component {
   Singleton() = default;
 
   // Subclasses that wake themselves call this first.
-  void Awake() override { instance_ = static_cast<T&>(*this); }
+  void Awake() override { instance_.Claim(static_cast<T&>(*this)); }
 
  private:
-  static inline platform::WeakRef<T> instance_;
+  using Kept = platform::KeptInstance<T, platform::KeepRule::LastWins>;
+  Kept instance_;
 };
 
 }  // namespace lumidell::hollern::tools

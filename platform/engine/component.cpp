@@ -8,6 +8,8 @@ namespace lumidell::platform {
 
 World& Component::world() const { return gameObject_->world(); }
 
+bool Component::isBeingDestroyed() const { return destroying_ || (gameObject_ && gameObject_->destroying_); }
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

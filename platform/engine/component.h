@@ -34,6 +34,9 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   // Awake, enabled, on an object active in the hierarchy, and not being destroyed.
   bool isActiveAndEnabled() const { return live_; }
+  // The world has begun destroying it or its object (its OnDisable and OnDestroy run or have
+  // run); it is still in memory until the end of that destroy.
+  bool isBeingDestroyed() const;
 
   // Runs the routine up to its first co_await now. On an inactive object nothing runs: the
   // routine is dropped with a warning and the handle is empty.

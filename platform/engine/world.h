@@ -33,6 +33,7 @@
 #include "platform/base/clock.h"
 #include "platform/engine/frame_time.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/part_registry.h"
 #include "platform/engine/routine_scheduler.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/service_registry.h"
@@ -54,6 +55,9 @@ class World {
   SceneManager& scenes() { return *scenes_; }
   const SceneManager& scenes() const { return *scenes_; }
   ServiceRegistry& services() { return services_; }
+  // The scene parts plugged in by port, and the kept managers.
+  PartRegistry& parts() { return parts_; }
+  const PartRegistry& parts() const { return parts_; }
 
   // A new root, active itself, in the scene being built or else the active scene.
   GameObject& CreateGameObject(std::string name);
@@ -148,6 +152,7 @@ class World {
 
   FrameTime time_;
   ServiceRegistry services_;
+  PartRegistry parts_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<Component*> live_;  // active-and-enabled components; null where one left

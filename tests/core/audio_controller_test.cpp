@@ -148,7 +148,7 @@ TEST_F(AudioControllerTest, ALaterCopyStaysInertAndTheFirstKeepsServing) {
   AudioController& first = Make();
   auto& later = world.CreateGameObject("AudioController (2)").AddComponent<AudioController>(preferences);
   loop.RunFrame();
-  EXPECT_EQ(AudioController::Instance(), &first);
+  EXPECT_EQ(AudioController::Instance(world), &first);
   later.PlaySoundGamePlay("sfx_merge_0");
   later.PlayMusic("music_event", true);
   loop.RunFor(1.0);

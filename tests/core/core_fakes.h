@@ -28,6 +28,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/guid.h"
 #include "platform/base/memory_preferences.h"
+#include "platform/engine/part_registry.h"
 #include "platform/json/fields.h"
 
 namespace lumidell::testing {
@@ -160,7 +161,8 @@ class RecordingScenes final : public IScenes {
   std::vector<SceneRequest> requests;
 };
 
-class RecordingDisplay final : public IMainDisplay {
+// Plugs in as the main or the event display.
+class RecordingDisplay final : public IEventDisplay {
  public:
   void SetTextEnergy() override { calls.push_back("SetTextEnergy"); }
   void SetTextGold() override { calls.push_back("SetTextGold"); }
@@ -169,22 +171,16 @@ class RecordingDisplay final : public IMainDisplay {
   std::vector<std::string> calls;
 };
 
-class FakeHudDisplays final : public IHudDisplays {
- public:
-  IMainDisplay* MainDisplay() override { return main; }
-  IMainDisplay* EventDisplay() override { return event; }
-  IMainDisplay* main = nullptr;
-  IMainDisplay* event = nullptr;
-};
-
 // Everything a DataController needs, with its folder.
 struct DataControllerRig {
   explicit DataControllerRig(std::filesystem::path folder) : dataFolder(std::move(folder)) {}
 
   DataControllerServices Services() { return Services(taskEngine); }
-  // The same services on another task engine, with the optional ones a test needs.
-  DataControllerServices Services(ITaskEngine& engine, IRoomView* roomView = nullptr, platform::IRandom* random = nullptr,
-                                  const platform::IDeviceInfo* device = nullptr) {
+  // The same services on another task engine, with the optional ones a test needs; the parts are
+  // the rig's own unless a world's are given.
+  DataControllerServices Services(ITaskEngine& engine, platform::IRandom* random = nullptr,
+                                  const platform::IDeviceInfo* device = nullptr,
+                                  const platform::PartRegistry* onParts = nullptr) {
     return DataControllerServices{
         .gameClock = gameClock,
         .deviceClock = deviceClock,
@@ -198,12 +194,11 @@ struct DataControllerRig {
         .cloudCopy = cloud,
         .bundles = bundles,
         .scenes = scenes,
-        .displays = displays,
+        .parts = onParts ? *onParts : parts,
         .reminders = reminders,
         .playerClassify = classify,
         .random = random,
         .device = device,
-        .roomView = roomView,
     };
   }
   std::unique_ptr<DataController> Make() { return std::make_unique<DataController>(dataFolder, Services()); }
@@ -221,7 +216,8 @@ struct DataControllerRig {
   RecordingCloudCopy cloud;
   FakeBundleCache bundles;
   RecordingScenes scenes;
-  FakeHudDisplays displays;
+  // Where a test plugs its board, displays and room view.
+  platform::PartRegistry parts;
   CountingReminders reminders;
   CountingPlayerClassify classify;
 };

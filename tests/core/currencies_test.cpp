@@ -18,8 +18,8 @@ class CurrenciesTest : public ::testing::Test {
  protected:
   CurrenciesTest() : rig(dir.path()), controller(rig.Make()) {
     data().EnergyTimeStamp = kOldStamp;
-    rig.displays.main = &mainDisplay;
-    rig.displays.event = &eventDisplay;
+    mainPlug = rig.parts.Plug<IMainDisplay>(mainDisplay);
+    eventPlug = rig.parts.Plug<IEventDisplay>(eventDisplay);
   }
   GameData& data() { return controller->GetGameData(); }
 
@@ -29,6 +29,8 @@ class CurrenciesTest : public ::testing::Test {
   std::unique_ptr<DataController> controller;
   testing::RecordingDisplay mainDisplay;
   testing::RecordingDisplay eventDisplay;
+  platform::PartPlug mainPlug;
+  platform::PartPlug eventPlug;
 };
 
 struct EnergyCase {
@@ -98,10 +100,10 @@ TEST_F(CurrenciesTest, AddsChangeTheRecordAndRedrawTheCountersWhenAsked) {
 }
 
 TEST_F(CurrenciesTest, OnlyDisplaysThatExistAreRedrawn) {
-  rig.displays.event = nullptr;  // no event scene loaded
+  eventPlug.Reset();  // no event scene loaded
   controller->AddGold(1, true);
   EXPECT_EQ(mainDisplay.calls, std::vector<std::string>{"SetTextGold"});
-  rig.displays.main = nullptr;
+  mainPlug.Reset();
   controller->AddGem(1, true);  // neither: nothing to tell, nothing fails
   EXPECT_EQ(mainDisplay.calls.size(), 1u);
   EXPECT_TRUE(eventDisplay.calls.empty());

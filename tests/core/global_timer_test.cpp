@@ -98,7 +98,7 @@ TEST_F(GlobalTimerTest, TicksAtOnceOnStartThenEverySecond) {
     EXPECT_DOUBLE_EQ(timer.UnixTimeStampNow, startStamp + step.ticks);
     EXPECT_DOUBLE_EQ(timer.UnixServerTimeStampNow, step.ticks) << "passes since start until the server answers";
   }
-  EXPECT_EQ(GlobalTimer::Instance(), &timer);
+  EXPECT_EQ(GlobalTimer::Instance(world), &timer);
 }
 
 TEST_F(GlobalTimerTest, OrdinaryThenImmortalInSubscriptionOrder) {
@@ -230,17 +230,16 @@ TEST_F(GlobalTimerTest, FocusAndPauseSaveOnlyAfterTheFirstServerTimeRequest) {
   }
 }
 
-TEST(GlobalTimerLifeTest, FirstClockIsTheInstanceUntilItsWorldGoes) {
+TEST(GlobalTimerLifeTest, FirstClockIsTheInstanceUntilItGoes) {
   platform::ManualCalendarClock device;
   NoServerTime server;
-  {
-    platform::ManualClock clock;
-    platform::World world(clock);
-    GlobalTimer& first = world.CreateGameObject("Clock").AddComponent<GlobalTimer>(device, server);
-    world.CreateGameObject("Clock copy").AddComponent<GlobalTimer>(device, server);
-    EXPECT_EQ(GlobalTimer::Instance(), &first);
-  }
-  EXPECT_EQ(GlobalTimer::Instance(), nullptr);
+  platform::ManualClock clock;
+  platform::World world(clock);
+  GlobalTimer& first = world.CreateGameObject("Clock").AddComponent<GlobalTimer>(device, server);
+  world.CreateGameObject("Clock copy").AddComponent<GlobalTimer>(device, server);
+  EXPECT_EQ(GlobalTimer::Instance(world), &first);
+  world.DestroyImmediate(first.gameObject());
+  EXPECT_EQ(GlobalTimer::Instance(world), nullptr);
 }
 
 }  // namespace

@@ -449,19 +449,47 @@ TEST_F(SaveTest, BrokenStartingTextsStillGiveAPlayer) {
   EXPECT_EQ(FileRecord().CurrentTasks, (std::vector<std::string>{"0_1_1", "0_1_3"}));
 }
 
-TEST(DataControllerLifeTest, FirstControllerIsTheInstanceUntilItsWorldGoes) {
+TEST(DataControllerLifeTest, FirstControllerIsTheInstanceUntilItGoes) {
   TempDir dir;
   DataControllerRig rig(dir.path());
-  {
-    platform::ManualClock clock;
-    platform::World world(clock);
-    auto services = rig.Services();
-    DataController& first = world.CreateGameObject("Data").AddComponent<DataController>(dir.path(), services);
-    world.CreateGameObject("Data copy").AddComponent<DataController>(dir.path(), services);
-    platform::MainLoop(world, clock).RunFrames(1);
-    EXPECT_EQ(DataController::Instance(), &first);
-  }
-  EXPECT_EQ(DataController::Instance(), nullptr);
+  platform::ManualClock clock;
+  platform::World world(clock);
+  auto services = rig.Services();
+  DataController& first = world.CreateGameObject("Data").AddComponent<DataController>(dir.path(), services);
+  world.CreateGameObject("Data copy").AddComponent<DataController>(dir.path(), services);
+  platform::MainLoop(world, clock).RunFrames(1);
+  EXPECT_EQ(DataController::Instance(world), &first);
+  world.DestroyImmediate(first.gameObject());
+  EXPECT_EQ(DataController::Instance(world), nullptr);
+}
+
+TEST(DataControllerLifeTest, TwoWorldsEachKeepTheirOwnController) {
+  TempDir dirA, dirB;
+  DataControllerRig rigA(dirA.path()), rigB(dirB.path());
+  platform::ManualClock clock;
+  platform::World worldA(clock), worldB(clock);
+  DataController& a = worldA.CreateGameObject("Data").AddComponent<DataController>(dirA.path(), rigA.Services());
+  platform::MainLoop(worldA, clock).RunFrames(1);
+  EXPECT_EQ(DataController::Instance(worldB), nullptr) << "the other world has none yet";
+
+  // Started second, but in a world of its own: it is kept there, and the first stays kept in its.
+  DataController& b = worldB.CreateGameObject("Data").AddComponent<DataController>(dirB.path(), rigB.Services());
+  platform::MainLoop(worldB, clock).RunFrames(1);
+  EXPECT_EQ(DataController::Instance(worldA), &a);
+  EXPECT_EQ(DataController::Instance(worldB), &b);
+
+  a.SetGold(11);
+  b.SetGold(22);
+  ASSERT_TRUE(a.SaveData(false).ok());
+  ASSERT_TRUE(b.SaveData(false).ok());
+  EXPECT_EQ(DataController::Instance(worldA)->Gold(), 11);
+  EXPECT_EQ(DataController::Instance(worldB)->Gold(), 22);
+  EXPECT_TRUE(std::filesystem::exists(dirA.path() / "data.dat"));
+  EXPECT_TRUE(std::filesystem::exists(dirB.path() / "data.dat"));
+
+  worldA.DestroyImmediate(a.gameObject());
+  EXPECT_EQ(DataController::Instance(worldA), nullptr);
+  EXPECT_EQ(DataController::Instance(worldB), &b) << "one world's controller going leaves the other's";
 }
 
 }  // namespace

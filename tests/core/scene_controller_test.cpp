@@ -234,7 +234,7 @@ TEST_F(SceneControllerTest, UnknownScenesAreRefusedAndTheTitleLoadsDirectly) {
 TEST_F(SceneControllerTest, ALaterControllerRemovesItselfAndTheFirstServesItsRequests) {
   auto& later = world.CreateGameObject("SceneController (2)")
                     .AddComponent<SceneController>(SceneControllerServices{.bundles = bundles});
-  EXPECT_EQ(SceneController::Instance(), controller);
+  EXPECT_EQ(SceneController::Instance(world), controller);
   later.LoadScene("Next", false);  // before the end of the frame takes the copy away
   EXPECT_TRUE(controller->isLoading());
   RunChange();

@@ -75,7 +75,7 @@ TEST_F(BoardDataTest, QueueAndChestChangesReachTheBoard) {
 
   data->AddItemInQueue(reward, false);  // the reward flyer refreshes the button when it lands
   data->AddItemInQueue(reward, true);   // no board yet: only the record changes
-  data->SetMainBoard(&board);
+  platform::PartPlug plugged = rig.parts.Plug<IMainBoard>(board);
   ItemRef second = std::make_shared<IngameItemData>("2_2_2", nullptr, guids);
   data->AddItemInQueue(second, true);
   data->RemoveItemInQueue(reward);
@@ -88,7 +88,6 @@ TEST_F(BoardDataTest, QueueAndChestChangesReachTheBoard) {
   EXPECT_EQ(data->GetGameData().CurrentUnlockChest, "");
   EXPECT_EQ(board.calls, (std::vector<std::string>{"InitInQueueItem", "InitInQueueItem", "EnableAllChestCanOpen(false)",
                                                    "EnableAllChestCanOpen(true)"}));
-  data->SetMainBoard(nullptr);
 }
 
 TEST_F(BoardDataTest, NewTutorialStepIsSavedAtOnce) {
@@ -117,7 +116,7 @@ TEST_F(BoardDataTest, VersionAndCheatChecks) {
     SCOPED_TRACE(std::string(c.required) + " vs " + c.running);
     platform::FakeDeviceInfo device("0123456789abcdef0123456789abcdef", "PC", "Linux", c.running);
     auto checked = std::make_unique<DataController>(rig.dataFolder, [&] {
-      DataControllerServices s = rig.Services(rig.engine, rig.roomView);
+      DataControllerServices s = rig.Services(rig.engine);
       s.device = &device;
       return s;
     }());

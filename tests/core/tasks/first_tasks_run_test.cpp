@@ -38,13 +38,14 @@ class GameRun {
       : rig_(rig),
         delayed_(world_),
         roomView_(rig.texts, rig.bundles),
-        engine_(TaskEngineServices{rig.analytics, rig.tracking, roomView_, rig.hooks, delayed_}),
+        roomViewPlug_(world_.parts().PlugStandIn<IRoomView>(roomView_)),
+        engine_(TaskEngineServices{rig.analytics, rig.tracking, rig.hooks, delayed_}),
         data_(world_.CreateGameObject("DataController")
-                  .AddComponent<DataController>(rig.dataFolder, rig.Services(engine_, roomView_))),
+                  .AddComponent<DataController>(rig.dataFolder, rig.Services(engine_, &world_.parts()))),
         board_(data_.GetGameData()) {
     world_.Tick();
     data_.LoadData();
-    data_.SetMainBoard(&board_);
+    boardPlug_ = world_.parts().Plug<IMainBoard>(board_);
   }
 
   // Puts what the top task asks for on the board, unlocks its furniture style as the room view
@@ -83,9 +84,11 @@ class GameRun {
   platform::World world_{clock_};
   WorldDelayedCall delayed_;
   DataLevelRoomView roomView_;
+  platform::PartPlug roomViewPlug_;
   TaskEngine engine_;
   DataController& data_;
   DataLevelBoard board_;
+  platform::PartPlug boardPlug_;
 };
 
 std::string SavedText(const fs::path& folder) {

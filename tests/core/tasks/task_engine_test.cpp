@@ -203,9 +203,10 @@ TEST_F(FinishTaskTest, HandsInRecordsOpensNextTasksQueuesBundleSavesAndReports) 
     SCOPED_TRACE(c.name);
     SetUp();
     std::unique_ptr<RecordingBoard> board;
+    platform::PartPlug plugged;
     if (c.boardBuilt) {
       board = std::make_unique<RecordingBoard>(data->GetGameData(), *c.boardBuilt);
-      data->SetMainBoard(board.get());
+      plugged = rig.parts.Plug<IMainBoard>(*board);
     }
     rig.tracking.calls.clear();
     rig.hooks.calls.clear();
@@ -243,7 +244,7 @@ TEST_F(FinishTaskTest, HandsInRecordsOpensNextTasksQueuesBundleSavesAndReports) 
     EXPECT_EQ(rig.analytics.calls.back(),
               (testing::AnalyticsCall{"level_end", {{"level_name", std::string("0_1_1")}}, std::nullopt}));
     EXPECT_EQ(rig.hooks.calls, std::vector<std::string>{"GetPlayerClassifyLevel"});
-    data->SetMainBoard(nullptr);
+    plugged.Reset();
   }
 }
 

@@ -86,12 +86,12 @@ class RecordingBoard final : public IMainBoard {
 struct TaskRig : testing::DataControllerRig {
   explicit TaskRig(std::filesystem::path folder) : DataControllerRig(std::move(folder)) {}
 
-  DataControllerServices Services(ITaskEngine& onEngine, IRoomView& view) {
-    return DataControllerRig::Services(onEngine, &view, &random, &device);
+  DataControllerServices Services(ITaskEngine& onEngine, const platform::PartRegistry* onParts = nullptr) {
+    return DataControllerRig::Services(onEngine, &random, &device, onParts);
   }
   // A controller outside any world, on this rig's engine.
   std::unique_ptr<DataController> Make() {
-    return std::make_unique<DataController>(dataFolder, Services(engine, roomView));
+    return std::make_unique<DataController>(dataFolder, Services(engine));
   }
 
   platform::SeededRandom random{20260101};
@@ -100,7 +100,8 @@ struct TaskRig : testing::DataControllerRig {
   RecordingHooks hooks;
   ManualDelayedCalls delayed;
   DataLevelRoomView roomView{texts, bundles};
-  TaskEngine engine{TaskEngineServices{analytics, tracking, roomView, hooks, delayed}};
+  platform::PartPlug roomViewPlug = parts.PlugStandIn<IRoomView>(roomView);
+  TaskEngine engine{TaskEngineServices{analytics, tracking, hooks, delayed}};
 };
 
 // Fixture builders: {"1", "0_1_1"} requirement pairs and {"3_1_3", "2"} conditions.

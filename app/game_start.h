@@ -1,9 +1,13 @@
 #pragma once
-// The game's start, as a real run and the benchmark make it: the first scene "Start" with the
-// managers kept for the whole run (game clock, bundle manager, cloud services with their remote
-// configuration, data controller), the local services and stand-ins they run on, and the scenes
-// the start can end in. From "Start" the chain runs by itself: cloud start-up, the hand-over to
-// the data load, and "Login" or "GamePlay".
+// The composition root: the one place that chooses what every port of the game is plugged to.
+// It makes the local services and the do-nothing stand-ins of the parts that do not exist yet,
+// and builds the first scene "Start" with the managers kept for the whole run (game clock,
+// bundle manager, cloud services with their remote configuration, scene and audio controllers,
+// data controller), each handed the services it runs on. The parts bound to a scene (main
+// board, room view, displays) plug themselves into the world's parts when their scene starts;
+// the stand-ins they replace are plugged here. A real run and the benchmark both start this way.
+// From "Start" the chain runs by itself: cloud start-up, the hand-over to the data load, and
+// "Login" or "GamePlay".
 //
 // Owns every service the managers use, so it must outlive the world's frames (make it after the
 // world and drop it before or after, but run no frame once it is gone).
@@ -17,6 +21,8 @@
 
 namespace lumidell {
 
+class DataController;
+
 namespace platform {
 class ICalendarClock;
 class IAssetSource;
@@ -27,7 +33,7 @@ class Scene;
 class World;
 }  // namespace platform
 
-class DataController;
+namespace app {
 
 // What the machine gives the game.
 struct GameMachine {
@@ -80,4 +86,5 @@ class GameStart {
   platform::WeakRef<DataController> data_;
 };
 
+}  // namespace app
 }  // namespace lumidell

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "core/app/game_start.h"
+#include "app/game_start.h"
 #include "core/data/data_controller.h"
+#include "core/ports/hud_displays.h"
+#include "core/ports/room_view.h"
 #include "core/services/cloud_service_controller.h"
 #include "core/time/global_timer.h"
 #include "platform/base/asset_store.h"
@@ -17,6 +19,7 @@
 #include "platform/base/log.h"
 #include "platform/base/memory_preferences.h"
 #include "platform/engine/main_loop.h"
+#include "platform/engine/part_registry.h"
 #include "platform/engine/world.h"
 #include "tests/testkit/temp_dir.h"
 
@@ -31,9 +34,10 @@ class GameStartTest : public ::testing::Test {
     assets.emplace(resources);
   }
 
-  std::unique_ptr<GameStart> Make(RemoteFetchBehaviour fetch) {
-    return std::make_unique<GameStart>(GameMachine{world, dir.path(), *assets, preferences, deviceClock, guids},
-                                       GameStartOptions{false, fetch});
+  std::unique_ptr<app::GameStart> Make(RemoteFetchBehaviour fetch) {
+    return std::make_unique<app::GameStart>(
+        app::GameMachine{world, dir.path(), *assets, preferences, deviceClock, guids},
+        app::GameStartOptions{false, fetch});
   }
 
   const std::string& ActiveScene() const { return world.scenes().GetActiveScene().name(); }
@@ -57,10 +61,10 @@ TEST_F(GameStartTest, ANewPlayerIsMadeFromTheShippedContentAndTheTitleSceneShows
   EXPECT_EQ(ActiveScene(), "Login");
   DataController* data = game->dataController();
   ASSERT_NE(data, nullptr);
-  EXPECT_EQ(DataController::Instance(), data);
-  ASSERT_NE(CloudServiceController::Instance(), nullptr);
-  EXPECT_TRUE(CloudServiceController::Instance()->isPreparedBundle);
-  ASSERT_NE(GlobalTimer::Instance(), nullptr);
+  EXPECT_EQ(DataController::Instance(world), data);
+  ASSERT_NE(CloudServiceController::Instance(world), nullptr);
+  EXPECT_TRUE(CloudServiceController::Instance(world)->isPreparedBundle);
+  ASSERT_NE(GlobalTimer::Instance(world), nullptr);
   EXPECT_TRUE(data->HasLoadedData());
   EXPECT_GT(data->ListGameTasksData.size(), 50u);
   EXPECT_FALSE(data->PlayerLevelDatas.empty());
@@ -86,6 +90,36 @@ TEST_F(GameStartTest, AQuitBeforeTheDataIsLoadedLeavesTheSaveAlone) {
   loop.RunFor(5.0);  // the wait starts the game; the unreadable save is moved aside
   EXPECT_TRUE(game->dataController()->HasLoadedData());
   EXPECT_EQ(ActiveScene(), "Login");
+}
+
+class CountingDisplay final : public IMainDisplay {
+ public:
+  void SetTextEnergy() override {}
+  void SetTextGold() override { ++gold; }
+  void SetTextGem() override {}
+  void UpdateEXP(bool) override {}
+  int gold = 0;
+};
+
+TEST_F(GameStartTest, ScenePartsPlugIntoTheWorldTheControllerReads) {
+  auto game = Make({RemoteFetchBehaviour::Fetch::Succeed, 0.3});
+  ASSERT_TRUE(game->RegisterScenes().ok());
+  ASSERT_TRUE(game->Begin().ok());
+  platform::LogCapture log;
+  platform::MainLoop(world, clock).RunFor(1.0);
+  DataController* data = game->dataController();
+  ASSERT_NE(data, nullptr);
+  EXPECT_NE(data->RoomView(), nullptr) << "the data-only room view stands in";
+  EXPECT_EQ(data->RoomView(), world.parts().Get<IRoomView>());
+  EXPECT_EQ(data->MainBoard(), nullptr) << "no board yet";
+
+  CountingDisplay display;
+  {
+    platform::PartPlug plug = world.parts().Plug<IMainDisplay>(display);
+    data->AddGold(5, true);
+  }
+  data->AddGold(5, true);
+  EXPECT_EQ(display.gold, 1) << "told only while plugged";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "core/app/game_start.h"
+#include "app/game_start.h"
 
 #include "core/app/audio_controller.h"
 #include "core/app/scene_controller.h"
@@ -9,9 +9,9 @@
 #include "core/ports/bundle_loading.h"
 #include "core/ports/cloud_copy.h"
 #include "core/ports/cloud_sign_in.h"
-#include "core/ports/hud_displays.h"
 #include "core/ports/player_classify.h"
 #include "core/ports/reminders.h"
+#include "core/ports/room_view.h"
 #include "core/ports/server_time.h"
 #include "core/ports/shop_rules.h"
 #include "core/ports/task_engine.h"
@@ -26,11 +26,14 @@
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/part_registry.h"
 #include "platform/engine/world.h"
 
-namespace lumidell {
+namespace lumidell::app {
 
-// The local services and the stand-ins of the parts of the game that do not exist yet.
+// The local services and the stand-ins of the parts of the game that do not exist yet. A real
+// part replaces its stand-in here, or, when it is bound to a scene, plugs itself into the
+// world's parts over the stand-in plugged below.
 struct GameStart::Services {
   Services(platform::World& world, const std::filesystem::path& dataFolder, const platform::ICalendarClock& clock)
       : analytics(dataFolder, clock), delayedCalls(world) {}
@@ -45,11 +48,11 @@ struct GameStart::Services {
   platform::SystemRandom random;
   // Made with the cloud manager, whose texts and analytics they use.
   std::unique_ptr<DataLevelRoomView> roomView;
+  platform::PartPlug roomViewStandIn;
   std::unique_ptr<TaskEngine> taskEngine;
   NoShopRules shopRules;
   NoAdsRules adsRules;
   NoCloudCopy cloudCopy;
-  NoHudDisplays displays;
   NoReminders reminders;
   NoPlayerClassify playerClassify;
   NoBundleLoading bundleLoading;
@@ -100,17 +103,19 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
       world.CreateGameObject("SceneController")
           .AddComponent<SceneController>(SceneControllerServices{
               .bundles = s.bundleLoading,
-              .queuedBundles = []() -> const std::vector<std::string>* {
-                DataController* loaded = DataController::Instance();
+              .queuedBundles = [world = &world]() -> const std::vector<std::string>* {
+                DataController* loaded = DataController::Instance(*world);
                 return loaded ? &loaded->ListPrepareDownloadBundle : nullptr;
               },
           });
   world.CreateGameObject("AudioController").AddComponent<AudioController>(machine_.preferences);
 
   if (!s.taskEngine) {
+    // The home scene's room view takes over from the data-only one while it is loaded.
     s.roomView = std::make_unique<DataLevelRoomView>(cloud, bundles, &machine_.assets);
-    s.taskEngine = std::make_unique<TaskEngine>(
-        TaskEngineServices{cloud, s.taskTracking, *s.roomView, s.taskHooks, s.delayedCalls});
+    s.roomViewStandIn = world.parts().PlugStandIn<IRoomView>(*s.roomView);
+    s.taskEngine =
+        std::make_unique<TaskEngine>(TaskEngineServices{cloud, s.taskTracking, s.taskHooks, s.delayedCalls});
   }
   DataController& data = world.CreateGameObject("DataController")
                              .AddComponent<DataController>(machine_.dataFolder,
@@ -127,12 +132,11 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
                                                                .cloudCopy = s.cloudCopy,
                                                                .bundles = bundles,
                                                                .scenes = sceneController,
-                                                               .displays = s.displays,
+                                                               .parts = world.parts(),
                                                                .reminders = s.reminders,
                                                                .playerClassify = s.playerClassify,
                                                                .random = &s.random,
                                                                .device = machine_.device,
-                                                               .roomView = s.roomView.get(),
                                                            });
   bundles.Bind(cloud, data);
   timer.SetSaveTarget(&data);
@@ -146,4 +150,4 @@ void GameStart::SaveOnQuit() {
   if (auto saved = data->SaveData(true); !saved) platform::Log::Error("The game was not saved on quit: " + saved.message());
 }
 
-}  // namespace lumidell
+}  // namespace lumidell::app
