@@ -13,8 +13,11 @@
 //
 // The file is written atomically: the new stream goes to a temporary file beside "data.dat",
 // which is flushed and renamed over it, so a crash or a full disk during a save leaves the
-// previous save whole. A file that exists but cannot be read is moved aside
-// ("data.dat.broken-<time>") before a new player replaces it, so it can still be looked at.
+// previous save whole. A file that is read and found damaged (or a link in its place) is moved
+// aside ("data.dat.broken-<time>") before a new player replaces it, so it can still be looked
+// at; when it cannot be moved, the new player plays without being saved. A file that exists but
+// cannot be read at all (permissions, a folder of that name) stops the start and is never
+// written over.
 
 #include <filesystem>
 #include <map>
@@ -62,6 +65,7 @@ class IRoomView;
 namespace platform {
 class IRandom;
 class IDeviceInfo;
+class IRunControl;
 }  // namespace platform
 
 struct DataControllerServices {
@@ -130,10 +134,11 @@ class DataController final : public platform::Component, public ISaveData {
   // cannot be had or read is logged and leaves its table as it was.
   void PrepareGameData();
   void LoadVersiondata();
-  // Reads "data.dat" into the live record, or makes a new player when there is no file or it
-  // cannot be read (it is moved aside first and the log says where to); then brings a loaded
-  // save up to date, starts the advertising rules, counts a new play day and schedules the
-  // reminders.
+  // Reads "data.dat" into the live record, or makes a new player when there is no file or it is
+  // damaged (it is moved aside first and the log says where to); then brings a loaded save up to
+  // date, starts the advertising rules, counts a new play day and schedules the reminders. A
+  // file that cannot be read at all changes nothing: the record stays as it was, no save is
+  // written this run and the run is stopped.
   void LoadLocalData();
   // A record has been loaded or made in this run; until then the live record is no player's.
   bool HasLoadedData() const { return hasLoadedData_; }
@@ -272,7 +277,8 @@ class DataController final : public platform::Component, public ISaveData {
   platform::Status WriteSaveFile();
   platform::Status ReadSaveFile(const std::string& bytes);
   platform::Status BringUpToDate();
-  void MoveAsideUnreadable();
+  // False when the file could not be moved (it is then left where it is).
+  bool MoveAsideUnreadable();
   void CountNewPlayDay();
   void QueueRoomBundlesOfCurrentTasks();
 
@@ -280,6 +286,11 @@ class DataController final : public platform::Component, public ISaveData {
   IMainBoard* mainBoard_ = nullptr;
   GameData gameData;
   bool hasLoadedData_ = false;
+  // The file in place is one this run must not write over; every save is refused.
+  bool savingBlocked_ = false;
+  // The save could not be read: the start goes no further.
+  bool loadStopped_ = false;
+  platform::IRunControl* runControl_ = nullptr;
 };
 
 }  // namespace lumidell
