@@ -298,9 +298,9 @@ Status AppendImpl(const std::filesystem::path& path, std::string_view bytes, std
   int fd = OpenForAppend(path);
   if (fd < 0 && errno == ELOOP && IsLink(path)) {
     // Whatever the link points to is none of the game's business; the link itself is kept.
-    if (!KeepAsideImpl(path, path.filename().string() + ".link", logged)) {
-      return fail("it is a symbolic link that cannot be moved aside", ELOOP);
-    }
+    auto kept = KeepAsideImpl(path, path.filename().string() + ".link", logged);
+    if (!kept) return fail("it is a symbolic link that cannot be moved aside", ELOOP);
+    if (logged) Log::Warning(path.string() + " was a symbolic link; kept it as " + kept->string());
     fd = OpenForAppend(path);
   }
   if (fd < 0) return fail("open failed", errno);

@@ -17,7 +17,8 @@ namespace lumidell::platform {
 // Writes `bytes` to a fresh temporary file beside `path`, flushes it to disk, then renames it
 // over `path` and flushes the folder. On a failure before the rename the previous file is left
 // as it was and the temporary file is removed; the error names the step and the system's reason
-// and is also logged.
+// and is also logged. A failed flush of the folder after the rename gives ErrorKind::NotDurable:
+// the new file is in place, but a power cut may still undo the rename.
 Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
 // Whether the last part of a path may be a symbolic link. The game's own files in the data folder
