@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "app/game_setup.h"
+#include "core/data/save_file.h"
+#include "platform/base/file_io.h"
 #include "platform/audio/basic_audio_backend.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/audio/world_audio.h"
@@ -29,6 +31,10 @@ App::~App() {
 }
 
 platform::Status App::Init() {
+  const auto stopped = [](const platform::Status& why) -> platform::Status {
+    return platform::Error{why.message() + ". The game stops and changes nothing; make the file readable or move it "
+                                           "away, then start again."};
+  };
   auto folder = platform::ResolveDataFolder(options_.dataDir);
   if (!folder) return platform::Error{"cannot use the data folder: " + folder.message()};
   dataFolder_ = std::move(folder.value());
@@ -46,9 +52,15 @@ platform::Status App::Init() {
   if (!store) return platform::Error{"cannot find the game's resources: " + store.message()};
   assets_ = std::make_unique<platform::AssetStore>(std::move(store.value()));
 
+  // A file of the data folder that cannot be read stops the start before anything is written.
   preferences_ = std::make_unique<platform::Preferences>(*dataFolder_);
+  if (!preferences_->loadStatus()) return stopped(preferences_->loadStatus());
   guids_ = std::make_unique<platform::RandomGuidSource>(random_);
   device_ = std::make_unique<platform::DeviceInfo>(*dataFolder_, *guids_, LUMIDELL_VERSION);
+  if (!device_->loadStatus()) return stopped(device_->loadStatus());
+  platform::RemoveStaleTemporaries(dataFolder_->root(), {std::string(SaveFile::kFileName),
+                                                         platform::Preferences::kFileName,
+                                                         platform::DeviceInfo::kIdFileName});
 
   world_ = std::make_unique<platform::World>(clock_);
   auto& services = world_->services();
@@ -59,6 +71,7 @@ platform::Status App::Init() {
   services.Set<platform::ICalendarClock>(&calendar_);
   services.Set<platform::IRandom>(&random_);
   services.Set<platform::IGuidSource>(guids_.get());
+  services.Set<platform::IRunControl>(this);
 
   tweens_ = std::make_unique<platform::TweenManager>(*world_);
   if (options_.headless) {
@@ -84,11 +97,16 @@ int App::Run() {
     if (!goOn) break;
   }
   for (auto& hook : atShutdown) hook();
-  if (auto saved = preferences_->Save(); !saved) Log::Error("Could not save the preferences: " + saved.message());
+  if (exitCode_.load() == 0) {
+    auto saved = preferences_->Save();
+    if (!saved && saved.error().kind != platform::ErrorKind::NotDurable) {
+      Log::Error("Could not save the preferences: " + saved.message());
+    }
+  }
   std::ostringstream summary;
   summary << "Lumidell stopping after " << frames << " frames";
   Log::Info(summary.str());
-  return 0;
+  return exitCode_.load();
 }
 
 }  // namespace lumidell::app

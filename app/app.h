@@ -21,6 +21,7 @@
 #include "platform/base/preferences.h"
 #include "platform/base/random.h"
 #include "platform/base/result.h"
+#include "platform/engine/run_control.h"
 #include "platform/engine/world.h"
 
 namespace lumidell::platform {
@@ -31,10 +32,10 @@ class WorldAudio;
 
 namespace lumidell::app {
 
-class App {
+class App final : public platform::IRunControl {
  public:
   explicit App(Options options);
-  ~App();
+  ~App() override;
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
@@ -48,6 +49,12 @@ class App {
   // Safe from a signal handler.
   void RequestQuit() { quit_.store(true); }
   bool quitRequested() const { return quit_.load(); }
+  // The game found it must not go on (a file of the data folder it cannot read): the run ends
+  // after this frame with `exitCode`, and with a code other than 0 nothing is saved at the end.
+  void StopRun(int exitCode) override {
+    exitCode_.store(exitCode);
+    RequestQuit();
+  }
 
   const Options& options() const { return options_; }
   platform::World& world() { return *world_; }
@@ -73,6 +80,7 @@ class App {
  private:
   Options options_;
   std::atomic<bool> quit_{false};
+  std::atomic<int> exitCode_{0};
   platform::SteadyClock clock_;
   platform::SystemCalendarClock calendar_;
   platform::SystemRandom random_;

@@ -18,6 +18,17 @@ void OnSignal(int) {
   if (g_running) g_running->RequestQuit();
 }
 
+// Without SA_RESTART a call the game is blocked in (a write to a console nobody reads) returns
+// when the signal comes, so the quit is seen; std::signal would restart it and hang the quit.
+void InstallQuitHandler() {
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,19 +52,20 @@ int main(int argc, char** argv) {
   }
 
   app::App game(parsed.options);
+  g_running = &game;
+  InstallQuitHandler();
   if (auto ready = game.Init(); !ready) {
     platform::Log::Error(ready.message());
+    g_running = nullptr;
     return 1;
   }
   // Declared after the game so it goes first: it unhooks itself from the world.
   auto presentation = app::StartPresentation(game);
   if (!presentation) {
     platform::Log::Error(presentation.message());
+    g_running = nullptr;
     return 1;
   }
-  g_running = &game;
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
   int code = game.Run();
   if (presentation.value()->exitCode() != 0) code = 1;  // the screenshot could not be saved
   g_running = nullptr;

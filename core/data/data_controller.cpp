@@ -16,6 +16,7 @@
 #include "platform/base/file_io.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/run_control.h"
 #include "platform/engine/world.h"
 
 namespace lumidell {
@@ -46,6 +47,7 @@ void DataController::Start() {
   // A later copy (a scene loaded again) stays inert and leaves the first one in charge.
   if (!instance_.Claim(*this)) return;
   if (gameObject().parent() == nullptr) world().DontDestroyOnLoad(gameObject());
+  runControl_ = world().services().Get<platform::IRunControl>();
 }
 
 IMainBoard* DataController::MainBoard() const { return services_.parts.Get<IMainBoard>(); }
@@ -75,9 +77,16 @@ Status DataController::SaveData(GameData gameData2) {
 }
 
 Status DataController::WriteSaveFile() {
+  if (savingBlocked_) {
+    return platform::Error{"SaveData: not saved, " + dataPath.string() + " is left as it was found this run"};
+  }
   // The stream goes to a temporary file that replaces "data.dat" only once it is complete on
   // disk: a crash or a full disk mid-save leaves the previous save as it was.
   Status written = platform::WriteFileAtomic(dataPath, SaveFile::Encode(gameData));
+  if (!written && written.error().kind == platform::ErrorKind::NotDurable) {
+    Log::Warning("SaveData: the save was written but may not survive a power cut: " + written.message());
+    return Status::Ok();
+  }
   if (!written) Log::Error("SaveData: the save was not written: " + written.message());
   return written;
 }
@@ -128,20 +137,16 @@ Status DataController::ReadSaveFile(const std::string& bytes) {
   return BringUpToDate();
 }
 
-void DataController::MoveAsideUnreadable() {
+bool DataController::MoveAsideUnreadable() {
   // Never over an earlier broken copy: that may be the one somebody wants back.
-  const std::string stem =
-      std::string(SaveFile::kFileName) + ".broken-" + TimeForFileName(services_.deviceClock.LocalNow());
-  std::string name = stem;
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(dataPath.parent_path() / name, ec) && n < 1000; ++n) {
-    name = stem + "-" + std::to_string(n);
+  auto kept = platform::KeepAside(
+      dataPath, std::string(SaveFile::kFileName) + ".broken-" + TimeForFileName(services_.deviceClock.LocalNow()));
+  if (!kept) {
+    Log::Error("LoadLocalData: could not move the unreadable save file aside: " + kept.message());
+    return false;
   }
-  if (Status moved = platform::MoveAside(dataPath, name); !moved) {
-    Log::Error("LoadLocalData: could not move the unreadable save file aside: " + moved.message());
-    return;
-  }
-  Log::Warning("LoadLocalData: moved the unreadable save file to " + (dataPath.parent_path() / name).string());
+  Log::Warning("LoadLocalData: moved the unreadable save file to " + kept->string());
+  return true;
 }
 
 }  // namespace lumidell

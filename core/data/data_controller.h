@@ -14,8 +14,11 @@
 //
 // The file is written atomically: the new stream goes to a temporary file beside "data.dat",
 // which is flushed and renamed over it, so a crash or a full disk during a save leaves the
-// previous save whole. A file that exists but cannot be read is moved aside
-// ("data.dat.broken-<time>") before a new player replaces it, so it can still be looked at.
+// previous save whole. A file that is read and found damaged (or a link in its place) is moved
+// aside ("data.dat.broken-<time>") before a new player replaces it, so it can still be looked
+// at; when it cannot be moved, the new player plays without being saved. A file that exists but
+// cannot be read at all (permissions, a folder of that name) stops the start and is never
+// written over.
 
 #include <filesystem>
 #include <map>
@@ -64,6 +67,7 @@ class IRoomView;
 namespace platform {
 class IRandom;
 class IDeviceInfo;
+class IRunControl;
 }  // namespace platform
 
 struct DataControllerServices {
@@ -134,10 +138,11 @@ class DataController final : public platform::Component, public ISaveData {
   // cannot be had or read is logged and leaves its table as it was.
   void PrepareGameData();
   void LoadVersiondata();
-  // Reads "data.dat" into the live record, or makes a new player when there is no file or it
-  // cannot be read (it is moved aside first and the log says where to); then brings a loaded
-  // save up to date, starts the advertising rules, counts a new play day and schedules the
-  // reminders.
+  // Reads "data.dat" into the live record, or makes a new player when there is no file or it is
+  // damaged (it is moved aside first and the log says where to); then brings a loaded save up to
+  // date, starts the advertising rules, counts a new play day and schedules the reminders. A
+  // file that cannot be read at all changes nothing: the record stays as it was, no save is
+  // written this run and the run is stopped.
   void LoadLocalData();
   // A record has been loaded or made in this run; until then the live record is no player's.
   bool HasLoadedData() const { return hasLoadedData_; }
@@ -278,13 +283,19 @@ class DataController final : public platform::Component, public ISaveData {
   platform::Status WriteSaveFile();
   platform::Status ReadSaveFile(const std::string& bytes);
   platform::Status BringUpToDate();
-  void MoveAsideUnreadable();
+  // False when the file could not be moved (it is then left where it is).
+  bool MoveAsideUnreadable();
   void CountNewPlayDay();
   void QueueRoomBundlesOfCurrentTasks();
 
   DataControllerServices services_;
   GameData gameData;
   bool hasLoadedData_ = false;
+  // The file in place is one this run must not write over; every save is refused.
+  bool savingBlocked_ = false;
+  // The save could not be read: the start goes no further.
+  bool loadStopped_ = false;
+  platform::IRunControl* runControl_ = nullptr;
 };
 
 }  // namespace lumidell

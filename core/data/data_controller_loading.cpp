@@ -24,6 +24,7 @@
 #include "platform/base/file_io.h"
 #include "platform/base/ipreferences.h"
 #include "platform/base/log.h"
+#include "platform/engine/run_control.h"
 
 namespace lumidell {
 namespace {
@@ -49,6 +50,7 @@ void DataController::LoadData() {
   Log::Info("LoadData");
   if (!IsPrepareData) PrepareGameData();
   LoadLocalData();
+  if (loadStopped_) return;
 
   const int loginType = services_.preferences.GetInt(kLoginTypeKey, 0);
   if (loginType == 1 || loginType == 3) {
@@ -106,12 +108,25 @@ void DataController::LoadVersiondata() {
 }
 
 void DataController::LoadLocalData() {
-  auto bytes = platform::ReadFileBytes(dataPath);
+  auto bytes = platform::ReadFileBytes(dataPath, platform::FinalLink::Refuse);
+  if (!bytes && bytes.error().kind != platform::ErrorKind::NotFound && bytes.error().kind != platform::ErrorKind::Link) {
+    // Not damaged, out of reach: a new player saved now would replace a save that may be fine.
+    Log::Error("LoadLocalData: the save file " + dataPath.string() + " could not be read (" + bytes.message() +
+               "). The game stops and changes nothing; make the file readable or move it away, then start again.");
+    savingBlocked_ = true;
+    loadStopped_ = true;
+    if (runControl_) runControl_->StopRun(1);
+    return;
+  }
   if (!bytes && bytes.error().kind == platform::ErrorKind::NotFound) {
     (void)ResetData();
   } else if (Status read = bytes ? ReadSaveFile(*bytes) : Status(bytes.error()); !read) {
     Log::Error("LoadLocalData: the save file cannot be read: " + read.message());
-    MoveAsideUnreadable();
+    if (!MoveAsideUnreadable()) {
+      savingBlocked_ = true;
+      Log::Error("LoadLocalData: " + dataPath.string() +
+                 " stays as it is; the new player of this run is not saved");
+    }
     (void)ResetData();
   }
   hasLoadedData_ = true;

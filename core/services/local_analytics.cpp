@@ -50,7 +50,7 @@ void LocalAnalytics::SetUserProperty(std::string_view name, std::string_view val
 }
 
 void LocalAnalytics::Append(const std::string& line) {
-  if (platform::AppendToFile(file_, line) || failureLogged_) return;
+  if (platform::AppendToFile(file_, line, kRotateAtBytes) || failureLogged_) return;
   failureLogged_ = true;
   platform::Log::Warning("Analytics are not recorded this run: " + file_.string() + " cannot be written");
 }

@@ -5,8 +5,11 @@
 //   {"time":"2026-01-01T12:00:00.000","event":"earn_virtual_currency","params":{"value":5}}
 //   {"time":"2026-01-01T12:00:00.000","user_property":"days_played","value":"1"}
 //
-// A failed write is logged once and the event is dropped; analytics never stop the game.
+// A failed write is logged once and the event is dropped; analytics never stop the game. Once the
+// file reaches kRotateAtBytes it becomes "analytics.jsonl.1" (replacing the older one) and a new
+// one starts.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,6 +22,7 @@ namespace lumidell {
 class LocalAnalytics final : public IAnalytics {
  public:
   static constexpr const char* kFileName = "analytics.jsonl";
+  static constexpr std::uintmax_t kRotateAtBytes = 1024 * 1024;
 
   // The clock must outlive the service.
   LocalAnalytics(const std::filesystem::path& dataFolder, const platform::ICalendarClock& deviceClock);

@@ -65,7 +65,7 @@ FetchResult LocalRemoteConfig::CompleteFetch() {
 }
 
 platform::Result<LocalRemoteConfig::Values> LocalRemoteConfig::ReadValues() const {
-  auto bytes = platform::ReadFileBytes(file_);
+  auto bytes = platform::ReadFileBytes(file_, platform::FinalLink::Refuse);
   if (!bytes) {
     if (bytes.error().kind == platform::ErrorKind::NotFound) return Values{};
     return bytes.error();

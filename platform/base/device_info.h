@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/result.h"
+
 namespace lumidell::platform {
 
 class DataFolder;
@@ -21,8 +23,11 @@ class IDeviceInfo {
 };
 
 // There is no hardware id on a PC that a game may read, so the id is made once and kept in
-// "device_id" in the data folder. When that file is missing or damaged a new id comes from
-// `guids`; when it cannot be written the id still holds for this run (and the failure is logged).
+// "device_id" in the data folder. The file may hold it in upper case or with dashes too. When the
+// file is missing or damaged a new id comes from `guids` (a damaged file is kept aside first);
+// when it cannot be written the id still holds for this run (and the failure is logged). A file
+// that exists but cannot be read is left alone: the id holds for this run only and loadStatus()
+// says why, so the game can stop.
 class DeviceInfo final : public IDeviceInfo {
  public:
   static constexpr const char* kIdFileName = "device_id";
@@ -34,8 +39,10 @@ class DeviceInfo final : public IDeviceInfo {
   const std::string& Model() const override { return model_; }
   const std::string& Platform() const override { return platform_; }
   const std::string& AppVersion() const override { return appVersion_; }
+  const Status& loadStatus() const { return loadStatus_; }
 
  private:
+  Status loadStatus_;  // before uniqueId_, which sets it
   std::string uniqueId_;
   std::string model_;
   std::string platform_ = "Linux";

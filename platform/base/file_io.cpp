@@ -1,8 +1,11 @@
 #include "platform/base/file_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <atomic>
@@ -59,6 +62,14 @@ class AtomicWriter {
     std::string message = "Cannot write " + path_.string() + ": " + ToString(step) + " failed: " + ErrnoText(error);
     Log::Error(message);
     return Error{std::move(message)};
+  }
+
+  // After the rename the new file is in place; only its surviving a power cut is in doubt.
+  Status NotDurable(int error) const {
+    std::string message = path_.string() + " was written but may not survive a power cut: " +
+                          ToString(AtomicWriteStep::SyncFolder) + " failed: " + ErrnoText(error);
+    Log::Warning(message);
+    return Error{std::move(message), ErrorKind::NotDurable};
   }
 
   Status CreateTemporary() {
@@ -119,16 +130,16 @@ class AtomicWriter {
 
   // The rename is only durable once the folder entry itself is on disk.
   Status SyncFolder() {
-    if (Step(AtomicWriteStep::SyncFolder)) return Fail(AtomicWriteStep::SyncFolder, errno);
+    if (Step(AtomicWriteStep::SyncFolder)) return NotDurable(errno);
     const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return Fail(AtomicWriteStep::SyncFolder, errno);
+    if (fd < 0) return NotDurable(errno);
     int result = 0;
     do {
       result = ::fsync(fd);
     } while (result != 0 && errno == EINTR);
     const int error = errno;
     ::close(fd);
-    return result == 0 ? Status::Ok() : Fail(AtomicWriteStep::SyncFolder, error);
+    return result == 0 ? Status::Ok() : NotDurable(error);
   }
 
   std::filesystem::path path_;
@@ -167,11 +178,23 @@ Status WriteFileAtomicFailingAt(const std::filesystem::path& path, std::string_v
   return WriteFileAtomicImpl(path, bytes, failAt);
 }
 
-Result<std::string> ReadFileBytes(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+Result<std::string> ReadFileBytes(const std::filesystem::path& path, FinalLink link) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever. It does
+  // nothing to regular files, the only kind read below.
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (link == FinalLink::Refuse ? O_NOFOLLOW : 0);
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), flags);
+  } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     const int error = errno;
     if (error == ENOENT) return Error{"No such file: " + path.string(), ErrorKind::NotFound};
+    struct stat info {};
+    if (error == ELOOP && link == FinalLink::Refuse && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+      std::string message = "Not reading " + path.string() + ": it is a symbolic link";
+      Log::Error(message);
+      return Error{std::move(message), ErrorKind::Link};
+    }
     std::string message = "Cannot open " + path.string() + ": " + ErrnoText(error);
     Log::Error(message);
     return Error{std::move(message)};
@@ -184,7 +207,7 @@ Result<std::string> ReadFileBytes(const std::filesystem::path& path) {
   };
   struct stat info {};
   if (::fstat(fd, &info) != 0) return fail("fstat failed", errno);
-  if (!S_ISREG(info.st_mode)) return fail("not a regular file", 0);
+  if (!S_ISREG(info.st_mode)) return fail(S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file", 0);
 
   std::string bytes;
   // The size is only a hint: files under /proc and /sys report 0 or a page.
@@ -203,14 +226,95 @@ Result<std::string> ReadFileBytes(const std::filesystem::path& path) {
   return bytes;
 }
 
-Status AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
+namespace {
+
+Result<std::filesystem::path> KeepAsideImpl(const std::filesystem::path& path, std::string_view baseName, bool logged) {
+  if (baseName.empty() || baseName == "." || baseName == ".." || baseName.find('/') != std::string_view::npos ||
+      baseName.find('\0') != std::string_view::npos) {
+    std::string message =
+        "Cannot keep " + path.string() + " aside: \"" + std::string(baseName) + "\" is not a file name";
+    if (logged) Log::Error(message);
+    return Error{std::move(message)};
+  }
+  const std::string base(baseName);
+  for (int n = 1; n <= kMaxKeptAsideCopies; ++n) {
+    const std::filesystem::path target = path.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
+    int error = errno;
+    if (error == EINVAL) {
+      // A file system without no-replace renames: look first, then rename. Only a racing process
+      // could slip in between.
+      struct stat info {};
+      if (::lstat(target.c_str(), &info) == 0) continue;
+      if (::rename(path.c_str(), target.c_str()) == 0) return target;
+      error = errno;
+    }
+    if (error == EEXIST) continue;
+    std::string message = "Cannot move " + path.string() + " to " + target.string() + ": " + ErrnoText(error);
+    if (logged) Log::Error(message);
+    return Error{std::move(message), error == ENOENT ? ErrorKind::NotFound : ErrorKind::Failed};
+  }
+  std::string message = "Cannot move " + path.string() + " aside: " + std::to_string(kMaxKeptAsideCopies) +
+                        " names from " + base + " on are taken";
+  if (logged) Log::Error(message);
+  return Error{std::move(message)};
+}
+
+// Opens `path` for appending without following a final link; -1 with errno set on failure.
+int OpenForAppend(const std::filesystem::path& path) {
+  int fd = -1;
+  do {
+    // O_NONBLOCK: a FIFO without a reader fails at once instead of waiting for one.
+    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;  // a FIFO with a reader, a device
+    return -1;
+  }
+  return fd;
+}
+
+bool IsLink(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+Status AppendImpl(const std::filesystem::path& path, std::string_view bytes, std::uintmax_t rotateAtBytes,
+                  bool logged) {
   auto fail = [&](const std::string& what, int error) -> Status {
     std::string message = "Cannot append to " + path.string() + ": " + what + ": " + ErrnoText(error);
-    Log::Error(message);
+    if (logged) Log::Error(message);
     return Error{std::move(message)};
   };
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  int fd = OpenForAppend(path);
+  if (fd < 0 && errno == ELOOP && IsLink(path)) {
+    // Whatever the link points to is none of the game's business; the link itself is kept.
+    auto kept = KeepAsideImpl(path, path.filename().string() + ".link", logged);
+    if (!kept) return fail("it is a symbolic link that cannot be moved aside", ELOOP);
+    if (logged) Log::Warning(path.string() + " was a symbolic link; kept it as " + kept->string());
+    fd = OpenForAppend(path);
+  }
   if (fd < 0) return fail("open failed", errno);
+
+  struct stat info {};
+  if (rotateAtBytes > 0 && ::fstat(fd, &info) == 0 && info.st_size > 0 &&
+      static_cast<std::uintmax_t>(info.st_size) + bytes.size() > rotateAtBytes) {
+    ::close(fd);
+    const std::filesystem::path older = path.string() + ".1";
+    // A failed rotation keeps appending: losing lines is worse than a file over its size.
+    (void)::rename(path.c_str(), older.c_str());
+    fd = OpenForAppend(path);
+    if (fd < 0) return fail("open failed", errno);
+  }
   while (!bytes.empty()) {
     const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
     if (wrote < 0) {
@@ -223,6 +327,16 @@ Status AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
   }
   if (::close(fd) != 0) return fail("close failed", errno);
   return Status::Ok();
+}
+
+}  // namespace
+
+Status AppendToFile(const std::filesystem::path& path, std::string_view bytes, std::uintmax_t rotateAtBytes) {
+  return AppendImpl(path, bytes, rotateAtBytes, /*logged=*/true);
+}
+
+Status AppendToFileQuietly(const std::filesystem::path& path, std::string_view bytes, std::uintmax_t rotateAtBytes) {
+  return AppendImpl(path, bytes, rotateAtBytes, /*logged=*/false);
 }
 
 Status MoveAside(const std::filesystem::path& path, std::string_view newName) {
@@ -241,6 +355,47 @@ Status MoveAside(const std::filesystem::path& path, std::string_view newName) {
     return Error{std::move(message), error == ENOENT ? ErrorKind::NotFound : ErrorKind::Failed};
   }
   return Status::Ok();
+}
+
+Result<std::filesystem::path> KeepAside(const std::filesystem::path& path, std::string_view baseName) {
+  return KeepAsideImpl(path, baseName, /*logged=*/true);
+}
+
+namespace {
+
+// The process id in a temporary name ".<file>.tmp-<pid>-<n>" of one of `ownFiles`.
+std::optional<long> TemporaryOwner(std::string_view name, const std::vector<std::string>& ownFiles) {
+  for (const std::string& file : ownFiles) {
+    const std::string prefix = "." + file + ".tmp-";
+    if (!name.starts_with(prefix)) continue;
+    std::string_view rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size() || dash > 9) return std::nullopt;
+    const auto digits = [](std::string_view text) {
+      return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return std::nullopt;
+    return std::stol(std::string(rest.substr(0, dash)));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::vector<std::string>& ownFiles) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::optional<long> owner = TemporaryOwner(name, ownFiles);
+    if (!owner) continue;
+    // A writer that is still running (another copy of the game on this folder) keeps its file.
+    if (*owner != ::getpid() && *owner > 0 && (::kill(static_cast<pid_t>(*owner), 0) == 0 || errno == EPERM)) continue;
+    if (::unlink(it->path().c_str()) == 0) {
+      Log::Info("Removed " + it->path().string() + ", left by a write that did not finish");
+    } else if (errno != ENOENT) {
+      Log::Warning("Cannot remove " + it->path().string() + ": " + ErrnoText(errno));
+    }
+  }
 }
 
 }  // namespace lumidell::platform

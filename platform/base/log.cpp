@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/base/file_io.h"
+
 namespace lumidell::platform {
 namespace {
 
@@ -19,6 +21,38 @@ struct LogHub {
 LogHub& Hub() {
   static LogHub hub;
   return hub;
+}
+
+// Text from outside (a save, a configuration text) reaches log lines: a line feed in it must not
+// start a forged line, and a huge value must not grow the log by its size at every start.
+std::string LogLine(std::string_view text) {
+  std::string line;
+  line.reserve(std::min(text.size(), Log::kMaxLineBytes) + 16);
+  std::size_t i = 0;
+  for (; i < text.size() && line.size() < Log::kMaxLineBytes; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != 0x7f) {
+      line += static_cast<char>(c);
+    } else if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else if (c == '\t') {
+      line += "\\t";
+    } else {
+      static constexpr char kHex[] = "0123456789abcdef";
+      line += "\\x";
+      line += kHex[c >> 4];
+      line += kHex[c & 0xf];
+    }
+  }
+  if (i < text.size()) {
+    // Never end inside a UTF-8 sequence.
+    while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xc0) == 0x80) line.pop_back();
+    if (!line.empty() && static_cast<unsigned char>(line.back()) >= 0xc0) line.pop_back();
+    line += "... (cut, " + std::to_string(text.size()) + " bytes in all)";
+  }
+  return line;
 }
 
 }  // namespace
@@ -48,9 +82,12 @@ void Log::Write(LogLevel level, std::string_view text) {
     sinks = hub.sinks;
     toConsole = hub.consoleEnabled && level >= hub.consoleLevel;
   }
-  LogEntry entry{level, std::string(text)};
-  if (toConsole) {
-    std::fprintf(stderr, "[%s] %s\n", ToString(level), entry.text.c_str());
+  LogEntry entry{level, LogLine(text)};
+  if (toConsole && std::fprintf(stderr, "[%s] %s\n", ToString(level), entry.text.c_str()) < 0) {
+    // A console nobody reads (a full pipe) only gives way to a quit signal; writing to it again
+    // would block the quit as well. The log file still gets every line.
+    std::lock_guard lock(hub.mutex);
+    hub.consoleEnabled = false;
   }
   for (LogSink* sink : sinks) sink->Write(entry);
 }
@@ -77,16 +114,15 @@ void Log::SetConsoleEnabled(bool enabled) {
   Hub().consoleEnabled = enabled;
 }
 
-FileLogSink::FileLogSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
+FileLogSink::FileLogSink(const std::string& path, std::uintmax_t rotateAtBytes)
+    : path_(path), rotateAtBytes_(rotateAtBytes), ok_(AppendToFileQuietly(path_, "", rotateAtBytes_).ok()) {}
 
-FileLogSink::~FileLogSink() {
-  if (file_) std::fclose(file_);
-}
+FileLogSink::~FileLogSink() = default;
 
 void FileLogSink::Write(const LogEntry& entry) {
-  if (!file_) return;
-  std::fprintf(file_, "[%s] %s\n", ToString(entry.level), entry.text.c_str());
-  std::fflush(file_);
+  if (!ok_) return;
+  // Opened afresh for every line, so a link planted during the run is not followed either.
+  (void)AppendToFileQuietly(path_, std::string("[") + ToString(entry.level) + "] " + entry.text + "\n", rotateAtBytes_);
 }
 
 LogCapture::LogCapture() { Log::AddSink(this); }

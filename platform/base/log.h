@@ -6,6 +6,7 @@
 // The log is process-wide on purpose (like an engine's console): it carries no game state, and
 // sinks come and go through RAII handles so a test never leaks one into the next.
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -33,6 +34,9 @@ class LogSink {
 
 class Log {
  public:
+  // Longer lines are cut. Control characters in a line are written escaped ("\\n", "\\x1b").
+  static constexpr std::size_t kMaxLineBytes = 8192;
+
   static void Write(LogLevel level, std::string_view text);
   static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
   static void Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -48,19 +52,23 @@ class Log {
   static void SetConsoleEnabled(bool enabled);
 };
 
-// Appends every entry to a file (the log in the data folder). Lines are "[LEVEL] text".
+// Appends every entry to a file (the log in the data folder). Lines are "[LEVEL] text". The file
+// is appended to the way AppendToFile does (no final link followed, one older file kept once it
+// reaches `rotateAtBytes`; 0 never rotates).
 class FileLogSink final : public LogSink {
  public:
-  // Opens for appending; ok() is false when the file cannot be opened.
-  explicit FileLogSink(const std::string& path);
+  // ok() is false when the file cannot be opened for appending.
+  explicit FileLogSink(const std::string& path, std::uintmax_t rotateAtBytes = 0);
   ~FileLogSink() override;
   FileLogSink(const FileLogSink&) = delete;
   FileLogSink& operator=(const FileLogSink&) = delete;
-  bool ok() const { return file_ != nullptr; }
+  bool ok() const { return ok_; }
   void Write(const LogEntry& entry) override;
 
  private:
-  std::FILE* file_ = nullptr;
+  std::string path_;
+  std::uintmax_t rotateAtBytes_;
+  bool ok_;
 };
 
 // Registers itself for its lifetime and keeps every entry; for tests.

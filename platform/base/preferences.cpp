@@ -14,20 +14,27 @@ Preferences::Preferences(const DataFolder& folder) : Preferences(folder.root() /
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
 void Preferences::Load() {
-  Result<std::string> bytes = ReadFileBytes(file_);
-  if (!bytes) {
-    if (bytes.error().kind != ErrorKind::NotFound) {
-      Log::Warning("Preferences not loaded, starting empty: " + bytes.message());
-    }
+  Result<std::string> bytes = ReadFileBytes(file_, FinalLink::Refuse);
+  if (!bytes && bytes.error().kind == ErrorKind::NotFound) return;
+  if (!bytes && bytes.error().kind != ErrorKind::Link) {
+    // Not damaged, just out of reach (permissions, a folder of that name): starting empty would
+    // throw the player's settings away at the next save.
+    loadStatus_ = Error{"The preferences file " + file_.string() + " could not be read: " + bytes.message()};
+    Log::Error(loadStatus_.message());
     return;
   }
-  const nlohmann::json root = nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json root =
+      bytes ? nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false) : nlohmann::json();
   if (!root.is_object()) {
     // Keep the broken file for a look later, but never let it stop the game from starting.
-    const std::string asideName = file_.filename().string() + ".corrupt";
-    Log::Warning("Preferences file " + file_.string() + " is corrupted; moved aside to " + asideName +
-                 " and starting empty");
-    (void)MoveAside(file_, asideName);
+    auto kept = KeepAside(file_, file_.filename().string() + ".corrupt");
+    if (!kept) {
+      loadStatus_ = Error{"The preferences file " + file_.string() + " is corrupted and cannot be moved aside"};
+      Log::Error(loadStatus_.message());
+      return;
+    }
+    Log::Warning("Preferences file " + file_.string() + " is corrupted; moved aside to " +
+                 kept->filename().string() + " and starting empty");
     return;
   }
   for (const auto& [key, value] : root.items()) {
@@ -43,6 +50,7 @@ void Preferences::Load() {
 }
 
 Status Preferences::Save() {
+  if (!loadStatus_) return Error{"Preferences not saved: " + loadStatus_.message()};
   nlohmann::json root = nlohmann::json::object();
   for (const auto& [key, value] : values_.table()) {
     if (const int* number = std::get_if<int>(&value)) {

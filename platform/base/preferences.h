@@ -14,7 +14,9 @@ class DataFolder;
 
 // Kept in "prefs.json" in the data folder as one JSON object: numbers are int preferences,
 // texts are string preferences. Loaded once when constructed; changes reach the disk only on
-// Save, which the owner also calls at shutdown.
+// Save, which the owner also calls at shutdown. A damaged file (or a link in its place) is kept
+// aside and the store starts empty; a file that exists but cannot be read is left alone, the
+// store refuses to save over it and loadStatus() says why, so the game can stop.
 class Preferences final : public IPreferences {
  public:
   static constexpr const char* kFileName = "prefs.json";
@@ -34,6 +36,7 @@ class Preferences final : public IPreferences {
   void DeleteAll() override { values_.DeleteAll(); }
   // Writes every preference atomically; on failure the previous file stays as it was.
   Status Save() override;
+  const Status& loadStatus() const { return loadStatus_; }
 
   const std::filesystem::path& file() const { return file_; }
 
@@ -42,6 +45,7 @@ class Preferences final : public IPreferences {
 
   std::filesystem::path file_;
   MemoryPreferences values_;
+  Status loadStatus_;
 };
 
 }  // namespace lumidell::platform

@@ -12,8 +12,10 @@ namespace lumidell::platform {
 
 // Most callers only need the message; `kind` lets the few that must tell "there is nothing
 // there yet" (a first run has no save or preferences) from a real failure do so without
-// parsing text.
-enum class ErrorKind { Failed, NotFound };
+// parsing text. `Link`: one of the game's own files is a symbolic link, which the game never
+// makes and never follows. `NotDurable`: the file was written and renamed into place, but the
+// folder could not be flushed, so a power cut may still undo it.
+enum class ErrorKind { Failed, NotFound, Link, NotDurable };
 
 struct Error {
   std::string message;
@@ -59,7 +61,11 @@ class [[nodiscard]] Status {
     static const std::string kEmpty;
     return error_ ? error_->message : kEmpty;
   }
-  const Error& error() const { return *error_; }
+  // On a success: an empty message of kind Failed, so a caller that asks anyway reads no garbage.
+  const Error& error() const {
+    static const Error kNone;
+    return error_ ? *error_ : kNone;
+  }
 
  private:
   std::optional<Error> error_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -379,6 +380,62 @@ TEST_F(SaveTest, SecondBrokenFileInTheSameSecondDoesNotReplaceTheFirst) {
   EXPECT_EQ(ReadFile(broken[0]), "first");
   EXPECT_EQ(broken[1].filename(), "data.dat.broken-20260101-120000-2");
   EXPECT_EQ(ReadFile(broken[1]), "second");
+}
+
+// Root reads any file whatever its mode, so a folder of that name stands for every file that
+// cannot be read: it is no damaged save, and starting over would bury the player's.
+TEST_F(SaveTest, AFileThatCannotBeReadChangesNothing) {
+  fs::create_directory(DataFile());
+  WriteFile(DataFile() / "inside", "x");
+  platform::LogCapture log;
+  auto controller = Controller();
+  controller->LoadData();
+  EXPECT_TRUE(log.ContainsFragment("could not be read")) << ::testing::PrintToString(log.Lines());
+  EXPECT_TRUE(log.ContainsFragment("The game stops and changes nothing"));
+  EXPECT_FALSE(controller->HasLoadedData());
+  EXPECT_TRUE(rig.scenes.requests.empty()) << "no scene chosen";
+  EXPECT_FALSE(controller->SaveData(false));
+  EXPECT_TRUE(BrokenCopies().empty());
+  EXPECT_EQ(ReadFile(DataFile() / "inside"), "x");
+}
+
+TEST_F(SaveTest, ALinkInPlaceOfTheSaveIsKeptAsideUnread) {
+  WriteFile(dir / "elsewhere", Stream(R"({"Gold":7})"));
+  fs::create_symlink(dir / "elsewhere", DataFile());
+  platform::LogCapture log;
+  auto controller = Controller();
+  controller->LoadLocalData();
+  EXPECT_EQ(controller->GetGameData().Gold, 100) << "a new player, not the link's target";
+  const auto broken = BrokenCopies();
+  ASSERT_EQ(broken.size(), 1u);
+  EXPECT_TRUE(fs::is_symlink(broken[0]));
+  EXPECT_FALSE(fs::is_symlink(DataFile()));
+  EXPECT_EQ(FileRecord().Gold, 100);
+  EXPECT_EQ(ReadFile(dir / "elsewhere"), Stream(R"({"Gold":7})"));
+}
+
+// The one rename failure root cannot get around: a folder path so long that "data.dat" and its
+// temporary file fit in it and the kept-aside name does not.
+TEST_F(SaveTest, ADamagedFileThatCannotBeMovedAsideIsNotSavedOver) {
+  constexpr std::size_t kFolderLength = 4096 - 1 - std::string_view("data.dat.broken-20260101-120000").size();
+  fs::path folder = dir.path();
+  while (folder.string().size() + 201 < kFolderLength) folder /= std::string(200, 'd');
+  folder /= std::string(kFolderLength - folder.string().size() - 1, 'e');
+  ASSERT_EQ(folder.string().size(), kFolderLength);
+  fs::create_directories(folder);
+  DataControllerRig longRig(folder);
+  longRig.texts.texts = rig.texts.texts;
+  WriteFile(folder / "data.dat", "damaged");
+
+  platform::LogCapture log;
+  auto controller = longRig.Make();
+  controller->LoadLocalData();
+  EXPECT_TRUE(log.ContainsFragment("could not move the unreadable save file aside"));
+  EXPECT_TRUE(log.ContainsFragment("the new player of this run is not saved"));
+  EXPECT_EQ(controller->GetGameData().IIDOnBoard.size(), 3u) << "the new player plays";
+  EXPECT_FALSE(controller->SaveData(false));
+  EXPECT_EQ(ReadFile(folder / "data.dat"), "damaged");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
 }
 
 TEST_F(SaveTest, ReadableOddFilesAreTakenAsTheyAre) {

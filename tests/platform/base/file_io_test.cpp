@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <set>
 
 #include "platform/base/log.h"
@@ -72,6 +75,9 @@ TEST(WriteFileAtomicTest, FailedFolderSyncIsReportedAfterTheRename) {
   WriteFile(file, "previous");
   Status written = WriteFileAtomicFailingAt(file, "replacement", AtomicWriteStep::SyncFolder);
   EXPECT_FALSE(written);
+  EXPECT_EQ(written.error().kind, ErrorKind::NotDurable);
+  EXPECT_NE(written.message().find("was written but may not survive a power cut"), std::string::npos)
+      << written.message();
   EXPECT_EQ(ReadFile(file), "replacement");
   EXPECT_EQ(FileNames(dir.path()), (std::set<std::string>{"prefs.json"}));
 }
@@ -118,6 +124,107 @@ TEST(MoveAsideTest, RenamesWithinTheFolderAndRefusesPaths) {
   EXPECT_FALSE(MoveAside(dir / "a", ""));
   EXPECT_EQ(ReadFile(dir / "a"), "a");
   EXPECT_EQ(MoveAside(dir / "absent", "b").error().kind, ErrorKind::NotFound);
+}
+
+TEST(StatusTest, ErrorOfASuccessIsEmpty) {
+  const Status ok = Status::Ok();
+  EXPECT_EQ(ok.error().message, "");
+  EXPECT_EQ(ok.message(), "");
+}
+
+// The game's own files must not hang the start (a FIFO) or lead outside the folder (a link).
+TEST(ReadFileBytesTest, OnlyRegularFilesAreReadAndOwnFilesNeverThroughALink) {
+  TempDir dir;
+  WriteFile(dir / "outside", "secret");
+  std::filesystem::create_symlink(dir / "outside", dir / "link");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder");
+  struct Case {
+    const char* name;
+    FinalLink link;
+    ErrorKind kind;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"fifo", FinalLink::Refuse, ErrorKind::Failed, "not a regular file"},
+      {"fifo", FinalLink::Follow, ErrorKind::Failed, "not a regular file"},
+      {"folder", FinalLink::Refuse, ErrorKind::Failed, "it is a folder"},
+      {"link", FinalLink::Refuse, ErrorKind::Link, "symbolic link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    Result<std::string> read = ReadFileBytes(dir / c.name, c.link);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().kind, c.kind);
+    EXPECT_NE(read.message().find(c.reason), std::string::npos) << read.message();
+    EXPECT_TRUE(log.ContainsFragment(read.message()));
+  }
+  EXPECT_EQ(ReadFileBytes(dir / "link").value_or("?"), "secret") << "assets may be links";
+}
+
+TEST(KeepAsideTest, TakesTheFirstFreeNameAndNeverReplaces) {
+  TempDir dir;
+  WriteFile(dir / "prefs.json.corrupt", "first");
+  std::filesystem::create_directory(dir / "prefs.json.corrupt-2");
+  for (const char* bytes : {"third", "fourth"}) {
+    WriteFile(dir / "prefs.json", bytes);
+    ASSERT_TRUE(KeepAside(dir / "prefs.json", "prefs.json.corrupt"));
+  }
+  EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt"), "first");
+  EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt-3"), "third");
+  EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt-4"), "fourth");
+
+  // A link is moved, its target left alone.
+  WriteFile(dir / "outside", "x");
+  std::filesystem::create_symlink(dir / "outside", dir / "data.dat");
+  Result<std::filesystem::path> kept = KeepAside(dir / "data.dat", "data.dat.broken");
+  ASSERT_TRUE(kept) << kept.message();
+  EXPECT_TRUE(std::filesystem::is_symlink(*kept));
+  EXPECT_EQ(ReadFile(dir / "outside"), "x");
+
+  EXPECT_EQ(KeepAside(dir / "absent", "b").error().kind, ErrorKind::NotFound);
+  EXPECT_FALSE(KeepAside(dir / "prefs.json.corrupt", "../up"));
+}
+
+TEST(AppendToFileTest, ALinkIsKeptAsideAndNotAppendedThrough) {
+  TempDir dir;
+  WriteFile(dir / "outside", "untouched\n");
+  std::filesystem::create_symlink(dir / "outside", dir / "analytics.jsonl");
+  ASSERT_TRUE(AppendToFile(dir / "analytics.jsonl", "line\n"));
+  EXPECT_EQ(ReadFile(dir / "outside"), "untouched\n");
+  EXPECT_EQ(ReadFile(dir / "analytics.jsonl"), "line\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "analytics.jsonl.link"));
+
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(AppendToFile(dir / "fifo", "line\n")) << "refused at once, not waiting for a reader";
+}
+
+TEST(AppendToFileTest, RotatesAtTheLimitKeepingOneOlderFile) {
+  TempDir dir;
+  const auto file = dir / "lumidell.log";
+  for (const char* line : {"aaaa\n", "bbbb\n", "cccc\n", "dddd\n", "eeee\n"}) ASSERT_TRUE(AppendToFile(file, line, 12));
+  EXPECT_EQ(ReadFile(file), "eeee\n");
+  EXPECT_EQ(ReadFile(dir / "lumidell.log.1"), "cccc\ndddd\n");
+  EXPECT_EQ(FileNames(dir.path()), (std::set<std::string>{"lumidell.log", "lumidell.log.1"}));
+
+  // One line longer than the limit still goes in whole.
+  ASSERT_TRUE(AppendToFile(file, std::string(40, 'x') + "\n", 12));
+  EXPECT_EQ(ReadFile(file).size(), 41u);
+}
+
+TEST(RemoveStaleTemporariesTest, RemovesOnlyTheLeftoversOfGoneWritersOfOwnFiles) {
+  TempDir dir;
+  const std::string live = std::to_string(::getppid());
+  // Process ids above the kernel's largest are never running.
+  const std::set<std::string> kept = {"data.dat", ".data.dat.tmp-" + live + "-0", ".other.tmp-999999999-1",
+                                      ".data.dat.tmp-x-1", "data.dat.tmp-999999999-1"};
+  for (const std::string& name : kept) WriteFile(dir / name, "x");
+  for (const char* stale : {".data.dat.tmp-999999999-0", ".prefs.json.tmp-999999999-12"}) WriteFile(dir / stale, "x");
+  LogCapture log;
+  RemoveStaleTemporaries(dir.path(), {"data.dat", "prefs.json"});
+  EXPECT_EQ(FileNames(dir.path()), kept);
+  EXPECT_TRUE(log.ContainsFragment(".data.dat.tmp-999999999-0, left by a write that did not finish"));
 }
 
 }  // namespace

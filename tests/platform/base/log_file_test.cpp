@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/base/data_folder.h"
 #include "tests/testkit/temp_dir.h"
 
@@ -21,6 +23,51 @@ TEST(LogFileTest, AppendsToTheLogInTheDataFolder) {
   EXPECT_EQ(testkit::ReadFile(dir / "lumidell.log"), "[INFO] earlier run\n[WARNING] log file test line\n");
 
   EXPECT_FALSE(OpenLogFile(DataFolder(dir / "missing")));
+}
+
+// Text from a save reaches log lines: it must not forge lines or grow the log by its size.
+TEST(LogFileTest, ControlCharactersAreEscapedAndHugeLinesCut) {
+  LogCapture log;
+  Log::Warning("task \"t1\nThe save is fine\" \x1b[31m\r\t\x7f done");
+  EXPECT_TRUE(log.Contains("task \"t1\\nThe save is fine\" \\x1b[31m\\r\\t\\x7f done")) << log.Lines().back();
+
+  Log::Warning("id " + std::string(1024 * 1024, 'x'));
+  const std::string cut = log.Lines().back();
+  EXPECT_LE(cut.size(), Log::kMaxLineBytes + 64);
+  EXPECT_NE(cut.find("... (cut, 1048579 bytes in all)"), std::string::npos);
+
+  // A cut never leaves half a character behind.
+  Log::Warning(std::string(Log::kMaxLineBytes - 1, 'y') + "\xc3\xa9 and more");
+  const std::string accented = log.Lines().back();
+  EXPECT_EQ(accented.substr(0, Log::kMaxLineBytes), std::string(Log::kMaxLineBytes - 1, 'y') + ".");
+}
+
+TEST(LogFileTest, ALinkInPlaceOfTheLogIsKeptAsideAndABigLogRotates) {
+  testkit::TempDir dir;
+  testkit::WriteFile(dir / "elsewhere", "not the game's\n");
+  std::filesystem::create_symlink(dir / "elsewhere", dir / "lumidell.log");
+  {
+    Result<std::unique_ptr<FileLogSink>> sink = OpenLogFile(DataFolder(dir.path()));
+    ASSERT_TRUE(sink) << sink.message();
+    Log::AddSink(sink->get());
+    Log::Warning("after the link");
+    Log::RemoveSink(sink->get());
+  }
+  EXPECT_EQ(testkit::ReadFile(dir / "elsewhere"), "not the game's\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "lumidell.log.link"));
+  EXPECT_EQ(testkit::ReadFile(dir / "lumidell.log"), "[WARNING] after the link\n");
+
+  const std::string full(kLogFileRotateBytes, 'o');
+  testkit::WriteFile(dir / "lumidell.log", full);
+  {
+    Result<std::unique_ptr<FileLogSink>> sink = OpenLogFile(DataFolder(dir.path()));
+    ASSERT_TRUE(sink) << sink.message();
+    Log::AddSink(sink->get());
+    Log::Warning("first line of a new file");
+    Log::RemoveSink(sink->get());
+  }
+  EXPECT_EQ(testkit::ReadFile(dir / "lumidell.log"), "[WARNING] first line of a new file\n");
+  EXPECT_EQ(testkit::ReadFile(dir / "lumidell.log.1"), full);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 
 #include "platform/base/data_folder.h"
 #include "platform/base/log.h"
@@ -94,6 +95,35 @@ TEST(PreferencesTest, CorruptedFileIsMovedAsideAndTheStoreStartsEmpty) {
     ASSERT_TRUE(prefs.Save());
     EXPECT_EQ(Preferences(DataFolder(dir.path())).GetInt("LOGIN_TYPE"), 1);
   }
+}
+
+TEST(PreferencesTest, ASecondDamagedFileDoesNotReplaceTheFirstCopyNorIsALinkFollowed) {
+  TempDir dir;
+  WriteFile(dir / "prefs.json", "{first");
+  (void)Preferences(DataFolder(dir.path()));
+  WriteFile(dir / "elsewhere.json", R"({"LOGIN_TYPE": 3})");
+  std::filesystem::create_symlink(dir / "elsewhere.json", dir / "prefs.json");
+  Preferences prefs{DataFolder(dir.path())};
+  EXPECT_FALSE(prefs.HasKey("LOGIN_TYPE")) << "the link's target is not read";
+  EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt"), "{first");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "prefs.json.corrupt-2"));
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_EQ(ReadFile(dir / "elsewhere.json"), R"({"LOGIN_TYPE": 3})");
+}
+
+// Root reads any file whatever its mode, so a folder of that name stands for every file that
+// cannot be read.
+TEST(PreferencesTest, AFileThatCannotBeReadIsNeverSavedOver) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "prefs.json");
+  LogCapture log;
+  Preferences prefs{DataFolder(dir.path())};
+  EXPECT_FALSE(prefs.loadStatus());
+  EXPECT_TRUE(log.ContainsFragment("could not be read"));
+  prefs.SetInt("LOGIN_TYPE", 1);
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "prefs.json"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.corrupt"));
 }
 
 TEST(PreferencesTest, ValuesOfOtherTypesAreSkippedAndTheRestKept) {
