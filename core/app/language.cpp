@@ -56,8 +56,12 @@ void Language::LoadResource(Languages language) {
     platform::Log::Warning("Language: no packaged assets to read the label tables from");
     return;
   }
-  auto text = assets->LoadText("Languages/" + std::string(LanguageName(language)));
-  if (!text) return;  // the asset store has logged why
+  const std::string path = "Languages/" + std::string(LanguageName(language));
+  auto text = assets->LoadText(path);
+  if (!text) {
+    platform::Log::Warning("Language: cannot read the label table " + path + ": " + text.message());
+    return;
+  }
   languageResource.emplace(language, std::move(text).value());
 }
 
@@ -120,7 +124,8 @@ std::vector<LabelLanguages*> Language::labels() const {
 void Language::LoadLanguageFile(Languages languageType) {
   LoadResource(languageType);
   const auto text = languageResource.find(languageType);
-  dict = ReadXML(text == languageResource.end() ? std::string_view{} : std::string_view(text->second));
+  // Without its table the language has no texts, so every key shows itself.
+  dict = text == languageResource.end() ? LanguageTable{} : ReadXML(text->second);
 }
 
 void Language::ChangeLanguage(Languages lang) {
