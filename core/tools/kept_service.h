@@ -30,7 +30,8 @@ class KeptService : public platform::Component {
   KeptService() = default;
 
   void OnDestroy() override {
-    if (world().services().Get<T>() == static_cast<T*>(this)) world().services().Remove<T>();
+    platform::ServiceRegistry& services = world().services();
+    if (services.Get<T>() == static_cast<T*>(this)) services.Remove<T>();
   }
 };
 

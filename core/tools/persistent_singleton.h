@@ -87,12 +87,13 @@ class PersistentHumbleSingleton : public platform::Component {
   PersistentHumbleSingleton() = default;
 
   void Awake() override {
-    InitializationTime = world().time().time();
-    world().DontDestroyOnLoad(gameObject().root());
-    for (T* other : world().FindObjectsOfType<T>()) {
-      if (other != this && other->InitializationTime < InitializationTime) world().Destroy(other->gameObject());
+    platform::World& w = world();
+    InitializationTime = w.time().time();
+    w.DontDestroyOnLoad(gameObject().root());
+    for (T* other : w.FindObjectsOfType<T>()) {
+      if (other != this && other->InitializationTime < InitializationTime) w.Destroy(other->gameObject());
     }
-    if (!singleton_detail::Live(instance_, world())) instance_ = static_cast<T&>(*this);
+    if (!singleton_detail::Live(instance_, w)) instance_ = static_cast<T&>(*this);
   }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -138,6 +139,17 @@ TEST_F(LabelTest, AMissingTableIsLoggedAndLeavesKeys) {
   language.ChangeLanguage(Languages::vn);
   EXPECT_EQ(language.GetKey("hi"), "hi");
   EXPECT_TRUE(log.ContainsFragment("Languages/vn"));
+}
+
+TEST(PackagedLanguage, TheEnglishTableReadsByTheseRules) {
+  const char* folder = std::getenv("LUMIDELL_RESOURCES");
+  if (!folder) GTEST_SKIP() << "LUMIDELL_RESOURCES is not set";
+  platform::AssetStore store{folder};
+  auto text = store.LoadText("Languages/en");
+  ASSERT_TRUE(text.ok()) << text.message();
+  const LanguageTable table = Language::ReadXML(*text);
+  EXPECT_GT(table.size(), 20u);
+  EXPECT_EQ(table.at("txt_no_internet"), "No internet connection.");
 }
 
 }  // namespace
