@@ -156,8 +156,9 @@ platform::Button& MakeButton(GameObject& parent, std::string name, Vec2 offset, 
   GameObject& face = Stretch(button, "Face");
   Image& faceImage = Fill(face, ButtonFace(style), radius);
   faceImage.SetRaycastTarget(false);
-  GameObject& shine = Place(face, "Shine", {0.0, size.y * 0.22}, {size.x - radius, size.y * 0.22});
-  Fill(shine, Color{1.0f, 1.0f, 1.0f, 0.22f}, size.y * 0.11).SetRaycastTarget(false);
+  // A soft highlight along the top, clear of the label.
+  GameObject& shine = Place(face, "Shine", {0.0, size.y * 0.31}, {size.x - radius * 1.2, size.y * 0.14});
+  Fill(shine, Color{1.0f, 1.0f, 1.0f, 0.2f}, size.y * 0.07).SetRaycastTarget(false);
   AddText(Stretch(face, "Label"), label, TextStyle::Button);
   // A clear hit area over the whole button; the press shrinks the button slightly.
   Image& hit = button.AddComponent<Image>();

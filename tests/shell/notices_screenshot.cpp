@@ -121,5 +121,28 @@ TEST_F(NoticeScreenshotTest, TheToastOverTheRoom) {
   EXPECT_TRUE(Near(At(shot, {60, 1700}), Color::FromRgb(0xF3D9B8))) << "the room is not dimmed";
 }
 
+TEST_F(NoticeScreenshotTest, AFramedPanelWithTheButtonStyles) {
+  GameObject& canvas = platform::CreateCanvasRoot(world, "PanelCanvas", 10);
+  theme::PanelFrame frame = theme::BuildPanelFrame(canvas, "Sample", {.title = "Settings", .cardSize = {900, 900}});
+  theme::AddText(theme::Place(*frame.content, "Caption", {0, 250}, {760, 60}), "Music and sounds",
+                 theme::TextStyle::Caption);
+  theme::MakeButton(*frame.content, "Play", {0, 120}, {560, theme::metrics::kButtonHeight}, "Play");
+  theme::MakeButton(*frame.content, "Shop", {0, -40}, {560, theme::metrics::kButtonHeight}, "Shop",
+                    theme::ButtonStyle::Secondary);
+  theme::MakeButton(*frame.content, "LogOut", {0, -200}, {560, theme::metrics::kButtonHeight}, "Log out",
+                    theme::ButtonStyle::Danger);
+  theme::AddPanelAnimator(*frame.root);
+  loop.RunFor(0.6);
+  const platform::PixelImage shot = Shoot("panel_kit.png");
+  // Left of the label, a little below the middle: the face itself.
+  const auto face = [&](const char* name) {
+    const platform::Rect r = frame.content->Find(name)->WorldRect();
+    return At(shot, {r.x + r.width * 0.2, r.y + r.height * 0.4});
+  };
+  EXPECT_TRUE(Near(face("Play"), theme::colors::kPrimary));
+  EXPECT_TRUE(Near(face("Shop"), theme::colors::kSecondary));
+  EXPECT_TRUE(Near(face("LogOut"), theme::colors::kDanger));
+}
+
 }  // namespace
 }  // namespace lumidell::shell
