@@ -51,6 +51,8 @@ class GlobalTimer final : public platform::Component, public IGameClock {
   bool FirstCallServerTime = false;
 
   double GetUnixTimeStampNow(bool serverTime = false) const override;
+  // The device's date and time now on the UTC clock.
+  platform::CalendarTime LocalUTC() const { return deviceClock_.UtcNow(); }
 
   // Each subscriber is in each list at most once.
   void SubcribeITimer(ITimer& it);

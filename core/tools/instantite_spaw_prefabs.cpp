@@ -5,6 +5,15 @@
 
 namespace lumidell::hollern::tools {
 
+void InstantiteSpawPrefabs::PreloadResource(std::string_view pathFolder, int numberPreload) {
+  SmartPool* pool = Singleton<SmartPool>::Instance(world());
+  if (!pool) {
+    platform::Log::Error("InstantiteSpawPrefabs: the scene has no object pool");
+    return;
+  }
+  pool->PreloadResource(pathFolder, numberPreload);
+}
+
 void InstantiteSpawPrefabs::Start() {
   SmartPool* pool = Singleton<SmartPool>::Instance(world());
   if (!pool) {

@@ -2,6 +2,7 @@
 // Fills the scene's pool when the scene starts: one board item per slot (7 x 9) and five of each
 // item effect, so play never waits on making objects.
 
+#include <string_view>
 #include <vector>
 
 #include "core/data/game_rules.h"
@@ -17,6 +18,9 @@ class InstantiteSpawPrefabs final : public platform::Component {
 
   TemplateRef fpItem;
   std::vector<TemplateRef> fpItemEffect;
+
+  // The pool's preload of every packaged template below `pathFolder`, `numberPreload` each.
+  void PreloadResource(std::string_view pathFolder, int numberPreload);
 
  protected:
   void Start() override;

@@ -104,4 +104,14 @@ CalendarTime SystemCalendarClock::LocalNow() const {
                       local.tm_min,         local.tm_sec,     static_cast<int>(ms)};
 }
 
+CalendarTime SystemCalendarClock::UtcNow() const {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t secs = std::chrono::system_clock::to_time_t(now);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  gmtime_r(&secs, &utc);
+  return CalendarTime{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
+                      utc.tm_min,         utc.tm_sec,   static_cast<int>(ms)};
+}
+
 }  // namespace lumidell::platform

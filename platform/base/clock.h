@@ -68,23 +68,30 @@ class ICalendarClock {
  public:
   virtual ~ICalendarClock() = default;
   virtual CalendarTime LocalNow() const = 0;
+  // The same moment on the UTC clock (the few rules that count in UTC read it).
+  virtual CalendarTime UtcNow() const = 0;
   double SecondsSince2000Now() const { return SecondsSince2000(LocalNow()); }
 };
 
 class SystemCalendarClock final : public ICalendarClock {
  public:
   CalendarTime LocalNow() const override;
+  CalendarTime UtcNow() const override;
 };
 
 class ManualCalendarClock final : public ICalendarClock {
  public:
   explicit ManualCalendarClock(CalendarTime start = {2026, 1, 1, 12, 0, 0, 0}) : now_(start) {}
   CalendarTime LocalNow() const override { return now_; }
+  CalendarTime UtcNow() const override { return AddSeconds(now_, -utcOffsetSeconds_); }
   void Set(const CalendarTime& t) { now_ = t; }
   void Advance(double seconds) { now_ = AddSeconds(now_, seconds); }
+  // Local time minus UTC (a device east of Greenwich is ahead); 0 unless set.
+  void SetUtcOffset(double seconds) { utcOffsetSeconds_ = seconds; }
 
  private:
   CalendarTime now_;
+  double utcOffsetSeconds_ = 0.0;
 };
 
 }  // namespace lumidell::platform

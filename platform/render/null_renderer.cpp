@@ -94,6 +94,8 @@ Result<TextureId> NullRenderer::CreateTextureFromPng(std::string_view pngBytes) 
   return Add({image->width, image->height});
 }
 
+Result<PixelImage> NullRenderer::DecodePicture(std::string_view pngBytes) { return DecodePng(pngBytes); }
+
 Result<TextureId> NullRenderer::CreateTexture(const PixelImage& image) {
   if (image.empty() ||
       image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {

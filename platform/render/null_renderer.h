@@ -48,6 +48,7 @@ class NullRenderer final : public IRenderer {
   Result<PixelImage> Capture() override;
 
   Result<TextureId> CreateTextureFromPng(std::string_view pngBytes) override;
+  Result<PixelImage> DecodePicture(std::string_view pngBytes) override;
   Result<TextureId> CreateTexture(const PixelImage& image) override;
   Result<TextureId> EmojiTexture(std::string_view emoji) override;
   std::optional<TextureSize> SizeOf(TextureId texture) const override;

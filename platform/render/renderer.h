@@ -74,6 +74,8 @@ class IRenderer {
   virtual Result<PixelImage> Capture() = 0;
 
   virtual Result<TextureId> CreateTextureFromPng(std::string_view pngBytes) = 0;
+  // Decodes a PNG without making a texture (for callers that keep the pixels, such as hit tests).
+  virtual Result<PixelImage> DecodePicture(std::string_view pngBytes) = 0;
   virtual Result<TextureId> CreateTexture(const PixelImage& image) = 0;
   // The picture of one emoji (a code point or a sequence, UTF-8), cropped to its drawn pixels.
   // Made once per text and kept.

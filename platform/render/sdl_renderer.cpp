@@ -243,6 +243,8 @@ class SdlRenderer final : public IRenderer {
     return CreateTexture(*image);
   }
 
+  Result<PixelImage> DecodePicture(std::string_view pngBytes) override { return DecodePng(pngBytes); }
+
   Result<TextureId> CreateTexture(const PixelImage& image) override {
     if (image.empty() ||
         image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {

@@ -80,6 +80,25 @@ void Image::SetNativeSize() {
   if (auto size = pictureSize()) gameObject().SetSizeDelta(*size);
 }
 
+bool Image::ContainsWorldPoint(Vec2 point) const {
+  if (!Graphic::ContainsWorldPoint(point)) return false;
+  if (alphaHitTestMinimumThreshold_ <= 0.0 || !sprite_ || !sprite_->pixels || sprite_->pixels->empty()) return true;
+  const GameObject& go = gameObject();
+  const TextureRegion& region = sprite_->region;
+  if (region.width <= 0.0 || region.height <= 0.0) return false;
+  Rect local = go.rect();
+  if (preserveAspect_) local = image_mesh::FitAspect(local, region.width / region.height);
+  const Vec2 p = go.InverseTransformPoint({point.x, point.y, 0.0}).xy();
+  if (local.width <= 0.0 || local.height <= 0.0 || !local.Contains(p)) return false;
+  // Texture rows run from the top, local y upwards.
+  const PixelImage& pixels = *sprite_->pixels;
+  const double u = (p.x - local.x) / local.width;
+  const double v = (local.yMax() - p.y) / local.height;
+  const int x = std::clamp(static_cast<int>(region.x + u * region.width), 0, pixels.width - 1);
+  const int y = std::clamp(static_cast<int>(region.y + v * region.height), 0, pixels.height - 1);
+  return pixels.PixelAt(x, y)[3] / 255.0 >= alphaHitTestMinimumThreshold_;
+}
+
 void Image::Draw(const GraphicDrawContext& context) {
   const Color color = DrawColor(context);
   if (color.a <= 0.0f) return;

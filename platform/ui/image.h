@@ -57,12 +57,18 @@ class Image : public Graphic {
   bool fillClockwise() const { return fillClockwise_; }
   void SetFillClockwise(bool value) { fillClockwise_ = value; }
 
+  // Taps on sprite pixels whose alpha (0..1) is below this do not hit the image; 0 hits the
+  // whole rect. Only sprites that kept their pixels can be tested; others hit their whole rect.
+  double alphaHitTestMinimumThreshold() const { return alphaHitTestMinimumThreshold_; }
+  void SetAlphaHitTestMinimumThreshold(double threshold) { alphaHitTestMinimumThreshold_ = threshold; }
+
   // Sizes the object to its picture's pixels. Without a picture (or without a renderer for an
   // emoji) nothing changes.
   void SetNativeSize();
   // The picture's size in pixels, if it has one.
   std::optional<Vec2> pictureSize() const;
 
+  bool ContainsWorldPoint(Vec2 point) const override;
   void Draw(const GraphicDrawContext& context) override;
 
  private:
@@ -84,6 +90,7 @@ class Image : public Graphic {
   int fillOrigin_ = 0;
   double fillAmount_ = 1.0;
   bool fillClockwise_ = true;
+  double alphaHitTestMinimumThreshold_ = 0.0;
 };
 
 }  // namespace lumidell::platform
