@@ -12,8 +12,9 @@ namespace lumidell::platform {
 
 // Most callers only need the message; `kind` lets the few that must tell "there is nothing
 // there yet" (a first run has no save or preferences) from a real failure do so without
-// parsing text.
-enum class ErrorKind { Failed, NotFound };
+// parsing text. The account store also tells refused input, a missing or dead sign-in and
+// someone else's data apart, so that a server can answer each with its own status.
+enum class ErrorKind { Failed, NotFound, Invalid, Unauthorized, Forbidden };
 
 struct Error {
   std::string message;
