@@ -1,6 +1,7 @@
 #include "server/http_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <nlohmann/json.hpp>
 
@@ -20,11 +21,19 @@ namespace {
 using nlohmann::json;
 using platform::ErrorKind;
 
-// Enough workers that a few dozen keep-alive clients are not queued behind each other.
-constexpr std::size_t kWorkerThreads = 32;
+// httplib gives each open connection a worker until it closes, so a connection beyond this count
+// waits for a free one; 64 serves a few dozen players with keep-alive without queueing them.
+constexpr std::size_t kWorkerThreads = 64;
 constexpr std::size_t kMaxLoggedPathBytes = 120;
 
 thread_local std::optional<std::chrono::steady_clock::time_point> requestStart;
+
+// httplib listens with a backlog of 5, so the kernel drops connections when a few dozen players
+// connect at the same moment; listening again on the bound socket raises it.
+class Listener final : public httplib::Server {
+ public:
+  void RaiseBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
 
 void SetError(httplib::Response& res, int status, const std::string& message) {
   res.status = status;
@@ -76,7 +85,7 @@ struct HttpServer::Impl {
   store::ICloudStore& cloud;
   store::ILogServerStore& logServer;
   const store::IUtcClock& clock;
-  httplib::Server http;
+  Listener http;
   std::atomic<bool> stopRequested{false};
   std::atomic<bool> running{false};
   std::atomic<bool> stopIssued{false};
@@ -214,6 +223,7 @@ HttpServer::HttpServer(store::ICloudStore& cloud, store::ILogServerStore& logSer
   http.set_write_timeout(5, 0);
   http.set_keep_alive_timeout(5);
   http.set_keep_alive_max_count(100);
+  http.set_tcp_nodelay(true);
 
   auto handler = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) { impl->Handle(req, res); };
   const std::string any = ".*";
@@ -253,6 +263,7 @@ HttpServer::~HttpServer() { Stop(); }
 Result<int> HttpServer::Bind(const std::string& host, int port) {
   const int bound = port == 0 ? impl_->http.bind_to_any_port(host) : (impl_->http.bind_to_port(host, port) ? port : -1);
   if (bound <= 0) return platform::Error{"cannot listen on " + host + ":" + std::to_string(port)};
+  impl_->http.RaiseBacklog();
   return bound;
 }
 
