@@ -24,19 +24,21 @@ declare -A may_include=(
   [platform/render_sdl]="platform/base platform/engine platform/render"
   [platform/ui]="platform/base platform/engine platform/render"
   [platform/net]="platform/base platform/json platform/engine"
-  [core]="$platform_game"
-  [board]="$platform_game core"
-  [decoration]="$platform_game core board"
-  [shell]="$platform_game core board decoration"
-  [events]="$platform_game core board decoration shell"
-  [tools]="$platform_game platform/render_sdl platform/audio_sdl core"
-  [app]="$platform_game platform/render_sdl platform/audio_sdl core board decoration shell events tools"
-  [bench]="$platform_game platform/render_sdl platform/audio_sdl core board decoration shell events tools app"
+  [store]="platform/base platform/json"
+  [core]="$platform_game store"
+  [board]="$platform_game store core"
+  [decoration]="$platform_game store core board"
+  [shell]="$platform_game store core board decoration"
+  [events]="$platform_game store core board decoration shell"
+  [tools]="$platform_game platform/render_sdl platform/audio_sdl store core"
+  [server]="platform/base platform/json store"
+  [app]="$platform_game platform/render_sdl platform/audio_sdl store core board decoration shell events tools"
+  [bench]="$platform_game platform/render_sdl platform/audio_sdl store core board decoration shell events tools app server"
 )
 
 # Where the outside libraries may be included.
 sdl_allowed="platform/render_sdl platform/audio_sdl app tools"
-net_allowed="platform/net app tools"
+net_allowed="platform/net app tools server bench"
 
 # Sets `module` to the library a path (a source file or an include target, from the root) belongs
 # to, or to nothing for a path outside the project.
@@ -46,7 +48,7 @@ module_of() {
     platform/render/sdl_* | platform/render/png.* | platform/render/null_renderer.*) module=platform/render_sdl ;;
     platform/audio/sdl_*) module=platform/audio_sdl ;;
     platform/*/*) rest="${path#platform/}"; module="platform/${rest%%/*}" ;;
-    core/* | board/* | decoration/* | shell/* | events/* | app/* | tools/* | bench/* | tests/*) module="${path%%/*}" ;;
+    store/* | core/* | board/* | decoration/* | shell/* | events/* | app/* | tools/* | server/* | bench/* | tests/*) module="${path%%/*}" ;;
     *) module="" ;;
   esac
 }
@@ -67,7 +69,7 @@ fail() {
 
 include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]+)([>"])'
 dirs=()
-for d in platform core board decoration shell events app tools bench; do
+for d in platform store core board decoration shell events app tools server bench; do
   [ -d "$d" ] && dirs+=("$d")
 done
 
@@ -87,7 +89,7 @@ while IFS= read -r hit; do
       contains "$sdl_allowed" "$from" || fail "$where: SDL belongs in the SDL parts of platform/render and platform/audio, app/ and tools/"
       continue ;;
     curl/* | httplib.h)
-      contains "$net_allowed" "$from" || fail "$where: curl and the HTTP library belong in platform/net, app/ and tools/"
+      contains "$net_allowed" "$from" || fail "$where: curl and the HTTP library belong in platform/net, app/, tools/, server/ and bench/"
       continue ;;
   esac
 

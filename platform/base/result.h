@@ -15,7 +15,9 @@ namespace lumidell::platform {
 // parsing text. `Link`: one of the game's own files is a symbolic link, which the game never
 // makes and never follows. `NotDurable`: the file was written and renamed into place, but the
 // folder could not be flushed, so a power cut may still undo it.
-enum class ErrorKind { Failed, NotFound, Link, NotDurable };
+// The account store also tells refused input, a missing or dead sign-in and someone else's data
+// apart, so that a server can answer each with its own status.
+enum class ErrorKind { Failed, NotFound, Link, NotDurable, Invalid, Unauthorized, Forbidden };
 
 struct Error {
   std::string message;

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of lumidell-server:
+//   lumidell-server --data DIR [--port N] [--host ADDRESS]
+//   lumidell-server --data DIR gift-code add CODE ID=AMOUNT...
+
+#include <string>
+#include <vector>
+
+#include "platform/base/result.h"
+#include "store/log_server_store.h"
+
+namespace lumidell::server {
+
+inline constexpr int kDefaultPort = 8420;
+
+struct ServerCommand {
+  enum class Kind { Serve, AddGiftCode, Help };
+  Kind kind = Kind::Serve;
+  std::string dataDir;
+  std::string host = "127.0.0.1";
+  int port = kDefaultPort;  // 0 picks a free port
+  std::string giftCode;
+  std::vector<store::Gift> gifts;
+};
+
+platform::Result<ServerCommand> ParseCommandLine(const std::vector<std::string>& args);
+
+const char* UsageText();
+
+}  // namespace lumidell::server

@@ -1,0 +1,52 @@
+#pragma once
+// Accounts and the cloud copy of the save. An account is a name and a password, made on the first
+// sign-in of that name; a sign-in answers a bearer token that opens exactly one node, the user's
+// own, until it expires. The node holds the JSON of the save copy {"ClientID", "DateTime",
+// "GameData"}, kept byte for byte as written.
+//
+// Errors carry a kind: Invalid (the input has the wrong form), Unauthorized (wrong password, or a
+// token that is unknown or expired), Forbidden (a live token of another user), Failed (storage).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/base/result.h"
+
+namespace lumidell::store {
+
+using platform::Result;
+using platform::Status;
+
+// Names are 1 to 64 bytes of UTF-8 without control characters; passwords 1 to 1024 bytes.
+inline constexpr std::size_t kMaxNameBytes = 64;
+inline constexpr std::size_t kMaxPasswordBytes = 1024;
+// A save copy is a few tens of kilobytes; this leaves room for long play without letting one
+// user fill the disk.
+inline constexpr std::size_t kMaxNodeBytes = 4u << 20;
+
+struct Session {
+  std::string userId;         // 32 lower-case hexadecimal digits: the key of the user's node
+  std::string token;          // 64 lower-case hexadecimal digits; the store keeps only a digest
+  std::int64_t expiresAtMs = 0;  // UTC milliseconds since 1970
+};
+
+class ICloudStore {
+ public:
+  virtual ~ICloudStore() = default;
+
+  // Makes the account when the name is new; a known name needs its password.
+  virtual Result<Session> SignIn(std::string_view name, std::string_view password) = 0;
+  // The user a live token belongs to.
+  virtual Result<std::string> UserOfToken(std::string_view token) = 0;
+  // The node's JSON text, or nullopt while the user has written none.
+  virtual Result<std::optional<std::string>> ReadNode(std::string_view token, std::string_view userId) = 0;
+  // Replaces the whole node. The text must be one JSON object with exactly "ClientID" (the
+  // node's own user id), "DateTime" (a number) and "GameData" (an object).
+  virtual Status WriteNode(std::string_view token, std::string_view userId, std::string_view json) = 0;
+};
+
+bool IsUserId(std::string_view text);
+
+}  // namespace lumidell::store
