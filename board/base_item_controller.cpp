@@ -141,8 +141,9 @@ void BaseItemController::SetUpItemStatus() {
     if (!overlay || !catalogue || index < 0 || index >= static_cast<int>(catalogue->itemStaus.size())) return;
     const IconSprite& look = catalogue->itemStaus[static_cast<std::size_t>(index)];
     look.ShowIn(*overlay);
-    // A plain shape takes its colour from the look; a picture keeps its own.
-    overlay->SetColor(overlay->hasPicture() ? platform::Color::White() : look.tint);
+    // A plain shape takes its colour from the look; a picture keeps its own colours and takes
+    // only the look's alpha, so the item stays visible under a cobweb.
+    overlay->SetColor(overlay->hasPicture() ? platform::Color::White().WithAlpha(look.tint.a) : look.tint);
     return;
   };
   auto setMaterial = [&](platform::UiMaterial material) {

@@ -142,7 +142,7 @@ std::vector<IconSprite> StatusLooks() {
   return {
       IconSprite{"status_none", std::nullopt, "", Color::Clear()},
       IconSprite{"status_bubble", std::nullopt, "", kBubble},
-      IconSprite{"status_cobweb", std::nullopt, "\xF0\x9F\x95\xB8\xEF\xB8\x8F", Color::White()},  // spider web
+      IconSprite{"status_cobweb", std::nullopt, "\xF0\x9F\x95\xB8\xEF\xB8\x8F", Color{1.0f, 1.0f, 1.0f, 0.55f}},
       IconSprite{"status_carton_1", std::nullopt, "\xF0\x9F\x93\xA6", kCarton},                  // package
       IconSprite{"status_carton_2", std::nullopt, "\xF0\x9F\x93\xA6", kCartonDark},
       IconSprite{"status_carton_3", std::nullopt, "\xF0\x9F\x93\xA6", kCartonLight},
