@@ -26,7 +26,7 @@ namespace lumidell {
 namespace platform {
 class CanvasGroup;
 class Image;
-struct PointerEventData;
+class PointerEventData;
 }  // namespace platform
 
 class BoardController;

@@ -19,12 +19,15 @@
 #include "board/board_look.h"
 #include "board/item_holder.h"
 #include "board/ports/board_hooks.h"
+#include "core/app/audio_controller.h"
 #include "core/app/resource_helper.h"
 #include "core/data/config_readers.h"
 #include "core/data/data_controller.h"
 #include "core/ports/server_time.h"
 #include "core/time/global_timer.h"
 #include "core/tools/smart_pool.h"
+#include "platform/audio/recording_audio_backend.h"
+#include "platform/audio/world_audio.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/clock.h"
 #include "platform/base/random.h"
@@ -100,12 +103,15 @@ class BoardRig : public ::testing::Test {
     EXPECT_TRUE(
         ReadDoubleBubbleConfig(ReadText(ResourcesFolder() + "/Double_Bubble_Config.json"), data->DoubleBubbleConfig)
             .ok());
+    std::vector<std::string> clips = AudioController::GameplayClipNames();
+    for (int level = 1; level <= 8; ++level) clips.push_back("sfx_merge_0" + std::to_string(level));
+    audio = &world.CreateGameObject("AudioController").AddComponent<AudioController>(dataRig.preferences, clips);
     catalogue = &world.CreateGameObject("ResourceHelper").AddComponent<ResourceHelper>();
     board_look::Install(*catalogue);
     pool = &world.CreateGameObject("SmartPool").AddComponent<hollern::tools::SmartPool>();
     canvas = &platform::CreateCanvasRoot(world, "Canvas");
     board = &canvas->AddComponent<TestBoard>(BoardServices{*data, *timer, random, dataRig.guids, *catalogue, *pool,
-                                                            taskPanel, tutorial, nullptr});
+                                                            taskPanel, tutorial, audio});
     view = &board_look::BuildBoardView(*canvas, *board, {540.0, 900.0});
     GameData& game = data->GetGameData();
     board->InitInGameData(game.IIDOnBoard, game.ListItemInQueue, game.IIDInInventory, game.CurrentUnlockItemLevel,
@@ -206,6 +212,7 @@ class BoardRig : public ::testing::Test {
   platform::SeededRandom random{12};
   RecordingTaskPanel taskPanel;
   RecordingTutorial tutorial;
+  platform::RecordingAudioBackend sounds;
   platform::ManualClock clock;
   platform::World world{clock};
   platform::MainLoop loop{world, clock};
@@ -214,7 +221,9 @@ class BoardRig : public ::testing::Test {
   platform::ScriptedInputSource source;
   platform::Input input{world, source};
   platform::EventSystem events{world, input};
+  platform::WorldAudio worldAudio{world, sounds};
   GlobalTimer* timer = nullptr;
+  AudioController* audio = nullptr;
   DataController* data = nullptr;
   ResourceHelper* catalogue = nullptr;
   hollern::tools::SmartPool* pool = nullptr;

@@ -228,6 +228,20 @@ TEST_F(ItemControllerTest, OnAFullBoardTheFreedOriginTakesTheBubbleAndTheExpItem
   ExpectBoardAndSaveAgree();
 }
 
+TEST_F(ItemControllerTest, TheMergeSoundFollowsTheLevelOfTheMergedItems) {
+  for (const auto& [merged, clip] : std::vector<std::pair<const char*, const char*>>{
+           {"3_1_1", "sfx_merge_01"}, {"3_1_4", "sfx_merge_04"}, {"5_1_9", "sfx_merge_08"}}) {
+    SCOPED_TRACE(merged);
+    for (IItem* item : board->LiveItems()) board->DestroyItem(item->GetIngameItemData());
+    OnBoard().clear();
+    board->isInit = false;
+    Build({{merged, {0, 0}}, {merged, {1, 0}}});
+    sounds.Clear();
+    DragBy({0, 0}, {{1, 0}});
+    EXPECT_EQ(sounds.effects(), std::vector<std::string>{clip});
+  }
+}
+
 struct StockCase {
   const char* name;
   const char* merged;
