@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/effect_item_controller.h"
+#include "board/main_board_link.h"
 #include "tests/board/board_rig.h"
 
 namespace lumidell::boardtest {
@@ -71,6 +72,29 @@ TEST_F(ItemBaseTest, ATimeSkipMovesTheItemClocksBackButNeverABubbles) {
   Seconds(0.6);
   EXPECT_FALSE(base->effects->IsEffectOn(ITEM_EFFECT::effUseTimeSkip)) << "shown for 0.5 s";
   EXPECT_EQ(RecordAt(4, 4), bubble) << "the skip did not age the bubble";
+  ExpectBoardAndSaveAgree();
+}
+
+TEST_F(ItemBaseTest, TheDataControllerReachesTheBuiltBoardThroughItsPort) {
+  OnBoard().push_back(Record({"3_1_2", {0, 0}}));
+  OnBoard().push_back(Record({"24_6_1", {1, 0}}));
+  BuildRecords();
+  {
+    MainBoardLink link(*board, *data);
+    ASSERT_EQ(data->MainBoard(), &link);
+    EXPECT_TRUE(link.IsBuilt());
+    auto* chest = dynamic_cast<BaseItemController*>(ItemAt(1, 0))->effects.get();
+    link.EnableAllChestCanOpen(false);
+    EXPECT_FALSE(chest->CanOpenChest->activeSelf());
+    link.EnableAllChestCanOpen(true);
+    EXPECT_TRUE(chest->CanOpenChest->activeSelf());
+    // A finished task hands its item in: the object goes with the record.
+    link.DestroyItem(RecordAt(0, 0));
+    EXPECT_EQ(RecordAt(0, 0), nullptr);
+    EXPECT_TRUE(Slot(0, 0).IsEmptyHolder());
+    ExpectBoardAndSaveAgree();
+  }
+  EXPECT_EQ(data->MainBoard(), nullptr) << "unplugged when it goes";
 }
 
 TEST_F(ItemBaseTest, StatusesShowTheirMarksAndTapsFollowThem) {

@@ -98,6 +98,18 @@ TEST_F(ItemControllerTest, ASwapSendsTheOccupantToTheFreeSlotNearestTheTarget) {
   EXPECT_EQ(RecordAt(4, 4), pushed) << "ring 1 starts right of the target, not at the far origin";
   EXPECT_EQ(ItemAt(4, 4)->GetTransform().localPosition(), (Vec3{0.0, 0.0, 0.0})) << "it travelled to the centre";
   ExpectBoardAndSaveAgree();
+
+  // Twins at the last level of their chain do not merge: they swap.
+  OnBoard().push_back(Record({"3_1_8", {6, 8}}));
+  OnBoard().push_back(Record({"3_1_8", {6, 6}}));
+  for (Point p : {Point(6, 8), Point(6, 6)}) board->SpawnItemController(RecordAt(p.X, p.Y), Slot(p.X, p.Y), {});
+  Frames(40);
+  const ItemRef top = RecordAt(6, 6);
+  DragBy({6, 8}, {{6, 6}});
+  Frames(40);
+  EXPECT_EQ(IdAt(6, 6), "3_1_8");
+  EXPECT_EQ(RecordAt(6, 7), top) << "pushed to the nearest free cell";
+  ExpectBoardAndSaveAgree();
 }
 
 TEST_F(ItemControllerTest, TheTargetIsTheLastSlotThatTookTheItem) {
