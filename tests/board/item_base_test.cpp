@@ -75,6 +75,23 @@ TEST_F(ItemBaseTest, ATimeSkipMovesTheItemClocksBackButNeverABubbles) {
   ExpectBoardAndSaveAgree();
 }
 
+TEST_F(ItemBaseTest, TheBoardGoingMidDragLeavesTheSaveAsItWas) {
+  OnBoard().push_back(Record({"3_1_2", {0, 0}}));
+  OnBoard().push_back(Record({"3_1_2", {2, 0}}));
+  BuildRecords();
+  const ItemRef moving = RecordAt(0, 0);
+  platform::PointerEventData e;
+  e.position = ScreenOf(0, 0);
+  dynamic_cast<platform::IBeginDragHandler*>(ItemAt(0, 0))->OnBeginDrag(e);
+  dynamic_cast<ItemHolderBase&>(Slot(2, 0)).OnPointerEnter(e);
+  world.Destroy(*canvas);  // the scene changes
+  Frames(40);
+  ASSERT_EQ(OnBoard().size(), 2u);
+  EXPECT_EQ(OnBoard().front(), moving);
+  EXPECT_EQ(*moving->Point, Point(0, 0));
+  EXPECT_EQ(OnBoard().back()->ID, "3_1_2") << "no merge happened";
+}
+
 TEST_F(ItemBaseTest, TheDataControllerReachesTheBuiltBoardThroughItsPort) {
   OnBoard().push_back(Record({"3_1_2", {0, 0}}));
   OnBoard().push_back(Record({"24_6_1", {1, 0}}));
