@@ -144,7 +144,6 @@ void BaseItemController::SetUpItemStatus() {
     // A plain shape takes its colour from the look; a picture keeps its own colours and takes
     // only the look's alpha, so the item stays visible under a cobweb.
     overlay->SetColor(overlay->hasPicture() ? platform::Color::White().WithAlpha(look.tint.a) : look.tint);
-    return;
   };
   auto setMaterial = [&](platform::UiMaterial material) {
     if (icon) icon->SetMaterial(material);
