@@ -59,6 +59,17 @@ TEST_F(EffectItemControllerTest, TheClockShowsTheTimeLeftAndAnAnimatedClockIgnor
   EXPECT_EQ(fx->Clock->localScale(), (Vec3{1.0, 1.0, 1.0}));
 }
 
+TEST_F(EffectItemControllerTest, AnAnimatedClockCutShortDoesNotDeafenTheItemsNextLife) {
+  fx->ShowClock(0.5f, true);
+  ItemAt(0, 0)->OnRemove();  // back to the pool mid-animation
+  EXPECT_FALSE(fx->ignoreChangeClock);
+  EXPECT_EQ(fx->Clock->localPosition(), EffectItemController::kClockRest);
+  board->SpawnItemController("3_1_2", Slot(1, 1), {}, ITEM_STATUS::NONE);
+  ASSERT_EQ(dynamic_cast<BaseItemController*>(ItemAt(1, 1))->effects.get(), fx) << "the pooled copy again";
+  fx->ShowClock(0.25f, false);
+  EXPECT_NEAR(Fill(), 0.75, 1e-6);
+}
+
 TEST_F(EffectItemControllerTest, AChestThatOpensShowsNoOpenMarks) {
   struct Case {
     bool active;

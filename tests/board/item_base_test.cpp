@@ -4,6 +4,7 @@
 
 #include "board/effect_item_controller.h"
 #include "board/main_board_link.h"
+#include "platform/ui/canvas_group.h"
 #include "tests/board/board_rig.h"
 
 namespace lumidell::boardtest {
@@ -90,6 +91,23 @@ TEST_F(ItemBaseTest, TheBoardGoingMidDragLeavesTheSaveAsItWas) {
   EXPECT_EQ(OnBoard().front(), moving);
   EXPECT_EQ(*moving->Point, Point(0, 0));
   EXPECT_EQ(OnBoard().back()->ID, "3_1_2") << "no merge happened";
+}
+
+TEST_F(ItemBaseTest, ABubbleThatTurnsIntoCoinsWhileDraggedStaysInTheDrag) {
+  Bubble({0, 0}, 59.5);
+  BuildRecords();
+  auto* item = dynamic_cast<BaseItemController*>(ItemAt(0, 0));
+  platform::PointerEventData e;
+  e.position = ScreenOf(0, 0);
+  dynamic_cast<platform::IBeginDragHandler*>(item)->OnBeginDrag(e);
+  Seconds(1.5);
+  ASSERT_EQ(item->GetIngameItemData()->ID, "20_4_2");
+  EXPECT_FALSE(item->canvasGroup->blocksRaycasts()) << "the slots under it still hear the pointer";
+  EXPECT_TRUE(board->CurrentMoveItem.Is(item));
+  dynamic_cast<ItemHolderBase&>(Slot(3, 3)).OnPointerEnter(e);
+  dynamic_cast<platform::IEndDragHandler*>(item)->OnEndDrag(e);
+  EXPECT_EQ(IdAt(3, 3), "20_4_2");
+  ExpectBoardAndSaveAgree();
 }
 
 TEST_F(ItemBaseTest, TheDataControllerReachesTheBuiltBoardThroughItsPort) {

@@ -293,6 +293,16 @@ TEST_F(ItemControllerTest, AProducerMadeByAMergeGetsItsStock) {
   }
 }
 
+TEST_F(ItemControllerTest, ADefinitionWithoutDropsPerStackGivesOneStackInsteadOfDividingByZero) {
+  std::const_pointer_cast<ItemDataBase>(data->GetItemDataBase("2_2_1"))->NumberDropPerStack = 0;
+  Build({{"2_2_1", {0, 0}}, {"2_2_1", {1, 0}}});
+  RecordAt(0, 0)->CurrentItemCandrop = 3;
+  DragBy({0, 0}, {{1, 0}});
+  ASSERT_EQ(IdAt(1, 0), "2_2_2");
+  EXPECT_EQ(RecordAt(1, 0)->Stack, 1);
+  ExpectBoardAndSaveAgree();
+}
+
 TEST_F(ItemControllerTest, AReleaseOverTheInventoryStoresTheItemEvenOverASlot) {
   Build({{"3_1_2", {0, 0}}, {"3_1_2", {1, 0}}});
   const ItemRef stored = RecordAt(0, 0);
