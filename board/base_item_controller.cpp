@@ -1,0 +1,780 @@
+#include "board/base_item_controller.h"
+
+#include <algorithm>
+
+#include "board/board_controller.h"
+#include "board/effect_item_controller.h"
+#include "board/ports/board_hooks.h"
+#include "core/app/resource_helper.h"
+#include "core/data/data_controller.h"
+#include "core/time/global_timer.h"
+#include "core/tools/smart_pool.h"
+#include "platform/base/guid.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/pointer_event_data.h"
+
+namespace lumidell {
+
+using platform::GameObject;
+using platform::Log;
+using platform::Vec3;
+
+namespace {
+
+constexpr const char* kAnimatedIconMarker = "anim_";
+
+bool IsProducerType(int type) { return type == 2 || type == 3 || type == 5 || type == 7; }
+
+}  // namespace
+
+BaseItemController::~BaseItemController() = default;
+
+Point BaseItemController::point() const {
+  return itemData && itemData->Point ? *itemData->Point : Point(0, 0);
+}
+
+bool BaseItemController::CanMove() const { return itemData && itemData->CanMove() && canTap; }
+
+double BaseItemController::Now() const {
+  const BoardController* b = board();
+  return b ? b->Now() : 0.0;
+}
+
+void BaseItemController::PlaySound(const std::string& clip) const {
+  if (const BoardController* b = board()) b->PlaySound(clip);
+}
+
+void BaseItemController::SubscribeClock() {
+  if (BoardController* b = board(); b && b->gameClock()) b->gameClock()->SubcribeITimer(*this);
+}
+
+void BaseItemController::UnsubscribeClock() {
+  if (BoardController* b = board(); b && b->gameClock()) b->gameClock()->UnSubcribeITimer(*this);
+}
+
+void BaseItemController::SetCatchesPointer(bool on) {
+  if (platform::CanvasGroup* group = canvasGroup.get()) group->SetBlocksRaycasts(on);
+}
+
+bool BaseItemController::IsDragged() const {
+  const BoardController* b = board();
+  return dragPointer_ != -1 && b && b->CurrentMoveItem.Is(this);
+}
+
+// --- set-up -------------------------------------------------------------------------------
+
+void BaseItemController::SetBoadController() {
+  if (boardController) return;
+  if (auto* catalogue = hollern::tools::Singleton<ResourceHelper>::Instance(world())) {
+    boardController = dynamic_cast<BoardController*>(catalogue->BoardController.get());
+  }
+}
+
+std::shared_ptr<const ItemDataBase> BaseItemController::ResolveItemDataBase(const std::string&) { return nullptr; }
+
+void BaseItemController::SetUpData(ItemRef record) {
+  SetBoadController();
+  BoardController* b = board();
+  WatchingAdsBubble = false;
+  if (EffectItemController* fx = effects.get()) {
+    if (b && b->resources() && b->pool()) fx->Bind(*b->resources(), *b->pool());
+    fx->HideAllEffect();
+  }
+  itemData = std::move(record);
+  if (!itemData) return;
+  itemDataBase = ResolveItemDataBase(itemData->ID.value_or(""));
+  if (!itemDataBase && itemData->ID != kUnknownItemID && b) {
+    // An id the definitions do not know becomes the gem item, in the old record's place.
+    auto replacement = std::make_shared<IngameItemData>(
+        kUnknownItemID, std::make_shared<Point>(point()), b->guids());
+    if (b->IIDOnBoard) {
+      auto it = std::find(b->IIDOnBoard->begin(), b->IIDOnBoard->end(), itemData);
+      if (it != b->IIDOnBoard->end()) *it = replacement;
+    }
+    b->SetCurrentUnlockItemLevel(kUnknownItemID);
+    itemData = replacement;
+    itemDataBase = ResolveItemDataBase(kUnknownItemID);
+  }
+  ReSetUpData();
+  IgnoreByTutorial = false;
+  IsDropInventory = false;
+  // A bubble that turns into coins while it is dragged keeps letting the slots hear the pointer.
+  if (!IsDragged()) SetCatchesPointer(true);
+}
+
+void BaseItemController::ReSetUpData() {
+  if (!itemData) return;
+  EffectItemController* fx = effects.get();
+  if (fx) fx->SetActiveCanOpenChest(false);
+  SetUpItemStatus();
+  if (GameObject* parent = gameObject().parent()) {
+    if (auto* holder = parent->GetComponent<IHolder>()) holder->SetIItem(this);
+  }
+  if (isSource) CheckCanDropItem();
+  CheckTaskComplete();
+  if (itemDataBase && itemDataBase->ItemType == 6 && fx) {
+    const BoardController* b = board();
+    const DataController* data = b ? b->data() : nullptr;
+    const bool canOpen = data && data->GetGameData().CurrentUnlockChest.empty() && itemData->UnlockStart == 0;
+    const ResourceHelper* catalogue = b ? b->resources() : nullptr;
+    fx->SetActiveCanOpenChest(canOpen);
+    fx->SetActiveItemEff(ITEM_EFFECT::goOpenMe, canOpen && !(catalogue && catalogue->IsDoneTask0_1_12));
+  }
+}
+
+void BaseItemController::SetUpItemStatus() {
+  EffectItemController* fx = effects.get();
+  platform::Image* icon = Icon.get();
+  platform::Image* overlay = ImgEffect.get();
+  BoardController* b = board();
+  ResourceHelper* catalogue = b ? b->resources() : nullptr;
+  if (fx) fx->PlayAnimationDefault();
+  if (overlay) overlay->gameObject().SetActive(itemData->ITEM_STATUS != ITEM_STATUS::NONE);
+  if (icon) icon->gameObject().SetActive(true);
+  auto showOverlay = [&](int index) {
+    if (!overlay || !catalogue || index < 0 || index >= static_cast<int>(catalogue->itemStaus.size())) return;
+    const IconSprite& look = catalogue->itemStaus[static_cast<std::size_t>(index)];
+    look.ShowIn(*overlay);
+    // A plain shape takes its colour from the look; a picture keeps its own colours and takes
+    // only the look's alpha, so the item stays visible under a cobweb.
+    overlay->SetColor(overlay->hasPicture() ? platform::Color::White().WithAlpha(look.tint.a) : look.tint);
+  };
+  auto setMaterial = [&](platform::UiMaterial material) {
+    if (icon) icon->SetMaterial(material);
+    if (platform::Image* tile = Tile.get()) tile->SetMaterial(material);
+  };
+  const platform::UiMaterial plain = catalogue ? catalogue->DefaultMaterial : platform::UiMaterial::Default;
+  switch (itemData->ITEM_STATUS) {
+    case ITEM_STATUS::NONE:
+      SetUpItemStatusNone();
+      break;
+    case ITEM_STATUS::DOUBLE_BUBBLE:
+      SetIcon();
+      showOverlay(1);
+      setMaterial(plain);
+      if (Now() - itemData->BubbleTimeStamp >= kBubbleSeconds) {
+        Change2OtherItem(kExpiredBubbleID, false);
+      } else {
+        if (fx) fx->PlayAnimationItemBubble();
+        SubscribeClock();
+      }
+      break;
+    case ITEM_STATUS::COBWEBBED:
+      SetIcon();
+      setMaterial(catalogue ? catalogue->GrayMaterial1 : platform::UiMaterial::Grey);
+      showOverlay(2);
+      break;
+    case ITEM_STATUS::SEAL_CARTON:
+    case ITEM_STATUS::SEAL_TO_NONE: {
+      const int look = 3 + (b ? std::clamp(b->random().Range(0, 3), 0, 2) : 0);
+      showOverlay(look);
+      setMaterial(plain);
+      if (icon) icon->gameObject().SetActive(false);
+      // The carton stands on a tile of its own colour.
+      if (platform::Image* tile = Tile.get(); tile && catalogue && look < static_cast<int>(catalogue->itemStaus.size())) {
+        tile->SetColor(catalogue->itemStaus[static_cast<std::size_t>(look)].tint);
+      }
+      break;
+    }
+  }
+}
+
+void BaseItemController::SetUpItemStatusNone() {
+  SetIcon();
+  BoardController* b = board();
+  ResourceHelper* catalogue = b ? b->resources() : nullptr;
+  const platform::UiMaterial plain = catalogue ? catalogue->DefaultMaterial : platform::UiMaterial::Default;
+  if (platform::Image* icon = Icon.get()) icon->SetMaterial(plain);
+  if (platform::Image* tile = Tile.get()) tile->SetMaterial(plain);
+  isSource = itemDataBase && itemDataBase->CanDropItem();
+  const int subType = itemDataBase ? itemDataBase->SubType : 0;
+  if (subType == 1 || isSource || itemData->UnlockStart == 1) SubscribeClock();
+  if (EffectItemController* fx = effects.get()) {
+    const std::string id = itemData->ID.value_or("");
+    fx->SetActiveItemEff(ITEM_EFFECT::effItemType4, catalogue && catalogue->CanEffectItemHightLightBlue(id));
+    fx->SetActiveMax(itemDataBase && itemDataBase->MergeID == "0");
+  }
+}
+
+void BaseItemController::SetIcon() {
+  platform::Image* icon = Icon.get();
+  if (!icon) return;
+  icon->SetColor(platform::Color::White());
+  BoardController* b = board();
+  ResourceHelper* catalogue = b ? b->resources() : nullptr;
+  const std::string iconID = itemDataBase && itemDataBase->IconID ? *itemDataBase->IconID : "";
+  if (!iconID.empty() && iconID.find(kAnimatedIconMarker) != std::string::npos) {
+    if (EffectItemController* fx = effects.get()) fx->SpawnAnimatedIcon(iconID);
+    icon->SetEmoji("");
+    icon->SetAlpha(0.0f);
+    return;
+  }
+  if (!catalogue) return;
+  const IconSprite sprite = catalogue->GetIconSprite(iconID.empty() ? itemData->ID.value_or("") : iconID);
+  sprite.ShowIn(*icon);
+  if (platform::Image* tile = Tile.get()) tile->SetColor(sprite.tint);
+}
+
+// --- tests --------------------------------------------------------------------------------
+
+bool BaseItemController::IsMaxLevel() const {
+  return !itemDataBase || !itemDataBase->MergeID || itemDataBase->MergeID->empty() || *itemDataBase->MergeID == "0";
+}
+
+bool BaseItemController::CanSwap() const {
+  return itemData && itemData->ITEM_STATUS != ITEM_STATUS::COBWEBBED &&
+         itemData->ITEM_STATUS != ITEM_STATUS::SEAL_CARTON;
+}
+
+bool BaseItemController::CanMerge(const std::string& ID) const {
+  return itemData && !IsMaxLevel() && itemData->ID == ID;
+}
+
+bool BaseItemController::TaskRequired() const {
+  const EffectItemController* fx = effects.get();
+  return fx && fx->TaskRequired();
+}
+
+void BaseItemController::SetPoint(Point p) {
+  if (itemData) itemData->Point = std::make_shared<Point>(p);
+}
+
+void BaseItemController::SetTranformParent(GameObject& parent) { (void)gameObject().SetParent(&parent, true); }
+
+void BaseItemController::SetActiveItemEff(ITEM_EFFECT effect, bool active) {
+  if (EffectItemController* fx = effects.get()) fx->SetActiveItemEff(effect, active);
+}
+
+void BaseItemController::SetEnableCanOpenChest(bool enable) {
+  EffectItemController* fx = effects.get();
+  if (!fx || !itemData) return;
+  const BoardController* b = board();
+  const ResourceHelper* catalogue = b ? b->resources() : nullptr;
+  fx->SetEnableCanOpenChest(enable, itemData->UnlockStart, catalogue && catalogue->IsDoneTask0_1_12);
+}
+
+void BaseItemController::DoAddTimeAnimation(float percent) {
+  if (EffectItemController* fx = effects.get()) fx->ShowClock(percent, true);
+}
+
+// --- marks and animations -----------------------------------------------------------------
+
+void BaseItemController::CalculatePriority() {
+  if (!itemData) return;
+  const auto status = itemData->ITEM_STATUS;
+  Priority = status == ITEM_STATUS::COBWEBBED || status == ITEM_STATUS::SEAL_TO_NONE ? 1000 : 0;
+  const BoardController* b = board();
+  if (!b) return;
+  for (IHolder* neighbour : b->GetNeighbor10Point(point())) {
+    ItemRef record = neighbour->GetChildIngameItemData();
+    if (record && record->ITEM_STATUS == ITEM_STATUS::SEAL_CARTON) {
+      Priority += 1000;
+      break;
+    }
+  }
+}
+
+void BaseItemController::CheckTaskComplete() {
+  if (!itemData || itemData->ITEM_STATUS != ITEM_STATUS::NONE) return;
+  const BoardController* b = board();
+  const DataController* data = b ? b->data() : nullptr;
+  if (EffectItemController* fx = effects.get()) {
+    fx->SetActiveTaskComplete(data && data->TaskConditionContainItem(itemData->ID.value_or("")));
+  }
+}
+
+void BaseItemController::DOCanMergeAnimation() {
+  if (EffectItemController* fx = effects.get()) fx->PlayAnimationItemMergeOn();
+  if (BoardController* b = board()) b->AddItemDoCanMergeAnimation(this);
+}
+
+void BaseItemController::DOSpawnAnimation() {
+  if (EffectItemController* fx = effects.get()) fx->DOSpawnAnimation();
+}
+
+void BaseItemController::KillCanMergeAnimation() {
+  if (!itemData) return;
+  if (itemData->CurrentItemCandrop > 0 || itemData->CurrentSubTypeItemCandrop > 0 ||
+      itemData->ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE) {
+    return;
+  }
+  if (EffectItemController* fx = effects.get()) fx->PlayAnimationDefault();
+}
+
+void BaseItemController::OnDeselectItem() {
+  if (EffectItemController* fx = effects.get()) fx->SetActiveSelecting(false);
+}
+
+void BaseItemController::OnReSelectItem() {
+  if (EffectItemController* fx = effects.get()) fx->SetActiveSelecting(true);
+  if (BoardController* b = board()) {
+    b->OnShowInfo(itemData);
+    b->CurrentSelectedItem = this;
+  }
+}
+
+void BaseItemController::RemovePlaceHolder() {
+  parentToReturnTo.reset();
+  placeHolderParent.reset();
+}
+
+// --- travel -------------------------------------------------------------------------------
+
+void BaseItemController::DoMoveToCenter(bool ShowEffect) {
+  canTap = false;
+  GameObject& go = gameObject();
+  if (GameObject* slot = go.parent()) {
+    siblingIndex = slot->GetSiblingIndex();
+    slot->SetAsLastSibling();
+  }
+  SetActiveItemEff(ITEM_EFFECT::effCanMerge, false);
+  platform::TweenManager* tweens = platform::TweenManager::Of(world());
+  if (!tweens) {
+    go.SetLocalPosition({0.0, 0.0, 0.0});
+    DoEffSpawn(ShowEffect);
+    return;
+  }
+  tweens->Kill(go);
+  platform::WeakRef<BaseItemController> self(*this);
+  tweens->DOLocalMove(go, {0.0, 0.0, 0.0}, kTravelSeconds).OnComplete([self, ShowEffect] {
+    if (BaseItemController* item = self.get()) item->DoEffSpawn(ShowEffect);
+  });
+}
+
+void BaseItemController::DoEffSpawn(bool ShowEffect) {
+  if (GameObject* slot = gameObject().parent()) slot->SetSiblingIndex(siblingIndex);
+  canTap = true;
+  if (!ShowEffect) return;
+  if (EffectItemController* fx = effects.get()) {
+    fx->SetActiveItemEff(ITEM_EFFECT::effSpawn, true);
+    fx->SetDelayActiveItemEff(ITEM_EFFECT::effSpawn, false, 0.5f);
+  }
+}
+
+void BaseItemController::DoResetLocalPosition() {
+  IHolder* origin = parentToReturnTo.get();
+  if (!origin) return;
+  SetTranformParent(origin->GetTransform());
+  if (BoardController* b = board(); b && b->CurrentMoveItem.Is(this)) b->CurrentMoveItem.reset();
+  dragPointer_ = -1;
+  SetCatchesPointer(true);
+  DoMoveToCenter(false);
+}
+
+// --- clock --------------------------------------------------------------------------------
+
+void BaseItemController::OnTick() {
+  if (!itemData) return;
+  if (itemData->ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE) {
+    if (Now() - itemData->BubbleTimeStamp >= kBubbleSeconds && !WatchingAdsBubble) {
+      Change2OtherItem(kExpiredBubbleID, false);
+      if (const BoardController* b = board(); b && b->IsInGamePlay()) PlaySound("sfx_bubble_break");
+    }
+    return;
+  }
+  // The stock and automatic-drop parts of producers tick here once producers exist.
+}
+
+void BaseItemController::OnAddTime(int sec) {
+  if (!itemData) return;
+  bool moved = false;
+  if (itemDataBase && itemDataBase->SubType == 1) {
+    itemData->SubTypeDropTimeStamp -= sec;
+    moved = true;
+  }
+  if (isSource) {
+    itemData->DropItemTimeStamp -= sec;
+    moved = true;
+  }
+  const int type = itemDataBase ? itemDataBase->ItemType : 0;
+  if ((type == 6 || type == 9) && itemData->UnlockStart == 1) {
+    itemData->DropItemTimeStamp -= sec;
+    moved = true;
+  }
+  if (moved) {
+    if (EffectItemController* fx = effects.get()) {
+      fx->SetActiveItemEff(ITEM_EFFECT::effUseTimeSkip, true);
+      fx->SetDelayActiveItemEff(ITEM_EFFECT::effUseTimeSkip, false, 0.5f);
+    }
+  }
+  OnTick();
+}
+
+// --- changes ------------------------------------------------------------------------------
+
+void BaseItemController::UnLockSealCarton() {
+  if (!itemData || itemData->ITEM_STATUS != ITEM_STATUS::SEAL_CARTON) return;
+  itemData->ITEM_STATUS = ITEM_STATUS::COBWEBBED;
+  ReSetUpData();
+  DOSpawnAnimation();
+}
+
+void BaseItemController::Change2OtherItem(const std::string& itemID1, bool saveData) {
+  BoardController* b = board();
+  if (!b || !b->IsInGamePlay() || !isActiveAndEnabled()) return;
+  KillCanMergeAnimation();
+  if (EffectItemController* fx = effects.get()) fx->HideAllEffect();
+  StartCoroutine(ChangeAtEndOfFrame(itemID1, saveData));
+}
+
+platform::Routine BaseItemController::ChangeAtEndOfFrame(std::string itemID1, bool saveData) {
+  co_await platform::EndOfFrame{};
+  BoardController* b = board();
+  if (!b || !itemData || !b->IIDOnBoard) co_return;
+  // An item that left the board meanwhile stays gone: a change must not bring its record back.
+  if (std::find(b->IIDOnBoard->begin(), b->IIDOnBoard->end(), itemData) == b->IIDOnBoard->end()) co_return;
+  b->RemoveIngameItemData(itemData);
+  auto record = std::make_shared<IngameItemData>(itemID1, std::make_shared<Point>(point()), b->guids());
+  b->AddIngameItemData(record);
+  UnsubscribeClock();
+  b->ReSetCanMerge(this);
+  SetUpData(record);
+  DOSpawnAnimation();
+  DoEffSpawn(true);
+  if (b->CurrentSelectedItem.Is(this)) {
+    if (EffectItemController* fx = effects.get()) fx->SetActiveSelecting(true);
+    b->OnShowInfo(itemData);
+  }
+  if (saveData) {
+    if (DataController* data = b->data()) (void)data->SaveData(false);
+  }
+}
+
+void BaseItemController::OnRemove() {
+  UnsubscribeClock();
+  BoardController* b = board();
+  if (b) {
+    b->RemoveIngameItemData(itemData);
+    b->RemoveItemController(this);
+    b->ReSetCanMerge(this);
+    // A drag cut short by the removal ends here.
+    if (b->CurrentMoveItem.Is(this)) b->CurrentMoveItem.reset();
+    if (DataController* data = b->data(); data && itemData) data->CheckCurrentUnlockChest(itemData->InstanceID);
+    if (itemData && itemData->Point) {
+      if (IHolder* slot = b->GetItemHolder(*itemData->Point); slot && slot->GetIItem() == this) slot->SetIItem(nullptr);
+    }
+  }
+  dragPointer_ = -1;
+  SetCatchesPointer(true);
+  if (platform::TweenManager* tweens = platform::TweenManager::Of(world())) {
+    tweens->Kill(gameObject());
+    if (EffectItemController* fx = effects.get()) tweens->Kill(fx->gameObject());
+  }
+}
+
+void BaseItemController::DropIntoInventory() {
+  BoardController* b = board();
+  if (!b || !itemData) return;
+  itemData->Point = std::make_shared<Point>(kInventoryCell, kInventoryCell);
+  if (DataController* data = b->data()) data->AddItemInventory(itemData);
+  itemData->InInventoryTimeStamp = Now();
+  b->OnShowInfo(nullptr);
+  b->CurrentSelectedItem.reset();
+  if (itemDataBase && itemDataBase->ItemType == 6 && itemData->UnlockStart == 1) itemData->UnlockStart = 0;
+  b->CurrentMoveItem.reset();
+  OnRemove();
+}
+
+// --- the drag -----------------------------------------------------------------------------
+
+bool BaseItemController::DragAllowed() const {
+  const BoardController* b = board();
+  return b && !IgnoreByTutorial && b->GlobalMove();
+}
+
+void BaseItemController::FollowPointer(const platform::PointerEventData& eventData) {
+  const BoardController* b = board();
+  if (!b) return;
+  const Vec3 p = b->ScreenToWorldPoint(eventData.position);
+  gameObject().SetPosition({p.x, p.y, 0.0});
+}
+
+void BaseItemController::BeginDrag(const platform::PointerEventData& eventData) {
+  BoardController* b = board();
+  if (!DragAllowed()) return;
+  // One item at a time: a second finger does not pick up another item mid-drag.
+  if (b->CurrentMoveItem) return;
+  HidePassiveHand();
+  parentToReturnTo = b->GetItemHolder(point());
+  placeHolderParent.reset();
+  if (!CanMove() || !parentToReturnTo) return;
+  b->OnDeselectCurrentItem();
+  GameObject* above = b->itemHoldersContain.get();
+  if (!above) above = parentToReturnTo->GetTransform().parent();
+  if (above) {
+    (void)gameObject().SetParent(above, true);
+    gameObject().SetAsLastSibling();
+  }
+  b->CurrentMoveItem = this;
+  dragPointer_ = eventData.pointerId;
+  SetCatchesPointer(false);
+  FollowPointer(eventData);
+  OnDeselectItem();
+}
+
+void BaseItemController::Drag(const platform::PointerEventData& eventData) {
+  if (!DragAllowed() || !CanMove() || !IsDragged() || eventData.pointerId != dragPointer_) return;
+  FollowPointer(eventData);
+}
+
+void BaseItemController::CancelDrag() {
+  BoardController* b = board();
+  if (b) {
+    b->CheckKillCanMergeAnimation(this);
+    b->KillCanMergeAnimation();
+  }
+  SetActiveItemEff(ITEM_EFFECT::effCanMerge, false);
+  DoResetLocalPosition();
+  RemovePlaceHolder();
+}
+
+void BaseItemController::EndDrag(const platform::PointerEventData& eventData) {
+  if (!IsDragged() || eventData.pointerId != dragPointer_) return;
+  BoardController* b = board();
+  if (!DragAllowed() || !CanMove()) {
+    // The release is not the player's any more (a tutorial took the item, moves were switched
+    // off): the item still goes home instead of hanging above the board.
+    CancelDrag();
+    return;
+  }
+  if (IsDropInventory) {
+    IsDropInventory = false;
+    DropIntoInventory();
+    return;
+  }
+  IHolder* target = placeHolderParent.get();
+  ItemRef occupantRecord = target && !target->IsEmptyHolder() ? target->GetChildIngameItemData() : nullptr;
+  IItem* occupant = target ? target->GetIItem() : nullptr;
+  if (!target) {
+    DoResetLocalPosition();
+    OnReSelectItem();
+    RemovePlaceHolder();
+  } else if (!occupantRecord || !occupant) {
+    OnMoveToPlaceHolderParent();
+    OnReSelectItem();
+  } else if (DropIntoRecipe(*occupant)) {
+    // The container took the item.
+  } else if (itemData && occupantRecord->ID && CanMerge(*occupantRecord->ID) && occupantRecord->CanMerge()) {
+    OnMerge();
+  } else {
+    OnSwap();
+  }
+  if (b->IsHintPair(this)) b->CheckKillCanMergeAnimation(this);
+  KillCanMergeAnimation();
+  b->CheckSubTypeDrop();
+}
+
+bool BaseItemController::DropIntoRecipe(IItem&) { return false; }
+
+void BaseItemController::ChangePointAfterDrag() {
+  IHolder* target = placeHolderParent.get();
+  if (!target) return;
+  (void)gameObject().SetParent(&target->GetTransform(), true);
+  if (BoardController* b = board(); b && b->CurrentMoveItem.Is(this)) b->CurrentMoveItem.reset();
+  dragPointer_ = -1;
+  SetCatchesPointer(true);
+  SetPoint(target->GetPoint());
+  gameObject().SetLocalPosition({0.0, 0.0, 0.0});
+}
+
+void BaseItemController::OnMoveToPlaceHolderParent() {
+  IHolder* target = placeHolderParent.get();
+  IHolder* origin = parentToReturnTo.get();
+  ChangePointAfterDrag();
+  if (target) target->SetIItem(this);
+  if (origin && origin != target && origin->GetIItem() == this) origin->SetIItem(nullptr);
+  RemovePlaceHolder();
+}
+
+void BaseItemController::OnSwap() {
+  BoardController* b = board();
+  IHolder* target = placeHolderParent.get();
+  IHolder* origin = parentToReturnTo.get();
+  if (!b || !target) return;
+  ItemRef displacedRecord = target->GetChildIngameItemData();
+  ChangePointAfterDrag();
+  target->SetIItem(this);
+  IItem* displaced = displacedRecord ? b->GetItemController(displacedRecord->InstanceID) : nullptr;
+  IHolder* free = b->GetEmptyItemHolderNearest(point());
+  // The origin, which this record has just left, is always free: it takes the occupant when the
+  // ring search finds no slot.
+  if (!free) free = origin;
+  if (origin && origin->GetIItem() == this) origin->SetIItem(nullptr);
+  if (free && displaced) {
+    free->SetIItem(displaced);
+    displaced->SetPoint(free->GetPoint());
+    displaced->RemovePlaceHolder();
+    displaced->SetTranformParent(free->GetTransform());
+    displaced->DoMoveToCenter(false);
+  } else if (free && displacedRecord) {
+    // A record the slot named without a live item: it still needs a cell of its own.
+    Log::Warning("OnSwap: the pushed record had no item object; it is placed again");
+    b->SpawnItemController(displacedRecord, *free, free->GetPosition());
+  } else if (displacedRecord) {
+    Log::Error("OnSwap: no slot for the pushed item " + displacedRecord->ID.value_or(""));
+  }
+  RemovePlaceHolder();
+  OnReSelectItem();
+}
+
+// --- merge --------------------------------------------------------------------------------
+
+void BaseItemController::OnMerge() {
+  BoardController* b = board();
+  IHolder* target = placeHolderParent.get();
+  IHolder* origin = parentToReturnTo.get();
+  if (!b || !target || !itemData || !itemDataBase || !itemDataBase->MergeID) return;
+  IItem* occupant = target->GetIItem();
+  ItemRef targetRecord = target->GetChildIngameItemData();
+  DataController* data = b->data();
+  const std::shared_ptr<const ItemDataBase> merged = itemDataBase;
+  const ItemRef dragged = itemData;
+
+  SetActiveItemEff(ITEM_EFFECT::effCanMerge, false);
+  ChangePointAfterDrag();
+  if (data) data->CheckCurrentUnlockChest(dragged->InstanceID);
+  b->RemoveIngameItemData(dragged);
+
+  auto result = std::make_shared<IngameItemData>(*merged->MergeID, std::make_shared<Point>(target->GetPoint()),
+                                                 b->guids());
+  const std::shared_ptr<const ItemDataBase> resultDef = ResolveItemDataBase(*merged->MergeID);
+  PlaySound("sfx_merge_0" + std::to_string(std::clamp(merged->ItemLevel, 0, 8)));
+
+  if (resultDef && IsProducerType(resultDef->ItemType)) {
+    const int targetStock = targetRecord ? targetRecord->CurrentItemCandrop : 0;
+    if (merged->ItemType == 1 && resultDef->ItemType == 2) {
+      result->Stack = 1;
+      result->CurrentItemCandrop = data && data->IsDoneTask("0_1_3") ? resultDef->NumberDropPerStack : 2;
+    } else if (merged->ItemType == 1) {
+      result->Stack = resultDef->MaxStack;
+      result->CurrentItemCandrop = resultDef->MaxItemCanDrop();
+    } else {
+      // A definition without drops per stack would divide by zero; it counts as one stack.
+      int stacks = merged->NumberDropPerStack > 0
+                       ? (targetStock + dragged->CurrentItemCandrop) / merged->NumberDropPerStack
+                       : 1;
+      if (stacks <= 0) stacks = 1;
+      result->Stack = stacks;
+      result->CurrentItemCandrop = stacks * resultDef->NumberDropPerStack;
+    }
+    result->DropItemTimeStamp = Now();
+    result->DropItemPoint = resultDef->DropItemPoint;
+  }
+  if (resultDef && resultDef->SubType == 1) {
+    const int targetSub = targetRecord ? targetRecord->CurrentSubTypeItemCandrop : 0;
+    if (merged->ItemType == 1) {
+      result->StackSubType = 1;
+    } else {
+      result->StackSubType = merged->DropPerStackSubType > 0
+                                 ? (targetSub + dragged->CurrentSubTypeItemCandrop) / merged->DropPerStackSubType
+                                 : 0;
+    }
+    result->CurrentSubTypeItemCandrop = result->StackSubType * resultDef->DropPerStackSubType;
+    result->SubTypeDropPoint = resultDef->SubTypeDropPoint;
+    result->SubTypeDropTimeStamp = Now();
+  }
+
+  b->AddIngameItemData(result);
+  b->ReSetCanMerge(this);
+  if (occupant && occupant != this) occupant->OnRemove();
+  SetUpData(result);
+  if (origin && origin != target && origin->GetIItem() == this) origin->SetIItem(nullptr);
+  CheckSealCarton();
+  DOSpawnAnimation();
+  OnReSelectItem();
+  DoEffSpawn(true);
+  if (itemDataBase) CheckDropItemAfterMerge(*itemDataBase);
+  FinishMerge(itemData);
+}
+
+void BaseItemController::FinishMerge(const ItemRef&) {
+  RemovePlaceHolder();
+  OnTick();
+}
+
+void BaseItemController::CheckSealCarton() {
+  BoardController* b = board();
+  if (!b) return;
+  for (IHolder* neighbour : b->GetNeighbor10Point(point())) {
+    if (IItem* occupant = neighbour->GetIItem()) occupant->UnLockSealCarton();
+  }
+}
+
+bool BaseItemController::CanDropMergeBubble() const { return false; }
+
+void BaseItemController::CheckDropItemAfterMerge(const ItemDataBase& newItemDataBase) {
+  BoardController* b = board();
+  if (!b || !itemData) return;
+  DataController* data = b->data();
+  const std::string id = itemData->ID.value_or("");
+  const Vec3 from = gameObject().position();
+  if (data && CanDropMergeBubble()) {
+    const auto& excluded = data->DoubleBubbleConfig.NoneDropBubble;
+    if (std::find(excluded.begin(), excluded.end(), id) == excluded.end()) {
+      const int percent =
+          newItemDataBase.GetDropDoubleBubblePercent(data->TaskConditionContainItem(id), data->DoubleBubbleConfig);
+      if (b->random().Range(0, 100) < percent && b->CountBubbleItem() <= 4) {
+        if (IHolder* slot = b->GetEmptyItemHolderNearest(point())) {
+          const std::string bubbleID = b->random().Range(0, 100) < 20 ? kTimeSkipBubbleID : id;
+          auto bubble = std::make_shared<IngameItemData>(bubbleID, std::make_shared<Point>(slot->GetPoint()),
+                                                         b->guids());
+          bubble->ITEM_STATUS = ITEM_STATUS::DOUBLE_BUBBLE;
+          bubble->BubbleTimeStamp = Now();
+          b->SpawnItemController(bubble, *slot, from);
+          PlaySound("sfx_bubble_spawn");
+        }
+      }
+    }
+  }
+  if (newItemDataBase.ItemLevel >= 5 && id != kNoExpResultID) {
+    if (IHolder* slot = b->GetEmptyItemHolderNearest(point())) {
+      b->SpawnItemController(kMergeExpID, *slot, from, ITEM_STATUS::NONE);
+    }
+  }
+}
+
+// --- tap ----------------------------------------------------------------------------------
+
+void BaseItemController::Click() {
+  const BoardController* b = board();
+  if (!b || IgnoreByTutorial || !b->GlobalMove() || !itemData || !itemData->CanTap() || !canTap) return;
+  OnSelectItem(false);
+}
+
+void BaseItemController::OnSelectItem(bool) {}
+
+// --- leaving ------------------------------------------------------------------------------
+
+void BaseItemController::OnDisable() {
+  // Hidden mid-drag (the board closed, the scene changes): the drag ends here, and the record,
+  // which still names its origin cell, is what the save keeps.
+  if (!IsDragged()) return;
+  BoardController* b = board();
+  b->CurrentMoveItem.reset();
+  dragPointer_ = -1;
+  SetCatchesPointer(true);
+  returnPending_ = true;
+}
+
+void BaseItemController::OnEnable() {
+  if (!returnPending_) return;
+  returnPending_ = false;
+  IHolder* origin = parentToReturnTo.get();
+  if (!origin || gameObject().parent() == &origin->GetTransform()) return;
+  (void)gameObject().SetParent(&origin->GetTransform(), true);
+  gameObject().SetLocalPosition({0.0, 0.0, 0.0});
+  origin->SetIItem(this);
+  RemovePlaceHolder();
+}
+
+void BaseItemController::OnDestroy() {
+  if (BoardController* b = board()) b->ForgetItem(this);
+}
+
+}  // namespace lumidell
