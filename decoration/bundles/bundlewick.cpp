@@ -406,8 +406,10 @@ platform::Routine Bundlewick::IEForceDownBunches(std::vector<std::string> URLink
     const std::string& name = URLinkBundle[i];
     if (imgProgress) imgProgress->gameObject().SetSizeDelta({i * 834.0 / count, 60.0});
     if (txtName) txtName->SetText(name);
-    auto progress = LoadBundle(CombineForceDownLink(name), name, nullptr, nullptr, false);
-    co_await platform::WaitUntil{[progress] { return progress->isDone || progress->GetProgress() >= 1.0f; }};
+    const std::shared_ptr<Progress> progress = LoadBundle(CombineForceDownLink(name), name, nullptr, nullptr, false);
+    // The wait holds a plain pointer: the routine keeps the progress alive while it waits.
+    Progress* watched = progress.get();
+    co_await platform::WaitUntil{[watched] { return watched->isDone || watched->GetProgress() >= 1.0f; }};
     co_await platform::WaitForSecondsRealtime{1.5};
   }
   if (callback) callback();
