@@ -42,8 +42,14 @@ class RoomServer {
       res.set_content("online", "text/plain");
     });
     s.Get(R"(/Android/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex);
       const std::string name = req.matches[1];
+      if (name == "stall") {
+        // Says nothing for longer than the manager waits.
+        std::this_thread::sleep_for(2500ms);
+        res.set_content("late", "application/octet-stream");
+        return;
+      }
+      std::lock_guard lock(mutex);
       ++requests[name];
       if (name == "broken") {
         // Announces more than it sends and then hangs up.
@@ -93,6 +99,7 @@ class BundlewickTest : public ::testing::Test {
     settings.forceDownloadFolder = rooms.loopback.Url("/Android/");
     settings.probeUrl = rooms.loopback.Url("/online.txt");
     settings.wellKnownUrls = {settings.probeUrl, settings.probeUrl};
+    settings.downloadStallSeconds = 1.0;
   }
 
   Bundlewick& Make(platform::IHttpClient* client = nullptr) {
@@ -328,6 +335,7 @@ TEST_F(BundlewickTest, AFailedDownloadIsNeitherRecordedNorLeftInTheCache) {
   const Case cases[] = {
       {"HTTP error", "room_9_9", 1, "DownloadAndSaveBundleCoroutine HTTP status 404"},
       {"broken off", "broken", 1, "DownloadAndSaveBundleCoroutine isNetworkError "},
+      {"no answer in time", "stall", 1, "DownloadAndSaveBundleCoroutine isNetworkError "},
       {"checksum mismatch", "room_0_1", platform::Crc32(good) + 1, "DownloadAndSaveBundleCoroutine checksum mismatch"},
   };
   for (const Case& c : cases) {

@@ -321,17 +321,21 @@ int main(int argc, char** argv) {
       nlohmann::ordered_json slots = nlohmann::ordered_json::array();
       nlohmann::ordered_json order = nlohmann::ordered_json::array();
       const auto& furniture = room.value("Furniture", nlohmann::json::array());
+      if (furniture.size() > std::size(kAnchors)) {
+        packer.Fail(roomID + " has more slots than a room has places for");
+        continue;
+      }
       // Lower on screen is nearer, so it is drawn later.
       std::vector<std::size_t> byDepth;
       for (std::size_t i = 0; i < furniture.size(); ++i) byDepth.push_back(i);
       std::stable_sort(byDepth.begin(), byDepth.end(), [&](std::size_t a, std::size_t b) {
-        return kAnchors[a % std::size(kAnchors)].y < kAnchors[b % std::size(kAnchors)].y;
+        return kAnchors[a].y < kAnchors[b].y;
       });
       std::vector<int> drawOrder(furniture.size());
       for (std::size_t d = 0; d < byDepth.size(); ++d) drawOrder[byDepth[d]] = static_cast<int>(d);
       for (std::size_t i = 0; i < furniture.size(); ++i) {
         const std::string id = furniture[i].value("ID", "");
-        const Anchor anchor = kAnchors[i % std::size(kAnchors)];
+        const Anchor anchor = kAnchors[i];
         const PixelImage emoji = packer.EmojiOf(id + "_1");
         (void)bundle.AddSprite(id + "_0", packer.Png(EmptyTile(emoji, kSlotSize)));
         for (int style = 1; style <= 3; ++style) {
