@@ -414,3 +414,48 @@ TEST_F(BundlewickTest, AddressesOfARoom) {
 
 }  // namespace
 }  // namespace lumidell
+
+namespace lumidell {
+namespace {
+
+fs::path ShippedResources() {
+  if (const char* env = std::getenv("LUMIDELL_RESOURCES"); env != nullptr && *env != '\0') return env;
+  return "resources";
+}
+
+// The room folder shipped in the resources, as the desktop game reads it (file addresses) and as
+// a server would serve it, downloaded against the shipped versions text.
+TEST_F(BundlewickTest, TheShippedRoomFolderDownloadsOverFileAndHttpAddresses) {
+  const fs::path folder = fs::absolute(ShippedResources() / "RoomBundles");
+  testkit::LoopbackServer shipped;
+  ASSERT_TRUE(shipped.server().set_mount_point("/", folder.string()));
+  shipped.Start();
+  const std::string versions = testkit::ReadFile(ShippedResources() / "VersionsAssetBundle.json");
+  struct Source {
+    const char* what;
+    std::string base;
+  };
+  const Source sources[] = {{"file", "file://" + folder.string()}, {"loopback", shipped.Url("")}};
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.what);
+    settings.dataFolder = dir / source.what;
+    settings.BundlesBaseUrl = source.base;
+    settings.forceDownloadFolder = source.base + "/Android/";
+    settings.probeUrl = source.base + "/online.txt";
+    settings.wellKnownUrls = {settings.probeUrl, settings.probeUrl};
+    Bundlewick& bundles = Make();
+    bundles.ApplyVersionsText(versions);
+    Outcome o;
+    o.progress = bundles.LoadBundleFromLocalStorage("", "room_1_1", CountFinished(o), CountErrors(o));
+    ASSERT_TRUE(RunUntil([&] { return o.ended(); }));
+    ASSERT_EQ(o.finished, 1) << (o.errors.empty() ? "" : o.errors[0]);
+    EXPECT_TRUE(bundles.IsCurrent("room_1_1"));
+    auto layout = bundles.FindBundle("room_1_1")->FindLayout("1_1");
+    ASSERT_TRUE(layout) << layout.message();
+    EXPECT_EQ(layout->RoomID, "CH1_ROOM1");
+    world.DestroyImmediate(bundles.gameObject());
+  }
+}
+
+}  // namespace
+}  // namespace lumidell
