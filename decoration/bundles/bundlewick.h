@@ -110,7 +110,7 @@ class Bundlewick final : public platform::Component,
   // --- ILoadedBundles ------------------------------------------------------------------
   const IAssetBundle* GetLoadedBundle(std::string_view bundleName) const override;
 
-  // --- the Part's operations ------------------------------------------------------------
+  // --- bundles, downloads, addresses and probes --------------------------------------------
   const std::map<std::string, std::unique_ptr<LoadedBundle>, std::less<>>& Bundles() const { return Bundles_; }
   const LoadedBundle* FindBundle(std::string_view bundleName) const;
 

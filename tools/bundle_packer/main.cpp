@@ -30,7 +30,8 @@ using namespace lumidell::packer;
 
 namespace {
 
-// Raised by hand whenever the art of the downloaded rooms changes, so cached copies are replaced.
+// The checksum already changes with every byte of a room, which replaces cached copies; the
+// version is there for a change the checksum cannot show (the format's meaning, say).
 constexpr std::uint32_t kRoomBundleVersion = 1;
 constexpr int kRoomWidth = 1080;
 constexpr int kRoomHeight = 1500;
