@@ -60,6 +60,7 @@ class App final : public platform::IRunControl {
   platform::World& world() { return *world_; }
   const platform::DataFolder& dataFolder() const { return *dataFolder_; }
   platform::IAssetSource& assets() { return *assets_; }
+  const std::filesystem::path& resourcesFolder() const { return assets_->folder(); }
   platform::IPreferences& preferences() { return *preferences_; }
 
   // Called once per frame after the world's frame (for example: present the window, check

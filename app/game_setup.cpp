@@ -3,9 +3,12 @@
 #include <memory>
 
 #include "app/app.h"
+#include "app/bundle_setup.h"
 #include "app/game_start.h"
 #include "core/time/global_timer.h"
 #include "platform/base/device_info.h"
+#include "platform/base/random.h"
+#include "platform/net/curl_http_client.h"
 
 namespace lumidell::app {
 
@@ -15,15 +18,26 @@ platform::Status RegisterGame(App& app) {
   auto* guids = world.services().Get<platform::IGuidSource>();
   if (!deviceClock || !guids) return platform::Error{"the game needs the device clock and the GUID source"};
 
-  auto game = std::make_shared<GameStart>(
-      GameMachine{world, app.dataFolder().root(), app.assets(), app.preferences(), *deviceClock, *guids,
-                  world.services().Get<platform::IDeviceInfo>()});
+  // What the bundle manager runs on; kept alive with the game below.
+  struct Net {
+    platform::CurlHttpClient http;
+    platform::SystemRandom random;
+  };
+  auto net = std::make_shared<Net>();
+  auto game = std::make_shared<GameStart>(GameMachine{
+      world, app.dataFolder().root(), app.assets(), app.preferences(), *deviceClock, *guids,
+      world.services().Get<platform::IDeviceInfo>(),
+      MakeBundlewickFactory(DefaultBundleSettings(app.resourcesFolder(), app.dataFolder().root()), app.preferences(),
+                            net->http, net->random)});
   if (auto registered = game->RegisterScenes(); !registered) return registered;
   if (!app.options().scene && !app.options().checkContent) {
     if (auto begun = game->Begin(); !begun) return begun;
   }
   // The hook also keeps the game's services alive: the app drops its hooks only after the world.
-  app.atShutdown.push_back([game] { game->SaveOnQuit(); });
+  app.atShutdown.push_back([game, net] {
+    game->SaveOnQuit();
+    (void)net;
+  });
   app.onFocusChanged.push_back([world = &world](bool hasFocus) {
     if (GlobalTimer* timer = GlobalTimer::Instance(*world)) timer->OnApplicationFocus(hasFocus);
   });

@@ -90,7 +90,16 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
 
   // The clock first: its start sets "now" before anything reads it.
   GlobalTimer& timer = world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(machine_.deviceClock, s.serverTime);
-  BundlewickStandIn& bundles = world.CreateGameObject("Bundlewick").AddComponent<BundlewickStandIn>();
+  platform::GameObject& bundleObject = world.CreateGameObject("Bundlewick");
+  BundleManagerParts bundleParts;
+  BundlewickStandIn* standIn = nullptr;
+  if (machine_.makeBundleManager) bundleParts = machine_.makeBundleManager(bundleObject);
+  if (!bundleParts.manager) {
+    standIn = &bundleObject.AddComponent<BundlewickStandIn>();
+    bundleParts = BundleManagerParts{.manager = standIn, .loading = &s.bundleLoading};
+  }
+  IBundleManager& bundles = *bundleParts.manager;
+  IBundleLoading& bundleLoading = bundleParts.loading ? *bundleParts.loading : s.bundleLoading;
 
   platform::GameObject& cloudObject = world.CreateGameObject("CloudServiceController");
   LocalRemoteConfig& remote = cloudObject.AddComponent<LocalRemoteConfig>(machine_.dataFolder, options_.remoteFetch);
@@ -102,7 +111,7 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
   SceneController& sceneController =
       world.CreateGameObject("SceneController")
           .AddComponent<SceneController>(SceneControllerServices{
-              .bundles = s.bundleLoading,
+              .bundles = bundleLoading,
               .queuedBundles = [world = &world]() -> const std::vector<std::string>* {
                 DataController* loaded = DataController::Instance(*world);
                 return loaded ? &loaded->ListPrepareDownloadBundle : nullptr;
@@ -138,7 +147,21 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
                                                                .random = &s.random,
                                                                .device = machine_.device,
                                                            });
-  bundles.Bind(cloud, data);
+  if (standIn) {
+    standIn->Bind(cloud, data);
+  } else if (bundleParts.handOver) {
+    platform::WeakRef<CloudServiceController> cloudRef(cloud);
+    platform::WeakRef<DataController> dataRef(data);
+    bundleParts.handOver(
+        [cloudRef]() -> platform::Result<std::string> {
+          CloudServiceController* c = cloudRef.get();
+          if (!c) return platform::Error{"the cloud services are gone"};
+          return c->GetDefaultBundleVersion();
+        },
+        [dataRef] {
+          if (DataController* d = dataRef.get()) d->LoadData();
+        });
+  }
   timer.SetSaveTarget(&data);
   sceneController.SetSaveTarget(&data);
   data_ = data;

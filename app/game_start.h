@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/ports/bundle_manager.h"
 #include "core/services/local_remote_config.h"
 #include "platform/base/result.h"
 #include "platform/engine/weak_ref.h"
@@ -46,6 +47,8 @@ struct GameMachine {
   // The device's id and app version, for the version and cheat checks; null in tests that
   // don't need them.
   const platform::IDeviceInfo* device = nullptr;
+  // The bundle manager; empty: the stand-in, which loads no bundle and hands over at once.
+  BundleManagerFactory makeBundleManager;
 };
 
 struct GameStartOptions {

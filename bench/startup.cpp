@@ -2,7 +2,9 @@
 // the scene the start chooses, for a new player and for a returning one. The counters split it
 // into the configuration parse, the save read (or the new player made and saved), the rest of
 // the chain up to the data load ("Start" with its kept managers, the cloud start-up) and the
-// frame that builds the chosen scene. The parse and the save read are also measured alone.
+// frame that builds the chosen scene. The start runs on the real bundle manager, which loads the
+// app's bundles before it hands over to the data load; its share is counted too. The parse, the
+// save read and each app bundle's load are also measured alone.
 //
 //   bench_startup --benchmark_counters_tabular=true
 
@@ -16,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "app/bundle_setup.h"
 #include "app/game_start.h"
 #include "bench/bench_support.h"
 #include "core/data/data_controller.h"
@@ -38,9 +41,11 @@
 #include "platform/base/log.h"
 #include "platform/base/memory_preferences.h"
 #include "platform/base/random.h"
+#include "platform/bundle/bundle_file.h"
 #include "platform/engine/main_loop.h"
 #include "platform/engine/part_registry.h"
 #include "platform/engine/world.h"
+#include "platform/net/curl_http_client.h"
 
 namespace lumidell {
 namespace {
@@ -82,18 +87,20 @@ class MilestoneSink final : public platform::LogSink {
 
   void Write(const platform::LogEntry& entry) override {
     const auto now = Clock::now();
+    if (entry.text.starts_with("Start Prepare Bundle: ") && !bundles) bundles = now;
     if (entry.text == "LoadData" && !loadData) loadData = now;
     if (entry.text.starts_with("PrepareGameData: ") && !parsed) parsed = now;
     if (entry.text == "LoadLocalData" && !loaded) loaded = now;
   }
 
-  std::optional<Clock::time_point> loadData, parsed, loaded;
+  std::optional<Clock::time_point> bundles, loadData, parsed, loaded;
 };
 
 struct StartTimes {
   double configParseUs = 0;
   double saveReadUs = 0;
   double startChainUs = 0;  // the rest up to the data load: "Start", its managers, the cloud start-up
+  double bundlesUs = 0;     // of that, the bundle manager's start: versions text and app bundles
   double chosenSceneUs = 0;
   double frames = 0;
 };
@@ -107,7 +114,11 @@ void ColdStartOnce(const fs::path& folder, const platform::ICalendarClock& devic
   platform::MemoryPreferences preferences;
   platform::ManualClock clock;
   platform::World world(clock);
-  app::GameStart game(app::GameMachine{world, folder, Resources(), preferences, deviceClock, guids});
+  platform::CurlHttpClient http;
+  platform::SeededRandom random(3);
+  app::GameStart game(app::GameMachine{
+      world, folder, Resources(), preferences, deviceClock, guids, nullptr,
+      app::MakeBundlewickFactory(app::DefaultBundleSettings(Resources().folder(), folder), preferences, http, random)});
   (void)game.RegisterScenes();
   platform::MainLoop loop(world, clock);
   (void)game.Begin();
@@ -123,12 +134,13 @@ void ColdStartOnce(const fs::path& folder, const platform::ICalendarClock& devic
     if (!wasLoaded && game.dataController() && game.dataController()->HasLoadedData()) loadedFrameEnd = frameEnd;
     if (InChosenScene(world)) times.chosenSceneUs += Micros(frameEnd - frameBegin);
   }
-  if (!milestones.loadData || !milestones.parsed || !milestones.loaded || !loadedFrameEnd) {
+  if (!milestones.bundles || !milestones.loadData || !milestones.parsed || !milestones.loaded || !loadedFrameEnd) {
     std::fprintf(stderr, "bench_startup: the start did not reach the data load\n");
     std::exit(1);
   }
   const double parse = Micros(*milestones.parsed - *milestones.loadData);
   const double read = Micros(*milestones.loaded - *milestones.parsed);
+  times.bundlesUs += Micros(*milestones.loadData - *milestones.bundles);
   times.configParseUs += parse;
   times.saveReadUs += read;
   times.startChainUs += Micros(*loadedFrameEnd - begin) - parse - read;
@@ -157,6 +169,7 @@ void ColdStart(benchmark::State& state, bool returning) {
   state.counters["config_parse_us"] = benchmark::Counter(times.configParseUs, avg);
   state.counters["save_read_us"] = benchmark::Counter(times.saveReadUs, avg);
   state.counters["start_chain_us"] = benchmark::Counter(times.startChainUs, avg);
+  state.counters["bundles_us"] = benchmark::Counter(times.bundlesUs, avg);
   state.counters["scene_build_us"] = benchmark::Counter(times.chosenSceneUs, avg);
   state.counters["frames"] = benchmark::Counter(times.frames, avg);
 }
@@ -234,6 +247,26 @@ void BM_SaveRead(benchmark::State& state) {
     benchmark::DoNotOptimize(reader->GetGameData().IIDOnBoard.size());
   }
 }
+
+// One app bundle read from the package and checked, as start-up loads it.
+void BM_LoadAppBundle(benchmark::State& state, const char* name) {
+  const fs::path path = Resources().folder() / "AndroidBundle" / name;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto file = platform::BundleFile::Load(path);
+    if (!file) {
+      state.SkipWithError(file.message().c_str());
+      return;
+    }
+    bytes = file->sizeBytes();
+    benchmark::DoNotOptimize(file->entries().size());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK_CAPTURE(BM_LoadAppBundle, iconitem, "iconitem")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadAppBundle, roomavatar, "roomavatar")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadAppBundle, newbundle, "newbundle")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadAppBundle, room_0_0, "room_0_0")->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_ColdStartNewPlayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ColdStartReturningPlayer)->Unit(benchmark::kMicrosecond);

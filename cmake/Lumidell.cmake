@@ -46,6 +46,10 @@ function(lumidell_test name)
     set(ARG_TIMEOUT 120)
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  # Tests read the bundles the packer makes.
+  if(TARGET lumidell_bundles)
+    add_dependencies(${name} lumidell_bundles)
+  endif()
   target_link_libraries(${name} PRIVATE lumidell_options lumidell_testkit ${ARG_LIBS} GTest::gtest GTest::gmock
                                         GTest::gtest_main)
   # Test discovery keeps only the first entry of a list-valued ENVIRONMENT property, so each

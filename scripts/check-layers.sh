@@ -11,7 +11,7 @@ cd "$root"
 # render_sdl and audio_sdl are the SDL halves of platform/render and platform/audio (see
 # module_of), which only the app, the tools and the tests may reach.
 platform_game="platform/base platform/json platform/engine platform/tween platform/anim platform/audio
-               platform/render platform/ui platform/net"
+               platform/render platform/ui platform/net platform/bundle"
 declare -A may_include=(
   [platform/base]=""
   [platform/json]="platform/base"
@@ -24,6 +24,7 @@ declare -A may_include=(
   [platform/render_sdl]="platform/base platform/engine platform/render"
   [platform/ui]="platform/base platform/engine platform/render"
   [platform/net]="platform/base platform/json platform/engine"
+  [platform/bundle]="platform/base"
   [store]="platform/base platform/json"
   [core]="$platform_game store"
   [board]="$platform_game store core"

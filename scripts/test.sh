@@ -14,3 +14,9 @@ cmake --build --preset "$preset" -j "$(nproc)"
 cmake --preset clang -DLUMIDELL_WERROR=ON >/dev/null
 cmake --build --preset clang -j "$(nproc)"
 ctest --preset "$preset" -j "$(nproc)" "$@"
+
+# The full run (no ctest arguments) also fuzzes the bundle reader for a bounded time;
+# LUMIDELL_FUZZ_SECONDS=0 skips it.
+if [ "$#" -eq 0 ] && [ "${LUMIDELL_FUZZ_SECONDS:-20}" != "0" ]; then
+  bash scripts/fuzz.sh
+fi

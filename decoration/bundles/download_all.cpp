@@ -1,0 +1,35 @@
+#include "decoration/bundles/download_all.h"
+
+#include <nlohmann/json.hpp>
+
+#include "decoration/bundles/bundlewick.h"
+#include "platform/base/ipreferences.h"
+#include "platform/base/log.h"
+#include "platform/engine/game_object.h"
+
+namespace lumidell {
+
+void DownloadAll::DownloadAllAsset() {
+  Link.clear();
+  const auto parsed = nlohmann::json::parse(txtLink, nullptr, false);
+  if (parsed.is_array()) {
+    for (const auto& item : parsed) {
+      if (item.is_string()) Link.push_back(item.get<std::string>());
+    }
+  } else {
+    platform::Log::Warning("DownloadAll: the bundle list is not a JSON array");
+  }
+  gameObject().SetActive(true);
+  Bundlewick* bundles = Bundlewick::Instance(world());
+  if (!bundles) {
+    platform::Log::Error("DownloadAll: there is no bundle manager");
+    return;
+  }
+  platform::IPreferences* preferences = &preferences_;
+  StartCoroutine(bundles->IEForceDownBunches(Link, txtName, imgProgress, [preferences] {
+    preferences->SetInt(Bundlewick::kIgnoreRedownLoadKey, 1);
+    if (auto saved = preferences->Save(); !saved) platform::Log::Warning("DownloadAll: " + saved.message());
+  }));
+}
+
+}  // namespace lumidell
