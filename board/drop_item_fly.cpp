@@ -35,12 +35,17 @@ platform::Routine DropItemFly::IMove(Vec2 pos, float speed, std::function<void()
   const bool moves = speed > 0.0f && std::isfinite(speed);
   float t = moves ? 0.0f : 1.0f;
   for (;;) {
-    const Vec2 at = fly_space::ToScene(icon.position().xy());
-    const Vec2 gap = at - pos;
+    const Vec2 gap = fly_space::ToScene(icon.position().xy()) - pos;
     if (std::hypot(gap.x, gap.y) <= 1.0) break;
+    if (t >= 1.0f) {
+      // The end of the curve is the point itself: a last step that would carry the icon past
+      // it without coming close lands it there instead.
+      const Vec2 end = fly_space::ToWorld(pos);
+      icon.SetPosition({end.x, end.y, 0.0});
+      break;
+    }
     const Vec2 next = fly_space::ToWorld(CalculateQuadraticBezierPoint(t, start, control, pos));
     icon.SetPosition({next.x, next.y, 0.0});
-    if (t >= 1.0f) continue;  // on the point now: the test above ends the flight
     t = std::min(1.0f, t + static_cast<float>(world().time().deltaTime()) * speed * 2.0f);
     co_await platform::NextFrame{};
   }
