@@ -1,0 +1,51 @@
+#pragma once
+// The small flying icon of drops and rewards: it flies from where it stands to a point along a
+// curve bent to the left, then reports its arrival and goes back to the object pool.
+//
+// The curve's numbers (the bend, the arrival distance) are in scene units: the canvas seen by
+// the game's camera, centred on the screen and 19.2 units high, so one scene unit is 100 canvas
+// units. Positions given and taken are world (canvas) positions.
+
+#include <functional>
+
+#include "platform/engine/component.h"
+#include "platform/engine/geometry.h"
+#include "platform/engine/routine.h"
+
+namespace lumidell {
+
+namespace fly_space {
+inline constexpr double kCanvasUnitsPerSceneUnit = 100.0;
+inline constexpr platform::Vec2 kSceneOrigin{540.0, 960.0};  // the centre of the reference canvas
+
+inline platform::Vec2 ToScene(platform::Vec2 world) { return (world - kSceneOrigin) * (1.0 / kCanvasUnitsPerSceneUnit); }
+inline platform::Vec2 ToWorld(platform::Vec2 scene) { return scene * kCanvasUnitsPerSceneUnit + kSceneOrigin; }
+}  // namespace fly_space
+
+class DropItemFly final : public platform::Component {
+ public:
+  // Flies to (x, y) in world space; the curve parameter advances by frame time x speed x 2, so at
+  // speed 1 the flight takes half a second of game time. Within 1 scene unit of the point it
+  // waits 0.05 s of real time, calls `callback` (when given) and returns its object to the pool.
+  // An inactive icon does not fly and never calls back; neither does one returned to the pool
+  // while it flies. The last step lands on the point itself, so every flight that runs ends
+  // within its half second (a speed that is not positive lands at once).
+  void DOMove(double x, double y, float speed, std::function<void()> callback);
+
+  // (1 - t)^2 p0 + 2 (1 - t) t p1 + t^2 p2.
+  static platform::Vec2 CalculateQuadraticBezierPoint(float t, platform::Vec2 p0, platform::Vec2 p1, platform::Vec2 p2);
+
+  // Flying or waiting to report its arrival.
+  bool isFlying() const { return flying_; }
+
+ protected:
+  // Returned to the pool or switched off mid-flight: that flight is over.
+  void OnDisable() override { flying_ = false; }
+
+ private:
+  platform::Routine IMove(platform::Vec2 pos, float speed, std::function<void()> callback);
+
+  bool flying_ = false;
+};
+
+}  // namespace lumidell

@@ -1,0 +1,38 @@
+#include "decoration/fly_templates.h"
+
+#include <utility>
+
+#include "board/drop_item_fly.h"
+#include "decoration/item_done_task_controller.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/image.h"
+
+namespace lumidell {
+namespace {
+
+// Until a picture is set (and measured), an icon is the size of a board item's picture.
+constexpr double kIconUnits = 120.0;
+constexpr double kFlyerUnits = 96.0;
+
+}  // namespace
+
+TemplateRef ItemDoneTaskTemplate() {
+  return MakeTemplate("pfItemDoneTask", [](platform::GameObject& go) {
+    go.SetSizeDelta({kIconUnits, kIconUnits});
+    auto& image = go.AddComponent<platform::Image>();
+    image.SetPreserveAspect(true);
+    go.AddComponent<ItemDoneTaskController>().image = image;
+  });
+}
+
+TemplateRef FlyerTemplate(std::string name, IconSprite picture) {
+  return MakeTemplate(std::move(name), [picture = std::move(picture)](platform::GameObject& go) {
+    go.SetSizeDelta({kFlyerUnits, kFlyerUnits});
+    auto& image = go.AddComponent<platform::Image>();
+    image.SetPreserveAspect(true);
+    picture.ShowIn(image);
+    go.AddComponent<DropItemFly>();
+  });
+}
+
+}  // namespace lumidell
