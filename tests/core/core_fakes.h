@@ -134,7 +134,12 @@ class CountingReminders final : public IReminders {
 class CountingPlayerClassify final : public IPlayerClassify {
  public:
   void LoadData() override { ++loads; }
+  int GetPlayerClassifyLevel() override { return 0; }
+  AdsSettings GetAdsSettings() override { return {}; }
+  AdsFullCondition GetAdsFullCondition() override { return {}; }
+  const PlayerClassifyData& playerClassifyData() const override { return data; }
   int loads = 0;
+  PlayerClassifyData data;
 };
 
 class FakeBundleCache final : public IBundleManager {
