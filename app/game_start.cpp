@@ -19,12 +19,14 @@
 #include "core/ports/task_engine.h"
 #include "core/ports/task_hooks.h"
 #include "core/ports/task_tracking.h"
-#include "core/ports/reminders.h"
+#include "core/ports/translations.h"
 #include "core/services/bundlewick_stand_in.h"
 #include "core/services/cloud_service_controller.h"
+#include "core/services/file_local_notifications.h"
 #include "core/services/local_analytics.h"
 #include "core/services/local_cloud_dependencies.h"
 #include "core/services/player_classify_controller.h"
+#include "core/services/push_notification.h"
 #include "core/services/world_delayed_call.h"
 #include "core/time/global_timer.h"
 #include "platform/base/log.h"
@@ -67,7 +69,7 @@ std::function<const GameData*()> LoadedPlayer(platform::World& world) {
 // world's parts over the stand-in plugged below.
 struct GameStart::Services {
   Services(platform::World& world, const std::filesystem::path& dataFolder, const platform::ICalendarClock& clock)
-      : analytics(dataFolder, clock), delayedCalls(world) {}
+      : analytics(dataFolder, clock), delayedCalls(world), notifications(dataFolder) {}
 
   LocalAnalytics analytics;
   LocalCloudDependencies dependencies;
@@ -85,7 +87,9 @@ struct GameStart::Services {
   NoAdsRules adsRules;
   NoCloudCopy cloudCopy;
   std::unique_ptr<PlayerClassifyController> playerClassify;
-  NoReminders reminders;
+  // Nothing pops up on the desktop: the pending reminders are kept in a file of the data folder.
+  FileLocalNotifications notifications;
+  KeyTranslations translations;
   NoBundleLoading bundleLoading;
 };
 
@@ -146,6 +150,10 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
         std::make_unique<PlayerClassifyController>(PlayerClassifyServices{cloud, cloud, LoadedPlayer(world)});
     s.taskHooks.classify = s.playerClassify.get();
   }
+  PushNotification& reminders =
+      world.CreateGameObject("PushNotification")
+          .AddComponent<PushNotification>(
+              PushNotificationServices{s.notifications, machine_.deviceClock, s.translations, LoadedPlayer(world)});
 
   if (!s.taskEngine) {
     // The home scene's room view takes over from the data-only one while it is loaded.
@@ -170,7 +178,7 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
                                                                .bundles = bundles,
                                                                .scenes = sceneController,
                                                                .parts = world.parts(),
-                                                               .reminders = s.reminders,
+                                                               .reminders = reminders,
                                                                .playerClassify = *s.playerClassify,
                                                                .random = &s.random,
                                                                .device = machine_.device,

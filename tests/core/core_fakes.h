@@ -128,6 +128,7 @@ class CountingAdsRules final : public IAdsRules {
 class CountingReminders final : public IReminders {
  public:
   void SetUpNotification() override { ++setUps; }
+  void ResetSetPush830() override {}
   int setUps = 0;
 };
 
