@@ -1,5 +1,8 @@
 #include "app/game_start.h"
 
+#include <functional>
+#include <string_view>
+
 #include "core/app/audio_controller.h"
 #include "core/app/scene_controller.h"
 #include "core/data/data_controller.h"
@@ -10,17 +13,20 @@
 #include "core/ports/cloud_copy.h"
 #include "core/ports/cloud_sign_in.h"
 #include "core/ports/player_classify.h"
-#include "core/ports/reminders.h"
 #include "core/ports/room_view.h"
 #include "core/ports/server_time.h"
 #include "core/ports/shop_rules.h"
 #include "core/ports/task_engine.h"
 #include "core/ports/task_hooks.h"
 #include "core/ports/task_tracking.h"
+#include "core/ports/translations.h"
 #include "core/services/bundlewick_stand_in.h"
 #include "core/services/cloud_service_controller.h"
+#include "core/services/file_local_notifications.h"
 #include "core/services/local_analytics.h"
 #include "core/services/local_cloud_dependencies.h"
+#include "core/services/player_classify_controller.h"
+#include "core/services/push_notification.h"
 #include "core/services/world_delayed_call.h"
 #include "core/time/global_timer.h"
 #include "platform/base/log.h"
@@ -30,20 +36,47 @@
 #include "platform/engine/world.h"
 
 namespace lumidell::app {
+namespace {
+
+// Until the shop, the displays and the panels hear of finished tasks, only the classification
+// does: its tier may change with the task.
+class ClassifyingTaskHooks final : public ITaskHooks {
+ public:
+  void SetUpShopButton() override {}
+  void ShowStarterPack() override {}
+  void SetUpBtnEvent() override {}
+  void OnOpenRateUs() override {}
+  void OnLoginClick() override {}
+  void SetDoneTaskFlag(std::string_view) override {}
+  void GetPlayerClassifyLevel() override {
+    if (classify) classify->GetPlayerClassifyLevel();
+  }
+  IPlayerClassify* classify = nullptr;
+};
+
+// The loaded player of the world's data controller; null before one is loaded.
+std::function<const GameData*()> LoadedPlayer(platform::World& world) {
+  return [world = &world]() -> const GameData* {
+    const DataController* data = DataController::Instance(*world);
+    return data && data->HasLoadedData() ? &data->GetGameData() : nullptr;
+  };
+}
+
+}  // namespace
 
 // The local services and the stand-ins of the parts of the game that do not exist yet. A real
 // part replaces its stand-in here, or, when it is bound to a scene, plugs itself into the
 // world's parts over the stand-in plugged below.
 struct GameStart::Services {
   Services(platform::World& world, const std::filesystem::path& dataFolder, const platform::ICalendarClock& clock)
-      : analytics(dataFolder, clock), delayedCalls(world) {}
+      : analytics(dataFolder, clock), delayedCalls(world), notifications(dataFolder) {}
 
   LocalAnalytics analytics;
   LocalCloudDependencies dependencies;
   NoCloudSignIn signIn;
   NoServerTime serverTime;
   NoTaskTracking taskTracking;
-  NoTaskHooks taskHooks;
+  ClassifyingTaskHooks taskHooks;
   WorldDelayedCall delayedCalls;
   platform::SystemRandom random;
   // Made with the cloud manager, whose texts and analytics they use.
@@ -53,8 +86,10 @@ struct GameStart::Services {
   NoShopRules shopRules;
   NoAdsRules adsRules;
   NoCloudCopy cloudCopy;
-  NoReminders reminders;
-  NoPlayerClassify playerClassify;
+  std::unique_ptr<PlayerClassifyController> playerClassify;
+  // Nothing pops up on the desktop: the pending reminders are kept in a file of the data folder.
+  FileLocalNotifications notifications;
+  KeyTranslations translations;
   NoBundleLoading bundleLoading;
 };
 
@@ -119,6 +154,16 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
           });
   world.CreateGameObject("AudioController").AddComponent<AudioController>(machine_.preferences);
 
+  if (!s.playerClassify) {
+    s.playerClassify =
+        std::make_unique<PlayerClassifyController>(PlayerClassifyServices{cloud, cloud, LoadedPlayer(world)});
+    s.taskHooks.classify = s.playerClassify.get();
+  }
+  PushNotification& reminders =
+      world.CreateGameObject("PushNotification")
+          .AddComponent<PushNotification>(
+              PushNotificationServices{s.notifications, machine_.deviceClock, s.translations, LoadedPlayer(world)});
+
   if (!s.taskEngine) {
     // The home scene's room view takes over from the data-only one while it is loaded.
     s.roomView = std::make_unique<DataLevelRoomView>(cloud, bundles, &machine_.assets);
@@ -142,8 +187,8 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
                                                                .bundles = bundles,
                                                                .scenes = sceneController,
                                                                .parts = world.parts(),
-                                                               .reminders = s.reminders,
-                                                               .playerClassify = s.playerClassify,
+                                                               .reminders = reminders,
+                                                               .playerClassify = *s.playerClassify,
                                                                .random = &s.random,
                                                                .device = machine_.device,
                                                            });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "core/ports/hud_displays.h"
 #include "core/ports/room_view.h"
 #include "core/services/cloud_service_controller.h"
+#include "core/services/file_local_notifications.h"
+#include "core/services/push_notification.h"
 #include "core/time/global_timer.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/clock.h"
@@ -73,6 +76,27 @@ TEST_F(GameStartTest, ANewPlayerIsMadeFromTheShippedContentAndTheTitleSceneShows
   EXPECT_EQ(data->GetGameData().BeginningTime, deviceClock.SecondsSince2000Now() + 1) << "the game clock's now";
   EXPECT_TRUE(std::filesystem::exists(dir / "data.dat"));
   EXPECT_FALSE(log.ContainsFragment("PrepareGameData: no text")) << "every shipped text is there";
+}
+
+TEST_F(GameStartTest, TheLoadSchedulesTheRemindersAndTheShippedClassificationAnswersEveryTier) {
+  auto game = Make({RemoteFetchBehaviour::Fetch::Succeed, 0.3});
+  ASSERT_TRUE(game->RegisterScenes().ok());
+  ASSERT_TRUE(game->Begin().ok());
+  platform::LogCapture log;
+  platform::MainLoop(world, clock).RunFor(1.0);
+
+  ASSERT_NE(PushNotification::Instance(world), nullptr);
+  EXPECT_TRUE(PushNotification::Instance(world)->hasInit);
+  std::map<int, std::string> times;
+  const FileLocalNotifications file(dir.path());
+  for (const auto& [id, r] : file.pending()) times[id] = r.time;
+  EXPECT_EQ(times, (std::map<int, std::string>{{1, "2026-05-07T08:30:00"},
+                                               {3, "2026-05-06T20:30:00"},
+                                               {5, "2026-05-06T11:55:00"},
+                                               {7, "2026-05-08T20:00:00"},
+                                               {8, "2026-05-12T20:00:00"},
+                                               {9, "2026-05-20T20:00:00"}}));
+  EXPECT_FALSE(log.ContainsFragment("Player_Classify_Data")) << "no fallback for the shipped text";
 }
 
 TEST_F(GameStartTest, AQuitBeforeTheDataIsLoadedLeavesTheSaveAlone) {

@@ -128,13 +128,19 @@ class CountingAdsRules final : public IAdsRules {
 class CountingReminders final : public IReminders {
  public:
   void SetUpNotification() override { ++setUps; }
+  void ResetSetPush830() override {}
   int setUps = 0;
 };
 
 class CountingPlayerClassify final : public IPlayerClassify {
  public:
   void LoadData() override { ++loads; }
+  int GetPlayerClassifyLevel() override { return 0; }
+  AdsSettings GetAdsSettings() override { return {}; }
+  AdsFullCondition GetAdsFullCondition() override { return {}; }
+  const PlayerClassifyData& playerClassifyData() const override { return data; }
   int loads = 0;
+  PlayerClassifyData data;
 };
 
 class FakeBundleCache final : public IBundleManager {
