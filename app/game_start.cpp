@@ -5,6 +5,7 @@
 
 #include "core/app/audio_controller.h"
 #include "core/app/scene_controller.h"
+#include "core/app/table_translations.h"
 #include "core/data/data_controller.h"
 #include "core/data/data_level_room_view.h"
 #include "core/data/task_engine.h"
@@ -68,8 +69,9 @@ std::function<const GameData*()> LoadedPlayer(platform::World& world) {
 // part replaces its stand-in here, or, when it is bound to a scene, plugs itself into the
 // world's parts over the stand-in plugged below.
 struct GameStart::Services {
-  Services(platform::World& world, const std::filesystem::path& dataFolder, const platform::ICalendarClock& clock)
-      : analytics(dataFolder, clock), delayedCalls(world), notifications(dataFolder) {}
+  Services(platform::World& world, const std::filesystem::path& dataFolder, const platform::ICalendarClock& clock,
+           const platform::IAssetSource& assets)
+      : analytics(dataFolder, clock), delayedCalls(world), notifications(dataFolder), translations(assets) {}
 
   LocalAnalytics analytics;
   LocalCloudDependencies dependencies;
@@ -89,14 +91,14 @@ struct GameStart::Services {
   std::unique_ptr<PlayerClassifyController> playerClassify;
   // Nothing pops up on the desktop: the pending reminders are kept in a file of the data folder.
   FileLocalNotifications notifications;
-  KeyTranslations translations;
+  TableTranslations translations;
   NoBundleLoading bundleLoading;
 };
 
 GameStart::GameStart(GameMachine machine, GameStartOptions options)
     : machine_(std::move(machine)),
       options_(options),
-      services_(std::make_unique<Services>(machine_.world, machine_.dataFolder, machine_.deviceClock)) {}
+      services_(std::make_unique<Services>(machine_.world, machine_.dataFolder, machine_.deviceClock, machine_.assets)) {}
 
 GameStart::~GameStart() = default;
 

@@ -23,6 +23,9 @@ const std::vector<std::string>& AudioController::GameplayClipNames() {
       "sfx_activate_timeskip", "sfx_oven_complete", "sfx_gem_get",
       "sfx_lv_up_available",   "sfx_lv_up",         "sfx_task_complete",
       "sfx_item_select",       "sfx_item_confirm",  "sfx_transition",
+      "sfx_merge_01",          "sfx_merge_02",      "sfx_merge_03",
+      "sfx_merge_04",          "sfx_merge_05",      "sfx_merge_06",
+      "sfx_merge_07",          "sfx_merge_08",
   };
   return names;
 }

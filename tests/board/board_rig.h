@@ -103,9 +103,8 @@ class BoardRig : public ::testing::Test {
     EXPECT_TRUE(
         ReadDoubleBubbleConfig(ReadText(ResourcesFolder() + "/Double_Bubble_Config.json"), data->DoubleBubbleConfig)
             .ok());
-    std::vector<std::string> clips = AudioController::GameplayClipNames();
-    for (int level = 1; level <= 8; ++level) clips.push_back("sfx_merge_0" + std::to_string(level));
-    audio = &world.CreateGameObject("AudioController").AddComponent<AudioController>(dataRig.preferences, clips);
+    audio = &world.CreateGameObject("AudioController")
+                 .AddComponent<AudioController>(dataRig.preferences, AudioController::GameplayClipNames());
     catalogue = &world.CreateGameObject("ResourceHelper").AddComponent<ResourceHelper>();
     board_look::Install(*catalogue);
     pool = &world.CreateGameObject("SmartPool").AddComponent<hollern::tools::SmartPool>();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/app/language.h"
+#include "core/app/table_translations.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/log.h"
 #include "platform/engine/main_loop.h"
@@ -150,6 +151,16 @@ TEST(PackagedLanguage, TheEnglishTableReadsByTheseRules) {
   const LanguageTable table = Language::ReadXML(*text);
   EXPECT_GT(table.size(), 20u);
   EXPECT_EQ(table.at("txt_no_internet"), "No internet connection.");
+
+  // The game's texts by key come from the same table; a key it lacks, or no table at all,
+  // shows the key itself.
+  const TableTranslations texts(store);
+  EXPECT_EQ(texts.Translate("PushNotificationType_Noti_Night_title"), "A cosy evening?");
+  EXPECT_EQ(texts.Translate("no_such_key"), "no_such_key");
+  platform::LogCapture log;
+  const TableTranslations none(platform::AssetStore{std::filesystem::temp_directory_path() / "lumidell-no-assets"});
+  EXPECT_EQ(none.Translate("txt_no_internet"), "txt_no_internet");
+  EXPECT_TRUE(log.ContainsFragment("Languages/en"));
 }
 
 }  // namespace

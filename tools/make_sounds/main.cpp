@@ -23,6 +23,15 @@ const std::vector<Clip>& Clips() {
   static const std::vector<Clip> clips = {
       {"sfx_button", {{880.0}, 0.08, 0.5, 0.005}},
       {"sfx_merge_0", {{523.25, 783.99}, 0.15, 0.5, 0.01}},
+      // A merge plays the clip of its level: the higher the level, the brighter the chord.
+      {"sfx_merge_01", {{523.25, 783.99}, 0.15, 0.5, 0.01}},
+      {"sfx_merge_02", {{587.33, 880.00}, 0.15, 0.5, 0.01}},
+      {"sfx_merge_03", {{659.25, 987.77}, 0.15, 0.5, 0.01}},
+      {"sfx_merge_04", {{739.99, 1108.73}, 0.15, 0.5, 0.01}},
+      {"sfx_merge_05", {{830.61, 1244.51}, 0.15, 0.5, 0.01}},
+      {"sfx_merge_06", {{932.33, 1396.91}, 0.15, 0.5, 0.01}},
+      {"sfx_merge_07", {{1046.50, 1567.98}, 0.15, 0.5, 0.01}},
+      {"sfx_merge_08", {{1174.66, 1760.00}, 0.15, 0.5, 0.01}},
       {"sfx_spawn_manual", {{659.25}, 0.06, 0.45, 0.005}},
       {"music_main", {{261.63, 329.63, 392.0}, 2.0, 0.25, 0.05}},
       // The effects the game plays by name, and the event scenes' music.
