@@ -209,6 +209,8 @@ platform::Result<PlayScript> ParsePlayScript(std::string_view text) {
   if (text.size() > kMaxScriptBytes) {
     return platform::Error{"the script is larger than 1 MiB", platform::ErrorKind::Invalid};
   }
+  // Some editors start a UTF-8 file with a byte-order mark.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   PlayScript script;
   int lineNumber = 0;
   std::size_t start = 0;

@@ -1,6 +1,5 @@
 #include "app/script_player.h"
 
-#include <sstream>
 #include <type_traits>
 
 #include "board/board_controller.h"

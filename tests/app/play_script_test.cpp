@@ -14,7 +14,7 @@ using namespace play;
 
 TEST(PlayScript, ReadsEveryCommandWithItsLine) {
   const auto parsed = ParsePlayScript(
-      "# a new player's first minute\n"
+      "\xEF\xBB\xBF# a new player's first minute\n"
       "\n"
       "wait 1.5\n"
       "  tap 540 960   # the middle\n"
