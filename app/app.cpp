@@ -62,7 +62,7 @@ platform::Status App::Init() {
                                                          platform::Preferences::kFileName,
                                                          platform::DeviceInfo::kIdFileName});
 
-  world_ = std::make_unique<platform::World>(clock_);
+  world_ = stepped() ? std::make_unique<platform::World>(steppedClock_) : std::make_unique<platform::World>(clock_);
   auto& services = world_->services();
   services.Set<platform::DataFolder>(&*dataFolder_);
   services.Set<platform::IAssetSource>(assets_.get());
@@ -84,12 +84,13 @@ platform::Status App::Init() {
 }
 
 int App::Run() {
-  platform::MainLoop loop(*world_);
-  const double start = clock_.Now();
+  platform::MainLoop loop = stepped() ? platform::MainLoop(*world_, steppedClock_) : platform::MainLoop(*world_);
+  const platform::IMonotonicClock& clock = world_->time().clock();
+  const double start = clock.Now();
   long frames = 0;
   while (!quitRequested()) {
     if (options_.frames && frames >= *options_.frames) break;
-    if (options_.seconds && clock_.Now() - start >= *options_.seconds) break;
+    if (options_.seconds && clock.Now() - start >= *options_.seconds) break;
     loop.RunFrame();
     ++frames;
     bool goOn = true;

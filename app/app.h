@@ -43,7 +43,8 @@ class App final : public platform::IRunControl {
   // World. Nothing runs yet.
   platform::Status Init();
   // Runs frames until --seconds or --frames is reached or a quit is requested. Returns the
-  // process exit code.
+  // process exit code. A script played headless runs on a clock stepped 1/60 s a frame without
+  // sleeping, so its waits (and --seconds) count game time.
   int Run();
 
   // Safe from a signal handler.
@@ -83,6 +84,9 @@ class App final : public platform::IRunControl {
   std::atomic<bool> quit_{false};
   std::atomic<int> exitCode_{0};
   platform::SteadyClock clock_;
+  // A script played headless moves the world's time in whole frames instead of waiting for it.
+  platform::ManualClock steppedClock_;
+  bool stepped() const { return options_.play.has_value() && options_.headless; }
   platform::SystemCalendarClock calendar_;
   platform::SystemRandom random_;
   std::unique_ptr<platform::RandomGuidSource> guids_;

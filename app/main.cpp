@@ -1,13 +1,17 @@
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "app/options.h"
+#include "app/play_script.h"
 #include "app/presentation.h"
 #include "platform/base/asset_store.h"
+#include "platform/base/file_io.h"
 #include "tools/content_check/content_check.h"
 
 namespace {
@@ -51,6 +55,27 @@ int main(int argc, char** argv) {
     return problems == 0 ? 0 : 1;
   }
 
+  // The whole script is read before the game starts, so a mistake on any line costs no run.
+  std::optional<app::PlayScript> script;
+  if (parsed.options.play) {
+    const std::string& file = *parsed.options.play;
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(file, sizeError);
+    auto text = !sizeError && size > app::play::kMaxScriptBytes
+                    ? platform::Result<std::string>(platform::Error{"it is larger than 1 MiB"})
+                    : platform::ReadFileBytes(file);
+    if (!text) {
+      std::fprintf(stderr, "lumidell: cannot read the script %s: %s\n", file.c_str(), text.message().c_str());
+      return 2;
+    }
+    auto parsedScript = app::ParsePlayScript(*text);
+    if (!parsedScript) {
+      std::fprintf(stderr, "lumidell: %s: %s\n", file.c_str(), parsedScript.message().c_str());
+      return 2;
+    }
+    script = std::move(parsedScript.value());
+  }
+
   app::App game(parsed.options);
   g_running = &game;
   InstallQuitHandler();
@@ -60,14 +85,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Declared after the game so it goes first: it unhooks itself from the world.
-  auto presentation = app::StartPresentation(game);
+  auto presentation = app::StartPresentation(game, script ? &*script : nullptr);
   if (!presentation) {
     platform::Log::Error(presentation.message());
     g_running = nullptr;
     return 1;
   }
   int code = game.Run();
-  if (presentation.value()->exitCode() != 0) code = 1;  // the screenshot could not be saved
+  // The game's own stop comes first; then a screenshot not saved (1) or a script that failed (3).
+  if (const int shown = presentation.value()->exitCode(); code == 0) code = shown;
   g_running = nullptr;
   return code;
 }

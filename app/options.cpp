@@ -28,6 +28,7 @@ std::string UsageText() {
          "  --resources DIR       read packaged assets from DIR\n"
          "  --scene NAME          open the scene NAME (for example: gallery)\n"
          "  --screenshot PATH     save the first frame after start-up as a PNG, then exit\n"
+         "  --play FILE           play the script FILE (taps, drags, waits, checks), then save and exit\n"
          "  --check-content       check the packaged game content and exit\n"
          "  --help                show this text\n";
 }
@@ -80,11 +81,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--screenshot") {
       if (!next(value)) break;
       o.screenshot = value;
+    } else if (a == "--play") {
+      if (!next(value)) break;
+      o.play = value;
     } else {
       parsed.error = "unknown option '" + a + "'";
       break;
     }
   }
+  // The screenshot ends the run at its first frame, long before a script would.
+  if (parsed.error.empty() && o.play && o.screenshot) parsed.error = "--play and --screenshot do not go together";
   return parsed;
 }
 

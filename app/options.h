@@ -15,6 +15,7 @@ struct Options {
   std::optional<std::string> resourcesDir;
   std::optional<std::string> scene;       // open this scene instead of the normal start
   std::optional<std::string> screenshot;  // save the first frame after start-up here, then exit
+  std::optional<std::string> play;        // play this script, then save and exit
   bool checkContent = false;
   bool help = false;
 };

@@ -5,6 +5,8 @@
 
 #include "app/app.h"
 #include "app/gallery.h"
+#include "app/play_script.h"
+#include "app/script_player.h"
 #include "app/sdl_input_source.h"
 #include "platform/base/log.h"
 #include "platform/engine/world.h"
@@ -21,10 +23,18 @@ using platform::Log;
 
 namespace {
 
-class PresentationImpl final : public Presentation {
+// How a scripted run reaches the presentation: its input and, headless, whether only the
+// frames it captures need drawing.
+struct ScriptedRun {
+  const PlayScript* script = nullptr;
+  platform::ScriptedInputSource* pointer = nullptr;
+  bool drawOnlyCaptures = false;
+};
+
+class PresentationImpl final : public Presentation, public IFrameCapture {
  public:
   PresentationImpl(App& app, std::unique_ptr<platform::IRenderer> renderer,
-                   std::unique_ptr<platform::IInputSource> source)
+                   std::unique_ptr<platform::IInputSource> source, ScriptedRun run)
       : app_(app),
         world_(app.world()),
         renderer_(std::move(renderer)),
@@ -46,7 +56,12 @@ class PresentationImpl final : public Presentation {
             });
       }
     }
-    app_.afterFrame.push_back([this] { return !done_; });
+    if (run.script && run.pointer) {
+      drawOnlyCaptures_ = run.drawOnlyCaptures;
+      player_ = std::make_unique<ScriptPlayer>(*run.script, world_, input_, *run.pointer, this);
+      app_.atShutdown.push_back([this] { player_->RunEnded(); });
+    }
+    app_.afterFrame.push_back([this] { return (player_ ? player_->AfterFrame() : true) && !done_; });
   }
 
   ~PresentationImpl() override {
@@ -59,13 +74,32 @@ class PresentationImpl final : public Presentation {
   platform::IRenderer& renderer() override { return *renderer_; }
   platform::Input& input() override { return input_; }
   platform::EventSystem& events() override { return events_; }
-  int exitCode() const override { return exitCode_; }
+  int exitCode() const override {
+    if (exitCode_ != 0) return exitCode_;
+    return player_ ? player_->exitCode() : 0;
+  }
+
+  void CaptureNextFrame(std::filesystem::path path, std::function<void(platform::Status)> done) override {
+    capture_ = Capture{std::move(path), std::move(done)};
+  }
 
  private:
   void Draw() {
+    // Off-screen nobody sees the frames in between, and drawing each one would make a long wait
+    // of a script take minutes.
+    if (drawOnlyCaptures_ && !capture_) return;
     canvas_.Render();
     if (screenshotPath_ && !waitingForScene_ && !done_) SaveScreenshot();
+    if (capture_) SaveCapture();
     renderer_->Present();
+  }
+
+  void SaveCapture() {
+    Capture pending = std::move(*capture_);
+    capture_.reset();
+    auto shot = renderer_->Capture();
+    platform::Status saved = shot ? platform::SavePng(*shot, pending.path) : platform::Status(shot.error());
+    if (pending.done) pending.done(std::move(saved));
   }
 
   void SaveScreenshot() {
@@ -94,6 +128,13 @@ class PresentationImpl final : public Presentation {
   bool waitingForScene_ = false;
   bool done_ = false;
   int exitCode_ = 0;
+  struct Capture {
+    std::filesystem::path path;
+    std::function<void(platform::Status)> done;
+  };
+  std::optional<Capture> capture_;
+  bool drawOnlyCaptures_ = false;
+  std::unique_ptr<ScriptPlayer> player_;
 };
 
 std::unique_ptr<platform::IRenderer> OffscreenOrNothing(bool wantPicture) {
@@ -105,9 +146,10 @@ std::unique_ptr<platform::IRenderer> OffscreenOrNothing(bool wantPicture) {
 
 }  // namespace
 
-platform::Result<std::unique_ptr<Presentation>> StartPresentation(App& app) {
+platform::Result<std::unique_ptr<Presentation>> StartPresentation(App& app, const PlayScript* script) {
   const Options& options = app.options();
-  const bool wantPicture = options.screenshot.has_value();
+  const bool scriptPictures = script && script->TakesPictures();
+  const bool wantPicture = options.screenshot.has_value() || scriptPictures;
   std::unique_ptr<platform::IRenderer> renderer;
   std::unique_ptr<platform::IInputSource> source;
   if (!options.headless) {
@@ -121,13 +163,21 @@ platform::Result<std::unique_ptr<Presentation>> StartPresentation(App& app) {
       Log::Warning("No window (" + window.message() + "); running without one");
     }
   }
+  ScriptedRun run;
   if (!renderer) {
     renderer = OffscreenOrNothing(wantPicture);
     if (!renderer) return platform::Error{"cannot draw the screenshot off-screen"};
     source = std::make_unique<NoInputSource>();
+    run.drawOnlyCaptures = scriptPictures && !options.screenshot;
+  }
+  if (script) {
+    auto played = std::make_unique<PlayInputSource>(std::move(source));
+    run.script = script;
+    run.pointer = &played->script();
+    source = std::move(played);
   }
 
-  auto presentation = std::make_unique<PresentationImpl>(app, std::move(renderer), std::move(source));
+  auto presentation = std::make_unique<PresentationImpl>(app, std::move(renderer), std::move(source), run);
   RegisterGalleryScene(app.world());
   if (options.scene) {
     if (auto loading = app.world().scenes().LoadScene(*options.scene); !loading) {

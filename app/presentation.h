@@ -19,6 +19,7 @@ class EventSystem;
 namespace lumidell::app {
 
 class App;
+struct PlayScript;
 
 class Presentation {
  public:
@@ -26,7 +27,7 @@ class Presentation {
   virtual platform::IRenderer& renderer() = 0;
   virtual platform::Input& input() = 0;
   virtual platform::EventSystem& events() = 0;
-  // 0, or 1 when a screenshot was asked for and could not be saved.
+  // 0; 1 when the --screenshot could not be saved; 3 when a played script failed.
   virtual int exitCode() const = 0;
 };
 
@@ -35,6 +36,11 @@ class Presentation {
 // "gallery" scene and loads the scene named by --scene. With --screenshot PATH, the first frame
 // drawn after start-up (after the --scene has loaded) is written to PATH as a PNG and the run
 // ends.
-platform::Result<std::unique_ptr<Presentation>> StartPresentation(App& app);
+//
+// With `script` (--play) the script is played after every frame (see script_player.h): its taps
+// and drags take the place of the device's input, and the run ends with the script. A script
+// that takes screenshots headless gets the off-screen picture, drawn only for the frames it
+// captures.
+platform::Result<std::unique_ptr<Presentation>> StartPresentation(App& app, const PlayScript* script = nullptr);
 
 }  // namespace lumidell::app

@@ -90,6 +90,15 @@ void World::ForEachObject(const std::function<bool(const GameObject&)>& visit) c
   }
 }
 
+GameObject* World::FindActiveObject(std::string_view name) const {
+  const GameObject* found = nullptr;
+  ForEachObject([&](const GameObject& go) {
+    if (go.activeInHierarchy() && go.name() == name) found = &go;
+    return found == nullptr;
+  });
+  return const_cast<GameObject*>(found);
+}
+
 void World::RegisterLive(Component& component) {
   component.liveSlot_ = static_cast<int>(live_.size());
   live_.push_back(&component);

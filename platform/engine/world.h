@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/clock.h"
@@ -94,6 +95,10 @@ class World {
     });
     return all;
   }
+
+  // The first object active in the hierarchy with this name, in the order of FindObjectOfType;
+  // null when there is none.
+  GameObject* FindActiveObject(std::string_view name) const;
 
   // Calls `callback` once after `seconds` (scaled unless ignoreTimeScale), in the routine pass
   // of a later frame. It is dropped unrun if `owner` is destroyed first; deactivating the

@@ -1,0 +1,93 @@
+#pragma once
+// The scripts of `lumidell --play FILE`: one command a line, "#" starts a comment, blank lines
+// are skipped. Words are separated by spaces or tabs.
+//
+//   wait S                     S seconds of game time (0 to 86400)
+//   tap X Y                    canvas coordinates, 0..1080 x 0..1920, y upwards
+//   drag X1 Y1 X2 Y2
+//   tapcell C R                a board cell: column 0..6, row 0..8 (the save's "C_R")
+//   dragcell C1 R1 C2 R2
+//   dragcellto C R NAME        from a cell onto the first active object called NAME
+//   tapname NAME               the first active object called NAME, at its centre
+//   screenshot PATH            the next frame as a PNG
+//   expect KEY VALUE           energy, gold, gem, level, exp (whole numbers), scene NAME,
+//                              cell C R ID|empty
+//
+// The whole text is read before anything plays, so a mistake anywhere stops the run at once,
+// naming its line.
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/tools/point.h"
+#include "platform/base/result.h"
+#include "platform/engine/geometry.h"
+
+namespace lumidell::app {
+
+namespace play {
+
+// A wait this long is a typo, not a test: even headless it would run for hours.
+inline constexpr double kMaxWaitSeconds = 86400.0;
+// Scripts are written by hand; anything larger is not one.
+inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
+
+struct Wait {
+  double seconds = 0.0;
+};
+struct Tap {
+  platform::Vec2 at;
+};
+struct Drag {
+  platform::Vec2 from;
+  platform::Vec2 to;
+};
+struct TapCell {
+  Point cell;
+};
+struct DragCell {
+  Point from;
+  Point to;
+};
+struct DragCellTo {
+  Point from;
+  std::string target;
+};
+struct TapName {
+  std::string name;
+};
+struct Screenshot {
+  std::string path;
+};
+
+enum class ExpectKey { Energy, Gold, Gem, Level, Exp, Scene, Cell };
+struct Expect {
+  ExpectKey key = ExpectKey::Energy;
+  long long number = 0;  // the numeric keys
+  std::string text;      // scene: its name; cell: an item id or "empty"
+  Point cell;            // cell
+};
+
+using Action = std::variant<Wait, Tap, Drag, TapCell, DragCell, DragCellTo, TapName, Screenshot, Expect>;
+
+struct Command {
+  int line = 0;  // from 1
+  Action action;
+};
+
+}  // namespace play
+
+struct PlayScript {
+  std::vector<play::Command> commands;
+  bool TakesPictures() const;
+};
+
+// A bad line gives an error "line N: what is wrong"; ErrorKind::Invalid.
+platform::Result<PlayScript> ParsePlayScript(std::string_view text);
+
+// The key as written in scripts ("energy", "cell", ...).
+const char* ExpectKeyName(play::ExpectKey key);
+
+}  // namespace lumidell::app

@@ -1,0 +1,243 @@
+#include "app/script_player.h"
+
+#include <type_traits>
+
+#include "board/board_controller.h"
+#include "board/iholder.h"
+#include "core/data/data_controller.h"
+#include "platform/base/log.h"
+#include "platform/engine/frame_time.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/world.h"
+#include "platform/ui/input.h"
+
+namespace lumidell::app {
+
+using namespace play;
+using platform::InputEvent;
+using platform::InputEventType;
+using platform::Vec2;
+
+namespace {
+
+InputEvent MouseEvent(InputEventType type, Vec2 screen) {
+  InputEvent e;
+  e.type = type;
+  e.pointerId = 0;
+  e.kind = platform::PointerKind::Mouse;
+  e.button = platform::PointerButton::Left;
+  e.position = screen;
+  return e;
+}
+
+Vec2 CentreOf(const platform::GameObject& go) {
+  const platform::Rect r = go.WorldRect();
+  return {r.x + r.width / 2.0, r.y + r.height / 2.0};
+}
+
+std::string CellName(Point cell) { return std::to_string(cell.X) + " " + std::to_string(cell.Y); }
+
+// The main board a player would be touching: an event board hidden behind it does not count.
+BoardController* BoardInPlay(const platform::World& world) {
+  for (BoardController* board : world.FindObjectsOfType<BoardController>()) {
+    if (board->IsInGamePlay()) return board;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void PlayInputSource::Poll(std::vector<InputEvent>& events) {
+  dropped_.clear();
+  if (device_) device_->Poll(dropped_);
+  script_.Poll(events);
+}
+
+ScriptPlayer::ScriptPlayer(PlayScript script, platform::World& world, platform::Input& input,
+                           platform::ScriptedInputSource& pointer, IFrameCapture* capture)
+    : script_(std::move(script)), world_(world), input_(input), pointer_(pointer), capture_(capture) {}
+
+double ScriptPlayer::Now() const { return world_.time().clock().Now(); }
+
+bool ScriptPlayer::Fail(int line, const std::string& why) {
+  failure_ = "script line " + std::to_string(line) + ": " + why;
+  platform::Log::Error(failure_);
+  finished_ = true;
+  frames_.clear();
+  waitUntil_.reset();
+  capturing_.reset();
+  return false;
+}
+
+void ScriptPlayer::RunEnded() {
+  if (finished_) return;
+  if (script_.commands.empty()) {
+    finished_ = true;
+    return;
+  }
+  Fail(line_ != 0 ? line_ : script_.commands.front().line, "the run ended before the script did");
+}
+
+bool ScriptPlayer::AfterFrame() {
+  if (finished_) return false;
+  // Each pass either waits for a later frame or starts the next command, so this ends after
+  // at most one pass per remaining command.
+  for (;;) {
+    if (!frames_.empty()) {
+      for (InputEvent& e : frames_.front()) pointer_.Push(std::move(e));
+      frames_.pop_front();
+      return true;
+    }
+    if (waitUntil_) {
+      if (Now() < *waitUntil_ - platform::FrameTime::kEpsilon) return true;
+      waitUntil_.reset();
+    }
+    if (capturing_) {
+      if (!capturing_->result->has_value()) {
+        if (++capturing_->frames > kCaptureFrames) return Fail(line_, "no frame was drawn for the screenshot");
+        return true;
+      }
+      const platform::Status saved = **capturing_->result;
+      capturing_.reset();
+      if (!saved) return Fail(line_, "the screenshot was not saved: " + saved.message());
+    }
+    if (next_ >= script_.commands.size()) {
+      finished_ = true;
+      return false;
+    }
+    const Command& command = script_.commands[next_++];
+    line_ = command.line;
+    if (!Start(command)) return false;
+  }
+}
+
+void ScriptPlayer::QueueTap(Vec2 screen) {
+  frames_.push_back({MouseEvent(InputEventType::PointerMove, screen), MouseEvent(InputEventType::PointerDown, screen)});
+  frames_.push_back({MouseEvent(InputEventType::PointerUp, screen)});
+}
+
+void ScriptPlayer::QueueDrag(Vec2 from, Vec2 to) {
+  frames_.push_back({MouseEvent(InputEventType::PointerMove, from), MouseEvent(InputEventType::PointerDown, from)});
+  for (int i = 1; i <= kDragSteps; ++i) {
+    frames_.push_back({MouseEvent(InputEventType::PointerMove, from + (to - from) * (double(i) / kDragSteps))});
+  }
+  frames_.push_back({MouseEvent(InputEventType::PointerUp, to)});
+}
+
+std::optional<Vec2> ScriptPlayer::CellOnScreen(int line, Point cell) {
+  BoardController* board = BoardInPlay(world_);
+  if (!board) {
+    Fail(line, "no board is on screen");
+    return std::nullopt;
+  }
+  IHolder* slot = board->GetItemHolder(cell);
+  if (!slot || !slot->GetTransform().activeInHierarchy()) {
+    Fail(line, "the board has no slot on screen at cell " + CellName(cell));
+    return std::nullopt;
+  }
+  return input_.CanvasToScreen(CentreOf(slot->GetTransform()));
+}
+
+std::optional<Vec2> ScriptPlayer::ObjectOnScreen(int line, const std::string& name) {
+  platform::GameObject* go = world_.FindActiveObject(name);
+  if (!go) {
+    Fail(line, "no active object is called '" + name + "'");
+    return std::nullopt;
+  }
+  return input_.CanvasToScreen(CentreOf(*go));
+}
+
+bool ScriptPlayer::Check(int line, const Expect& expect) {
+  std::string found;
+  std::string wanted = expect.text;
+  DataController* data = DataController::Instance(world_);
+  const bool loaded = data && data->HasLoadedData();
+  if (expect.key == ExpectKey::Scene) {
+    found = world_.scenes().GetActiveScene().name();
+  } else if (expect.key == ExpectKey::Cell) {
+    // The board on screen edits its record's list in place; without one, the player's own.
+    BoardController* board = BoardInPlay(world_);
+    const std::vector<ItemRef>* records = board && board->IIDOnBoard ? board->IIDOnBoard
+                                          : loaded                   ? &data->GetGameData().IIDOnBoard
+                                                                     : nullptr;
+    if (!records) return Fail(line, "no board is on screen and no player is loaded to read the cell from");
+    found = "empty";
+    for (const ItemRef& record : *records) {
+      if (record && record->Point && *record->Point == expect.cell) {
+        found = record->ID.value_or("");
+        break;
+      }
+    }
+  } else {
+    if (!loaded) return Fail(line, std::string("no player is loaded to read ") + ExpectKeyName(expect.key) + " from");
+    long long value = 0;
+    switch (expect.key) {
+      case ExpectKey::Energy:
+        value = data->Energy();
+        break;
+      case ExpectKey::Gold:
+        value = data->Gold();
+        break;
+      case ExpectKey::Gem:
+        value = data->Gem();
+        break;
+      case ExpectKey::Level:
+        value = data->Level();
+        break;
+      default:
+        value = data->EXP();
+        break;
+    }
+    found = std::to_string(value);
+    wanted = std::to_string(expect.number);
+  }
+  if (found == wanted) return true;
+  std::string what = ExpectKeyName(expect.key);
+  if (expect.key == ExpectKey::Cell) what += " " + CellName(expect.cell);
+  return Fail(line, "expected " + what + " " + wanted + ", found " + found);
+}
+
+bool ScriptPlayer::Start(const Command& command) {
+  const int line = command.line;
+  return std::visit(
+      [&](const auto& a) -> bool {
+        using A = std::decay_t<decltype(a)>;
+        if constexpr (std::is_same_v<A, Wait>) {
+          waitUntil_ = Now() + a.seconds;
+        } else if constexpr (std::is_same_v<A, Tap>) {
+          QueueTap(input_.CanvasToScreen(a.at));
+        } else if constexpr (std::is_same_v<A, Drag>) {
+          QueueDrag(input_.CanvasToScreen(a.from), input_.CanvasToScreen(a.to));
+        } else if constexpr (std::is_same_v<A, TapCell>) {
+          auto at = CellOnScreen(line, a.cell);
+          if (!at) return false;
+          QueueTap(*at);
+        } else if constexpr (std::is_same_v<A, DragCell>) {
+          auto from = CellOnScreen(line, a.from);
+          auto to = from ? CellOnScreen(line, a.to) : std::nullopt;
+          if (!to) return false;
+          QueueDrag(*from, *to);
+        } else if constexpr (std::is_same_v<A, DragCellTo>) {
+          auto from = CellOnScreen(line, a.from);
+          auto to = from ? ObjectOnScreen(line, a.target) : std::nullopt;
+          if (!to) return false;
+          QueueDrag(*from, *to);
+        } else if constexpr (std::is_same_v<A, TapName>) {
+          auto at = ObjectOnScreen(line, a.name);
+          if (!at) return false;
+          QueueTap(*at);
+        } else if constexpr (std::is_same_v<A, Screenshot>) {
+          if (!capture_) return Fail(line, "this run draws no pictures");
+          auto result = std::make_shared<std::optional<platform::Status>>();
+          capture_->CaptureNextFrame(a.path, [result](platform::Status saved) { *result = std::move(saved); });
+          capturing_ = PendingCapture{result, 0};
+        } else if constexpr (std::is_same_v<A, Expect>) {
+          return Check(line, a);
+        }
+        return true;
+      },
+      command.action);
+}
+
+}  // namespace lumidell::app

@@ -1,0 +1,136 @@
+// Reading play scripts: every command's form, comments and blank lines, and the bad lines that
+// must stop a run before it starts.
+
+#include "app/play_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lumidell::app {
+namespace {
+
+using namespace play;
+
+TEST(PlayScript, ReadsEveryCommandWithItsLine) {
+  const auto parsed = ParsePlayScript(
+      "\xEF\xBB\xBF# a new player's first minute\n"
+      "\n"
+      "wait 1.5\n"
+      "  tap 540 960   # the middle\n"
+      "drag 0 0 1080 1920\r\n"
+      "tapcell 0 8\n"
+      "dragcell 6 0 3 4\n"
+      "dragcellto 2 3 btnInventory\n"
+      "tapname\tgoBtnPlay\n"
+      "screenshot out/board.png\n"
+      "expect energy 95\n"
+      "expect exp -1\n"
+      "expect scene GamePlay\n"
+      "expect cell 3 4 1_1_2\n"
+      "expect cell 0 0 empty");
+  ASSERT_TRUE(parsed.ok()) << parsed.message();
+  const auto& c = parsed->commands;
+  ASSERT_EQ(c.size(), 13u);
+  EXPECT_EQ(c[0].line, 3);
+  EXPECT_EQ(std::get<Wait>(c[0].action).seconds, 1.5);
+  EXPECT_EQ(std::get<Tap>(c[1].action).at, (platform::Vec2{540, 960}));
+  EXPECT_EQ(std::get<Drag>(c[2].action).to, (platform::Vec2{1080, 1920}));
+  EXPECT_EQ(std::get<TapCell>(c[3].action).cell, Point(0, 8));
+  EXPECT_EQ(std::get<DragCell>(c[4].action).from, Point(6, 0));
+  EXPECT_EQ(std::get<DragCell>(c[4].action).to, Point(3, 4));
+  EXPECT_EQ(std::get<DragCellTo>(c[5].action).target, "btnInventory");
+  EXPECT_EQ(std::get<TapName>(c[6].action).name, "goBtnPlay");
+  EXPECT_EQ(std::get<Screenshot>(c[7].action).path, "out/board.png");
+  EXPECT_EQ(std::get<Expect>(c[8].action).number, 95);
+  EXPECT_EQ(std::get<Expect>(c[9].action).key, ExpectKey::Exp);
+  EXPECT_EQ(std::get<Expect>(c[10].action).text, "GamePlay");
+  const Expect& cell = std::get<Expect>(c[11].action);
+  EXPECT_EQ(cell.key, ExpectKey::Cell);
+  EXPECT_EQ(cell.cell, Point(3, 4));
+  EXPECT_EQ(cell.text, "1_1_2");
+  EXPECT_EQ(std::get<Expect>(c[12].action).text, "empty");
+  EXPECT_EQ(c[12].line, 15) << "the last line needs no newline";
+  EXPECT_TRUE(parsed->TakesPictures());
+
+  const auto empty = ParsePlayScript("# nothing to do\n\n");
+  ASSERT_TRUE(empty.ok());
+  EXPECT_TRUE(empty->commands.empty());
+  EXPECT_FALSE(empty->TakesPictures());
+}
+
+TEST(PlayScript, ABadLineIsNamedWithItsNumber) {
+  struct Case {
+    const char* line;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"tapp 1 2", "unknown command 'tapp'"},
+      {"TAP 1 2", "unknown command 'TAP'"},
+      {"wait", "wait takes a number of seconds"},
+      {"wait 1 2", "wait takes a number of seconds"},
+      {"wait -1", "seconds from 0 to 86400"},
+      {"wait soon", "not 'soon'"},
+      {"wait 1e3", "not '1e3'"},
+      {"wait inf", "not 'inf'"},
+      {"wait nan", "not 'nan'"},
+      {"wait 86401", "seconds from 0 to 86400"},
+      {"tap 540", "tap takes a canvas point"},
+      {"tap 1081 5", "x must be a number from 0 to 1080"},
+      {"tap 5 1920.5", "y must be a number from 0 to 1920"},
+      {"tap +5 5", "not '+5'"},
+      {"tap 0x10 5", "not '0x10'"},
+      {"drag 1 2 3", "drag takes two canvas points"},
+      {"drag 1 2 3 -4", "y must be"},
+      {"tapcell 7 0", "the column must be 0 to 6, not '7'"},
+      {"tapcell 0 9", "the row must be 0 to 8, not '9'"},
+      {"tapcell 1.5 2", "the column must be 0 to 6"},
+      {"tapcell 3_4", "tapcell takes a cell"},
+      {"dragcell 0 0 0", "dragcell takes two cells"},
+      {"dragcell 0 0 0 -1", "the row must be 0 to 8"},
+      {"dragcellto 0 0", "dragcellto takes a cell and an object name"},
+      {"dragcellto 0 0 Inventory Button", "dragcellto takes a cell and an object name"},
+      {"tapname", "tapname takes one object name"},
+      {"tapname Close Button", "tapname takes one object name"},
+      {"screenshot", "screenshot takes one file path"},
+      {"expect energy", "expect takes a key and a value"},
+      {"expect mana 5", "unknown key 'mana'"},
+      {"expect energy lots", "energy is a whole number, not 'lots'"},
+      {"expect gold 1.5", "gold is a whole number"},
+      {"expect gem 99999999999999999999", "gem is a whole number"},
+      {"expect level 1 2", "expect level takes one whole number"},
+      {"expect scene", "expect takes a key and a value"},
+      {"expect scene Game Play", "expect scene takes a scene name"},
+      {"expect cell 3 4", "expect cell takes a cell and an item id or 'empty'"},
+      {"expect cell 3 4 1_1", "an item id is three numbers like 1_1_2, not '1_1'"},
+      {"expect cell 3 4 nothing", "not 'nothing'"},
+      {"expect cell 9 4 empty", "the column must be 0 to 6"},
+      {"tap 1\x01 2", "not '1?'"},
+  };
+  for (const Case& c : cases) {
+    // The bad line is the third, after a good one and a comment, and before good ones.
+    const std::string text = std::string("wait 1\n# fine so far\n") + c.line + "\ntap 1 1\nexpect energy 100\n";
+    const auto parsed = ParsePlayScript(text);
+    ASSERT_FALSE(parsed.ok()) << c.line;
+    EXPECT_EQ(parsed.error().kind, platform::ErrorKind::Invalid);
+    EXPECT_EQ(parsed.message().rfind("line 3: ", 0), 0u) << c.line << " -> " << parsed.message();
+    EXPECT_NE(parsed.message().find(c.says), std::string::npos) << c.line << " -> " << parsed.message();
+  }
+
+  // The first bad line is the one named, however many follow.
+  const auto later = ParsePlayScript("wait 1\nwait x\ntap\n");
+  ASSERT_FALSE(later.ok());
+  EXPECT_EQ(later.message().rfind("line 2: ", 0), 0u) << later.message();
+
+  // A word from the file is cut short in the message.
+  const auto longWord = ParsePlayScript(std::string("tapp") + std::string(500, 'x'));
+  ASSERT_FALSE(longWord.ok());
+  EXPECT_LT(longWord.message().size(), 200u) << longWord.message();
+
+  const auto huge = ParsePlayScript(std::string(kMaxScriptBytes + 1, '#'));
+  ASSERT_FALSE(huge.ok());
+  EXPECT_NE(huge.message().find("larger than 1 MiB"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lumidell::app
