@@ -122,6 +122,15 @@ class CountingDisplay final : public IMainDisplay {
   void SetTextGold() override { ++gold; }
   void SetTextGem() override {}
   void UpdateEXP(bool) override {}
+  void UpdateTextEnergyCountTime(bool, const std::string&) override {}
+  platform::Status SpawnReward(const std::string&, const platform::GameObject&, bool) override {
+    return platform::Status::Ok();
+  }
+  void SpawnRewardCoin(int, const platform::GameObject&, bool) override {}
+  void SpawnRewardGem(int, const platform::GameObject&, bool) override {}
+  void SpawnRewardEnergy(int, const platform::GameObject&, bool) override {}
+  void SpawnRewardEXP(int, const platform::GameObject&, bool) override {}
+  platform::WeakRef<platform::GameObject> InQueueHolder() const override { return {}; }
   int gold = 0;
 };
 

@@ -174,6 +174,17 @@ class RecordingDisplay final : public IEventDisplay {
   void SetTextGold() override { calls.push_back("SetTextGold"); }
   void SetTextGem() override { calls.push_back("SetTextGem"); }
   void UpdateEXP(bool playSound) override { calls.push_back(playSound ? "UpdateEXP(true)" : "UpdateEXP(false)"); }
+  // What only the board and the panels call; the data never does.
+  void UpdateTextEnergyCountTime(bool, const std::string&) override { calls.push_back("UpdateTextEnergyCountTime"); }
+  platform::Status SpawnReward(const std::string&, const platform::GameObject&, bool) override {
+    calls.push_back("SpawnReward");
+    return platform::Status::Ok();
+  }
+  void SpawnRewardCoin(int, const platform::GameObject&, bool) override { calls.push_back("SpawnRewardCoin"); }
+  void SpawnRewardGem(int, const platform::GameObject&, bool) override { calls.push_back("SpawnRewardGem"); }
+  void SpawnRewardEnergy(int, const platform::GameObject&, bool) override { calls.push_back("SpawnRewardEnergy"); }
+  void SpawnRewardEXP(int, const platform::GameObject&, bool) override { calls.push_back("SpawnRewardEXP"); }
+  platform::WeakRef<platform::GameObject> InQueueHolder() const override { return {}; }
   std::vector<std::string> calls;
 };
 
