@@ -12,12 +12,23 @@ extern char** environ;
 
 namespace lumidell::testkit {
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& extraEnv) {
-  ProcessResult result;
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return result;
+namespace {
 
+// A started child whose standard output and error come through `outputFd`.
+struct Spawned {
+  pid_t pid = -1;
+  int outputFd = -1;
+  std::string error;
+};
+
+Spawned SpawnWithOutputPipe(const std::string& program, const std::vector<std::string>& args,
+                            const std::vector<std::string>& extraEnv) {
+  Spawned child;
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) {
+    child.error = std::string("pipe failed: ") + std::strerror(errno);
+    return child;
+  }
   std::vector<std::string> argStrings{program};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -42,19 +53,36 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   close(pipeFds[1]);
   if (spawned != 0) {
     close(pipeFds[0]);
-    result.output = std::string("spawn failed: ") + std::strerror(spawned);
+    child.error = std::string("spawn failed: ") + std::strerror(spawned);
+    return child;
+  }
+  child.pid = pid;
+  child.outputFd = pipeFds[0];
+  return child;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& extraEnv) {
+  ProcessResult result;
+  const Spawned child = SpawnWithOutputPipe(program, args, extraEnv);
+  if (child.pid < 0) {
+    result.output = child.error;
     return result;
   }
+  const int outputFd = child.outputFd;
+  const pid_t pid = child.pid;
   char buffer[4096];
   for (;;) {
-    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+    const ssize_t n = read(outputFd, buffer, sizeof buffer);
     if (n > 0) {
       result.output.append(buffer, static_cast<size_t>(n));
     } else if (n == 0 || errno != EINTR) {
       break;
     }
   }
-  close(pipeFds[0]);
+  close(outputFd);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
@@ -63,30 +91,13 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 }
 
 BackgroundProcess::BackgroundProcess(const std::string& program, const std::vector<std::string>& args) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return;
-  std::vector<std::string> argStrings{program};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argStrings) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
-  if (spawned != 0) {
-    close(pipeFds[0]);
-    output_ = std::string("spawn failed: ") + std::strerror(spawned);
+  Spawned child = SpawnWithOutputPipe(program, args, {});
+  if (child.pid < 0) {
+    output_ = child.error;
     return;
   }
-  pid_ = pid;
-  outputFd_ = pipeFds[0];
+  pid_ = child.pid;
+  outputFd_ = child.outputFd;
   reader_ = std::thread([this] {
     char buffer[4096];
     for (;;) {
