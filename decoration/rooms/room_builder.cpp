@@ -167,12 +167,13 @@ void BuildStylePicker(ItemDecoController& slot, GameObject& slotObject, const Ro
   Label(Stretch(ribbon, "Label"), "", 44.0, colors::kInkOnColor);
 
   for (int k = 0; k < 3; ++k) {
-    const double x = (k - 1) * (kCell + 40.0) - 80.0;
-    GameObject& cell = Place(picker, "Style" + std::to_string(k + 1), {x, 10.0}, {kCell, kCell});
+    const double x = (k - 1) * (kCell + 40.0);
+    GameObject& cell = Place(picker, "Style" + std::to_string(k + 1), {x, 30.0}, {kCell, kCell});
     Fill(cell, colors::kPaperDeep, 36.0, true);
-    GameObject& hl = Place(cell, "goSelectHL", {0.0, 0.0}, {kCell + 22.0, kCell + 22.0});
+    // A green rim around the cell: the rim, and the cell's face again inside it.
+    GameObject& hl = Place(cell, "goSelectHL", {0.0, 0.0}, {kCell + 24.0, kCell + 24.0});
     Fill(hl, colors::kPrimary, 46.0);
-    hl.SetAsFirstSibling();
+    Fill(Place(hl, "Face", {0.0, 0.0}, {kCell - 8.0, kCell - 8.0}), Color::FromRgb(0xEAF6E2), 32.0);
     hl.SetActive(false);
     slot.goSelectHL[static_cast<std::size_t>(k)] = hl;
     GameObject& icon = Place(cell, "Icon", {0.0, 9.0}, {205.0, 205.0});
@@ -190,7 +191,7 @@ void BuildStylePicker(ItemDecoController& slot, GameObject& slotObject, const Ro
     });
   }
   // The ad cell of the template; no role reaches it.
-  GameObject& ads = Place(picker, "AdsCell", {(2 - 1) * (kCell + 40.0) - 80.0, 10.0}, {kCell, kCell});
+  GameObject& ads = Place(picker, "AdsCell", {kCell + 40.0, 30.0}, {kCell, kCell});
   Fill(ads, colors::kPaperDeep, 36.0);
   GameObject& adsIcon = Place(ads, "Icon", {0.0, 9.0}, {205.0, 205.0});
   slot.iconItemAds = adsIcon.AddComponent<Image>();
@@ -205,22 +206,25 @@ void BuildStylePicker(ItemDecoController& slot, GameObject& slotObject, const Ro
   ads.SetActive(false);
 
   platform::WeakRef<ItemDecoController> self(slot);
-  auto& confirm = PillButton(picker, "BtnConfirm", {340.0, 10.0}, {150.0, 150.0}, colors::kPrimary, colors::kPrimaryEdge);
+  auto& confirm = PillButton(picker, "BtnConfirm", {0.0, -162.0}, {300.0, 104.0}, colors::kPrimary, colors::kPrimaryEdge);
   GameObject& tick = Stretch(confirm.gameObject(), "Label");
-  Label(tick, "\xE2\x9C\x93", 80.0, colors::kInkOnColor);
+  Label(tick, "\xE2\x9C\x93", 72.0, colors::kInkOnColor);
   confirm.onClick.Add([self] {
     if (ItemDecoController* s = self.get()) s->OnBtnConfirmClick();
   });
   slot.BtnConfirm = confirm.gameObject();
   slot.aniBtnConfirm = BounceAnimator(confirm.gameObject(), {"ConfirmButtonNormal", "ConfirmButton"});
-  GameObject& confirmAds = Place(picker, "BtnConfirmAds", {340.0, 10.0}, {150.0, 150.0});
+  GameObject& confirmAds = Place(picker, "BtnConfirmAds", {0.0, -162.0}, {300.0, 104.0});
   confirmAds.SetActive(false);
   slot.BtnConfirmAds = confirmAds;
 
   auto& close = PillButton(picker, "BtnClose", {kPickerSize.x / 2.0 - 30.0, kPickerSize.y / 2.0 - 30.0},
                            {96.0, 96.0}, colors::kDanger, colors::kDangerEdge);
-  GameObject& cross = Stretch(close.gameObject(), "Label");
-  Label(cross, "\xE2\x9C\x95", 50.0, colors::kInkOnColor);
+  for (double turn : {45.0, -45.0}) {
+    GameObject& bar = Place(close.gameObject(), "Cross", {0.0, 0.0}, {50.0, 12.0});
+    Fill(bar, colors::kInkOnColor, 6.0);
+    bar.SetLocalRotation(turn);
+  }
   close.onClick.Add([self] {
     if (ItemDecoController* s = self.get()) s->OnCancelPanelSelectItemClick();
   });
@@ -376,6 +380,8 @@ DecoRoomController& BuildRoom(GameObject& canvas, const std::string& objectName,
 DecoController& BuildRoomView(platform::Scene& scene, DecoControllerServices services) {
   platform::World& world = scene.world();
   GameObject& canvas = platform::CreateCanvasRoot(world, "Canvas", -10);
+  // The wall colour runs on above and below the room on tall screens.
+  Fill(canvas, Color::FromRgb(0xEBD9C3));
   GameObject& viewObject = world.CreateGameObject("DecoController");
   auto& view = viewObject.AddComponent<DecoController>(services);
   view.Canvas = canvas;
