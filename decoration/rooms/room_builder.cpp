@@ -301,7 +301,14 @@ void BuildSlot(GameObject& room, const RoomSlotLayout& layout, const LoadedBundl
     wipe.SetActive(false);
   }
 
-  // The slot's tap covers its picture.
+  // The slot's tap: the whole slot, so a locked slot still opens its price card; its select
+  // button lies over it while the slot has a style.
+  Fill(object, Color{1.0f, 1.0f, 1.0f, 0.0f}, 0.0, true);
+  auto& tap = object.AddComponent<platform::Button>();
+  tap.SetTransition(platform::SelectableTransition::None);
+  tap.onClick.Add([self] {
+    if (ItemDecoController* s = self.get()) s->OnItemCLick();
+  });
   GameObject& select = Stretch(object, "BtnSelect");
   Fill(select, Color{1.0f, 1.0f, 1.0f, 0.0f}, 0.0, true);
   auto& selectButton = select.AddComponent<platform::Button>();

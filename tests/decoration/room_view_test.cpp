@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/log.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -276,6 +277,30 @@ TEST_F(RoomViewTest, ARoomThatCannotBeHadFallsBackToTheFirstRoomAndDropsItsFollo
   EXPECT_EQ(RoomRecord(Game(), 0, 1)->GetFurnitureStatus("CH0_ROOM1_1"), 1) << "it is written into its own room";
   EXPECT_EQ(deco.GetFurnitureStatus("CH0_ROOM1_1"), 1);
   EXPECT_EQ(RecordIds(*RoomRecord(Game(), 0, 0)).size(), 3u);
+}
+
+TEST_F(RoomViewTest, ARoomLayoutCannotBindAHandlerTheRolesDoNotOffer) {
+  // A layout that names the ad style's handler on every slot: the builder ignores it.
+  testkit::WriteFile(dir.path() / "app" / "room_0_0",
+                     RoomBundle(0, 0, 3, R"(,"onClick":"OnUseGemUnlock","buttons":[{"handler":"OnEarnReward"}])"));
+  DecoController& deco = MakeView();
+  ASSERT_TRUE(deco.dcr);
+  SetSlot("CH0_ROOM0_1", 0, {0, 1});
+  deco.dcr->ReSetItemDecoController();
+  deco.ShowChangeFurniture(true);
+  Seconds(0.5);
+  // Every control of the room, pressed in turn, twice over.
+  for (int round = 0; round < 2; ++round) {
+    for (auto* button : deco.Canvas->GetComponentsInChildren<platform::Button>(true)) {
+      button->onClick.Emit();
+      Seconds(0.5);
+    }
+  }
+  for (const char* id : {"CH0_ROOM0_1", "CH0_ROOM0_2", "CH0_ROOM0_3"}) {
+    const int status = deco.GetFurnitureStatus(id);
+    EXPECT_TRUE(status >= -1 && status <= 2) << id << " reached status " << status;
+    EXPECT_FALSE(deco.GetFurnitureData(id)->IsUnlockStyle(ItemDecoController::kAdStyle)) << id;
+  }
 }
 
 }  // namespace
