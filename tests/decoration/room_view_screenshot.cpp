@@ -1,5 +1,6 @@
-// The first room as the packer ships it, drawn by the software renderer: empty, half furnished,
-// finished, and with a slot's style picker open.
+// The first room as the packer ships it, drawn by the software renderer: empty, half furnished
+// (with a locked slot's price card, and in change-furniture mode), finished, and with a slot's
+// style picker open.
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,15 @@ TEST_F(RoomScreenshot, TheFirstRoomEmptyHalfFurnishedFinishedAndWithItsPickerOpe
 
   Furnish({{"CH0_ROOM0_1", 0}, {"CH0_ROOM0_2", 1}, {"CH0_ROOM0_4", 0}});
   Shoot("room_half");
+  Slot("CH0_ROOM0_3").OnItemCLick();
+  Seconds(0.6);
+  Shoot("room_price_card");
+  Slot("CH0_ROOM0_3").OnItemCLick();
+  deco.ShowChangeFurniture(true);
+  Seconds(0.6);
+  Shoot("room_change_mode");
+  deco.HideChangeFurniture();
+  Seconds(1.0);
 
   Furnish({{"CH0_ROOM0_3", 2}, {"CH0_ROOM0_5", 0}, {"CH0_ROOM0_6", 1}, {"CH0_ROOM0_1", 1}, {"CH0_ROOM0_1", 2}});
   Shoot("room_finished");
@@ -87,7 +97,7 @@ TEST_F(RoomScreenshot, TheFirstRoomEmptyHalfFurnishedFinishedAndWithItsPickerOpe
   Seconds(0.6);
   Shoot("room_picker");
 
-  ASSERT_EQ(shots.size(), 4u);
+  ASSERT_EQ(shots.size(), 6u);
   for (std::size_t a = 0; a < shots.size(); ++a) {
     for (std::size_t b = a + 1; b < shots.size(); ++b) EXPECT_NE(shots[a], shots[b]) << a << " and " << b;
   }
