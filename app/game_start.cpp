@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "app/home_scene.h"
 #include "core/app/audio_controller.h"
 #include "core/app/scene_controller.h"
 #include "core/app/table_translations.h"
@@ -30,6 +31,7 @@
 #include "core/services/push_notification.h"
 #include "core/services/world_delayed_call.h"
 #include "core/time/global_timer.h"
+#include "decoration/ports/file_storage.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/engine/game_object.h"
@@ -93,6 +95,7 @@ struct GameStart::Services {
   FileLocalNotifications notifications;
   TableTranslations translations;
   NoBundleLoading bundleLoading;
+  LocalFileStorage fileStorage;
 };
 
 GameStart::GameStart(GameMachine machine, GameStartOptions options)
@@ -107,9 +110,19 @@ platform::Status GameStart::RegisterScenes() {
   if (auto s = scenes.RegisterScene(kStartScene, [this](platform::Scene& scene) { BuildStartScene(scene); }); !s) {
     return s;
   }
-  // The title and home screens are built by their own modules; until then the start ends in an
-  // empty scene of that name.
-  for (const char* name : {"Login", "GamePlay"}) {
+  // The home screen shows the room; the board and the display join it from their own modules.
+  if (!scenes.IsRegistered("GamePlay")) {
+    if (auto s = scenes.RegisterScene("GamePlay",
+                                      [this](platform::Scene& scene) {
+                                        scene.world().CreateGameObject("GamePlay");
+                                        BuildHomeRoom(scene, machine_.assets, services_->fileStorage);
+                                      });
+        !s) {
+      return s;
+    }
+  }
+  // The title screen is built by its own module; until then the start ends in an empty scene.
+  for (const char* name : {"Login"}) {
     if (scenes.IsRegistered(name)) continue;
     if (auto s = scenes.RegisterScene(name, [name](platform::Scene& scene) { scene.world().CreateGameObject(name); });
         !s) {

@@ -1,10 +1,10 @@
-#include "shell/uikit/mask_wipe.h"
+#include "decoration/mask_wipe.h"
 
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/image.h"
 
-namespace lumidell::shell {
+namespace lumidell {
 
 using platform::GameObject;
 
@@ -49,4 +49,4 @@ platform::Routine MovingMaskTransactionEffect::Wipe(std::function<void()> callba
   gameObject().SetActive(false);
 }
 
-}  // namespace lumidell::shell
+}  // namespace lumidell
