@@ -1,5 +1,8 @@
 #include "app/game_start.h"
 
+#include "board/ports/board_hooks.h"
+#include "shell/home/home_scenes.h"
+
 #include "core/app/audio_controller.h"
 #include "core/app/scene_controller.h"
 #include "core/data/data_controller.h"
@@ -56,6 +59,9 @@ struct GameStart::Services {
   NoReminders reminders;
   NoPlayerClassify playerClassify;
   NoBundleLoading bundleLoading;
+  // Until the task panel and the tutorial driver exist, the board's calls to them do nothing.
+  NoTaskNotification taskPanel;
+  NoBoardTutorial tutorial;
 };
 
 GameStart::GameStart(GameMachine machine, GameStartOptions options)
@@ -70,8 +76,19 @@ platform::Status GameStart::RegisterScenes() {
   if (auto s = scenes.RegisterScene(kStartScene, [this](platform::Scene& scene) { BuildStartScene(scene); }); !s) {
     return s;
   }
-  // The title and home screens are built by their own modules; until then the start ends in an
-  // empty scene of that name.
+  // The title and the home screen, unless a builder of the caller's came first.
+  if (!scenes.IsRegistered("Login")) {
+    if (auto s = scenes.RegisterScene("Login", [](platform::Scene& scene) { shell::BuildLoginScene(scene); }); !s) {
+      return s;
+    }
+  }
+  if (!scenes.IsRegistered("GamePlay")) {
+    auto build = [this](platform::Scene& scene) {
+      Services& s = *services_;
+      shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.taskPanel, s.tutorial});
+    };
+    if (auto s = scenes.RegisterScene("GamePlay", build); !s) return s;
+  }
   for (const char* name : {"Login", "GamePlay"}) {
     if (scenes.IsRegistered(name)) continue;
     if (auto s = scenes.RegisterScene(name, [name](platform::Scene& scene) { scene.world().CreateGameObject(name); });
