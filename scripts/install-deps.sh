@@ -10,7 +10,7 @@ packages=(
   fonts-noto-color-emoji fonts-inter
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libpugixml-dev
   libsqlite3-dev libssl-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-apps
 )
 
 missing=()
