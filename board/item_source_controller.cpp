@@ -43,7 +43,8 @@ bool ItemSourceController::SetCurrentItemCandrop() {
       return true;
     }
     default:
-      itemData->SetCurrentItemCandrop(definition, Now());
+      // Without a period the stock never refills by time, however long the board was closed.
+      if (definition.StackRecharge > 0) itemData->SetCurrentItemCandrop(definition, Now());
       return true;
   }
 }

@@ -131,8 +131,9 @@ TEST_F(ProducerTest, EachProducerTypeRechargesByItsOwnRule) {
   // Type 3 emptied 10 s before its first period of 900 s ends: refilled whole then.
   const ItemRef whole = Producer("16_3_1", {4, 0}, 0);
   whole->DropItemTimeStamp = now - 890;
-  // Type 7 without a period never refills by time.
+  // Type 7 without a period never refills by time, not even at a set-up long after.
   const ItemRef never = Producer("21_7_1", {6, 0}, 2);
+  never->DropItemTimeStamp = now - 100000;
   Open();
 
   EXPECT_EQ(stepped->CurrentItemCandrop, 16);
@@ -147,6 +148,9 @@ TEST_F(ProducerTest, EachProducerTypeRechargesByItsOwnRule) {
   Seconds(6.0);
   EXPECT_EQ(whole->CurrentItemCandrop, 12);
   EXPECT_EQ(never->CurrentItemCandrop, 2);
+  board->HideGameBoard();
+  board->InitGameBoard();
+  EXPECT_EQ(never->CurrentItemCandrop, 2) << "opening the board again gives nothing for free";
 }
 
 TEST_F(ProducerTest, AChestOpensAfterItsTimeOneAtATimeAndVanishesWithItsLastDrop) {
