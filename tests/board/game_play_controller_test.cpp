@@ -123,6 +123,23 @@ TEST_F(GamePlayControllerTest, OpeningTheBoardAgainOnlyRefreshesIt) {
   ExpectBoardAndSaveAgree();
 }
 
+TEST_F(GamePlayControllerTest, RegainingFocusPutsADraggedItemBackInItsSlot) {
+  Open({{"3_1_2", {1, 1}}, {"4_1_1", {5, 5}}});
+  platform::PointerEventData e;
+  e.position = ScreenOf(1, 1);
+  IItem* dragged = ItemAt(1, 1);
+  dynamic_cast<platform::IBeginDragHandler*>(dragged)->OnBeginDrag(e);
+  ASSERT_NE(dragged->GetTransform().parent(), &SlotObject(1, 1));
+  board->OnApplicationFocus(false);
+  EXPECT_TRUE(board->CurrentMoveItem) << "losing focus changes nothing";
+  board->OnApplicationFocus(true);
+  Frames(40);
+  EXPECT_FALSE(board->CurrentMoveItem);
+  EXPECT_EQ(dragged->GetTransform().parent(), &SlotObject(1, 1));
+  EXPECT_EQ(ItemAt(5, 5)->GetTransform().parent(), &SlotObject(5, 5)) << "items not dragged stay";
+  ExpectBoardAndSaveAgree();
+}
+
 class QueueButtonTest : public GamePlayControllerTest {
  protected:
   ItemInQueueController* Button() {
