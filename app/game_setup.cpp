@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/bundle_setup.h"
 #include "app/game_start.h"
+#include "board/game_play_controller.h"
 #include "core/time/global_timer.h"
 #include "platform/base/device_info.h"
 #include "platform/base/random.h"
@@ -40,6 +41,7 @@ platform::Status RegisterGame(App& app) {
   });
   app.onFocusChanged.push_back([world = &world](bool hasFocus) {
     if (GlobalTimer* timer = GlobalTimer::Instance(*world)) timer->OnApplicationFocus(hasFocus);
+    if (GamePlayController* board = GamePlayController::Instance(*world)) board->OnApplicationFocus(hasFocus);
   });
   app.onPauseChanged.push_back([world = &world](bool paused) {
     if (GlobalTimer* timer = GlobalTimer::Instance(*world)) timer->OnApplicationPause(paused);

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "app/home_scene.h"
+#include "board/ports/board_hooks.h"
+#include "shell/home/home_scenes.h"
 #include "core/app/audio_controller.h"
 #include "core/app/scene_controller.h"
 #include "core/app/table_translations.h"
@@ -96,6 +98,9 @@ struct GameStart::Services {
   TableTranslations translations;
   NoBundleLoading bundleLoading;
   LocalFileStorage fileStorage;
+  // Until the task panel and the tutorial driver exist, the board's calls to them do nothing.
+  NoTaskNotification taskPanel;
+  NoBoardTutorial tutorial;
 };
 
 GameStart::GameStart(GameMachine machine, GameStartOptions options)
@@ -110,19 +115,22 @@ platform::Status GameStart::RegisterScenes() {
   if (auto s = scenes.RegisterScene(kStartScene, [this](platform::Scene& scene) { BuildStartScene(scene); }); !s) {
     return s;
   }
-  // The home screen shows the room; the board and the display join it from their own modules.
-  if (!scenes.IsRegistered("GamePlay")) {
-    if (auto s = scenes.RegisterScene("GamePlay",
-                                      [this](platform::Scene& scene) {
-                                        scene.world().CreateGameObject("GamePlay");
-                                        BuildHomeRoom(scene, machine_.assets, services_->fileStorage);
-                                      });
-        !s) {
+  // The title and the home screen, unless a builder of the caller's came first.
+  if (!scenes.IsRegistered("Login")) {
+    if (auto s = scenes.RegisterScene("Login", [](platform::Scene& scene) { shell::BuildLoginScene(scene); }); !s) {
       return s;
     }
   }
-  // The title screen is built by its own module; until then the start ends in an empty scene.
-  for (const char* name : {"Login"}) {
+  if (!scenes.IsRegistered("GamePlay")) {
+    auto build = [this](platform::Scene& scene) {
+      Services& s = *services_;
+      shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.taskPanel, s.tutorial});
+      // The room is drawn behind the board and the display.
+      BuildHomeRoom(scene, machine_.assets, s.fileStorage);
+    };
+    if (auto s = scenes.RegisterScene("GamePlay", build); !s) return s;
+  }
+  for (const char* name : {"Login", "GamePlay"}) {
     if (scenes.IsRegistered(name)) continue;
     if (auto s = scenes.RegisterScene(name, [name](platform::Scene& scene) { scene.world().CreateGameObject(name); });
         !s) {

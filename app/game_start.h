@@ -66,8 +66,8 @@ class GameStart {
   GameStart(const GameStart&) = delete;
   GameStart& operator=(const GameStart&) = delete;
 
-  // Registers "Start", and "Login" and "GamePlay" as empty scenes unless their builders are
-  // registered already.
+  // Registers "Start", the title "Login" and the home scene "GamePlay"; a "Login" or "GamePlay"
+  // builder registered before this call is kept.
   platform::Status RegisterScenes();
   // Queues "Start"; it is built at the next frame.
   platform::Status Begin();

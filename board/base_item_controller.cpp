@@ -4,7 +4,10 @@
 
 #include "board/board_controller.h"
 #include "board/effect_item_controller.h"
+#include "board/item_source_controller.h"
+#include "board/ports/board_display.h"
 #include "board/ports/board_hooks.h"
+#include "board/sub_type_controller.h"
 #include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
 #include "core/time/global_timer.h"
@@ -88,6 +91,7 @@ void BaseItemController::SetUpData(ItemRef record) {
   }
   itemData = std::move(record);
   if (!itemData) return;
+  settingUp_ = true;
   itemDataBase = ResolveItemDataBase(itemData->ID.value_or(""));
   if (!itemDataBase && itemData->ID != kUnknownItemID && b) {
     // An id the definitions do not know becomes the gem item, in the old record's place.
@@ -102,6 +106,7 @@ void BaseItemController::SetUpData(ItemRef record) {
     itemDataBase = ResolveItemDataBase(kUnknownItemID);
   }
   ReSetUpData();
+  settingUp_ = false;
   IgnoreByTutorial = false;
   IsDropInventory = false;
   // A bubble that turns into coins while it is dragged keeps letting the slots hear the pointer.
@@ -194,6 +199,7 @@ void BaseItemController::SetUpItemStatusNone() {
   if (platform::Image* tile = Tile.get()) tile->SetMaterial(plain);
   isSource = itemDataBase && itemDataBase->CanDropItem();
   const int subType = itemDataBase ? itemDataBase->SubType : 0;
+  AttachParts();
   if (subType == 1 || isSource || itemData->UnlockStart == 1) SubscribeClock();
   if (EffectItemController* fx = effects.get()) {
     const std::string id = itemData->ID.value_or("");
@@ -378,7 +384,12 @@ void BaseItemController::OnTick() {
     }
     return;
   }
-  // The stock and automatic-drop parts of producers tick here once producers exist.
+  if (isSource) {
+    if (lumidell::ItemSourceController* stock = ItemSourceController.get(); stock && stock->OnTick()) CheckCanDropItem();
+  }
+  if (itemData && itemDataBase && itemDataBase->SubType == 1) {
+    if (lumidell::SubTypeController* auto_ = SubTypeController.get(); auto_ && auto_->OnTick()) CheckCanDropItem();
+  }
 }
 
 void BaseItemController::OnAddTime(int sec) {
@@ -448,6 +459,7 @@ platform::Routine BaseItemController::ChangeAtEndOfFrame(std::string itemID1, bo
 
 void BaseItemController::OnRemove() {
   UnsubscribeClock();
+  ReleaseParts();
   BoardController* b = board();
   if (b) {
     b->RemoveIngameItemData(itemData);
@@ -737,6 +749,180 @@ void BaseItemController::CheckDropItemAfterMerge(const ItemDataBase& newItemData
       b->SpawnItemController(kMergeExpID, *slot, from, ITEM_STATUS::NONE);
     }
   }
+}
+
+// --- producing ----------------------------------------------------------------------------
+
+namespace {
+
+template <class Part>
+Part* TakePart(GameObject& item, const TemplateRef& pattern, hollern::tools::SmartPool* pool, const char* name) {
+  GameObject* go = pool && pattern ? pool->Spawn(pattern, item) : nullptr;
+  if (!go) go = &item.CreateChild(name);
+  if (auto* part = go->GetComponent<Part>()) return part;
+  return &go->AddComponent<Part>();
+}
+
+void GiveBack(GameObject& part, hollern::tools::SmartPool* pool) {
+  if (pool) {
+    pool->Despawn(part);
+  } else {
+    part.world().Destroy(part);
+  }
+}
+
+}  // namespace
+
+void BaseItemController::AttachParts() {
+  BoardController* b = board();
+  hollern::tools::SmartPool* objects = b ? b->pool() : nullptr;
+  ResourceHelper* catalogue = b ? b->resources() : nullptr;
+  EffectItemController* fx = effects.get();
+  if (isSource || itemData->UnlockStart > 0) {
+    lumidell::ItemSourceController* stock = ItemSourceController.get();
+    if (!stock) {
+      stock = TakePart<lumidell::ItemSourceController>(
+          gameObject(), catalogue ? catalogue->pfItemSourceController : TemplateRef{}, objects, "ItemSourceController");
+      ItemSourceController = *stock;
+    }
+    stock->SetUpData(itemData, itemDataBase, fx, b);
+    if (stock->SetCurrentItemCandrop()) CheckCanDropItem();
+  } else if (lumidell::ItemSourceController* stale = ItemSourceController.get()) {
+    GiveBack(stale->gameObject(), objects);
+    ItemSourceController.reset();
+  }
+  if (itemDataBase && itemDataBase->SubType == 1) {
+    itemData->SetCurrentSubTypeItemCandrop(*itemDataBase, Now());
+    lumidell::SubTypeController* auto_ = SubTypeController.get();
+    if (!auto_) {
+      auto_ = TakePart<lumidell::SubTypeController>(
+          gameObject(), catalogue ? catalogue->pfSubTypeController : TemplateRef{}, objects, "SubTypeController");
+      SubTypeController = *auto_;
+    }
+    auto_->SetUpData(itemData, itemDataBase, fx, b);
+    CheckCanDropItem();
+  } else if (lumidell::SubTypeController* stale = SubTypeController.get()) {
+    GiveBack(stale->gameObject(), objects);
+    SubTypeController.reset();
+  }
+}
+
+void BaseItemController::ReleaseParts() {
+  BoardController* b = board();
+  hollern::tools::SmartPool* objects = b ? b->pool() : nullptr;
+  if (lumidell::ItemSourceController* stock = ItemSourceController.get()) GiveBack(stock->gameObject(), objects);
+  if (lumidell::SubTypeController* auto_ = SubTypeController.get()) GiveBack(auto_->gameObject(), objects);
+  ItemSourceController.reset();
+  SubTypeController.reset();
+}
+
+void BaseItemController::SetCurrentItemCandrop() {
+  if (lumidell::ItemSourceController* stock = ItemSourceController.get(); stock && stock->SetCurrentItemCandrop()) {
+    CheckCanDropItem();
+  }
+}
+
+std::string BaseItemController::GetInitItemID(const std::string&) { return ""; }
+
+void BaseItemController::DOCanDropItemAnimation() {
+  EffectItemController* fx = effects.get();
+  if (!fx || !itemDataBase) return;
+  const int type = itemDataBase->ItemType;
+  if (type != 6 && type != 7) fx->SetActiveItemEff(ITEM_EFFECT::effCanDrop, true);
+  fx->PlayAnimationItemTouchIdle();
+}
+
+void BaseItemController::DOCanDropSubTypeItemAnimation() {
+  SetActiveItemEff(ITEM_EFFECT::effCanDropSub, true);
+  DOCanMergeAnimation();
+}
+
+void BaseItemController::CheckCanDropItem() {
+  if (!itemData || !itemDataBase) return;
+  BoardController* b = board();
+  EffectItemController* fx = effects.get();
+  if (b) b->OnReShowInfo(itemData);
+  const int type = itemDataBase->ItemType;
+  if ((itemData->CurrentItemCandrop > 0 || itemData->CurrentSubTypeItemCandrop > 0) && fx) fx->HideClock();
+  if (itemData->CurrentItemCandrop > 0) {
+    if (type != 2 && type != 4) SetActiveItemEff(ITEM_EFFECT::effChestCanDrop, true);
+    DOCanDropItemAnimation();
+    const ResourceHelper* catalogue = b ? b->resources() : nullptr;
+    SetActiveItemEff(ITEM_EFFECT::goTapMe, !(catalogue && catalogue->IsDoneTask0_1_12));
+    return;
+  }
+  SetActiveItemEff(ITEM_EFFECT::goTapMe, false);
+  SetActiveItemEff(ITEM_EFFECT::effCanDrop, false);
+  if (itemData->CurrentSubTypeItemCandrop > 0) {
+    DOCanDropSubTypeItemAnimation();
+    return;
+  }
+  SetActiveItemEff(ITEM_EFFECT::effCanDropSub, false);
+  const std::string last = itemDataBase->DropItemLastID.value_or("");
+  if (last.empty() || itemData->CurrentItemCandrop < 0) {
+    KillCanMergeAnimation();
+    return;
+  }
+  EndOfStock();
+}
+
+void BaseItemController::EndOfStock() {
+  BoardController* b = board();
+  const std::string last = itemDataBase ? itemDataBase->DropItemLastID.value_or("") : "";
+  if (last != "999_999_999") {
+    Change2OtherItem(last, false);
+    OnReSelectItem();
+    return;
+  }
+  if (settingUp_) {
+    // Bound right now by its slot or the board: it goes once the binding is over.
+    if (isActiveAndEnabled()) StartCoroutine(RemoveAtEndOfFrame());
+    return;
+  }
+  const bool wasSelected = b && b->CurrentSelectedItem.Is(this);
+  OnRemove();
+  if (!b) return;
+  if (wasSelected) b->CurrentSelectedItem.reset();
+  b->OnShowInfo(nullptr);
+  b->CheckSubTypeDrop();
+}
+
+platform::Routine BaseItemController::RemoveAtEndOfFrame() {
+  co_await platform::EndOfFrame{};
+  if (itemData && itemData->CurrentItemCandrop == 0 && itemData->CurrentSubTypeItemCandrop <= 0) EndOfStock();
+}
+
+void BaseItemController::DropItemWhenClick() {
+  BoardController* b = board();
+  if (!b || !itemData || !itemDataBase) return;
+  IHolder* slot = b->GetEmptyItemHolderNearest(point());
+  if (!slot) {
+    Log::Info("DropItemWhenClick no slot");
+    return;
+  }
+  const int type = itemDataBase->ItemType;
+  DataController* data = b->data();
+  if (type != 6 && type != 7) {
+    if (!data || data->Energy() <= 0) {
+      if (IBoardDisplay* display = b->Display()) display->ShowBuyEnergy();
+      return;
+    }
+    data->AddEnergy(-1, true);
+  }
+  PlaySound("sfx_spawn_manual");
+  itemData->CurrentItemCandrop -= 1;
+  itemData->Stack = itemData->CurrentItemCandrop == 0 ? 0 : 1;
+  std::string id = GetInitItemID(std::to_string(itemDataBase->ItemTypeID) + "_" + std::to_string(itemDataBase->ItemType));
+  if (id.empty()) id = itemData->GetItemCanDropID(*itemDataBase, b->random());
+  const ITEM_STATUS status = itemData->GetItemType() == 5 ? ITEM_STATUS::COBWEBBED : ITEM_STATUS::NONE;
+  b->SpawnItemController(id, *slot, gameObject().position(), status);
+  CheckCanDropItem();
+}
+
+void BaseItemController::CheckSubTypeDrop() {
+  if (!itemDataBase || itemDataBase->SubType == 0) return;
+  lumidell::SubTypeController* auto_ = SubTypeController.get();
+  if (auto_ && auto_->DropItem()) KillCanMergeAnimation();
 }
 
 // --- tap ----------------------------------------------------------------------------------

@@ -31,6 +31,8 @@ class PointerEventData;
 
 class BoardController;
 class EffectItemController;
+class ItemSourceController;
+class SubTypeController;
 
 class BaseItemController : public platform::Component, public IItem, public ITimer {
  public:
@@ -65,6 +67,9 @@ class BaseItemController : public platform::Component, public IItem, public ITim
   bool WatchingAdsBubble = false;
   platform::WeakRef<platform::CanvasGroup> canvasGroup;
   platform::WeakRef<BoardController> boardController;
+  // The optional parts, pooled children of the item's object while it has that role.
+  platform::WeakRef<lumidell::ItemSourceController> ItemSourceController;
+  platform::WeakRef<lumidell::SubTypeController> SubTypeController;
 
   // The cell of the bound record; (0, 0) while none is bound.
   Point point() const;
@@ -82,7 +87,7 @@ class BaseItemController : public platform::Component, public IItem, public ITim
   void DoMoveToCenter(bool ShowEffect) override;
   void CalculatePriority() override;
   void CheckTaskComplete() override;
-  void CheckSubTypeDrop() override {}
+  void CheckSubTypeDrop() override;
   bool IsMaxLevel() const override;
   void DOCanMergeAnimation() override;
   void DOSpawnAnimation() override;
@@ -101,10 +106,10 @@ class BaseItemController : public platform::Component, public IItem, public ITim
   void SetActiveItemEff(ITEM_EFFECT effect, bool active) override;
   void SetEnableCanOpenChest(bool enable) override;
   void DoPassvieTutorial() override {}
-  void CheckCanDropItem() override {}
+  void CheckCanDropItem() override;
   void SetWatchingAdsBubble(bool b) override { WatchingAdsBubble = b; }
   ITimer& GetITimer() override { return *this; }
-  void DropItemWhenClick() override {}
+  void DropItemWhenClick() override;
   void SetIgnoreByTutorial(bool b) override { IgnoreByTutorial = b; }
   platform::GameObject& GetTransform() override { return gameObject(); }
   void SetIsDropInventory(bool b) override { IsDropInventory = b; }
@@ -128,6 +133,14 @@ class BaseItemController : public platform::Component, public IItem, public ITim
   void OnMerge();
   void CheckSealCarton();
   void CheckDropItemAfterMerge(const ItemDataBase& newItemDataBase);
+
+  // --- producing ----------------------------------------------------------------------------
+  // Asks the stock part to recharge; refreshes the marks when it reports a change.
+  void SetCurrentItemCandrop();
+  // A scripted first drop for the root "chain_type"; "" when there is none.
+  virtual std::string GetInitItemID(const std::string& ItemIDRoots);
+  virtual void DOCanDropItemAnimation();
+  void DOCanDropSubTypeItemAnimation();
 
  protected:
   BaseItemController() = default;
@@ -168,6 +181,11 @@ class BaseItemController : public platform::Component, public IItem, public ITim
 
  private:
   platform::Routine ChangeAtEndOfFrame(std::string itemID1, bool saveData);
+  platform::Routine RemoveAtEndOfFrame();
+  void AttachParts();
+  void ReleaseParts();
+  // The producer's stock is used up and its definition names what becomes of it.
+  void EndOfStock();
   void FollowPointer(const platform::PointerEventData& eventData);
   void SetCatchesPointer(bool on);
   bool DragAllowed() const;
@@ -175,6 +193,8 @@ class BaseItemController : public platform::Component, public IItem, public ITim
   int dragPointer_ = -1;
   // Hidden mid-drag: back into the origin slot when shown again.
   bool returnPending_ = false;
+  // While the record is being bound the item is not on its slot yet, so it must not go.
+  bool settingUp_ = false;
 };
 
 }  // namespace lumidell

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "board/base_item_controller.h"
+#include "board/ports/board_display.h"
 #include "board/ports/board_hooks.h"
 #include "core/data/number_text.h"
 #include "platform/base/guid.h"
@@ -72,6 +73,10 @@ double BoardController::Now() const {
   const GlobalTimer* clock = gameClock();
   return clock ? clock->GetUnixTimeStampNow() : 0.0;
 }
+
+IBoardDisplay* BoardController::Display() const { return world().parts().Get<IBoardDisplay>(); }
+
+std::string BoardController::GetInitItemID(const std::string&) { return ""; }
 
 void BoardController::PlaySound(const std::string& clip) const {
   if (AudioController* sounds = audio()) sounds->PlaySoundGamePlay(clip);

@@ -35,6 +35,8 @@ namespace lumidell {
 using ItemHandle = Handle<IItem>;
 using HolderHandle = Handle<IHolder>;
 
+class IBoardDisplay;
+
 class BoardController : public platform::Component {
  public:
   static constexpr int MaxX = 7;
@@ -56,6 +58,8 @@ class BoardController : public platform::Component {
   platform::IGuidSource& guids() const { return guids_; }
   ITaskNotification& taskPanel() const { return taskPanel_; }
   IBoardTutorial& tutorial() const { return tutorial_; }
+  // The heads-up display of the board's scene; null when none is plugged.
+  IBoardDisplay* Display() const;
   // "Now" on the game clock; 0 once the clock is gone.
   double Now() const;
   void PlaySound(const std::string& clip) const;
@@ -93,6 +97,10 @@ class BoardController : public platform::Component {
   // Puts the record's item on the slot; null when no item object could be made.
   virtual IItem* SpawnItemController(const ItemRef& iid, IHolder& ih, platform::Vec3 spawnpos);
   virtual bool IsInGamePlay() const { return true; }
+  // The next scripted first drop of a producer root ("chain_type"); "" when there is none.
+  virtual std::string GetInitItemID(const std::string& RootID);
+  // Shows or refreshes the reward queue's button.
+  virtual void InitInQueueItem() {}
 
   // --- binding and record lists -------------------------------------------------------------
   // Takes effect only until the first build.

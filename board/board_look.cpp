@@ -4,14 +4,21 @@
 #include <string>
 
 #include "board/board_controller.h"
+#include "board/display_item.h"
+#include "board/drop_item_fly.h"
 #include "board/effect_item_controller.h"
 #include "board/item_controller.h"
 #include "board/item_holder.h"
+#include "board/item_in_queue_controller.h"
+#include "board/item_source_controller.h"
+#include "board/sub_type_controller.h"
 #include "core/app/resource_helper.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace lumidell::board_look {
 
@@ -165,9 +172,58 @@ std::vector<TemplateRef> EffectTemplates() {
 
 TemplateRef ItemTemplate() { return MakeTemplate("BoardItem", BuildItem); }
 
+TemplateRef QueueButtonTemplate() {
+  return MakeTemplate("goInQueue", [](GameObject& go) {
+    go.SetSizeDelta({kQueueButton, kQueueButton});
+    GameObject& ring = Child(go, "Ring", {0.0, 0.0}, {kQueueButton, kQueueButton});
+    Shape(ring, kFrame, kQueueButton / 2.0);
+    GameObject& face = Child(go, "Face", {0.0, 0.0}, {kQueueButton - 12.0, kQueueButton - 12.0});
+    auto& button = face.AddComponent<platform::Button>();
+    Shape(face, kSlotLight, (kQueueButton - 12.0) / 2.0, true);
+    (void)button;
+    GameObject& icon = Child(go, "Icon", {0.0, 0.0}, {kQueueButton - 44.0, kQueueButton - 44.0});
+    auto& display = go.AddComponent<DisplayItem>();
+    display.image = Emoji(icon, "");
+    GameObject& badge = Child(go, "notification", {kQueueButton / 2.0 - 14.0, kQueueButton / 2.0 - 14.0}, {52.0, 52.0});
+    Shape(badge, Color::FromRgb(0xE5484D), 26.0);
+    GameObject& number = Child(badge, "txtNumber", {0.0, 0.0}, {52.0, 52.0});
+    auto& text = number.AddComponent<platform::Text>();
+    text.SetFontSize(30.0);
+    text.SetColor(Color::White());
+    text.SetAlignment(platform::TextAnchor::MiddleCenter);
+    text.SetRaycastTarget(false);
+    auto& queue = go.AddComponent<ItemInQueueController>();
+    queue.notification = badge;
+    queue.txtNumber = text;
+    // The face catches the tap; the controller sits on the root with the icon.
+    button.onClick.Add(queue, [q = platform::WeakRef<ItemInQueueController>(queue)] {
+      if (ItemInQueueController* c = q.get()) c->OnClick();
+    });
+  });
+}
+
+TemplateRef FlyIconTemplate() {
+  return MakeTemplate("FlyItem", [](GameObject& go) {
+    go.SetSizeDelta({72.0, 72.0});
+    auto& display = go.AddComponent<DisplayItem>();
+    display.image = Emoji(go, "");
+    go.AddComponent<DropItemFly>();
+  });
+}
+
 void Install(ResourceHelper& catalogue) {
   if (catalogue.ItemsEffect.empty()) catalogue.ItemsEffect = EffectTemplates();
   if (catalogue.itemStaus.empty()) catalogue.itemStaus = StatusLooks();
+  if (!catalogue.pfInQueueItem) catalogue.pfInQueueItem = QueueButtonTemplate();
+  if (!catalogue.pfFlyItem) catalogue.pfFlyItem = FlyIconTemplate();
+  if (!catalogue.pfItemSourceController) {
+    catalogue.pfItemSourceController =
+        MakeTemplate("ItemSourceController", [](GameObject& go) { go.AddComponent<ItemSourceController>(); });
+  }
+  if (!catalogue.pfSubTypeController) {
+    catalogue.pfSubTypeController =
+        MakeTemplate("SubTypeController", [](GameObject& go) { go.AddComponent<SubTypeController>(); });
+  }
 }
 
 GameObject& BuildBoardView(GameObject& parent, BoardController& board, Vec2 centre, bool eventSlots) {

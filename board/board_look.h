@@ -25,6 +25,7 @@ namespace board_look {
 inline constexpr double kCell = 146.0;      // slot pitch, canvas units
 inline constexpr double kTile = 136.0;      // slot tile
 inline constexpr double kItemTile = 124.0;  // item tile inside a slot
+inline constexpr double kQueueButton = 150.0;  // the reward queue's button
 inline constexpr platform::Color kFrame = platform::Color::FromRgb(0x8C6A4F);
 inline constexpr platform::Color kSlotLight = platform::Color::FromRgb(0xF6E7C8);
 inline constexpr platform::Color kSlotDark = platform::Color::FromRgb(0xEEDCB8);
@@ -40,6 +41,10 @@ std::vector<IconSprite> StatusLooks();
 std::vector<TemplateRef> EffectTemplates();
 // The template every board item is spawned from.
 TemplateRef ItemTemplate();
+// The reward queue's button: the head's icon, the number waiting and the badge.
+TemplateRef QueueButtonTemplate();
+// A small flying icon that carries a DropItemFly.
+TemplateRef FlyIconTemplate();
 // Gives the catalogue the board's looks unless the scene has set them.
 void Install(ResourceHelper& catalogue);
 

@@ -1,18 +1,25 @@
 #pragma once
-// The small flying icon of drops and rewards: it flies from where it stands to a point along a
-// curve bent to the left, then reports its arrival and goes back to the object pool.
+// The small flying icon of drops and rewards: it flies from where it stands to a point (or a
+// target it follows) along a curve bent to the left, then reports its arrival and goes back to
+// the object pool.
 //
 // The curve's numbers (the bend, the arrival distance) are in scene units: the canvas seen by
 // the game's camera, centred on the screen and 19.2 units high, so one scene unit is 100 canvas
 // units. Positions given and taken are world (canvas) positions.
 
 #include <functional>
+#include <utility>
 
 #include "platform/engine/component.h"
 #include "platform/engine/geometry.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/weak_ref.h"
 
 namespace lumidell {
+
+namespace platform {
+class GameObject;
+}
 
 namespace fly_space {
 inline constexpr double kCanvasUnitsPerSceneUnit = 100.0;
@@ -24,13 +31,23 @@ inline platform::Vec2 ToWorld(platform::Vec2 scene) { return scene * kCanvasUnit
 
 class DropItemFly final : public platform::Component {
  public:
+  // A flight still out after this much real time lands where it is aimed.
+  static constexpr double kMaxFlightSeconds = 3.0;
+
   // Flies to (x, y) in world space; the curve parameter advances by frame time x speed x 2, so at
-  // speed 1 the flight takes half a second of game time. Within 1 scene unit of the point it
-  // waits 0.05 s of real time, calls `callback` (when given) and returns its object to the pool.
-  // An inactive icon does not fly and never calls back; neither does one returned to the pool
-  // while it flies. The last step lands on the point itself, so every flight that runs ends
-  // within its half second (a speed that is not positive lands at once).
+  // speed 1 the flight takes half a second of game time (a speed that is not a positive number
+  // flies at speed 1). Within 1 scene unit of the point it waits 0.05 s of real time, calls
+  // `callback` (when given) and returns its object to the pool. An inactive icon does not fly and
+  // never calls back; neither does one returned to the pool while it flies. The last step lands
+  // on the point itself, and a crawl is cut short after kMaxFlightSeconds, so every flight that
+  // runs reports once within bounded time.
   void DOMove(double x, double y, float speed, std::function<void()> callback);
+  void DOMove(platform::Vec3 pos, float speed, std::function<void()> callback) {
+    DOMove(pos.x, pos.y, speed, std::move(callback));
+  }
+  // The same to a target object, followed while it lives and is shown; once it is gone the icon
+  // flies on to where it was last seen.
+  void DOMove(platform::GameObject& target, float speed, std::function<void()> callback);
 
   // (1 - t)^2 p0 + 2 (1 - t) t p1 + t^2 p2.
   static platform::Vec2 CalculateQuadraticBezierPoint(float t, platform::Vec2 p0, platform::Vec2 p1, platform::Vec2 p2);
@@ -43,7 +60,8 @@ class DropItemFly final : public platform::Component {
   void OnDisable() override { flying_ = false; }
 
  private:
-  platform::Routine IMove(platform::Vec2 pos, float speed, std::function<void()> callback);
+  platform::Routine IMove(platform::Vec2 pos, platform::WeakRef<platform::GameObject> target, float speed,
+                          std::function<void()> callback);
 
   bool flying_ = false;
 };

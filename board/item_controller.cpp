@@ -2,9 +2,14 @@
 
 #include "board/board_controller.h"
 #include "board/effect_item_controller.h"
+#include "board/item_source_controller.h"
+#include "board/ports/board_display.h"
 #include "board/ports/board_hooks.h"
+#include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
+#include "core/services/cloud_service_controller.h"
 #include "core/tools/smart_pool.h"
+#include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/pointer_event_data.h"
 
@@ -71,8 +76,7 @@ void ItemController::OnSelectItem(bool keepTweens) {
   if (itemData->ITEM_STATUS != ITEM_STATUS::NONE || !itemDataBase) return;
   switch (itemDataBase->ItemType) {
     case 4:
-      // Collecting a consumable pays it out; until the payment exists the item stays where it
-      // is rather than vanish unpaid.
+      Collect();
       return;
     case 6:
       if (itemData->UnlockStart == 2) DropItemWhenClick();
@@ -85,6 +89,148 @@ void ItemController::OnSelectItem(bool keepTweens) {
         DropItemWhenClick();
       }
   }
+}
+
+}  // namespace lumidell
+
+namespace lumidell {
+
+void ItemController::DropItemWhenClick() {
+  BaseItemController::DropItemWhenClick();
+  if (BoardController* b = board()) b->tutorial().ReCheckMergeTut(nullptr);
+}
+
+std::string ItemController::GetInitItemID(const std::string& ItemIDRoots) {
+  BoardController* b = board();
+  return b ? b->GetInitItemID(ItemIDRoots) : "";
+}
+
+void ItemController::DOCanDropItemAnimation() {
+  BaseItemController::DOCanDropItemAnimation();
+  DoPassvieTutorial();
+}
+
+void ItemController::DoPassvieTutorial() {
+  BoardController* b = board();
+  if (!b || !itemData || itemData->CurrentItemCandrop <= 0) return;
+  const ResourceHelper* catalogue = b->resources();
+  const DataController* data = b->data();
+  if (catalogue && catalogue->IsDoneTask0_1_4) return;
+  if (!data || !data->IsDoneTutorial("0007_1")) return;
+  b->tutorial().AcvitePassiveHand(gameObject().position(), itemData->InstanceID);
+}
+
+void ItemController::OnTick() {
+  BaseItemController::OnTick();
+  if (!itemData || !itemDataBase || itemDataBase->ItemType != 6 || itemData->UnlockStart != 1) return;
+  const float elapsed = static_cast<float>(Now() - itemData->DropItemTimeStamp);
+  const float needed = static_cast<float>(itemDataBase->StackRecharge);
+  if (elapsed < needed) {
+    if (EffectItemController* fx = effects.get()) fx->ShowClock(needed > 0.0f ? elapsed / needed : 1.0f, false);
+    return;
+  }
+  if (lumidell::ItemSourceController* stock = ItemSourceController.get(); stock && stock->SetCurrentItemCandrop()) {
+    CheckCanDropItem();
+  }
+}
+
+using platform::GameObject;
+using platform::Log;
+
+void ItemController::Collect() {
+  BoardController* b = board();
+  if (!b || !itemData || !itemDataBase) return;
+  DataController* data = b->data();
+  const ResourceHelper* catalogue = b->resources();
+  IBoardDisplay* display = b->Display();
+  CloudServiceController* cloud = CloudServiceController::Instance(world());
+  const int level = itemDataBase->ItemLevel;
+  bool priced = true;
+  auto amountIn = [&](const std::vector<int>& table) {
+    const std::optional<int> amount = ResourceHelper::AmountAtLevel(table, level);
+    if (!amount) priced = false;
+    return amount.value_or(0);
+  };
+  // Priced before anything is paid: an item whose level the table does not reach stays on the
+  // board instead of vanishing for nothing.
+  if (catalogue) {
+    switch (itemDataBase->ItemTypeID) {
+      case 20: amountIn(catalogue->GoldItem); break;
+      case 22: amountIn(catalogue->EnergyItem); break;
+      case 27: amountIn(catalogue->TimeSipItem); break;
+      case 35: amountIn(catalogue->GemItem); break;
+      case 36: amountIn(catalogue->ExpItem); break;
+      default: break;
+    }
+  }
+  if (!priced) {
+    Log::Warning("Collect: no amount for " + itemData->ID.value_or("") + "; it stays on the board");
+    return;
+  }
+  GameObject& from = gameObject();
+  switch (itemDataBase->ItemTypeID) {
+    case 20: {
+      const int amount = catalogue ? amountIn(catalogue->GoldItem) : 0;
+      if (display) {
+        display->SpawnRewardCoin(amount, from, true);
+      } else if (data) {
+        data->AddGold(amount, true);
+      }
+      PlaySound("sfx_collect_coins");
+      if (cloud) cloud->EarnGold("coin_earn_item_use", amount);
+      break;
+    }
+    case 22: {
+      const int amount = catalogue ? amountIn(catalogue->EnergyItem) : 0;
+      if (display) {
+        display->SpawnRewardEnergy(amount, from, true);
+      } else if (data) {
+        data->AddEnergy(amount, true);
+      }
+      PlaySound("sfx_collect_energy");
+      if (cloud) cloud->LogEventEarnVirtualCurrency("energy", "item", amount);
+      break;
+    }
+    case 27: {
+      const int seconds = catalogue ? amountIn(catalogue->TimeSipItem) : 0;
+      b->OnUseItemSpeedUp(seconds);
+      PlaySound("sfx_activate_timeskip");
+      if (cloud) {
+        cloud->FASetEvent("booster_used",
+                          {{"source", CloudServiceController::ConvertTaskID2Number(itemData->ID.value_or(""))},
+                           {std::string(StandardAnalytics::kParameterLevelName),
+                            data ? data->GetCurrentTopTask() : std::string()}});
+      }
+      break;
+    }
+    case 35: {
+      const int amount = catalogue ? amountIn(catalogue->GemItem) : 0;
+      if (display) {
+        display->SpawnRewardGem(amount, from, true);
+      } else if (data) {
+        data->AddGem(amount, true);
+      }
+      PlaySound("sfx_collect_gems");
+      if (cloud) cloud->EarnGem("gem_earn_item_use", amount);
+      break;
+    }
+    case 36: {
+      const int amount = catalogue ? amountIn(catalogue->ExpItem) : 0;
+      PlaySound("sfx_collect_experience");
+      if (display) {
+        display->SpawnRewardEXP(amount, from, true);
+      } else if (data) {
+        data->AddEXP(amount, true);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  OnRemove();
+  b->OnShowInfo(nullptr);
+  b->CheckSubTypeDrop();
+  b->CurrentSelectedItem.reset();
 }
 
 }  // namespace lumidell

@@ -18,6 +18,11 @@ class ItemController final : public BaseItemController,
   void OnRemove() override;
   void OnSelectItem(bool keepTweens) override;
   void CheckTaskComplete() override;
+  void DropItemWhenClick() override;
+  std::string GetInitItemID(const std::string& ItemIDRoots) override;
+  void DOCanDropItemAnimation() override;
+  void DoPassvieTutorial() override;
+  void OnTick() override;
 
   void OnBeginDrag(platform::PointerEventData& eventData) override { BeginDrag(eventData); }
   void OnDrag(platform::PointerEventData& eventData) override { Drag(eventData); }
@@ -29,6 +34,10 @@ class ItemController final : public BaseItemController,
   void HidePassiveHand() override;
   bool CanDropMergeBubble() const override;
   void FinishMerge(const ItemRef& result) override;
+
+ private:
+  // A consumable's second tap: pays it out and takes it off the board.
+  void Collect();
 };
 
 }  // namespace lumidell

@@ -28,6 +28,10 @@ void MainBoardLink::CheckItemOnBoardTask() {
   if (BoardController* board = board_.get()) board->CheckItemOnBoardTask();
 }
 
+void MainBoardLink::InitInQueueItem() {
+  if (BoardController* board = board_.get()) board->InitInQueueItem();
+}
+
 void MainBoardLink::EnableAllChestCanOpen(bool enable) {
   BoardController* board = board_.get();
   if (!board) return;

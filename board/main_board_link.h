@@ -23,8 +23,7 @@ class MainBoardLink final : public IMainBoard {
   void DestroyItem(const ItemRef& iid) override;
   void RemoveIngameItemData(const ItemRef& iid) override;
   void CheckItemOnBoardTask() override;
-  // The queue button is not on the board yet.
-  void InitInQueueItem() override {}
+  void InitInQueueItem() override;
   void EnableAllChestCanOpen(bool enable) override;
 
  private:

@@ -11,7 +11,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libpugixml-dev
   libsqlite3-dev libssl-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth xdotool x11-apps
 )
 
 missing=()

@@ -2,7 +2,10 @@
 // What board items ask of the task panel and the tutorial driver, which live in higher layers.
 // Each part plugs its own implementation in when it exists; until then nothing happens.
 
+#include <string>
+
 #include "core/data/ingame_item_data.h"
+#include "platform/engine/geometry.h"
 
 namespace lumidell {
 
@@ -20,6 +23,13 @@ class IBoardTutorial {
   virtual void DeAcvitePassiveHand() = 0;
   // After a merge (with its result) or a producer tap (with none).
   virtual void ReCheckMergeTut(const ItemRef& iid) = 0;
+  // The hints below are the tutorial's own business; a driver that has none keeps these.
+  // An item was placed on the main board: the first-merge lesson looks again.
+  virtual void CheckFirstMergeTutorial() {}
+  // The passive hand over a producer that still has stock.
+  virtual void AcvitePassiveHand(platform::Vec3 /*worldPosition*/, const std::string& /*instanceID*/) {}
+  // A full board: a hand moves from an item's slot to the inventory button.
+  virtual void DoPassiveInventoryTutorial(platform::Vec3 /*from*/, platform::Vec3 /*to*/) {}
 };
 
 class NoTaskNotification final : public ITaskNotification {

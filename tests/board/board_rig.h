@@ -92,9 +92,11 @@ struct Placed {
   ITEM_STATUS status = ITEM_STATUS::NONE;
 };
 
-class BoardRig : public ::testing::Test {
+// `Board` is the board class under test: the plain derived board above, or the main board.
+template <class Board>
+class BasicBoardRig : public ::testing::Test {
  protected:
-  BoardRig() {
+  BasicBoardRig() {
     world.services().Set<platform::IRenderer>(&renderer);
     world.services().Set<platform::IAssetSource>(&assets);
     timer = &world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(deviceClock, serverTime);
@@ -109,7 +111,7 @@ class BoardRig : public ::testing::Test {
     board_look::Install(*catalogue);
     pool = &world.CreateGameObject("SmartPool").AddComponent<hollern::tools::SmartPool>();
     canvas = &platform::CreateCanvasRoot(world, "Canvas");
-    board = &canvas->AddComponent<TestBoard>(BoardServices{*data, *timer, random, dataRig.guids, *catalogue, *pool,
+    board = &canvas->AddComponent<Board>(BoardServices{*data, *timer, random, dataRig.guids, *catalogue, *pool,
                                                             taskPanel, tutorial, audio});
     view = &board_look::BuildBoardView(*canvas, *board, {540.0, 900.0});
     GameData& game = data->GetGameData();
@@ -117,7 +119,7 @@ class BoardRig : public ::testing::Test {
                           game.ListInitItemIDs);
     Frames();  // the game clock starts
   }
-  ~BoardRig() override {
+  ~BasicBoardRig() override {
     world.services().Remove<platform::IAssetSource>();
     world.services().Remove<platform::IRenderer>();
   }
@@ -227,8 +229,10 @@ class BoardRig : public ::testing::Test {
   ResourceHelper* catalogue = nullptr;
   hollern::tools::SmartPool* pool = nullptr;
   GameObject* canvas = nullptr;
-  TestBoard* board = nullptr;
+  Board* board = nullptr;
   GameObject* view = nullptr;
 };
+
+using BoardRig = BasicBoardRig<TestBoard>;
 
 }  // namespace lumidell::boardtest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "board/effect_item_controller.h"
 #include "board/main_board_link.h"
 #include "platform/ui/canvas_group.h"
@@ -66,8 +68,13 @@ TEST_F(ItemBaseTest, ATimeSkipMovesTheItemClocksBackButNeverABubbles) {
   const double producerStamp = producer->DropItemTimeStamp;
   const double bubbleStamp = bubble->BubbleTimeStamp;
   auto* base = dynamic_cast<BaseItemController*>(ItemAt(0, 0));
+  const double periodAge = timer->GetUnixTimeStampNow() - producerStamp;
   board->OnUseItemSpeedUp(600);
-  EXPECT_EQ(producer->DropItemTimeStamp, producerStamp - 600);
+  // The skip ages the recharge period by 600 s, and the tick it runs at once spends the whole
+  // periods that makes: only the remainder is left of the current one.
+  const double recharge = data->GetItemDataBase("2_2_1")->StackRecharge;
+  EXPECT_DOUBLE_EQ(timer->GetUnixTimeStampNow() - producer->DropItemTimeStamp,
+                   std::fmod(periodAge + 600.0, recharge));
   EXPECT_EQ(bubble->BubbleTimeStamp, bubbleStamp);
   EXPECT_TRUE(base->effects->IsEffectOn(ITEM_EFFECT::effUseTimeSkip));
   Seconds(0.6);

@@ -1,0 +1,216 @@
+// A new player's way through the title and the home screen into the board, through the real
+// event system on the manual clock, drawn by the software renderer: the first merges make the
+// first producer, its taps drop items, and the reward queue's button places its item.
+// Set LUMIDELL_SHOT_DIR to keep the pictures.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "app/game_start.h"
+#include "board/game_play_controller.h"
+#include "board/item_in_queue_controller.h"
+#include "core/data/data_controller.h"
+#include "platform/base/asset_store.h"
+#include "platform/base/clock.h"
+#include "platform/base/guid.h"
+#include "platform/base/memory_preferences.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/main_loop.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/world.h"
+#include "platform/render/png.h"
+#include "platform/render/sdl_renderer.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/ui/canvas_renderer.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/input.h"
+#include "platform/ui/input_event.h"
+#include "platform/ui/text.h"
+#include "tests/testkit/temp_dir.h"
+
+namespace lumidell {
+namespace {
+
+using platform::GameObject;
+using platform::Vec2;
+
+class HomeScenesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* resources = std::getenv("LUMIDELL_RESOURCES");
+    if (!resources || !*resources) GTEST_SKIP() << "LUMIDELL_RESOURCES is not set";
+    assets.emplace(resources);
+    auto made = platform::CreateOffscreenRenderer({720, 1280});
+    ASSERT_TRUE(made.ok()) << made.message();
+    renderer = std::move(made.value());
+    world.services().Set<platform::IRenderer>(renderer.get());
+    world.services().Set<platform::IAssetSource>(&*assets);
+    game = std::make_unique<app::GameStart>(app::GameMachine{world, dir.path(), *assets, preferences, deviceClock, guids},
+                                            app::GameStartOptions{false, {RemoteFetchBehaviour::Fetch::Succeed, 0.3}});
+    ASSERT_TRUE(game->RegisterScenes().ok());
+    ASSERT_TRUE(game->Begin().ok());
+    loop.RunFor(1.0);
+  }
+  void TearDown() override {
+    world.services().Remove<platform::IAssetSource>();
+    world.services().Remove<platform::IRenderer>();
+  }
+
+  std::string ActiveScene() const { return world.scenes().GetActiveScene().name(); }
+  GameObject* Named(const std::string& name) const {
+    for (GameObject* root : world.scenes().GetActiveScene().GetRootGameObjects()) {
+      if (GameObject* found = FindIn(*root, name)) return found;
+    }
+    return nullptr;
+  }
+  static GameObject* FindIn(GameObject& go, const std::string& name) {
+    if (go.name() == name && go.activeInHierarchy()) return &go;
+    for (int i = 0; i < go.childCount(); ++i) {
+      if (GameObject* found = FindIn(*go.GetChild(i), name)) return found;
+    }
+    return nullptr;
+  }
+  Vec2 ScreenOf(const GameObject& go) const {
+    const platform::Rect r = go.WorldRect();
+    return renderer->viewport().CanvasToScreen({r.x + r.width / 2.0, r.y + r.height / 2.0});
+  }
+  void TapAt(Vec2 screen) {
+    source.PressAt(screen);
+    loop.RunFrame();
+    source.ReleaseAt(screen);
+    loop.RunFor(0.8);
+  }
+  void TapName(const std::string& name) {
+    GameObject* go = Named(name);
+    ASSERT_NE(go, nullptr) << "no active object " << name;
+    TapAt(ScreenOf(*go));
+  }
+  Vec2 Cell(int x, int y) const {
+    GamePlayController* board = GamePlayController::Instance(world);
+    return ScreenOf(board->GetItemHolder(Point(x, y))->GetTransform());
+  }
+  void DragCell(Point from, Point to) {
+    source.PressAt(Cell(from.X, from.Y));
+    loop.RunFrame();
+    for (int i = 1; i <= 6; ++i) {
+      source.MoveTo(Cell(from.X, from.Y) + (Cell(to.X, to.Y) - Cell(from.X, from.Y)) * (i / 6.0));
+      loop.RunFrame();
+    }
+    source.ReleaseAt(Cell(to.X, to.Y));
+    loop.RunFor(0.8);
+  }
+  std::string IdAt(int x, int y) const {
+    for (const ItemRef& r : DataController::Instance(world)->GetGameData().IIDOnBoard) {
+      if (r->Point && *r->Point == Point(x, y)) return r->ID.value_or("?");
+    }
+    return "";
+  }
+  std::string TextOf(const std::string& name) const {
+    GameObject* go = Named(name);
+    auto* text = go ? go->GetComponent<platform::Text>() : nullptr;
+    return text ? text->text() : "<none>";
+  }
+  platform::PixelImage Shoot(const std::string& file) {
+    platform::CanvasRenderer(world, *renderer).Render();
+    auto shot = renderer->Capture();
+    EXPECT_TRUE(shot.ok()) << shot.message();
+    const char* keep = std::getenv("LUMIDELL_SHOT_DIR");
+    const std::filesystem::path folder = keep && *keep ? std::filesystem::path(keep) : dir.path();
+    EXPECT_TRUE(platform::SavePng(shot.value(), folder / file).ok());
+    return shot.value();
+  }
+  // Distinct colours in a canvas rectangle: a drawn board has many, an empty one a handful.
+  std::size_t Colours(const platform::PixelImage& shot, platform::Rect area) const {
+    std::set<std::uint32_t> seen;
+    const Vec2 a = renderer->viewport().CanvasToScreen({area.x, area.y});
+    const Vec2 b = renderer->viewport().CanvasToScreen({area.x + area.width, area.y + area.height});
+    for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); y += 3) {
+      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); x += 3) {
+        const std::uint8_t* px = shot.PixelAt(x, y);
+        seen.insert(std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2]);
+      }
+    }
+    return seen.size();
+  }
+
+  testkit::TempDir dir;
+  std::optional<platform::AssetStore> assets;
+  platform::MemoryPreferences preferences;
+  platform::ManualCalendarClock deviceClock{{2026, 5, 6, 10, 0, 0, 0}};
+  platform::SequentialGuidSource guids;
+  platform::ManualClock clock;
+  platform::World world{clock};
+  platform::MainLoop loop{world, clock, 1.0 / 60.0};
+  platform::TweenManager tweens{world};
+  platform::ScriptedInputSource source;
+  platform::Input input{world, source};
+  platform::EventSystem events{world, input};
+  std::unique_ptr<platform::IRenderer> renderer;
+  std::unique_ptr<app::GameStart> game;
+};
+
+TEST_F(HomeScenesTest, ANewPlayerGoesFromTheTitleToTheBoardAndPlaysTheFirstMerges) {
+  ASSERT_EQ(ActiveScene(), "Login");
+  Shoot("title.png");
+  TapName("btnTitlePlay");
+  loop.RunFor(3.0);
+  ASSERT_EQ(ActiveScene(), "GamePlay");
+
+  // The home screen with its counters filled from the new player.
+  EXPECT_EQ(TextOf("txtEnergy"), "100");
+  EXPECT_EQ(TextOf("txtGold"), "100");
+  EXPECT_EQ(TextOf("txtGem"), "100");
+  EXPECT_EQ(TextOf("txtLevel"), "1");
+  EXPECT_EQ(Named("goGamePlay"), nullptr) << "the board waits for the play button";
+  Shoot("home.png");
+
+  TapName("goBtnPlay");
+  GamePlayController* board = GamePlayController::Instance(world);
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(board->IsInGamePlay());
+  DataController* data = DataController::Instance(world);
+  const std::size_t records = data->GetGameData().IIDOnBoard.size();
+  ASSERT_GT(records, 0u);
+  EXPECT_EQ(board->LiveItems().size(), records) << "every saved item is shown";
+  const platform::PixelImage boardShot = Shoot("board.png");
+  EXPECT_GT(Colours(boardShot, {80.0, 240.0, 920.0, 1320.0}), 200u) << "the board shows its items";
+
+  // Three merges up the first chain make the first producer.
+  DragCell({2, 4}, {3, 4});
+  EXPECT_EQ(IdAt(3, 4), "1_1_2");
+  DragCell({3, 4}, {4, 4});
+  EXPECT_EQ(IdAt(4, 4), "1_1_3");
+  DragCell({4, 4}, {2, 5});
+  ASSERT_EQ(IdAt(2, 5), "1_2_4");
+
+  // Its taps drop the scripted first drops for energy.
+  TapAt(Cell(2, 5));
+  TapAt(Cell(2, 5));
+  TapAt(Cell(2, 5));
+  EXPECT_EQ(data->Energy(), 98);
+  EXPECT_EQ(TextOf("txtEnergy"), "98");
+  EXPECT_EQ(data->GetGameData().IIDOnBoard.size(), records - 3 + 2);
+
+  // A reward that waits in the queue: its button stands in its place and a tap places it.
+  auto reward = std::make_shared<IngameItemData>("9_1_1", std::make_shared<Point>(0, 0), guids);
+  data->AddItemInQueue(reward, true);
+  loop.RunFor(0.2);
+  ASSERT_NE(Named("goInQueue"), nullptr);
+  Shoot("board_in_play.png");
+  TapName("goInQueue");
+  EXPECT_TRUE(data->GetGameData().ListItemInQueue.empty());
+  EXPECT_EQ(data->GetGameData().IIDOnBoard.back(), reward);
+
+  // Back to the rooms: the board hides and the home menu shows again.
+  TapName("BtnBack2Decor");
+  EXPECT_FALSE(board->IsInGamePlay());
+  EXPECT_NE(Named("goBtnPlay"), nullptr);
+}
+
+}  // namespace
+}  // namespace lumidell
