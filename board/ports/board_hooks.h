@@ -20,6 +20,8 @@ class IBoardTutorial {
   virtual void DeAcvitePassiveHand() = 0;
   // After a merge (with its result) or a producer tap (with none).
   virtual void ReCheckMergeTut(const ItemRef& iid) = 0;
+  // The merge-chain list has just opened; one tutorial step explains it.
+  virtual void CheckFirstMergeTutorial() {}
 };
 
 class NoTaskNotification final : public ITaskNotification {
