@@ -35,10 +35,11 @@ using theme::TextStyle;
 
 namespace {
 
-constexpr Vec2 kBarButton{150.0, 104.0};
+constexpr Vec2 kBarButton{166.0, 104.0};
 constexpr double kCellTile = 128.0;
 constexpr const char* kCoinIcon = "20_4_1";
 constexpr const char* kGemIcon = "35_4_1";
+constexpr const char* kStorageIcon = "23_6_1";  // the parcel
 constexpr const char* kClockEmoji = "\xE2\x8F\xB1\xEF\xB8\x8F";   // stopwatch
 constexpr const char* kVideoEmoji = "\xF0\x9F\x8E\xAC";           // clapper board
 
@@ -92,15 +93,20 @@ PriceButton MakePriceButton(GameObject& row, const std::string& name, ButtonStyl
   made.button = &theme::MakeButton(row, name, {0.0, 0.0}, kBarButton, "", style);
   made.object = &made.button->gameObject();
   GameObject& face = *made.object->Find("Face");
-  made.title = &TextAt(face, "Title", {0.0, 22.0}, {kBarButton.x - 16.0, 40.0}, title, TextStyle::Caption);
+  made.title = &TextAt(face, "Title", {0.0, 22.0}, {kBarButton.x - 12.0, 40.0}, title, TextStyle::Caption);
+  made.title->SetFontSize(28.0);
   made.title->SetColor(theme::colors::kInkOnColor);
-  GameObject& priceRow = theme::Place(face, "Price", {0.0, -20.0}, {kBarButton.x - 20.0, 44.0});
+  const double w = kBarButton.x - 20.0;
+  GameObject& priceRow = theme::Place(face, "Price", {0.0, -20.0}, {w, 44.0});
+  const double iconX = -w / 2.0 + 22.0;
   if (!iconId.empty()) {
-    IconAt(priceRow, "Icon", {-34.0, 0.0}, 40.0, iconId);
+    IconAt(priceRow, "Icon", {iconX, 0.0}, 40.0, iconId);
   } else {
-    EmojiAt(priceRow, "Icon", {-34.0, 0.0}, 38.0, emoji);
+    EmojiAt(priceRow, "Icon", {iconX, 0.0}, 38.0, emoji);
   }
-  made.price = &TextAt(priceRow, "Value", {18.0, 0.0}, {76.0, 44.0}, "", TextStyle::Button, TextAnchor::MiddleLeft);
+  const double valueLeft = iconX + 26.0;
+  made.price = &TextAt(priceRow, "Value", {(valueLeft + w / 2.0) / 2.0, 0.0}, {w / 2.0 - valueLeft, 44.0}, "",
+                       TextStyle::Button, TextAnchor::MiddleLeft);
   made.price->SetFontSize(38.0);
   return made;
 }
@@ -109,7 +115,7 @@ Button& MakeRoundButton(GameObject& parent, const std::string& name, Vec2 offset
                         ButtonStyle style) {
   Button& button = theme::MakeButton(parent, name, offset, {size, size}, label, style);
   if (GameObject* text = button.gameObject().Find("Face")) {
-    if (auto* t = text->GetComponentInChildren<Text>()) t->SetFontSize(size * 0.55);
+    if (auto* t = text->GetComponentInChildren<Text>(true)) t->SetFontSize(size * 0.55);
   }
   return button;
 }
@@ -204,8 +210,9 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
   bar.BtnInfoDetailDisable = infoOff.gameObject();
   bar.txtInfoName = TextAt(info, "txtInfoName", {-175.0, 62.0}, {500.0, 60.0}, "", TextStyle::Heading,
                            TextAnchor::MiddleLeft);
-  bar.txtInfoDes = TextAt(info, "txtInfoDes", {-245.0, -42.0}, {520.0, 130.0}, "", TextStyle::Caption,
+  bar.txtInfoDes = TextAt(info, "txtInfoDes", {-262.0, -40.0}, {476.0, 136.0}, "", TextStyle::Caption,
                           TextAnchor::UpperLeft);
+  bar.txtInfoDes->SetFontSize(27.0);
 
   GameObject& undo = theme::Place(root, "UndoSell", {-220.0, 0.0}, {560.0, 150.0});
   EmojiAt(undo, "Coins", {-230.0, 0.0}, 84.0, "\xF0\x9F\x92\xB0");  // money bag
@@ -215,17 +222,17 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
   bar.UndoSell = undo;
 
   // The buttons sit in one row packed to the right; the ones a fill hides leave no gap.
-  GameObject& row = theme::Place(root, "Buttons", {262.0, -4.0}, {480.0, kBarButton.y});
+  GameObject& row = theme::Place(root, "Buttons", {250.0, -4.0}, {516.0, kBarButton.y});
   auto& layout = row.AddComponent<CellGrid>();
   layout.rightToLeft = true;
   layout.spacing = {10.0, 0.0};
 
-  PriceButton speedAds = MakePriceButton(row, "BtnSpeedUpAds", ButtonStyle::Secondary, Label(root, "txt_Speed_Up"), "",
+  PriceButton speedAds = MakePriceButton(row, "BtnSpeedUpAds", ButtonStyle::Secondary, Label(root, "txt_Free"), "",
                                          kVideoEmoji);
-  speedAds.title->gameObject().SetActive(false);
   bar.BtnSpeedUpAds = *speedAds.object;
   bar.txtSpeedUpAdsCooldown = *speedAds.price;
-  speedAds.price->SetFontSize(30.0);
+  speedAds.price->SetFontSize(25.0);
+  speedAds.price->SetHorizontalOverflow(platform::HorizontalWrapMode::Overflow);
   bar.gaiBtnSpeedUpAds = speedAds.object->AddComponent<ui::GrayAllImage>();
   bar.ButtonSpeedUpAds = *speedAds.button;
   speedAds.button->onClick.Add(bar, [&bar] { bar.OnBtnSpeedAdsClick(); });
@@ -233,7 +240,8 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
   PriceButton bubbleAds = MakePriceButton(row, "btnUnlockBubbleAds", ButtonStyle::Secondary, Label(root, "txt_Free"),
                                           "", kVideoEmoji);
   bubbleAds.price->SetText(Label(root, "txt_Unlock"));
-  bubbleAds.price->SetFontSize(30.0);
+  bubbleAds.price->SetFontSize(25.0);
+  bubbleAds.price->SetHorizontalOverflow(platform::HorizontalWrapMode::Overflow);
   bar.btnUnlockBubbleAds = *bubbleAds.object;
   bubbleAds.button->onClick.Add(bar, [&bar] { bar.OnBtnUnlockAdsClick(); });
 
@@ -250,7 +258,7 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
   unlock.button->onClick.Add(bar, [&bar] { bar.OnBtnUnlockClick(); });
 
   PriceButton open = MakePriceButton(row, "BtnOpenChest", ButtonStyle::Primary, Label(root, "txt_Open"), "", kClockEmoji);
-  open.price->SetFontSize(30.0);
+  open.price->SetFontSize(28.0);
   bar.BtnOpenChest = *open.object;
   bar.txtOpenTime = *open.price;
   open.button->onClick.Add(bar, [&bar] { bar.OnBtnBtnOpenChestClick(); });
@@ -272,7 +280,7 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
   Button& confirm = theme::MakeButton(row, "BtnSellConfirm", {0.0, 0.0}, {kBarButton.x + 40.0, kBarButton.y}, "",
                                       ButtonStyle::Danger);
   if (GameObject* label = confirm.gameObject().Find("Face")) {
-    bar.txtBtnSellConfirmCooldown = label->GetComponentInChildren<Text>();
+    bar.txtBtnSellConfirmCooldown = label->GetComponentInChildren<Text>(true);
   }
   confirm.onClick.Add(bar, [&bar] { bar.OnBtnConfirmSellClick(); });
   bar.BtnSellConfirm = confirm.gameObject();
@@ -304,8 +312,8 @@ TemplateRef ChainCellTemplate() {
   });
 }
 
-TemplateRef InventoryCellTemplate() {
-  return MakeTemplate("InventoryCell", [](GameObject& go) {
+TemplateRef InventoryCellTemplate(bool infoButton) {
+  return MakeTemplate("InventoryCell", [infoButton](GameObject& go) {
     CellTile(go, theme::colors::kPaperDeep);
     CellIcon(go, 96.0, false);
     GameObject& cobweb = theme::Place(go, "Cobweeb", {0.0, 0.0}, {110.0, 110.0});
@@ -320,8 +328,10 @@ TemplateRef InventoryCellTemplate() {
     hit.SetColor(Color::Clear());
     auto& button = go.AddComponent<Button>();
     button.onClick.Add(cell, [&cell] { cell.OnItemClick(); });
-    Button& info = MakeRoundButton(go, "BtnInfo", {kCellTile / 2.0 - 18.0, kCellTile / 2.0 - 18.0}, 40.0, "i",
+    if (!infoButton) return;
+    Button& info = MakeRoundButton(go, "BtnInfo", {kCellTile / 2.0 - 24.0, kCellTile / 2.0 - 24.0}, 44.0, "i",
                                    ButtonStyle::Secondary);
+    if (auto* label = info.gameObject().GetComponentInChildren<Text>(true)) label->SetColor(theme::colors::kInk);
     info.onClick.Add(cell, [&cell] { cell.OnBtnInfoClick(); });
   });
 }
@@ -394,9 +404,7 @@ ListItemInfoPanelController& BuildListItemInfoPanel(GameObject& canvas, BoardCon
   panel.goExtraSource = extra;
   for (int i = 0; i < 4; ++i) {
     const double x = -w / 2.0 + 330.0 + i * 140.0;
-    GameObject& holder = theme::Place(sources, "Source" + std::to_string(i), {x, 16.0}, {110.0, 110.0});
-    theme::Fill(holder, theme::colors::kPaperDeep, theme::radii::kSmall).SetRaycastTarget(false);
-    GameObject& iconObject = theme::Place(holder, "Icon", {0.0, 0.0}, {84.0, 84.0});
+    GameObject& iconObject = theme::Place(sources, "Source" + std::to_string(i), {x, 16.0}, {96.0, 96.0});
     Image& icon = iconObject.AddComponent<Image>();
     icon.SetRaycastTarget(false);
     panel.SourceIcons.emplace_back(icon);
@@ -416,7 +424,7 @@ ListItemInfoPanelController& BuildListItemInfoPanel(GameObject& canvas, BoardCon
   dropGrid.cell = {kCellTile, kCellTile};
   dropGrid.spacing = {10.0, 10.0};
   panel.TaskContentType6 = dropCells;
-  panel.pfInfoItem1 = InventoryCellTemplate();
+  panel.pfInfoItem1 = InventoryCellTemplate(false);
   drops.SetActive(false);
 
   frame.root->SetActive(false);
@@ -425,32 +433,88 @@ ListItemInfoPanelController& BuildListItemInfoPanel(GameObject& canvas, BoardCon
 
 // --- the inventory ----------------------------------------------------------------------------
 
+namespace {
+
+// Keeps the inventory card as tall as its rows of cells: the ribbon, the close button and the
+// cells hang from the card's top edge, the rim and the paper follow its size.
+class FitCardToCells final : public platform::Component {
+ public:
+  platform::WeakRef<GameObject> card;
+  platform::WeakRef<GameObject> cells;
+  int columns = 6;
+  double rowHeight = 0.0;
+  double chrome = 0.0;
+
+ protected:
+  void Update() override {
+    GameObject* c = card.get();
+    GameObject* grid = cells.get();
+    if (!c || !grid) return;
+    int shown = 0;
+    for (int i = 0; i < grid->childCount(); ++i) shown += grid->GetChild(i)->activeSelf() ? 1 : 0;
+    const int rows = std::max(1, (shown + columns - 1) / columns);
+    c->SetSizeDelta({c->sizeDelta().x, chrome + rows * rowHeight});
+  }
+};
+
+void HangFromTop(GameObject& card) {
+  const Vec2 size = card.sizeDelta();
+  for (int i = 0; i < card.childCount(); ++i) {
+    GameObject& child = *card.GetChild(i);
+    if (child.anchorMin() != Vec2{0.5, 0.5}) continue;  // already stretched
+    if (child.sizeDelta() == size) {
+      // The card's own shadow follows its size.
+      child.SetAnchorMin({0.0, 0.0});
+      child.SetAnchorMax({1.0, 1.0});
+      child.SetSizeDelta({0.0, 0.0});
+      continue;
+    }
+    const Vec2 at = child.anchoredPosition();
+    child.SetAnchorMin({0.5, 1.0});
+    child.SetAnchorMax({0.5, 1.0});
+    child.SetAnchoredPosition({at.x, at.y - size.y / 2.0});
+  }
+}
+
+}  // namespace
+
 InventoryPanelController& BuildInventoryPanel(GameObject& canvas, BoardController& board, IGameAnalytics& analytics) {
   constexpr int kColumns = 6;
-  const Vec2 cardSize{920.0, 1160.0};
-  theme::PanelFrame frame = theme::BuildPanelFrame(canvas, "InventoryPanelController",
-                                                   {.title = Label(canvas, "txt_inventory"), .cardSize = cardSize,
-                                                    .closeButton = true, .sortingOrder = 25});
+  constexpr double kSpacing = 8.0;
+  constexpr int kMostRows = 6;
+  const double rowHeight = kCellTile + kSpacing;
+  const double gridHeight = kMostRows * rowHeight;
+  const Vec2 cardSize{920.0, 0.0};
+  theme::PanelFrame frame = theme::BuildPanelFrame(
+      canvas, "InventoryPanelController",
+      {.title = Label(canvas, "txt_inventory"), .cardSize = {cardSize.x, gridHeight + 300.0}, .closeButton = true,
+       .sortingOrder = 25});
   platform::Animator& animator = theme::AddPanelAnimator(*frame.root);
   auto& panel = frame.root->AddComponent<InventoryPanelController>(board, analytics);
   panel.animator = animator;
   frame.close->onClick.Add(panel, [&panel] { panel.OnHide(); });
   GameObject& content = *frame.content;
-  const double w = content.sizeDelta().x;
-  const double h = content.sizeDelta().y;
-  GameObject& well = theme::Stretch(content, "Well");
-  theme::Fill(well, theme::colors::kPaperDeep.WithAlpha(0.45f), theme::radii::kMedium).SetRaycastTarget(false);
   GameObject& cells = theme::Place(content, "TaskContent", {0.0, 0.0},
-                                   {kColumns * kCellTile + (kColumns - 1) * 6.0, h - 40.0});
+                                   {kColumns * kCellTile + (kColumns - 1) * 6.0, gridHeight});
+  cells.SetAnchorMin({0.5, 1.0});
+  cells.SetAnchorMax({0.5, 1.0});
+  cells.SetAnchoredPosition({0.0, -gridHeight / 2.0 - 16.0});
   auto& grid = cells.AddComponent<CellGrid>();
   grid.columns = kColumns;
   grid.cell = {kCellTile, kCellTile};
-  grid.spacing = {6.0, 8.0};
-  (void)w;
+  grid.spacing = {6.0, kSpacing};
   panel.TaskContent = cells;
-  panel.pfItemInventory = InventoryCellTemplate();
+  panel.pfItemInventory = InventoryCellTemplate(true);
   panel.pfItemInventoryEmpty = EmptyCellTemplate();
   panel.pfItemInventoryBuySlot = BuySlotCellTemplate();
+
+  HangFromTop(*frame.card);
+  auto& fit = frame.root->AddComponent<FitCardToCells>();
+  fit.card = *frame.card;
+  fit.cells = cells;
+  fit.columns = kColumns;
+  fit.rowHeight = rowHeight;
+  fit.chrome = 250.0;
   frame.root->SetActive(false);
   return panel;
 }
@@ -464,7 +528,7 @@ InventoryHolder& BuildInventoryButton(GameObject& parent, BoardController& board
   theme::Fill(rim, theme::colors::kFrame, kSize / 2.0);
   GameObject& face = theme::Stretch(button, "Face", 9.0);
   theme::Fill(face, theme::colors::kPaper, kSize / 2.0 - 9.0).SetRaycastTarget(false);
-  EmojiAt(face, "Icon", {0.0, 6.0}, 84.0, "ð");  // school satchel
+  IconAt(face, "Icon", {0.0, 4.0}, 92.0, kStorageIcon);
   GameObject& effect = theme::Stretch(button, "effect", -14.0);
   theme::Fill(effect, theme::colors::kSecondary.WithAlpha(0.45f), kSize / 2.0 + 14.0).SetRaycastTarget(false);
   effect.SetAsFirstSibling();
@@ -513,6 +577,7 @@ CheatController& BuildCheatPanel(GameObject& parent, DataController& data, Resou
   hideIds.onClick.Add(cheat, [&cheat] { cheat.OnBtnHideIDIngameClick(); });
   hideIds.gameObject().SetActive(false);
   cheat.BtnHideIDIngame = hideIds.gameObject();
+  cheat.CheatIngame = area;
   area.SetActive(false);
   // Until the device is checked the section stays out of sight.
   section.SetActive(false);

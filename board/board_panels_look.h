@@ -64,7 +64,8 @@ CheatController& BuildCheatPanel(platform::GameObject& parent, DataController& d
                                  platform::Vec2 centre);
 
 // The cell templates, also used by the chain list's drop cells.
-TemplateRef InventoryCellTemplate();
+// `infoButton`: the inventory's cells have one; the chain list's drop cells do not.
+TemplateRef InventoryCellTemplate(bool infoButton);
 TemplateRef EmptyCellTemplate();
 TemplateRef BuySlotCellTemplate();
 TemplateRef ChainCellTemplate();

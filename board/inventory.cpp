@@ -34,7 +34,8 @@ void InventoryItemController::SetUpData(const std::string& IDItem) {
   auto* display = gameObject().GetComponent<DisplayItem>();
   if (!display) return;
   ResourceHelper* catalogue = ResourceHelper::Instance(world());
-  display->SetUpData(catalogue ? catalogue->GetIconSprite(IDItem) : IconSprite{}, "", true);
+  // The cell sets the picture's size: the pictures are drawn at any size the layout asks.
+  display->SetUpData(catalogue ? catalogue->GetIconSprite(IDItem) : IconSprite{}, "", false);
 }
 
 void InventoryItemController::SetUpData(const std::string& IDItem, bool showCobweeb) {

@@ -114,7 +114,7 @@ class PanelRig : public BoardRig {
       def->MaxStackSubType = 1;
       data->ItemDataBases.push_back(def);
     }
-    bar = &board_panels_look::BuildInfoDetailView(*canvas, *board, {dataRig.analytics, ads}, {540.0, 130.0});
+    bar = &board_panels_look::BuildInfoDetailView(*canvas, *board, {dataRig.analytics, ads}, {540.0, 114.0});
     Frames();
   }
 
