@@ -231,7 +231,7 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
                                          kVideoEmoji);
   bar.BtnSpeedUpAds = *speedAds.object;
   bar.txtSpeedUpAdsCooldown = *speedAds.price;
-  speedAds.price->SetFontSize(25.0);
+  speedAds.price->SetFontSize(22.0);
   speedAds.price->SetHorizontalOverflow(platform::HorizontalWrapMode::Overflow);
   bar.gaiBtnSpeedUpAds = speedAds.object->AddComponent<ui::GrayAllImage>();
   bar.ButtonSpeedUpAds = *speedAds.button;
@@ -240,7 +240,7 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
   PriceButton bubbleAds = MakePriceButton(row, "btnUnlockBubbleAds", ButtonStyle::Secondary, Label(root, "txt_Free"),
                                           "", kVideoEmoji);
   bubbleAds.price->SetText(Label(root, "txt_Unlock"));
-  bubbleAds.price->SetFontSize(25.0);
+  bubbleAds.price->SetFontSize(22.0);
   bubbleAds.price->SetHorizontalOverflow(platform::HorizontalWrapMode::Overflow);
   bar.btnUnlockBubbleAds = *bubbleAds.object;
   bubbleAds.button->onClick.Add(bar, [&bar] { bar.OnBtnUnlockAdsClick(); });

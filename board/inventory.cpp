@@ -109,10 +109,10 @@ void InventoryPanelController::SetUpData() {
   if (!data) return;
   GameData& game = data->GetGameData();
   for (const ItemRef& record : game.IIDInInventory) {
-    if (InventoryItemController* cell = AddCell(pfItemInventory, "Item")) cell->SetUpData(record);
+    if (InventoryItemController* cell = AddCell(pfItemInventory, "ItemInventory")) cell->SetUpData(record);
   }
   while (static_cast<int>(inventoryItemControllers.size()) < game.InventorySlot) {
-    if (!AddCell(pfItemInventoryEmpty, "Empty")) break;
+    if (!AddCell(pfItemInventoryEmpty, "ItemInventoryEmpty")) break;
   }
   if (game.InventorySlot >= kMaxSlots) return;
   const auto index = static_cast<std::size_t>(std::max(game.InventorySlot, 0));
@@ -122,7 +122,7 @@ void InventoryPanelController::SetUpData() {
     return;
   }
   BuySlotCost = data->BuySlotInventory[index];
-  if (InventoryItemController* cell = AddCell(pfItemInventoryBuySlot, "BuySlot")) cell->SetUpData(std::to_string(BuySlotCost));
+  if (InventoryItemController* cell = AddCell(pfItemInventoryBuySlot, "ItemInventoryBuySlot")) cell->SetUpData(std::to_string(BuySlotCost));
 }
 
 bool InventoryPanelController::OnItemClick(const ItemRef& iid) {
@@ -138,7 +138,7 @@ bool InventoryPanelController::OnItemClick(const ItemRef& iid) {
   if (iid->SubTypeDropTimeStamp != 0) iid->SubTypeDropTimeStamp += stored;
   GameObject* from = BtnInventory.get();
   b->SpawnItemController(iid, *slot, from ? from->position() : slot->GetPosition());
-  if (InventoryItemController* cell = AddCell(pfItemInventoryEmpty, "Empty")) {
+  if (InventoryItemController* cell = AddCell(pfItemInventoryEmpty, "ItemInventoryEmpty")) {
     if (GameObject* content = TaskContent.get()) cell->gameObject().SetSiblingIndex(std::max(content->childCount() - 2, 0));
   }
   b->PlaySound(kSpawnSound);

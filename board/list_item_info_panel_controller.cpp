@@ -118,7 +118,7 @@ void ListItemInfoPanelController::SetUpData(const std::string& IDItem) {
   if (type == 3 || type == 5 || type == 6 || type == 7) {
     RemoveDropCells();
     ShowDropsPart(true);
-    std::shared_ptr<ItemDataBase> definition = data ? data->GetItemDataBase(IDItem) : nullptr;
+    std::shared_ptr<ItemDataBase> definition = GetItemDataBase(IDItem);
     GameObject* drops = TaskContentType6.get();
     if (definition && definition->DropItem && drops && pfInfoItem1) {
       for (const KeyValue& drop : *definition->DropItem) {
@@ -155,6 +155,12 @@ void ListItemInfoPanelController::SetSource(const KeyValueMaxLevel* kv) {
       if (shown) name->SetText(Language::Of(world()).GetKey("name_" + sources[i]));
     }
   }
+}
+
+std::shared_ptr<ItemDataBase> ListItemInfoPanelController::GetItemDataBase(const std::string& ID) {
+  BoardController* b = board();
+  DataController* data = b ? b->data() : nullptr;
+  return data ? data->GetItemDataBase(ID) : nullptr;
 }
 
 std::vector<std::string> ListItemInfoPanelController::SlotItemIDs(const std::string& IDItem, int) {

@@ -4,10 +4,12 @@
 // from, and what producers of types 3, 5 and 7 and chests drop. The event boards derive their
 // panel from this one and override its two virtual operations (recipes, container slots).
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "board/handle.h"
+#include "core/data/item_data_base.h"
 #include "core/data/key_value.h"
 #include "core/tools/template.h"
 #include "platform/engine/component.h"
@@ -66,6 +68,8 @@ class ListItemInfoPanelController : public platform::Component {
   BoardController* board() const { return board_.get(); }
 
  protected:
+  // The definition of a shown id; the event panel also asks the running event.
+  virtual std::shared_ptr<ItemDataBase> GetItemDataBase(const std::string& ID);
   // The ids accepted by one slot of a recipe container; none on the main board.
   virtual std::vector<std::string> SlotItemIDs(const std::string& IDItem, int slot);
 

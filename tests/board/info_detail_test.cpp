@@ -163,17 +163,18 @@ TEST_F(InfoDetailTest, SaleConfirmedThenUndoneBringsTheSameRecordBack) {
   data->SetGold(100);
   bar->SetUpData(record);
 
-  bar->OnBtnSellClick();
+  // Through the bar's own buttons, by the names a scripted play finds them under.
+  Click(bar->BtnSell2);
   EXPECT_EQ(ShownButtons(), Names({"BtnInfoDetail", "BtnSellConfirm"}));
   EXPECT_EQ(TextOf(bar->txtBtnSellConfirmCooldown), "txt_Yes (5s)");
-  bar->OnBtnConfirmSellClick();
+  Click(bar->BtnSellConfirm);
   EXPECT_EQ(data->Gold(), 105);
   EXPECT_EQ(RecordAt(2, 3), nullptr);
   EXPECT_TRUE(bar->UndoSell->activeSelf());
   EXPECT_EQ(ShownButtons(), Names({"BtnUndo"}));
   EXPECT_EQ(Events("game_play_sell_item_coin_earn"), 1);
 
-  bar->OnBtnUndoSellClick();
+  Click(bar->BtnUndo);
   Frames(40);
   EXPECT_EQ(data->Gold(), 100);
   ASSERT_NE(RecordAt(2, 3), nullptr);

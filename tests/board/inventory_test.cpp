@@ -95,8 +95,11 @@ TEST_F(InventoryTest, StoredItemsShowInChainAndLevelOrderWithEqualsInArrivalOrde
   const std::string firstTwin = RecordAt(1, 0)->InstanceID;
   for (int x = 0; x < 4; ++x) StoreByDrag(x, 0);
   ASSERT_TRUE(OnBoard().empty());
-  panel->OnShow();
+  platform::PointerEventData tap;
+  holder->OnPointerClick(tap);
   Frames();
+  EXPECT_EQ(holder->gameObject().name(), "BtnInventory");
+  EXPECT_TRUE(panel->gameObject().activeSelf()) << "a tap on the button opens the panel";
   EXPECT_EQ(Cells(), (std::vector<std::string>{"3_1_2", "3_1_4", "3_1_4", "5_1_2", "empty", "buy"}));
   auto* twin = panel->TaskContent->GetChild(1)->GetComponent<InventoryItemController>();
   EXPECT_EQ(twin->iid->InstanceID, firstTwin);

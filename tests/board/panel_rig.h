@@ -150,6 +150,13 @@ class PanelRig : public BoardRig {
     }
     return n;
   }
+  // A tap on a bar part's button, as the event system delivers it.
+  static void Click(const platform::WeakRef<GameObject>& part) {
+    auto* button = part ? part->GetComponent<platform::Button>() : nullptr;
+    ASSERT_NE(button, nullptr);
+    platform::PointerEventData e;
+    button->OnPointerClick(e);
+  }
   // One game-clock second (the clock ticks on real seconds).
   void Tick(int n = 1) { Seconds(n * 1.0); }
 

@@ -37,7 +37,7 @@ class PanelsScreenshotTest : public PanelRig {
     data->GetItemDataBase("1_2_4")->SellPrice = 10;
     OpenGates(true, true);
     Build({{"3_1_3", {0, 0}}, {"3_1_3", {1, 0}}, {"1_2_4", {3, 0}}, {"23_6_1", {5, 0}}, {"4_1_2", {6, 1}},
-           {"5_1_2", {2, 2}}, {"16_3_1", {4, 3}}, {"90_1_1", {1, 5}}, {"91_2_1", {5, 5}}, {"92_6_1", {2, 7}}});
+           {"5_1_2", {2, 2}}, {"16_3_1", {4, 3}}, {"8_1_2", {1, 5}}, {"9_1_3", {5, 5}}, {"24_6_1", {2, 7}}});
   }
   ~PanelsScreenshotTest() override { world.services().Set<platform::IRenderer>(&renderer); }
 
