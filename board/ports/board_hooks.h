@@ -24,7 +24,8 @@ class IBoardTutorial {
   // After a merge (with its result) or a producer tap (with none).
   virtual void ReCheckMergeTut(const ItemRef& iid) = 0;
   // The hints below are the tutorial's own business; a driver that has none keeps these.
-  // An item was placed on the main board: the first-merge lesson looks again.
+  // An item was placed on the main board, or the merge-chain list opened: the first-merge
+  // lesson looks again.
   virtual void CheckFirstMergeTutorial() {}
   // The passive hand over a producer that still has stock.
   virtual void AcvitePassiveHand(platform::Vec3 /*worldPosition*/, const std::string& /*instanceID*/) {}

@@ -6,8 +6,6 @@
 
 namespace lumidell {
 
-namespace sa = StandardAnalytics;
-
 void CloudServiceController::FASetEvent(std::string_view name, const AnalyticsParameters& parameters) {
   services_.analytics.LogEvent(name, parameters);
 }
@@ -20,16 +18,12 @@ void CloudServiceController::FASetUserProperty(std::string_view name, std::strin
 
 void CloudServiceController::LogEventEarnVirtualCurrency(std::string_view CurrencyName, std::string_view earnSource,
                                                          int value) {
-  FASetEvent(sa::kEventEarnVirtualCurrency, {{std::string(sa::kParameterVirtualCurrencyName), std::string(CurrencyName)},
-                                             {std::string(sa::kParameterValue), std::int64_t{value}},
-                                             {std::string(sa::kParameterItemName), std::string(earnSource)}});
+  lumidell::LogEventEarnVirtualCurrency(*this, CurrencyName, earnSource, value);
 }
 
 void CloudServiceController::LogEventSpendVirtualCurrency(std::string_view CurrencyName, std::string_view Source,
                                                           int value) {
-  FASetEvent(sa::kEventSpendVirtualCurrency, {{std::string(sa::kParameterVirtualCurrencyName), std::string(CurrencyName)},
-                                              {std::string(sa::kParameterValue), std::int64_t{value}},
-                                              {std::string(sa::kParameterItemName), std::string(Source)}});
+  lumidell::LogEventSpendVirtualCurrency(*this, CurrencyName, Source, value);
 }
 
 void CloudServiceController::EarnGold(std::string_view earnSource, int value) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/app/palette.h"
+#include "core/ui/theme.h"
 #include "decoration/bundles/loaded_bundle.h"
 #include "decoration/bundles/room_layout.h"
 #include "decoration/mask_wipe.h"
@@ -24,7 +24,7 @@
 namespace lumidell {
 namespace {
 
-namespace colors = palette;
+namespace colors = theme::colors;
 using platform::AnimatorState;
 using platform::Color;
 using platform::GameObject;

@@ -13,17 +13,6 @@ namespace lumidell::shell {
 using platform::GameObject;
 using platform::Image;
 
-void GrayAllImage::DoGray() {
-  if (Status == kGrey) return;
-  for (Image* image : gameObject().GetComponentsInChildren<Image>()) image->SetMaterial(matGray);
-  Status = kGrey;
-}
-
-void GrayAllImage::UndoGray() {
-  for (Image* image : gameObject().GetComponentsInChildren<Image>()) image->SetMaterial(platform::UiMaterial::Default);
-  Status = kNormal;
-}
-
 void CustomZoneClick::Start() {
   if (Image* image = gameObject().GetComponent<Image>())
     image->SetAlphaHitTestMinimumThreshold(alphaHitTestMinimumThreshold);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/data/key_value.h"
+#include "core/ui/gray_all_image.h"
 #include "platform/engine/component.h"
 #include "platform/engine/weak_ref.h"
 #include "platform/ui/graphic.h"
@@ -21,20 +22,8 @@ class Image;
 
 namespace lumidell::shell {
 
-// Greys a control and everything on it (a locked or unaffordable button) and back.
-class GrayAllImage final : public platform::Component {
- public:
-  static constexpr int kGrey = 1;
-  static constexpr int kNormal = -991;
-
-  platform::UiMaterial matGray = platform::UiMaterial::Grey;
-  int Status = kNormal;
-
-  // The grey look on every image of the object and its active descendants; nothing when grey.
-  void DoGray();
-  // The default look on the same images, whatever the status.
-  void UndoGray();
-};
+// The greying switch lives in core/ui, where the board's panels reach it too.
+using ::lumidell::ui::GrayAllImage;
 
 // Taps on the transparent parts of its image's sprite miss the image.
 class CustomZoneClick final : public platform::Component {

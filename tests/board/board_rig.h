@@ -70,7 +70,9 @@ class RecordingTutorial final : public IBoardTutorial {
  public:
   void DeAcvitePassiveHand() override { ++handsHidden; }
   void ReCheckMergeTut(const ItemRef& iid) override { rechecks.push_back(iid ? iid->ID.value_or("") : "none"); }
+  void CheckFirstMergeTutorial() override { ++chainListChecks; }
   int handsHidden = 0;
+  int chainListChecks = 0;
   std::vector<std::string> rechecks;
 };
 

@@ -1,4 +1,4 @@
-#include "shell/uikit/theme.h"
+#include "core/ui/theme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
-namespace lumidell::shell::theme {
+namespace lumidell::theme {
 
 using platform::Animator;
 using platform::AnimatorState;
@@ -148,8 +148,9 @@ GameObject& AddShadow(GameObject& parent, Vec2 offset, Vec2 size, double radius)
 platform::Button& MakeButton(GameObject& parent, std::string name, Vec2 offset, Vec2 size, const std::string& label,
                              ButtonStyle style) {
   const double radius = size.y / 2.0;
-  AddShadow(parent, {offset.x, offset.y - metrics::kButtonEdge}, size, radius);
   GameObject& button = Place(parent, std::move(name), offset, size);
+  // The shadow belongs to the button, so a button switched off takes its shadow with it.
+  AddShadow(button, {0.0, -metrics::kButtonEdge}, size, radius);
   // The edge sits under the face, a little lower, so the button looks pressable.
   GameObject& edge = Place(button, "Edge", {0.0, -metrics::kButtonEdge}, size);
   Fill(edge, ButtonEdge(style), radius).SetRaycastTarget(false);
@@ -170,8 +171,8 @@ platform::Button& MakeButton(GameObject& parent, std::string name, Vec2 offset, 
 
 platform::Button& MakeCloseButton(GameObject& parent, Vec2 offset) {
   const double size = metrics::kCloseButton;
-  AddShadow(parent, {offset.x, offset.y - 6.0}, {size, size}, size / 2.0);
   GameObject& button = Place(parent, "Close", offset, {size, size});
+  AddShadow(button, {0.0, -6.0}, {size, size}, size / 2.0);
   GameObject& edge = Place(button, "Edge", {0.0, -6.0}, {size, size});
   Fill(edge, colors::kDangerEdge, size / 2.0).SetRaycastTarget(false);
   GameObject& ring = Stretch(button, "Ring");
@@ -269,4 +270,4 @@ Animator& AddToastAnimator(GameObject& toast) {
   });
 }
 
-}  // namespace lumidell::shell::theme
+}  // namespace lumidell::theme

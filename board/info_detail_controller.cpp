@@ -1,0 +1,584 @@
+#include "board/info_detail_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "board/board_controller.h"
+#include "board/cheat_controller.h"
+#include "board/ports/board_screen.h"
+#include "board/ports/rewarded_ads.h"
+#include "core/app/language.h"
+#include "core/data/data_controller.h"
+#include "core/ports/game_analytics.h"
+#include "core/time/tool_helper.h"
+#include "core/ui/gray_all_image.h"
+#include "platform/base/log.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/part_registry.h"
+#include "platform/engine/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+namespace lumidell {
+
+using platform::Log;
+
+namespace {
+
+bool IsProducerOfTaps(const ItemDataBase& d) { return d.ItemType == 2; }
+
+}  // namespace
+
+// --- the main board's policy ------------------------------------------------------------------
+
+std::shared_ptr<ItemDataBase> MainInfoDetailPolicy::GetItemDataBase(InfoDetailController& bar, const std::string& ID) {
+  DataController* data = bar.data();
+  return data ? data->GetItemDataBase(ID) : nullptr;
+}
+
+bool MainInfoDetailPolicy::CanShowAds(InfoDetailController& bar, const std::string& adsName) {
+  return bar.ads().CanShowAds(adsName, false, false);
+}
+
+void MainInfoDetailPolicy::ShowGemShop(InfoDetailController& bar) {
+  if (IBoardScreen* screen = bar.screen()) {
+    screen->ShowShop(6);
+  } else {
+    Log::Info("InfoDetailController: too few gems; no display to open the shop");
+  }
+}
+
+void MainInfoDetailPolicy::ReportSpeedUpSpend(InfoDetailController& bar, int cost) {
+  LogEventSpendVirtualCurrency(bar.analytics(), "gem", "gem_spend_item_recharge", cost);
+}
+
+void MainInfoDetailPolicy::ReportUnlockSpend(InfoDetailController& bar, bool bubble, int price) {
+  LogEventSpendVirtualCurrency(bar.analytics(), "gem", bubble ? "gem_spend_bubble_break" : "gem_spend_coweb_break",
+                               price);
+}
+
+void MainInfoDetailPolicy::OnSold(InfoDetailController& bar, int price) {
+  LogEventEarnVirtualCurrency(bar.analytics(), "coin", "game_play_sell_item_coin_earn", price);
+}
+
+void MainInfoDetailPolicy::ReportUndoSpend(InfoDetailController& bar, int price) {
+  LogEventSpendVirtualCurrency(bar.analytics(), "coin", "coin_spend_undo_sell", price);
+}
+
+void MainInfoDetailPolicy::AddToRewardQueue(InfoDetailController& bar, const ItemRef& iid) {
+  if (DataController* data = bar.data()) data->AddItemInQueue(iid, true);
+}
+
+// --- the bar ----------------------------------------------------------------------------------
+
+InfoDetailController::InfoDetailController(BoardController& board, InfoDetailServices services,
+                                           std::unique_ptr<InfoDetailPolicy> policy)
+    : board_(board), services_(services), policy_(std::move(policy)) {
+  if (!policy_) policy_ = std::make_unique<MainInfoDetailPolicy>();
+}
+
+InfoDetailController::~InfoDetailController() = default;
+
+void InfoDetailController::Start() {
+  // Never unsubscribed: the scene change clears the clock's list.
+  if (BoardController* b = board(); b && b->gameClock()) b->gameClock()->SubcribeITimer(*this);
+}
+
+DataController* InfoDetailController::data() const {
+  BoardController* b = board();
+  return b ? b->data() : nullptr;
+}
+
+IBoardScreen* InfoDetailController::screen() const { return world().parts().Get<IBoardScreen>(); }
+
+double InfoDetailController::Now() const {
+  BoardController* b = board();
+  return b ? b->Now() : 0.0;
+}
+
+std::string InfoDetailController::Text(const std::string& key) const {
+  return Language::Of(world()).GetKey(key);
+}
+
+std::string InfoDetailController::Countdown(double seconds) const { return ToolHelper::GetTextTime(seconds, true); }
+
+void InfoDetailController::Show(const platform::WeakRef<platform::GameObject>& part, bool on) const {
+  if (platform::GameObject* go = part.get()) go->SetActive(on);
+}
+
+bool InfoDetailController::Shown(const platform::WeakRef<platform::GameObject>& part) const {
+  platform::GameObject* go = part.get();
+  return go && go->activeSelf();
+}
+
+void InfoDetailController::Write(const platform::WeakRef<platform::Text>& text, const std::string& value) {
+  if (platform::Text* t = text.get()) t->SetText(value);
+}
+
+IItem* InfoDetailController::ShownItem() const {
+  BoardController* b = board();
+  return b && iid ? b->GetItemController(iid->InstanceID) : nullptr;
+}
+
+// --- prices -----------------------------------------------------------------------------------
+
+int InfoDetailController::SpeedUpPrice(double now, double stamp, int period, int speedUpCost) {
+  if (period <= 0) return 1;
+  const double remaining = period - (now - stamp);
+  const double price = std::trunc(remaining * speedUpCost / period);
+  // A clock that has already run out (or a stamp in the future far enough to overflow) must
+  // never give gems back or cost nothing.
+  if (!(price >= 1.0)) return 1;
+  if (price > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  return static_cast<int>(price);
+}
+
+float InfoDetailController::VideoSpeedUpFactor(int speedUpCost) {
+  if (speedUpCost > 40) return 0.125f;
+  if (speedUpCost < 20) return 0.25f;
+  return 0.166f;
+}
+
+int InfoDetailController::BubbleUnlockPrice(int cost) { return std::max(cost / 25, 1); }
+int InfoDetailController::CobwebUnlockPrice(int cost) { return std::max((cost / 25) * 7, 1); }
+
+// --- fill -------------------------------------------------------------------------------------
+
+void InfoDetailController::SetUpData(const ItemRef& record) {
+  if (record) {
+    if (CheatController* cheat = CheatController::Instance(world()); cheat && record->ID) cheat->ShowItemID(*record->ID);
+  }
+  iid = record;
+  ResetData();
+}
+
+void InfoDetailController::ReSetUpData(const ItemRef& record) {
+  if (record && record == iid) ResetData();
+}
+
+void InfoDetailController::HideAllButton() {
+  for (auto* part : {&BtnSell, &BtnUndo, &BtnSpeedUp, &btnUnlock, &BtnOpenChest, &btnRecharge, &BtnSpeedUpAds,
+                     &btnUnlockBubbleAds, &BtnSellConfirm, &BtnSell2}) {
+    Show(*part, false);
+  }
+}
+
+void InfoDetailController::HideAllInfo() {
+  Show(IntroduceText, false);
+  Show(Info, false);
+  Show(UndoSell, false);
+}
+
+void InfoDetailController::VideoSpeedUpOffer() {
+  CanShowAds = ads().GetRemainQuota(kAdItemRecharge) >= 1 && policy_->CanShowAds(*this, kAdItemRecharge);
+  Show(BtnSpeedUpAds, CanShowAds);
+}
+
+void InfoDetailController::ResetData() {
+  CountDownConfirm = 0;
+  if (CoinSell != 0) {
+    LogEventEarnVirtualCurrency(analytics(), "coin", "coin_earn_item_sell", CoinSell);
+    CoinSell = 0;
+  }
+  policy_->OnStartFill(*this, iid);
+  HideAllButton();
+  HideAllInfo();
+  CanShowAds = false;
+  if (!iid) {
+    Show(IntroduceText, true);
+    return;
+  }
+
+  Show(Info, true);
+  const std::string id = iid->ID.value_or("");
+  Write(txtInfoName, Text("name_" + id));
+  std::string description = Text("des_" + id);
+  idb = policy_->GetItemDataBase(*this, id);
+  if (!idb) {
+    // Items on the board always have a definition (an unknown id becomes the gem item); a record
+    // shown from elsewhere may not.
+    Log::Warning("InfoDetailController: no definition for " + id);
+    Write(txtInfoDes, description);
+    return;
+  }
+  const ItemDataBase& d = *idb;
+  const double now = Now();
+
+  if (iid->ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE) {
+    Show(BtnInfoDetail, true);
+    Show(btnUnlock, true);
+    UnlockCost = BubbleUnlockPrice(d.Cost);
+    Write(txtUnlockCost, std::to_string(UnlockCost));
+    const bool video = ads().GetRemainQuota(kAdBubble) >= 1 && d.Cost <= kBubbleVideoCostLimit &&
+                       policy_->CanShowAds(*this, kAdBubble);
+    Show(btnUnlockBubbleAds, video);
+    description += "\n" + Text("txt_info_bubble");
+    Write(txtbtnUnlockCooldown, Countdown(60.0 - (now - iid->BubbleTimeStamp)));
+  } else if (iid->ITEM_STATUS == ITEM_STATUS::COBWEBBED) {
+    Show(BtnInfoDetail, false);
+    Show(btnUnlockBubbleAds, false);
+    Show(BtnSell, false);
+    Show(BtnSpeedUpAds, false);
+    Show(btnUnlock, true);
+    UnlockCost = CobwebUnlockPrice(d.Cost);
+    Write(txtUnlockCost, std::to_string(UnlockCost));
+    description += "\n" + Text("txt_info_cowebb") + "\n" + Text("txt_info_cowebb_can_merge");
+    Write(txtbtnUnlockCooldown, Text("txt_Unlock"));
+  } else {
+    Show(BtnInfoDetail, true);
+    if (d.SellPrice != 0) {
+      Show(BtnSell, true);
+      Write(txtSellPreice, std::to_string(d.SellPrice));
+      Write(txtSellPreice1, std::to_string(d.SellPrice));
+    } else {
+      Show(BtnSell, false);
+    }
+    const int type = d.ItemType;
+    const bool dropper = type == 2 || type == 3 || type == 5 || type == 6 || type == 7;
+    if (dropper && iid->CurrentItemCandrop > 0) description += "\n" + Text("txt_info_can_drop");
+    if (IsProducerOfTaps(d) && iid->CurrentItemCandrop == 0) description += "\n" + Text("txt_info_recharge");
+    if (type == 6) {
+      DataController* dc = data();
+      const std::string opening = dc ? dc->GetGameData().CurrentUnlockChest : std::string();
+      if (iid->UnlockStart == 0 && !opening.empty()) {
+        description = Text("txt_info_open_1_chest");
+      } else if (iid->UnlockStart == 0) {
+        Show(BtnOpenChest, true);
+        Write(txtOpenTime, std::to_string(d.StackRecharge / 60) + " min");
+      } else if (iid->UnlockStart == 1) {
+        Show(BtnSpeedUp, true);
+        Cost = SpeedUpPrice(now, iid->DropItemTimeStamp, d.StackRecharge, d.SpeedUpCost);
+        Write(txtSpeedUpCost, std::to_string(Cost));
+        Write(txtBtnSpeedUpTitle, Countdown(d.StackRecharge - (now - iid->DropItemTimeStamp)));
+      }
+    }
+    if (IsProducerOfTaps(d) && iid->CurrentItemCandrop == 0) {
+      Show(BtnSpeedUp, true);
+      Cost = SpeedUpPrice(now, iid->DropItemTimeStamp, d.StackRecharge, d.SpeedUpCost);
+      Write(txtSpeedUpCost, std::to_string(Cost));
+      VideoSpeedUpOffer();
+      DoCheckSpeedUpAds();
+      Write(txtBtnSpeedUpTitle, Text("txt_Recharge"));
+    }
+    policy_->FillOwnTypes(*this);
+    if (d.SubType == 1 && iid->CurrentSubTypeItemCandrop == 0) {
+      Show(BtnSpeedUp, true);
+      Cost = SpeedUpPrice(now, iid->SubTypeDropTimeStamp, d.SubTypeRecharge, d.SpeedUpCost);
+      Write(txtSpeedUpCost, std::to_string(Cost));
+      VideoSpeedUpOffer();
+      Write(txtBtnSpeedUpTitle, Text("txt_Speed_Up"));
+      DoCheckSpeedUpAds();
+    }
+    const bool last = !d.MergeID || d.MergeID->empty() || *d.MergeID == "0";
+    description += "\n" + Text(last ? "txt_info_cannot_merge" : "txt_info_can_merge");
+  }
+
+  Write(txtInfoDes, description);
+
+  if (Shown(BtnSell)) {
+    DataController* dc = data();
+    const bool sellable = dc && dc->IsDoneTask(kSellGateTask);
+    if (!sellable) {
+      Show(BtnSell, false);
+    } else if (!policy_->UsesProducerSellButton(d.ItemType)) {
+      Show(BtnSell, false);
+      Show(BtnSell2, true);
+    }
+  }
+  if (Shown(BtnSpeedUp)) {
+    BoardController* b = board();
+    const bool gemSpeedUp = b && b->resources() && b->resources()->IsDoneTask0_1_4;
+    if (!gemSpeedUp) Show(BtnSpeedUp, false);
+  }
+}
+
+// --- tick -------------------------------------------------------------------------------------
+
+void InfoDetailController::OnTick() {
+  if (!iid || !idb) return;
+  const ItemDataBase& d = *idb;
+  const double now = Now();
+  if (policy_->IsTimedOpening(d.ItemType) && iid->UnlockStart == 1) {
+    Cost = SpeedUpPrice(now, iid->DropItemTimeStamp, d.StackRecharge, d.SpeedUpCost);
+    Write(txtSpeedUpCost, std::to_string(Cost));
+    Write(txtBtnSpeedUpTitle, Countdown(d.StackRecharge - (now - iid->DropItemTimeStamp)));
+  }
+  if (iid->ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE) {
+    Write(txtbtnUnlockCooldown, Countdown(60.0 - (now - iid->BubbleTimeStamp)));
+  }
+  if (IsProducerOfTaps(d) && iid->CurrentItemCandrop == 0) {
+    Cost = SpeedUpPrice(now, iid->DropItemTimeStamp, d.StackRecharge, d.SpeedUpCost);
+    Write(txtSpeedUpCost, std::to_string(Cost));
+  }
+  // The automatic dropper's price runs on its own clock too, and stands over the tap
+  // producer's as it does in the fill.
+  if (d.SubType == 1 && iid->CurrentSubTypeItemCandrop == 0) {
+    Cost = SpeedUpPrice(now, iid->SubTypeDropTimeStamp, d.SubTypeRecharge, d.SpeedUpCost);
+    Write(txtSpeedUpCost, std::to_string(Cost));
+  }
+  if (CountDownConfirm > 0) {
+    --CountDownConfirm;
+    Write(txtBtnSellConfirmCooldown, Text("txt_Yes") + " (" + std::to_string(CountDownConfirm) + "s)");
+    if (CountDownConfirm == 0 && Shown(BtnSellConfirm)) {
+      Show(BtnSellConfirm, false);
+      // The variant the fill would have chosen for this item.
+      Show(policy_->UsesProducerSellButton(d.ItemType) ? BtnSell : BtnSell2, true);
+    }
+  }
+  DoCheckSpeedUpAds();
+}
+
+void InfoDetailController::DoCheckSpeedUpAds() {
+  DataController* dc = data();
+  if (!dc) return;
+  const double stamp = dc->GetGameData().AdsSpeedUpTimeStamp;
+  const double now = Now();
+  platform::Button* button = ButtonSpeedUpAds.get();
+  if (now - stamp < kAdsSpeedUpCooldown) {
+    if (ui::GrayAllImage* grey = gaiBtnSpeedUpAds.get()) grey->DoGray();
+    if (button) button->SetInteractable(false);
+    Write(txtSpeedUpAdsCooldown, Countdown(stamp + kAdsSpeedUpCooldown - now));
+    return;
+  }
+  const std::string label = Text("txt_Speed_Up");
+  platform::Text* text = txtSpeedUpAdsCooldown.get();
+  if ((text && text->text() != label) || (button && !button->interactable())) {
+    Write(txtSpeedUpAdsCooldown, label);
+    if (ui::GrayAllImage* grey = gaiBtnSpeedUpAds.get()) grey->UndoGray();
+    if (button) button->SetInteractable(true);
+  }
+}
+
+// --- buttons ----------------------------------------------------------------------------------
+
+void InfoDetailController::OnBtnInfoClick() {
+  if (BoardController* b = board(); b && iid && iid->ID) b->ShowLisItemByItemTypeID(*iid->ID);
+}
+
+void InfoDetailController::OnBtnSellClick() {
+  if (!iid) return;
+  HideAllButton();
+  Show(BtnSellConfirm, true);
+  Write(txtBtnSellConfirmCooldown, Text("txt_Yes") + " (5s)");
+  CountDownConfirm = kConfirmSeconds;
+}
+
+void InfoDetailController::OnBtnConfirmSellClick() {
+  BoardController* b = board();
+  DataController* dc = data();
+  if (!iid || !idb || !b || !dc) return;
+  HideAllButton();
+  HideAllInfo();
+  Show(UndoSell, true);
+  Show(BtnUndo, true);
+  const int price = idb->SellPrice;
+  dc->AddGold(price, true);
+  b->CurrentSelectedItem.reset();
+  b->DestroyItem(iid);
+  b->CheckSubTypeDrop();
+  CoinSell = price;
+  CountDownConfirm = 0;
+  policy_->OnSold(*this, price);
+}
+
+void InfoDetailController::OnBtnUndoSellClick() {
+  BoardController* b = board();
+  DataController* dc = data();
+  if (!iid || !idb || !b || !dc || CoinSell == 0) return;
+  const int price = idb->SellPrice;
+  if (dc->Gold() < price) {
+    // The coins of the sale are spent already: taking them back would leave a debt.
+    Log::Info("InfoDetailController: undo refused, " + std::to_string(dc->Gold()) + " coins left of " +
+              std::to_string(price));
+    if (IBoardScreen* s = screen()) s->ShowInGameNotification(Text("txt_undo_sell_no_coin"));
+    return;
+  }
+  CoinSell = 0;
+  dc->AddGold(-price, true);
+  policy_->ReportUndoSpend(*this, price);
+  const ItemRef record = iid;
+  SetUpData(record);
+
+  IHolder* slot = record->Point ? b->GetItemHolder(*record->Point) : nullptr;
+  const std::vector<int> free = b->FreeIndices();
+  if (slot && std::find(free.begin(), free.end(), slot->GetPoint().ToArrayIndex()) == free.end()) slot = nullptr;
+  if (!slot) slot = b->GetRandomEmptyItemHolder();
+  if (!slot) {
+    policy_->AddToRewardQueue(*this, record);
+    SetUpData(nullptr);
+    return;
+  }
+  if (IItem* item = b->SpawnItemController(record, *slot, slot->GetPosition())) item->OnSelectItem(true);
+}
+
+void InfoDetailController::OnBtnBtnOpenChestClick() {
+  BoardController* b = board();
+  DataController* dc = data();
+  if (!iid || !idb || !b || !dc || idb->ItemType != 6 || iid->UnlockStart != 0) return;
+  iid->UnlockStart = 1;
+  IItem* item = b->GetItemController(iid->InstanceID);
+  if (item && b->gameClock()) b->gameClock()->SubcribeITimer(item->GetITimer());
+  iid->DropItemTimeStamp = Now();
+  Show(BtnOpenChest, false);
+  dc->SetCurrentUnlockChest(iid->InstanceID);
+  if (item && policy_->RedrawItemAfterOpening()) item->ReSetUpData();
+  SetUpData(iid);
+}
+
+void InfoDetailController::OnBtnSpeedUpClick() {
+  BoardController* b = board();
+  DataController* dc = data();
+  if (!iid || !idb || !b || !dc) return;
+  if (dc->Gem() < Cost) {
+    policy_->ShowGemShop(*this);
+    return;
+  }
+  dc->AddGem(-Cost, true);
+  policy_->ReportSpeedUpSpend(*this, Cost);
+  IItem* item = b->GetItemController(iid->InstanceID);
+  const ItemDataBase& d = *idb;
+  const double now = Now();
+  if (policy_->IsTimedOpening(d.ItemType) && iid->UnlockStart == 1) {
+    if (item) item->DoAddTimeAnimation(1.0f);
+    iid->CurrentItemCandrop = d.MaxItemCanDrop();
+    if (policy_->ClearsOpeningRecord(d.ItemType)) dc->SetCurrentUnlockChest("");
+    iid->UnlockStart = 2;
+    if (item) item->CheckCanDropItem();
+  }
+  if (IsProducerOfTaps(d) && iid->CurrentItemCandrop == 0) {
+    if (item) item->DoAddTimeAnimation(1.0f);
+    iid->CurrentItemCandrop = d.NumberDropPerStack;
+    iid->DropItemTimeStamp = now;
+    iid->Stack = 1;
+    if (item) item->CheckCanDropItem();
+  }
+  if (d.SubType == 1 && iid->CurrentSubTypeItemCandrop == 0) {
+    if (item) item->DoAddTimeAnimation(1.0f);
+    iid->CurrentSubTypeItemCandrop = d.DropPerStackSubType;
+    iid->SubTypeDropTimeStamp = now;
+    iid->StackSubType = 1;
+    if (item) item->CheckCanDropItem();
+    b->CheckSubTypeDrop();
+  }
+  Show(BtnSpeedUp, false);
+  Show(BtnSpeedUpAds, false);
+}
+
+ItemRef InfoDetailController::FindRecord(const std::string& instanceID) const {
+  BoardController* b = board();
+  if (!b || instanceID.empty()) return nullptr;
+  for (const std::vector<ItemRef>* list : {b->IIDOnBoard, b->IIDInInventory}) {
+    if (!list) continue;
+    for (const ItemRef& r : *list) {
+      if (r && r->InstanceID == instanceID) return r;
+    }
+  }
+  return nullptr;
+}
+
+void InfoDetailController::OnBtnSpeedAdsClick() {
+  if (!CanShowAds || !iid) return;
+  // The video answers later: its reward goes to the item that was shown when it was asked for,
+  // whatever the bar shows by then.
+  const std::string instanceID = iid->InstanceID;
+  platform::WeakRef<InfoDetailController> self(*this);
+  ads().ShowVideoReward(policy_->VideoPlacement(*this, kAdItemRecharge),
+                        [self, instanceID] {
+                          if (InfoDetailController* bar = self.get()) bar->ApplyVideoSpeedUp(instanceID);
+                        },
+                        {});
+}
+
+void InfoDetailController::ApplyVideoSpeedUp(const std::string& instanceID) {
+  BoardController* b = board();
+  DataController* dc = data();
+  if (!b || !dc) return;
+  const double now = Now();
+  // The video was watched: the cooldown runs whatever became of the item.
+  dc->GetGameData().AdsSpeedUpTimeStamp = now;
+  const ItemRef record = FindRecord(instanceID);
+  const std::shared_ptr<ItemDataBase> d = record && record->ID ? policy_->GetItemDataBase(*this, *record->ID) : nullptr;
+  if (!record || !d) {
+    Log::Warning("InfoDetailController: the item of a rewarded speed-up is gone; the reward is dropped");
+    return;
+  }
+  IItem* item = b->GetItemController(instanceID);
+  const float f = VideoSpeedUpFactor(d->SpeedUpCost);
+  float p = 0.0f;
+  if (IsProducerOfTaps(*d) && record->CurrentItemCandrop == 0 && d->StackRecharge > 0) {
+    const double s = record->DropItemTimeStamp;
+    record->DropItemTimeStamp = s - f * d->StackRecharge;
+    p = f + static_cast<float>((now - s) / d->StackRecharge);
+    if (item) item->DoAddTimeAnimation(p);
+  }
+  if (d->SubType == 1 && record->CurrentSubTypeItemCandrop == 0 && d->SubTypeRecharge > 0) {
+    const double s = record->SubTypeDropTimeStamp;
+    record->SubTypeDropTimeStamp = s - f * d->SubTypeRecharge;
+    p = f + static_cast<float>((now - s) / d->SubTypeRecharge);
+    if (item) item->DoAddTimeAnimation(p);
+  }
+  if (p >= 1.0f && iid == record) {
+    Show(BtnSpeedUp, false);
+    Show(BtnSpeedUpAds, false);
+  }
+  if (iid == record) DoCheckSpeedUpAds();
+}
+
+void InfoDetailController::OnBtnUnlockClick() {
+  BoardController* b = board();
+  DataController* dc = data();
+  if (!iid || !b || !dc) return;
+  const bool bubble = iid->ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE;
+  if (!bubble && iid->ITEM_STATUS != ITEM_STATUS::COBWEBBED) return;
+  const int price = std::max(UnlockCost, 1);
+  if (dc->Gem() < price) {
+    policy_->ShowGemShop(*this);
+    return;
+  }
+  dc->AddGem(-price, true);
+  policy_->ReportUnlockSpend(*this, bubble, price);
+  Log::Info(std::string(bubble ? "gem_spend_bubble_break: " : "gem_spend_coweb_break: ") + std::to_string(UnlockCost));
+  b->PlaySound(bubble ? "sfx_bubble_get" : "sfx_cowebbed_break");
+  iid->ITEM_STATUS = ITEM_STATUS::NONE;
+  if (IItem* item = ShownItem()) item->SetUpData(iid);
+  Show(btnUnlock, false);
+  ResetData();
+}
+
+void InfoDetailController::OnBtnUnlockAdsClick() {
+  if (!iid || iid->ITEM_STATUS != ITEM_STATUS::DOUBLE_BUBBLE) return;
+  IItem* item = ShownItem();
+  if (item) item->SetWatchingAdsBubble(true);
+  const std::string instanceID = iid->InstanceID;
+  platform::WeakRef<InfoDetailController> self(*this);
+  ads().ShowVideoReward(
+      policy_->VideoPlacement(*this, kAdBubble),
+      [self, instanceID] {
+        if (InfoDetailController* bar = self.get()) bar->ApplyVideoBubble(instanceID);
+      },
+      [self, instanceID] {
+        InfoDetailController* bar = self.get();
+        BoardController* b = bar ? bar->board() : nullptr;
+        if (IItem* watched = b ? b->GetItemController(instanceID) : nullptr) watched->SetWatchingAdsBubble(false);
+      });
+}
+
+void InfoDetailController::ApplyVideoBubble(const std::string& instanceID) {
+  BoardController* b = board();
+  const ItemRef record = FindRecord(instanceID);
+  if (!b || !record || record->ITEM_STATUS != ITEM_STATUS::DOUBLE_BUBBLE) {
+    Log::Warning("InfoDetailController: the bubble of a rewarded video is gone; the reward is dropped");
+    return;
+  }
+  b->PlaySound("sfx_bubble_get");
+  record->ITEM_STATUS = ITEM_STATUS::NONE;
+  if (IItem* item = b->GetItemController(instanceID)) item->SetUpData(record);
+  if (iid == record) {
+    Show(btnUnlock, false);
+    Show(btnUnlockBubbleAds, false);
+    ResetData();
+  }
+}
+
+}  // namespace lumidell
