@@ -5,6 +5,7 @@
 
 #include "app/home_scene.h"
 #include "board/ports/board_hooks.h"
+#include "board/ports/rewarded_ads.h"
 #include "shell/home/home_scenes.h"
 #include "core/app/audio_controller.h"
 #include "core/app/scene_controller.h"
@@ -96,11 +97,14 @@ struct GameStart::Services {
   // Nothing pops up on the desktop: the pending reminders are kept in a file of the data folder.
   FileLocalNotifications notifications;
   TableTranslations translations;
+  platform::PartPlug translationsPlug;
   NoBundleLoading bundleLoading;
   LocalFileStorage fileStorage;
   // Until the task panel and the tutorial driver exist, the board's calls to them do nothing.
   NoTaskNotification taskPanel;
   NoBoardTutorial tutorial;
+  // Until the ads exist, every rewarded video is granted at once.
+  InstantRewardAds rewardedAds;
 };
 
 GameStart::GameStart(GameMachine machine, GameStartOptions options)
@@ -124,7 +128,7 @@ platform::Status GameStart::RegisterScenes() {
   if (!scenes.IsRegistered("GamePlay")) {
     auto build = [this](platform::Scene& scene) {
       Services& s = *services_;
-      shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.taskPanel, s.tutorial});
+      shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.taskPanel, s.tutorial, s.rewardedAds});
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
     };
@@ -146,6 +150,7 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
   platform::World& world = scene.world();
   Services& s = *services_;
 
+  if (!s.translationsPlug) s.translationsPlug = world.parts().PlugStandIn<ITranslations>(s.translations);
   // The clock first: its start sets "now" before anything reads it.
   GlobalTimer& timer = world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(machine_.deviceClock, s.serverTime);
   platform::GameObject& bundleObject = world.CreateGameObject("Bundlewick");

@@ -8,7 +8,7 @@
 #include "board/info_detail_controller.h"
 #include "board/inventory.h"
 #include "board/list_item_info_panel_controller.h"
-#include "core/app/language.h"
+#include "core/ports/translations.h"
 #include "core/app/resource_helper.h"
 #include "core/ui/gray_all_image.h"
 #include "core/ui/theme.h"
@@ -43,7 +43,7 @@ constexpr const char* kStorageIcon = "23_6_1";  // the parcel
 constexpr const char* kClockEmoji = "\xE2\x8F\xB1\xEF\xB8\x8F";   // stopwatch
 constexpr const char* kVideoEmoji = "\xF0\x9F\x8E\xAC";           // clapper board
 
-std::string Label(GameObject& go, const std::string& key) { return Language::Of(go.world()).GetKey(key); }
+std::string Label(GameObject& go, const std::string& key) { return GameText(go.world(), key); }
 
 GameObject& Anchored(GameObject& parent, std::string name, Vec2 centre, Vec2 size) {
   GameObject& go = parent.CreateChild(std::move(name));

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "board/base_item_controller.h"
+#include "board/info_detail_controller.h"
 #include "board/item_in_queue_controller.h"
+#include "board/list_item_info_panel_controller.h"
 #include "board/main_board_link.h"
 #include "board/ports/board_display.h"
 #include "board/ports/board_hooks.h"
@@ -251,6 +253,18 @@ void GamePlayController::RegenerateEnergy() {
     const double left = static_cast<double>(kEnergyPeriodSeconds - std::min<long long>(elapsed, kEnergyPeriodSeconds));
     display->UpdateTextEnergyCountTime(true, ToolHelper::GetTextTime(left, true));
   }
+}
+
+void GamePlayController::OnShowInfo(const ItemRef& iid) {
+  if (InfoDetailController* bar = infoDetail.get()) bar->SetUpData(iid);
+}
+
+void GamePlayController::OnReShowInfo(const ItemRef& iid) {
+  if (InfoDetailController* bar = infoDetail.get()) bar->ReSetUpData(iid);
+}
+
+void GamePlayController::ShowLisItemByItemTypeID(const std::string& ITemID) {
+  if (ListItemInfoPanelController* list = listItemInfo.get()) list->OnShow(ITemID);
 }
 
 }  // namespace lumidell

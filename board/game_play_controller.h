@@ -15,6 +15,8 @@
 
 namespace lumidell {
 
+class InfoDetailController;
+class ListItemInfoPanelController;
 class MainBoardLink;
 
 class GamePlayController final : public BoardController, public ITimer {
@@ -34,6 +36,9 @@ class GamePlayController final : public BoardController, public ITimer {
   platform::WeakRef<platform::GameObject> goBtnTask;
   platform::WeakRef<platform::GameObject> goInQueue;
   platform::WeakRef<platform::GameObject> goGamePlay;
+  // The side panels of the board, which the board's items open.
+  platform::WeakRef<InfoDetailController> infoDetail;
+  platform::WeakRef<ListItemInfoPanelController> listItemInfo;
   int countPostData = 0;
   std::string BgMusic = "music_main";
 
@@ -41,6 +46,9 @@ class GamePlayController final : public BoardController, public ITimer {
   void HideGameBoard();
   bool IsInGamePlay() const override;
   void InitInQueueItem() override;
+  void OnShowInfo(const ItemRef& iid) override;
+  void OnReShowInfo(const ItemRef& iid) override;
+  void ShowLisItemByItemTypeID(const std::string& ITemID) override;
   std::string GetInitItemID(const std::string& RootID) override;
   using BoardController::SpawnItemController;
   IItem* SpawnItemController(const ItemRef& iid, IHolder& ih, platform::Vec3 spawnpos) override;

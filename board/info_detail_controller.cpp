@@ -8,7 +8,7 @@
 #include "board/cheat_controller.h"
 #include "board/ports/board_screen.h"
 #include "board/ports/rewarded_ads.h"
-#include "core/app/language.h"
+#include "core/ports/translations.h"
 #include "core/data/data_controller.h"
 #include "core/ports/game_analytics.h"
 #include "core/time/tool_helper.h"
@@ -98,7 +98,7 @@ double InfoDetailController::Now() const {
 }
 
 std::string InfoDetailController::Text(const std::string& key) const {
-  return Language::Of(world()).GetKey(key);
+  return GameText(world(), key);
 }
 
 std::string InfoDetailController::Countdown(double seconds) const { return ToolHelper::GetTextTime(seconds, true); }

@@ -3,7 +3,7 @@
 #include "board/board_controller.h"
 #include "board/display_item.h"
 #include "board/ports/board_screen.h"
-#include "core/app/language.h"
+#include "core/ports/translations.h"
 #include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
 #include "core/ports/game_analytics.h"
@@ -177,7 +177,7 @@ void InventoryHolder::OnDrop(platform::PointerEventData& eventData) {
   DataController* data = b->data();
   if (!data) return;
   if (!data->CanPutItemInInventory()) {
-    const std::string text = Language::Of(world()).GetKey("txt_inventory_no_slot");
+    const std::string text = GameText(world(), "txt_inventory_no_slot");
     if (IBoardScreen* screen = Screen(*this)) {
       screen->ShowInGameNotification(text);
     } else {

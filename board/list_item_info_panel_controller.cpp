@@ -4,7 +4,7 @@
 #include "board/display_item.h"
 #include "board/inventory.h"
 #include "board/ports/board_hooks.h"
-#include "core/app/language.h"
+#include "core/ports/translations.h"
 #include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
 #include "core/data/item_id.h"
@@ -91,7 +91,7 @@ void ListItemInfoPanelController::SetUpData(const std::string& IDItem) {
   const std::optional<ItemIdParts> parts = ParseItemId(IDItem);
   const int chain = parts ? parts->chain : 0;
   const int type = parts ? parts->type : 0;
-  if (platform::Text* name = txtItemName.get()) name->SetText(Language::Of(world()).GetKey("name_" + IDItem));
+  if (platform::Text* name = txtItemName.get()) name->SetText(GameText(world(), "name_" + IDItem));
   RemoveAllItemInfoItemControllers();
 
   BoardController* b = board();
@@ -152,7 +152,7 @@ void ListItemInfoPanelController::SetSource(const KeyValueMaxLevel* kv) {
     }
     if (name) {
       name->gameObject().SetActive(shown);
-      if (shown) name->SetText(Language::Of(world()).GetKey("name_" + sources[i]));
+      if (shown) name->SetText(GameText(world(), "name_" + sources[i]));
     }
   }
 }

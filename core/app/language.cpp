@@ -93,8 +93,12 @@ LanguageTable Language::ReadXML(std::string_view xml) {
 
 std::string Language::GetKey(std::string_view key) const {
   if (!dict) return std::string(key);
-  const auto found = dict->find(key);
-  if (found == dict->end()) return std::string(key);
+  return TextOf(*dict, key);
+}
+
+std::string Language::TextOf(const LanguageTable& table, std::string_view key) {
+  const auto found = table.find(key);
+  if (found == table.end()) return std::string(key);
   std::string text = found->second;
   ReplaceAll(text, "\\n", "\n");
   ReplaceAll(text, "&lt;", "<");

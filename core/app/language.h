@@ -55,6 +55,8 @@ class Language final : public hollern::tools::KeptService<Language> {
   // A table from an XML text by the format above; empty when the text is not XML, has no root
   // after its declaration, or the root has no child.
   static LanguageTable ReadXML(std::string_view xml);
+  // The text of `key` in `table` by the same rules as GetKey; the key itself when it is absent.
+  static std::string TextOf(const LanguageTable& table, std::string_view key);
 
  protected:
   void Awake() override;

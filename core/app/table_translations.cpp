@@ -16,9 +16,6 @@ TableTranslations::TableTranslations(const platform::IAssetSource& assets) {
   if (table_.empty()) platform::Log::Warning("The texts " + path + " hold no entry; keys show as they are");
 }
 
-std::string TableTranslations::Translate(std::string_view key) const {
-  auto it = table_.find(key);
-  return it == table_.end() ? std::string(key) : it->second;
-}
+std::string TableTranslations::Translate(std::string_view key) const { return Language::TextOf(table_, key); }
 
 }  // namespace lumidell

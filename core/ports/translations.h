@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/part_registry.h"
+#include "platform/engine/world.h"
+
 namespace lumidell {
 
 class ITranslations {
@@ -12,7 +15,13 @@ class ITranslations {
   virtual std::string Translate(std::string_view key) const = 0;
 };
 
-// Until the game has its translation tables: a key stands for itself.
+// The game's text of `key` from the translations plugged into the world, or the key itself.
+inline std::string GameText(const platform::World& world, std::string_view key) {
+  const ITranslations* texts = world.parts().Get<ITranslations>();
+  return texts ? texts->Translate(key) : std::string(key);
+}
+
+// A key that stands for itself (tests that do not read the tables).
 class KeyTranslations final : public ITranslations {
  public:
   std::string Translate(std::string_view key) const override { return std::string(key); }

@@ -4,15 +4,20 @@
 #include <cmath>
 
 #include "board/board_look.h"
+#include "board/board_panels_look.h"
 #include "board/display_item.h"
 #include "board/drop_item_fly.h"
 #include "board/game_play_controller.h"
+#include "board/info_detail_controller.h"
+#include "board/inventory.h"
+#include "board/list_item_info_panel_controller.h"
 #include "board/ports/board_hooks.h"
 #include "core/app/audio_controller.h"
 #include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
 #include "decoration/rooms/deco_controller.h"
 #include "core/data/data_controller.h"
+#include "core/services/cloud_service_controller.h"
 #include "core/time/global_timer.h"
 #include "core/tools/smart_pool.h"
 #include "platform/base/log.h"
@@ -348,28 +353,40 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
                      .AddComponent<GamePlayController>(BoardServices{*data, *clock, services.random, services.guids,
                                                                      catalogue, pool, services.taskPanel,
                                                                      services.tutorial, AudioController::Instance(world)});
-    board_look::BuildBoardView(view, *mainBoard, {540.0, 900.0});
+    board_look::BuildBoardView(view, *mainBoard, {540.0, 905.0});
     mainBoard->goGamePlay = view;
   } else {
     Log::Error("GamePlay: the data controller or the game clock is missing; the board stays closed");
   }
 
-  // Below the board: the queue's place at the left, the way home at the right.
-  GameObject& queue = theme::Place(view, "tfInQueue", {-400.0, -840.0}, {150.0, 150.0});
+  // Above the board: the queue's place at the left, the way home at the right; the information
+  // bar takes the strip below it.
+  GameObject& queue = theme::Place(view, "tfInQueue", {-400.0, 690.0}, {130.0, 130.0});
   platform::Button& back =
-      theme::MakeButton(view, "BtnBack2Decor", {330.0, -840.0}, {320.0, 120.0}, "Home", theme::ButtonStyle::Secondary);
-  GameObject& inventory = theme::Place(view, "BtnInventory", {60.0, -840.0}, {140.0, 140.0});
-  theme::Fill(inventory, theme::colors::kSecondary, 70.0).SetRaycastTarget(false);
-  Emoji(theme::Place(inventory, "Icon", {0.0, 0.0}, {90.0, 90.0}), "\xF0\x9F\x8E\x92");  // backpack
-  inventory.SetActive(false);
+      theme::MakeButton(view, "BtnBack2Decor", {330.0, 690.0}, {300.0, 110.0}, "Home", theme::ButtonStyle::Secondary);
   // The task panel opens from here once it exists.
-  GameObject& task = theme::Place(view, "goBtnTask", {-200.0, -840.0}, {140.0, 140.0});
+  GameObject& task = theme::Place(view, "goBtnTask", {-200.0, 690.0}, {130.0, 130.0});
   theme::Fill(task, theme::colors::kSecondary, 70.0).SetRaycastTarget(false);
   Emoji(theme::Place(task, "Icon", {0.0, 0.0}, {90.0, 90.0}), "\xF0\x9F\x93\x8B");  // clipboard
   task.SetActive(false);
   if (mainBoard) {
-    mainBoard->BtnInventory = inventory;
     mainBoard->goBtnTask = task;
+    // The board's side panels: the information bar under the board, the chain list and the
+    // inventory over it, and the cheat section on test devices only.
+    CloudServiceController* cloud = CloudServiceController::Instance(world);
+    if (cloud) {
+      InfoDetailController& bar =
+          board_panels_look::BuildInfoDetailView(view, *mainBoard, {*cloud, services.ads}, {540.0, 125.0});
+      mainBoard->infoDetail = bar;
+      InventoryPanelController& inventoryPanel = board_panels_look::BuildInventoryPanel(canvas, *mainBoard, *cloud);
+      InventoryHolder& inventory =
+          board_panels_look::BuildInventoryButton(view, *mainBoard, inventoryPanel, {540.0, 1650.0});
+      mainBoard->BtnInventory = inventory.gameObject();
+    } else {
+      Log::Error("GamePlay: the cloud services are missing; the board has no information bar or inventory");
+    }
+    mainBoard->listItemInfo = board_panels_look::BuildListItemInfoPanel(canvas, *mainBoard);
+    board_panels_look::BuildCheatPanel(canvas, *data, catalogue, {540.0, 1300.0});
   }
 
   // The top bar with the counters, shown over the rooms and over the board.

@@ -24,6 +24,7 @@ class Text;
 
 class GamePlayController;
 class IBoardTutorial;
+class IRewardedAds;
 class ITaskNotification;
 
 namespace shell {
@@ -103,6 +104,7 @@ struct HomeSceneServices {
   platform::IGuidSource& guids;
   ITaskNotification& taskPanel;
   IBoardTutorial& tutorial;
+  IRewardedAds& ads;
 };
 
 void BuildLoginScene(platform::Scene& scene);

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "core/app/language.h"
+#include "core/app/table_translations.h"
 #include "platform/render/png.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/ui/canvas_renderer.h"
@@ -19,6 +19,9 @@ using S = ITEM_STATUS;
 
 class PanelsScreenshotTest : public PanelRig {
  protected:
+  TableTranslations texts{assets};
+  platform::PartPlug textsPlug;
+
   PanelsScreenshotTest() {
     auto made = platform::CreateOffscreenRenderer({540, 960});
     EXPECT_TRUE(made.ok()) << made.message();
@@ -29,7 +32,7 @@ class PanelsScreenshotTest : public PanelRig {
     background.SetAnchorMax({1.0, 1.0});
     background.AddComponent<platform::Image>().SetColor(platform::Color::FromRgb(0xE9DCC6));
     background.SetAsFirstSibling();
-    Language::Of(world).LoadLanguageFile(Languages::en);
+    textsPlug = world.parts().Plug<ITranslations>(texts);
     // The bar again, with its labels in English.
     world.Destroy(bar->gameObject());
     bar = &board_panels_look::BuildInfoDetailView(*canvas, *board, {dataRig.analytics, ads}, {540.0, 114.0});
