@@ -61,6 +61,8 @@ std::unique_ptr<ILogServerRequest> Body(std::string body) {
 
 }  // namespace
 
+std::unique_ptr<ILogServerRequest> FailedLogServerRequest(std::string error) { return Refused(std::move(error)); }
+
 std::unique_ptr<ILogServerRequest> HttpLogServerLink::Send(const std::string& method, const std::string& pathAndQuery,
                                                            const std::string& body, double timeoutSeconds) {
   platform::HttpRequest request;

@@ -40,6 +40,9 @@ class ILogServerLink {
                                                   const std::string& body, double timeoutSeconds) = 0;
 };
 
+// A request that has already failed with `error`.
+std::unique_ptr<ILogServerRequest> FailedLogServerRequest(std::string error);
+
 class HttpLogServerLink final : public ILogServerLink {
  public:
   // Log-server answers are small records.
