@@ -474,12 +474,12 @@ AccountAlert& BuildAccountAlert(GameObject& canvas) {
   theme::PanelFrame frame =
       theme::BuildPanelFrame(canvas, "AccountAlert", {.title = "Which progress?", .cardSize = {900.0, 980.0}});
   auto& alert = frame.root->AddComponent<AccountAlert>();
-  GameObject& intro = theme::Place(*frame.content, "Intro", {0.0, 320.0}, {780.0, 110.0});
+  GameObject& intro = theme::Place(*frame.content, "Intro", {0.0, 310.0}, {800.0, 160.0});
   theme::AddText(intro, "This device holds another account's progress.\nWhich one do you keep?", theme::TextStyle::Body);
 
   auto column = [&](const char* name, double x, const char* title, platform::Text** gold, platform::Text** gems,
                     platform::Text** level) -> platform::Toggle& {
-    GameObject& card = theme::Place(*frame.content, name, {x, 20.0}, {360.0, 440.0});
+    GameObject& card = theme::Place(*frame.content, name, {x, 0.0}, {360.0, 440.0});
     theme::Fill(card, theme::colors::kPaperDeep, theme::radii::kMedium);
     GameObject& heading = theme::Place(card, "Title", {0.0, 170.0}, {320.0, 60.0});
     theme::AddText(heading, title, theme::TextStyle::Heading);
