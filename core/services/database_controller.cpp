@@ -106,11 +106,9 @@ void DatabaseController::Login(bool irgnoreCheckInternet, bool silent, bool retr
     loginInProgress_ = false;
     return;
   }
-  if (!silent) {
-    SpawnLoadingOverlay();
-    ignoreCheckSilent = true;
-  }
+  if (!silent) ignoreCheckSilent = true;
   if (providerSession_) {
+    if (!silent) SpawnLoadingOverlay();
     AuthCallback();
     return;
   }
@@ -133,6 +131,8 @@ void DatabaseController::OnCredentials(std::optional<LoginCredentials> credentia
     AuthCallback();
     return;
   }
+  // The overlay waits for the typed name: while the dialog is open the game saves as usual.
+  if (!ignoreCheckData) SpawnLoadingOverlay();
   providerName_ = credentials->name;
   providerCall_ = Track(services_.backend.SignIn(credentials->name, credentials->password));
 }

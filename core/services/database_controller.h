@@ -95,6 +95,11 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
   // Saves are uploaded (the copy in the cloud has been read and compared in this run).
   bool UploadsAllowed() const { return compared_; }
   bool HasLoadingOverlay() const { return overlay_.get() != nullptr; }
+  // A log-in has not reached its end yet (a call or a step of the poll is still to come).
+  bool LoginUnderWay() const {
+    return loginInProgress_ || providerCall_ || authCall_ || existsCall_ || dataCall_ || isTokenExpired_ ||
+           isNoServerData_ || pulldata_ || dataReady_;
+  }
 
  protected:
   void Start() override;

@@ -217,7 +217,7 @@ struct Device {
     for (double t = 0; t < seconds; t += 0.05) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       Run(0.05);
-      if (!cloud->LoginInProgress() && !cloud->HasLoadingOverlay() && t > 0.2) return;
+      if (!cloud->LoginUnderWay() && t > 0.2) return;
     }
   }
   GameData FileRecord() const {
