@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/services/api_controller.h"
+#include "core/services/cloud_backend.h"
+#include "core/services/database_controller.h"
 #include "core/services/log_server_link.h"
 #include "platform/base/device_info.h"
 #include "platform/engine/game_object.h"
@@ -82,6 +84,39 @@ TEST(APIControllerTest, TaskTrackingBodyIsExact) {
             R"("deviceId":"0123456789abcdef0123456789abcdef","version":"0.1.0","os":"2","deviceName":"Test Box",)"
             R"("socialId":"null","cloudUserId":"null","iapType":3})");
   EXPECT_EQ(sent.headers, (std::vector<std::pair<std::string, std::string>>{{"Content-Type", "application/json"}}));
+}
+
+// No back-end call is ever made here.
+class IdleBackend final : public ICloudBackend {
+ public:
+  std::unique_ptr<ICloudCall> SignIn(const std::string&, const std::string&) override { return Idle(); }
+  std::unique_ptr<ICloudCall> CheckSession(const CloudSession&) override { return Idle(); }
+  std::unique_ptr<ICloudCall> ReadNode(const CloudSession&, const std::string&) override { return Idle(); }
+  std::unique_ptr<ICloudCall> WriteNode(const CloudSession&, const std::string&, const std::string&) override {
+    return Idle();
+  }
+
+ private:
+  static std::unique_ptr<ICloudCall> Idle() { return FinishedCloudCall({}); }
+};
+
+TEST(APIControllerTest, IdentityKeysNameTheDownloadedCopy) {
+  testkit::FakeHttpClient http;
+  HttpLogServerLink link(http, kBase);
+  Client c(link);
+  IdleBackend backend;
+  platform::MemoryPreferences preferences;
+  DatabaseController& cloud = c.world.CreateGameObject("DatabaseController")
+                                  .AddComponent<DatabaseController>(
+                                      DatabaseControllerServices{.backend = backend, .preferences = preferences});
+  c.Run(0.1);
+  EXPECT_EQ(c.api->MakeTaskEvent("ta_0_1_1", "tastart").socialId, "null");
+  DatabaseClient copy;
+  copy.ClientID = "dddddddddddddddddddddddddddddddd";
+  cloud.data = copy;
+  const APITaskEvent record = c.api->MakeTaskEvent("ta_0_1_1", "tastart");
+  EXPECT_EQ(record.socialId, "dddddddddddddddddddddddddddddddd");
+  EXPECT_EQ(record.cloudUserId, "null") << "no user is signed in";
 }
 
 TEST(APIControllerTest, GiftCodeStaysOneStringWhateverIsTyped) {

@@ -14,6 +14,7 @@
 #include "core/ports/account_screens.h"
 #include "core/services/database_controller.h"
 #include "core/services/embedded_cloud_backend.h"
+#include "core/services/http_cloud_backend.h"
 #include "core/time/global_timer.h"
 #include "core/ports/server_time.h"
 #include "platform/base/file_io.h"
@@ -376,6 +377,73 @@ TEST_F(EmbeddedStoreTest, WrongPasswordOrClosedDialogIsNotSignedIn) {
   d.Settle();
   EXPECT_FALSE(d.rig.preferences.HasKey("LOGIN_TYPE"));
   EXPECT_FALSE(d.cloud->LoginInProgress()) << "a later log-in can start";
+}
+
+TEST_F(EmbeddedStoreTest, SilentLoginOfALaterRunComparesBeforeItUploads) {
+  std::string ana;
+  {
+    Device phone(*backend, dir / "phone");
+    phone.LogIn("ana", "secret");
+    ana = phone.cloud->SignedInUserId();
+    phone.data->SetGold(900);
+    phone.rig.gameClock.now += 100.0;  // saved after the tablet's save below
+    ASSERT_TRUE(phone.data->SaveData(true).ok());
+    phone.Run(0.2);
+  }
+  // The tablet was linked to ana before and saved earlier; its next run logs in silently.
+  Device tablet(*backend, dir / "tablet");
+  tablet.data->SaveUserID(ana);
+  tablet.data->SetGold(10);
+  ASSERT_TRUE(tablet.data->SaveData(false).ok());
+  tablet.rig.preferences.SetInt("LOGIN_TYPE", 1);
+  tablet.prompt.answer = LoginCredentials{"ana", "secret"};
+  tablet.cloud->CheckSilentLogin();
+  tablet.Settle();
+  EXPECT_EQ(tablet.prompt.asked, 1) << "the token of the last run is gone: the password is asked again";
+  EXPECT_EQ(tablet.FileRecord().Gold, 900) << "the later copy in the cloud wins, not the older save here";
+  EXPECT_TRUE(tablet.cloud->UploadsAllowed());
+  tablet.cloud->CheckSilentLogin();
+  EXPECT_EQ(tablet.prompt.asked, 1) << "once per run";
+}
+
+TEST(HostileServerTest, DamagedAnswersEndTheLogInWithoutACopy) {
+  const std::string base = "http://127.0.0.1:9";
+  const std::string user = "cccccccccccccccccccccccccccccccc";
+  const std::string signIn = R"({"userId":")" + user + R"(","token":"t","expiresAt":1})";
+  struct Case {
+    const char* what;
+    std::string signInBody;
+    testkit::FakeHttpClient::Reply node;
+    bool signedIn;
+  } cases[] = {
+      {"a sign-in answer of the wrong form", R"({"userId":"../../etc","token":"t"})", {.body = "null"}, false},
+      {"a sign-in answer that is not JSON", "\x00garbage", {.body = "null"}, false},
+      {"a node that is not a save copy", signIn, {.body = R"([1,2,3])"}, true},
+      {"a node cut short", signIn, {.body = R"({"ClientID":"cc","GameData":{"Gold":)"}, true},
+      // The session check reads the node too, so this one already fails the sign-in.
+      {"a node larger than any save", signIn, {.body = std::string(store::kMaxNodeBytes + 4096, ' ')}, false},
+  };
+  for (const Case& c : cases) {
+    testkit::FakeHttpClient http;
+    HttpCloudBackend backend(http, base);
+    TempDir dir;
+    Device d(backend, dir.path());
+    http.replies[base + "/auth/signin"] = {.body = c.signInBody};
+    http.replies[base + "/db/" + user] = c.node;
+    d.LogIn("ana", "pw");
+    EXPECT_EQ(!d.cloud->SignedInUserId().empty(), c.signedIn) << c.what;
+    EXPECT_FALSE(d.cloud->UploadsAllowed()) << c.what;
+    EXPECT_FALSE(d.cloud->data.has_value()) << c.what;
+    EXPECT_FALSE(d.cloud->LoginUnderWay()) << c.what;
+    for (const platform::HttpRequest& sent : http.sent) {
+      EXPECT_NE(sent.method, "PUT") << c.what;
+      for (const auto& [name, value] : sent.headers) {
+        if (name == "Authorization") {
+          EXPECT_EQ(value, "Bearer t");
+        }
+      }
+    }
+  }
 }
 
 TEST(DatabaseControllerTest, ASecondLoginWhileOneRunsOnlyStoresItsFlag) {
