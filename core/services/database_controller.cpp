@@ -182,6 +182,10 @@ void DatabaseController::PollCalls() {
   }
   if (auto auth = Finish(authCall_)) {
     loginInProgress_ = false;
+    // A log-out while the sign-in ran leaves no session to read the node with.
+    if (auth->kind == Kind::Ok && !providerSession_) {
+      auth = CloudCallResult{.kind = Kind::Failed, .error = "logged out meanwhile"};
+    }
     if (auth->kind == Kind::Ok) {
       signedInUser_ = auth->session.userId;
       SetLoginType(true);

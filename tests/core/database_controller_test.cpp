@@ -127,7 +127,7 @@ class RecordingChooser final : public IAccountChooser {
   std::size_t localTasks = 0, remoteTasks = 0;
 };
 
-// A back-end whose answers a test scripts; a call without a scripted answer never ends.
+// A back-end whose answers a test scripts; a call waits until its answer is scripted.
 class ScriptedBackend final : public ICloudBackend {
  public:
   std::deque<CloudCallResult> signIns, checks, reads, writes;
@@ -151,18 +151,26 @@ class ScriptedBackend final : public ICloudBackend {
   }
 
  private:
-  class Hanging final : public ICloudCall {
+  // Ends once its queue holds an answer (scripted before or after the call was made).
+  class Queued final : public ICloudCall {
    public:
-    bool Poll() override { return false; }
+    explicit Queued(std::deque<CloudCallResult>& queue) : queue_(queue) {}
+    bool Poll() override {
+      if (done_) return true;
+      if (queue_.empty()) return false;
+      result_ = std::move(queue_.front());
+      queue_.pop_front();
+      done_ = true;
+      return true;
+    }
     const CloudCallResult& result() const override { return result_; }
+
+   private:
+    std::deque<CloudCallResult>& queue_;
     CloudCallResult result_;
+    bool done_ = false;
   };
-  static std::unique_ptr<ICloudCall> Next(std::deque<CloudCallResult>& queue) {
-    if (queue.empty()) return std::make_unique<Hanging>();
-    CloudCallResult next = std::move(queue.front());
-    queue.pop_front();
-    return FinishedCloudCall(std::move(next));
-  }
+  static std::unique_ptr<ICloudCall> Next(std::deque<CloudCallResult>& queue) { return std::make_unique<Queued>(queue); }
 };
 
 constexpr const char* kUserA = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
@@ -486,6 +494,22 @@ TEST(DatabaseControllerTest, AFailedReadLinksNothingAndUploadsNothing) {
   ASSERT_TRUE(d.data->SaveData(true).ok());
   d.Run(0.2);
   EXPECT_EQ(backend.writeCalls, 0);
+}
+
+TEST(DatabaseControllerTest, ALogOutDuringTheSignInEndsItSignedOut) {
+  ScriptedBackend backend;
+  backend.signIns.push_back(Ok());
+  TempDir dir;
+  Device d(backend, dir.path());
+  d.prompt.answer = LoginCredentials{"ana", "pw"};
+  d.cloud->LoginWithSocial(false, false);
+  d.Run(0.2);  // the session check hangs
+  d.cloud->LogOutSocial();
+  d.prompt.answer.reset();  // the retry asks again; the player closes the dialog
+  backend.checks.push_back(Ok());
+  d.Settle();
+  EXPECT_FALSE(d.cloud->UploadsAllowed());
+  EXPECT_FALSE(d.cloud->LoginUnderWay());
 }
 
 TEST(DatabaseControllerTest, UploadGuards) {
