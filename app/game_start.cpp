@@ -20,6 +20,7 @@
 #include "core/ports/translations.h"
 #include "core/services/bundlewick_stand_in.h"
 #include "core/services/cloud_service_controller.h"
+#include "core/services/database_controller.h"
 #include "core/services/file_local_notifications.h"
 #include "core/services/local_analytics.h"
 #include "core/services/local_cloud_dependencies.h"
@@ -219,6 +220,8 @@ void GameStart::SaveOnQuit() {
   DataController* data = data_.get();
   if (!data || !data->HasLoadedData()) return;
   if (auto saved = data->SaveData(true); !saved) platform::Log::Error("The game was not saved on quit: " + saved.message());
+  // No frame runs after this, so the upload the save asked for is seen to its end here.
+  if (DatabaseController* cloud = DatabaseController::Instance(machine_.world)) cloud->FinishUploads(5.0);
 }
 
 }  // namespace lumidell::app

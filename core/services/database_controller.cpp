@@ -1,11 +1,14 @@
 #include "core/services/database_controller.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "core/app/language.h"
 #include "core/data/data_controller.h"
 #include "core/ports/account_screens.h"
 #include "core/time/global_timer.h"
+#include "platform/base/clock.h"
 #include "platform/base/file_io.h"
 #include "platform/base/ipreferences.h"
 #include "platform/base/log.h"
@@ -375,6 +378,28 @@ void DatabaseController::PostData(const GameData& gameData) {
   if (!compared_ || gameData.userID.value_or("") != signedInUser_) return;
   uploads_.push_back(
       Track(services_.backend.WriteNode(*providerSession_, signedInUser_, DatabaseClientJson(signedInUser_, gameData))));
+}
+
+void DatabaseController::FinishUploads(double maxSeconds) {
+  const platform::SteadyClock clock;
+  const double until = clock.Now() + maxSeconds;
+  while (!uploads_.empty()) {
+    for (auto it = uploads_.begin(); it != uploads_.end();) {
+      if (it->call->Poll()) {
+        if (it->call->result().kind != Kind::Ok) platform::Log::Warning("Upload failed: " + it->call->result().error);
+        it = uploads_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (uploads_.empty()) break;
+    if (clock.Now() >= until) {
+      platform::Log::Warning("The last upload did not end in time");
+      uploads_.clear();
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 void DatabaseController::SpawnLoadingOverlay() {

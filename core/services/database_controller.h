@@ -78,6 +78,10 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
   void LoginWithSocial(bool irgnoreCheckInternet, bool ignoreCheckData);
   void LogOutSocial();
   void PostData(const GameData& gameData) override;
+  // Waits up to `maxSeconds` of real time for the uploads under way (the save on quit, after
+  // which no frame polls them any more).
+  void FinishUploads(double maxSeconds);
+  std::size_t UploadsUnderWay() const { return uploads_.size(); }
   void GetData(const std::string& user);
   void ProgressAfterLogin(bool writeOver);
   void SpawnLoadingOverlay();

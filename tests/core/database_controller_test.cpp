@@ -530,6 +530,11 @@ TEST(DatabaseControllerTest, UploadGuards) {
   EXPECT_EQ(backend.writeCalls, 0) << "another account's record";
   d.cloud->PostData(d.data->GetGameData());
   EXPECT_EQ(backend.writeCalls, 1);
+  EXPECT_EQ(d.cloud->UploadsUnderWay(), 1u);
+  backend.writes.push_back({.kind = CloudCallResult::Kind::Ok});
+  d.cloud->FinishUploads(1.0);  // on quit, without a frame
+  EXPECT_EQ(d.cloud->UploadsUnderWay(), 0u);
+  EXPECT_TRUE(backend.writes.empty()) << "the upload was polled to its end";
   d.rig.preferences.SetInt("LOGIN_TYPE", 2);
   d.cloud->PostData(d.data->GetGameData());
   EXPECT_EQ(backend.writeCalls, 1) << "LOGIN_TYPE is not 1";
