@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/account_setup.h"
 #include "app/app.h"
 #include "app/bundle_setup.h"
 #include "app/game_start.h"
@@ -10,6 +11,7 @@
 #include "platform/base/device_info.h"
 #include "platform/base/random.h"
 #include "platform/net/curl_http_client.h"
+#include "shell/panels/account_panels.h"
 
 namespace lumidell::app {
 
@@ -25,11 +27,17 @@ platform::Status RegisterGame(App& app) {
     platform::SystemRandom random;
   };
   auto net = std::make_shared<Net>();
-  auto game = std::make_shared<GameStart>(GameMachine{
-      world, app.dataFolder().root(), app.assets(), app.preferences(), *deviceClock, *guids,
-      world.services().Get<platform::IDeviceInfo>(),
-      MakeBundlewickFactory(DefaultBundleSettings(app.resourcesFolder(), app.dataFolder().root()), app.preferences(),
-                            net->http, net->random)});
+  GameStartOptions options;
+  // --server for this run, else the setting.
+  options.serverAddress = app.options().server.value_or(app.preferences().GetString(kServerAddressKey));
+  options.makeLoadingOverlay = [](platform::World& w) { return &shell::BuildLoadingOverlay(w); };
+  auto game = std::make_shared<GameStart>(
+      GameMachine{world, app.dataFolder().root(), app.assets(), app.preferences(), *deviceClock, *guids,
+                  world.services().Get<platform::IDeviceInfo>(),
+                  MakeBundlewickFactory(DefaultBundleSettings(app.resourcesFolder(), app.dataFolder().root()),
+                                        app.preferences(), net->http, net->random),
+                  &net->http},
+      std::move(options));
   if (auto registered = game->RegisterScenes(); !registered) return registered;
   if (!app.options().scene && !app.options().checkContent) {
     if (auto begun = game->Begin(); !begun) return begun;

@@ -1,5 +1,7 @@
 #include "app/game_start.h"
 
+#include "app/account_setup.h"
+
 #include <functional>
 #include <string_view>
 
@@ -15,18 +17,15 @@
 #include "core/data/task_engine.h"
 #include "core/ports/ads_rules.h"
 #include "core/ports/bundle_loading.h"
-#include "core/ports/cloud_copy.h"
-#include "core/ports/cloud_sign_in.h"
 #include "core/ports/player_classify.h"
 #include "core/ports/room_view.h"
-#include "core/ports/server_time.h"
 #include "core/ports/shop_rules.h"
 #include "core/ports/task_engine.h"
 #include "core/ports/task_hooks.h"
-#include "core/ports/task_tracking.h"
 #include "core/ports/translations.h"
 #include "core/services/bundlewick_stand_in.h"
 #include "core/services/cloud_service_controller.h"
+#include "core/services/database_controller.h"
 #include "core/services/file_local_notifications.h"
 #include "core/services/local_analytics.h"
 #include "core/services/local_cloud_dependencies.h"
@@ -75,14 +74,17 @@ std::function<const GameData*()> LoadedPlayer(platform::World& world) {
 // world's parts over the stand-in plugged below.
 struct GameStart::Services {
   Services(platform::World& world, const std::filesystem::path& dataFolder, const platform::ICalendarClock& clock,
-           const platform::IAssetSource& assets)
-      : analytics(dataFolder, clock), delayedCalls(world), notifications(dataFolder), translations(assets) {}
+           const platform::IAssetSource& assets, platform::IHttpClient* http, const std::string& serverAddress)
+      : analytics(dataFolder, clock),
+        accounts(world, dataFolder, http, serverAddress),
+        delayedCalls(world),
+        notifications(dataFolder),
+        translations(assets) {}
 
   LocalAnalytics analytics;
   LocalCloudDependencies dependencies;
-  NoCloudSignIn signIn;
-  NoServerTime serverTime;
-  NoTaskTracking taskTracking;
+  // The cloud layer and the log-server client, with the ports that reach them.
+  AccountServices accounts;
   ClassifyingTaskHooks taskHooks;
   WorldDelayedCall delayedCalls;
   platform::SystemRandom random;
@@ -92,7 +94,6 @@ struct GameStart::Services {
   std::unique_ptr<TaskEngine> taskEngine;
   NoShopRules shopRules;
   NoAdsRules adsRules;
-  NoCloudCopy cloudCopy;
   std::unique_ptr<PlayerClassifyController> playerClassify;
   // Nothing pops up on the desktop: the pending reminders are kept in a file of the data folder.
   FileLocalNotifications notifications;
@@ -110,7 +111,8 @@ struct GameStart::Services {
 GameStart::GameStart(GameMachine machine, GameStartOptions options)
     : machine_(std::move(machine)),
       options_(options),
-      services_(std::make_unique<Services>(machine_.world, machine_.dataFolder, machine_.deviceClock, machine_.assets)) {}
+      services_(std::make_unique<Services>(machine_.world, machine_.dataFolder, machine_.deviceClock, machine_.assets,
+                                           machine_.http, options_.serverAddress)) {}
 
 GameStart::~GameStart() = default;
 
@@ -152,7 +154,7 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
 
   if (!s.translationsPlug) s.translationsPlug = world.parts().PlugStandIn<ITranslations>(s.translations);
   // The clock first: its start sets "now" before anything reads it.
-  GlobalTimer& timer = world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(machine_.deviceClock, s.serverTime);
+  GlobalTimer& timer = world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(machine_.deviceClock, s.accounts.serverTime());
   platform::GameObject& bundleObject = world.CreateGameObject("Bundlewick");
   BundleManagerParts bundleParts;
   BundlewickStandIn* standIn = nullptr;
@@ -167,7 +169,7 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
   platform::GameObject& cloudObject = world.CreateGameObject("CloudServiceController");
   LocalRemoteConfig& remote = cloudObject.AddComponent<LocalRemoteConfig>(machine_.dataFolder, options_.remoteFetch);
   CloudServiceController& cloud = cloudObject.AddComponent<CloudServiceController>(
-      CloudServiceServices{remote, s.dependencies, s.signIn, s.analytics, bundles, machine_.assets, machine_.preferences},
+      CloudServiceServices{remote, s.dependencies, s.accounts.signIn(), s.analytics, bundles, machine_.assets, machine_.preferences},
       options_.isTestMode);
 
   // Scene changes with the loading screen, which load the room bundles the data controller queued.
@@ -187,6 +189,8 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
         std::make_unique<PlayerClassifyController>(PlayerClassifyServices{cloud, cloud, LoadedPlayer(world)});
     s.taskHooks.classify = s.playerClassify.get();
   }
+  s.accounts.BuildManagers(world, machine_.preferences, machine_.device, s.playerClassify.get(),
+                           options_.makeLoadingOverlay);
   PushNotification& reminders =
       world.CreateGameObject("PushNotification")
           .AddComponent<PushNotification>(
@@ -197,7 +201,7 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
     s.roomView = std::make_unique<DataLevelRoomView>(cloud, bundles, &machine_.assets);
     s.roomViewStandIn = world.parts().PlugStandIn<IRoomView>(*s.roomView);
     s.taskEngine =
-        std::make_unique<TaskEngine>(TaskEngineServices{cloud, s.taskTracking, s.taskHooks, s.delayedCalls});
+        std::make_unique<TaskEngine>(TaskEngineServices{cloud, s.accounts.taskTracking(), s.taskHooks, s.delayedCalls});
   }
   DataController& data = world.CreateGameObject("DataController")
                              .AddComponent<DataController>(machine_.dataFolder,
@@ -211,7 +215,7 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
                                                                .taskEngine = *s.taskEngine,
                                                                .shopRules = s.shopRules,
                                                                .adsRules = s.adsRules,
-                                                               .cloudCopy = s.cloudCopy,
+                                                               .cloudCopy = s.accounts.cloudCopy(),
                                                                .bundles = bundles,
                                                                .scenes = sceneController,
                                                                .parts = world.parts(),
@@ -244,6 +248,8 @@ void GameStart::SaveOnQuit() {
   DataController* data = data_.get();
   if (!data || !data->HasLoadedData()) return;
   if (auto saved = data->SaveData(true); !saved) platform::Log::Error("The game was not saved on quit: " + saved.message());
+  // No frame runs after this, so the upload the save asked for is seen to its end here.
+  if (DatabaseController* cloud = DatabaseController::Instance(machine_.world)) cloud->FinishUploads(5.0);
 }
 
 }  // namespace lumidell::app

@@ -13,6 +13,8 @@
 // world and drop it before or after, but run no frame once it is gone).
 
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <memory>
 
 #include "core/ports/bundle_manager.h"
@@ -28,7 +30,9 @@ namespace platform {
 class ICalendarClock;
 class IAssetSource;
 class IDeviceInfo;
+class GameObject;
 class IGuidSource;
+class IHttpClient;
 class IPreferences;
 class Scene;
 class World;
@@ -49,12 +53,18 @@ struct GameMachine {
   const platform::IDeviceInfo* device = nullptr;
   // The bundle manager; empty: the stand-in, which loads no bundle and hands over at once.
   BundleManagerFactory makeBundleManager;
+  // Requests to the game's server; null: the accounts stay on this machine.
+  platform::IHttpClient* http = nullptr;
 };
 
 struct GameStartOptions {
   // The cloud manager's test switch: remote values override the packaged texts.
   bool isTestMode = false;
   RemoteFetchBehaviour remoteFetch{};
+  // The game's server (log-in, cloud copy, log server); "": the store in the data folder.
+  std::string serverAddress;
+  // The overlay shown while a log-in runs; empty: none is drawn.
+  std::function<platform::GameObject*(platform::World&)> makeLoadingOverlay;
 };
 
 class GameStart {

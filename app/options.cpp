@@ -29,6 +29,8 @@ std::string UsageText() {
          "  --scene NAME          open the scene NAME (for example: gallery)\n"
          "  --screenshot PATH     save the first frame after start-up as a PNG, then exit\n"
          "  --play FILE           play the script FILE (taps, drags, waits, checks), then save and exit\n"
+         "  --server URL          use the game's server at URL for this run (default: the\n"
+         "                        \"server_address\" setting; none: accounts on this machine)\n"
          "  --check-content       check the packaged game content and exit\n"
          "  --help                show this text\n";
 }
@@ -75,6 +77,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--resources") {
       if (!next(value)) break;
       o.resourcesDir = value;
+    } else if (a == "--server") {
+      if (!next(value)) break;
+      if (!value.starts_with("http://") && !value.starts_with("https://")) {
+        parsed.error = "--server needs an http:// or https:// address, not '" + value + "'";
+        break;
+      }
+      o.server = value;
     } else if (a == "--scene") {
       if (!next(value)) break;
       o.scene = value;

@@ -16,6 +16,9 @@ struct Options {
   std::optional<std::string> scene;       // open this scene instead of the normal start
   std::optional<std::string> screenshot;  // save the first frame after start-up here, then exit
   std::optional<std::string> play;        // play this script, then save and exit
+  // The game's server for this run, e.g. http://127.0.0.1:8420; over the "server_address"
+  // setting.
+  std::optional<std::string> server;
   bool checkContent = false;
   bool help = false;
 };

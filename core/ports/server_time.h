@@ -9,8 +9,8 @@ namespace lumidell {
 class IServerTime {
  public:
   virtual ~IServerTime() = default;
-  // `onSuccess` gets milliseconds since 1970-01-01 00:00 UTC. A transport error calls `onFail`;
-  // a refused answer calls neither. Either callback may be empty. Answers arrive on the main
+  // `onSuccess` gets milliseconds since 1970-01-01 00:00 UTC. A transport error, a time-out and a
+  // refused or unreadable answer call `onFail`. Either callback may be empty. Answers arrive on the main
   // thread.
   virtual void GetServerUTCTime(std::function<void(std::int64_t)> onSuccess, std::function<void()> onFail) = 0;
 };

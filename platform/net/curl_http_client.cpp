@@ -14,6 +14,7 @@ class CurlTransfer final : public IHttpTransfer {
   ~CurlTransfer() override {
     if (multi_ && easy_) curl_multi_remove_handle(multi_, easy_);
     if (easy_) curl_easy_cleanup(easy_);
+    if (headers_) curl_slist_free_all(headers_);
     if (multi_) curl_multi_cleanup(multi_);
   }
 
@@ -93,6 +94,20 @@ class CurlTransfer final : public IHttpTransfer {
       curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request_.stallSeconds + 0.999));
       curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request_.stallSeconds * 1000.0));
     }
+    if (request_.method == "POST" || request_.method == "PUT") {
+      curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, request_.body.data());
+      curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
+      if (request_.method == "PUT") curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, "PUT");
+      // A small body goes at once rather than after a "100 Continue" round trip.
+      headers_ = curl_slist_append(headers_, "Expect:");
+    } else if (request_.method != "GET") {
+      Finish(true, "unsupported method " + request_.method);
+      return false;
+    }
+    for (const auto& [name, value] : request_.headers) {
+      headers_ = curl_slist_append(headers_, (name + ": " + value).c_str());
+    }
+    if (headers_) curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
     if (request_.blockBytes > 0) {
       curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, static_cast<long>(request_.blockBytes));
     }
@@ -113,6 +128,7 @@ class CurlTransfer final : public IHttpTransfer {
   HttpBodySink sink_;
   CURL* easy_ = nullptr;
   CURLM* multi_ = nullptr;
+  curl_slist* headers_ = nullptr;
   std::uint64_t received_ = 0;
   bool stoppedBySink_ = false;
   HttpOutcome outcome_;
@@ -126,6 +142,12 @@ CurlHttpClient::CurlHttpClient() {
 }
 
 std::unique_ptr<IHttpTransfer> CurlHttpClient::Get(HttpRequest request, HttpBodySink sink) {
+  request.method = "GET";
+  request.body.clear();
+  return std::make_unique<CurlTransfer>(std::move(request), std::move(sink));
+}
+
+std::unique_ptr<IHttpTransfer> CurlHttpClient::Send(HttpRequest request, HttpBodySink sink) {
   return std::make_unique<CurlTransfer>(std::move(request), std::move(sink));
 }
 

@@ -11,6 +11,7 @@ class CurlHttpClient final : public IHttpClient {
  public:
   CurlHttpClient();
   std::unique_ptr<IHttpTransfer> Get(HttpRequest request, HttpBodySink sink) override;
+  std::unique_ptr<IHttpTransfer> Send(HttpRequest request, HttpBodySink sink) override;
 };
 
 }  // namespace lumidell::platform

@@ -1,6 +1,7 @@
 #pragma once
-// HTTP GET as the game uses it: room-bundle downloads streamed block by block into a file, the
-// internet probes with short time-outs, and small page reads. A transfer never blocks: the
+// HTTP as the game uses it: room-bundle downloads streamed block by block into a file, the
+// internet probes with short time-outs, small page reads, and the small JSON requests of the
+// game's server (POST and PUT with a body and a few headers). A transfer never blocks: the
 // caller polls it once per frame from a routine, so every receiver call happens on the main
 // thread, inside Poll.
 //
@@ -9,6 +10,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +26,10 @@ struct HttpRequest {
   double stallSeconds = 0.0;
   // The largest block handed to the receiver; 0: the client's own choice.
   std::size_t blockBytes = 0;
+  // "GET", "POST" or "PUT"; a body is sent only with the last two.
+  std::string method = "GET";
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
 };
 
 struct HttpOutcome {
@@ -53,9 +60,16 @@ using HttpBodySink = std::function<bool(std::string_view block)>;
 class IHttpClient {
  public:
   virtual ~IHttpClient() = default;
-  // Never null. The transfer starts at its first Poll; dropping it cancels it.
+  // Never null. The transfer starts at its first Poll; dropping it cancels it. Get ignores the
+  // request's method and body.
   virtual std::unique_ptr<IHttpTransfer> Get(HttpRequest request, HttpBodySink sink) = 0;
+  // Any method. A client that only reads answers a request with a body or another method as a
+  // failed transfer.
+  virtual std::unique_ptr<IHttpTransfer> Send(HttpRequest request, HttpBodySink sink);
 };
+
+// A transfer that has already failed with `error`.
+std::unique_ptr<IHttpTransfer> FailedTransfer(std::string error);
 
 bool IsSuccessStatus(int status);
 

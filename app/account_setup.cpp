@@ -1,0 +1,144 @@
+#include "app/account_setup.h"
+
+#include "core/services/api_controller.h"
+#include "core/services/database_controller.h"
+#include "core/services/embedded_cloud_backend.h"
+#include "core/services/http_cloud_backend.h"
+#include "core/services/log_server_link.h"
+#include "platform/base/log.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "store/sqlite_store.h"
+#include "store/utc_clock.h"
+
+namespace lumidell::app {
+namespace {
+
+// What answers when the store of this machine could not be opened: every call fails, so each
+// log-in ends at once as not logged in.
+class UnavailableBackend final : public ICloudBackend {
+ public:
+  std::unique_ptr<ICloudCall> SignIn(const std::string&, const std::string&) override { return Fail(); }
+  std::unique_ptr<ICloudCall> CheckSession(const CloudSession&) override { return Fail(); }
+  std::unique_ptr<ICloudCall> ReadNode(const CloudSession&, const std::string&) override { return Fail(); }
+  std::unique_ptr<ICloudCall> WriteNode(const CloudSession&, const std::string&, const std::string&) override {
+    return Fail();
+  }
+
+ private:
+  static std::unique_ptr<ICloudCall> Fail() {
+    return FinishedCloudCall({.kind = CloudCallResult::Kind::Failed, .error = "the account store is not available"});
+  }
+};
+
+class UnavailableLink final : public ILogServerLink {
+ public:
+  std::unique_ptr<ILogServerRequest> Send(const std::string&, const std::string&, const std::string&, double) override {
+    return FailedLogServerRequest("the account store is not available");
+  }
+};
+
+}  // namespace
+
+std::string NormalizeServerAddress(std::string address) {
+  while (!address.empty() && address.back() == '/') address.pop_back();
+  if (address.empty()) return {};
+  if (!address.starts_with("http://") && !address.starts_with("https://")) {
+    platform::Log::Warning("The server address must begin with http:// or https://; the accounts stay on this machine");
+    return {};
+  }
+  return address;
+}
+
+struct AccountServices::Impl {
+  struct Upload final : ICloudCopy {
+    void PostData(const GameData& record) override {
+      if (DatabaseController* cloud = DatabaseController::Instance(world)) cloud->PostData(record);
+    }
+    explicit Upload(platform::World& w) : world(w) {}
+    platform::World& world;
+  };
+  struct SignIn final : ICloudSignIn {
+    void SetUpCloudAuth() override {
+      if (DatabaseController* cloud = DatabaseController::Instance(world)) cloud->SetUpCloudAuth();
+    }
+    explicit SignIn(platform::World& w) : world(w) {}
+    platform::World& world;
+  };
+  struct Time final : IServerTime {
+    void GetServerUTCTime(std::function<void(std::int64_t)> onSuccess, std::function<void()> onFail) override {
+      if (APIController* api = APIController::Instance(world)) api->GetServerUTCTime(std::move(onSuccess), std::move(onFail));
+    }
+    explicit Time(platform::World& w) : world(w) {}
+    platform::World& world;
+  };
+  struct Tracking final : ITaskTracking {
+    void TaskTracking(const std::string& name, const std::string& value) override {
+      if (APIController* api = APIController::Instance(world)) api->TaskTracking(name, value);
+    }
+    explicit Tracking(platform::World& w) : world(w) {}
+    platform::World& world;
+  };
+
+  explicit Impl(platform::World& world) : upload(world), signIn(world), time(world), tracking(world) {}
+
+  Upload upload;
+  SignIn signIn;
+  Time time;
+  Tracking tracking;
+  store::SystemUtcClock utc;
+  std::unique_ptr<store::SqliteStore> store;
+  std::unique_ptr<ICloudBackend> backend;
+  std::unique_ptr<ILogServerLink> link;
+  platform::IHttpClient* http = nullptr;
+  std::filesystem::path dataFolder;
+};
+
+AccountServices::AccountServices(platform::World& world, const std::filesystem::path& dataFolder,
+                                 platform::IHttpClient* http, std::string serverAddress)
+    : serverAddress_(NormalizeServerAddress(std::move(serverAddress))), impl_(std::make_unique<Impl>(world)) {
+  impl_->http = http;
+  impl_->dataFolder = dataFolder;
+  if (!serverAddress_.empty() && http) {
+    platform::Log::Info("Accounts on the server " + serverAddress_);
+    impl_->backend = std::make_unique<HttpCloudBackend>(*http, serverAddress_);
+    impl_->link = std::make_unique<HttpLogServerLink>(*http, serverAddress_);
+    return;
+  }
+  serverAddress_.clear();
+  auto opened = store::SqliteStore::Open(dataFolder / kEmbeddedStoreFile, impl_->utc);
+  if (!opened) {
+    platform::Log::Error("The account store of this machine could not be opened: " + opened.message());
+    impl_->backend = std::make_unique<UnavailableBackend>();
+    impl_->link = std::make_unique<UnavailableLink>();
+    return;
+  }
+  impl_->store = std::move(*opened);
+  impl_->backend = std::make_unique<EmbeddedCloudBackend>(*impl_->store);
+  impl_->link = std::make_unique<EmbeddedLogServerLink>(*impl_->store, impl_->utc);
+}
+
+AccountServices::~AccountServices() = default;
+
+ICloudCopy& AccountServices::cloudCopy() { return impl_->upload; }
+ICloudSignIn& AccountServices::signIn() { return impl_->signIn; }
+IServerTime& AccountServices::serverTime() { return impl_->time; }
+ITaskTracking& AccountServices::taskTracking() { return impl_->tracking; }
+
+void AccountServices::BuildManagers(platform::World& world, platform::IPreferences& preferences,
+                                    const platform::IDeviceInfo* device, IPlayerClassify* classify,
+                                    std::function<platform::GameObject*(platform::World&)> makeLoadingOverlay) {
+  world.CreateGameObject("DatabaseController")
+      .AddComponent<DatabaseController>(DatabaseControllerServices{
+          .backend = *impl_->backend,
+          .preferences = preferences,
+          .dataFolder = impl_->dataFolder,
+          .http = impl_->http,
+          .makeLoadingOverlay = std::move(makeLoadingOverlay),
+      });
+  world.CreateGameObject("APIController")
+      .AddComponent<APIController>(APIControllerSettings{kLogServerAppId},
+                                   APIControllerServices{*impl_->link, device, classify});
+}
+
+}  // namespace lumidell::app

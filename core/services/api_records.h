@@ -1,0 +1,103 @@
+#pragma once
+// The records of the log server: what the game sends, in the key order the server expects, and
+// the replies it reads. Written and read by the field-mapping JSON writer and reader.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/data/key_value.h"
+
+namespace lumidell {
+
+// The two identity keys of the tracking records.
+inline constexpr const char* kSocialIdKey = "socialId";
+inline constexpr const char* kCloudUserIdKey = "cloudUserId";
+
+struct APITaskEvent {
+  std::string name;
+  std::string value;
+  std::string appId;
+  std::string deviceId;
+  std::string version;
+  std::string os;
+  std::string deviceName;
+  std::string socialId = "null";
+  std::string cloudUserId = "null";
+  int iapType = 0;
+
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("value", value);
+    v("appId", appId);
+    v("deviceId", deviceId);
+    v("version", version);
+    v("os", os);
+    v("deviceName", deviceName);
+    v(kSocialIdKey, socialId);
+    v(kCloudUserIdKey, cloudUserId);
+    v("iapType", iapType);
+  }
+};
+
+struct GiftCodeChecking {
+  std::string appId;
+  std::string deviceId;
+  std::string os;
+  std::string code;
+
+  template <class V>
+  void Fields(V& v) {
+    v("appId", appId);
+    v("deviceId", deviceId);
+    v("os", os);
+    v("code", code);
+  }
+};
+
+struct GiftCodeData {
+  int giftType = 0;
+  std::vector<KeyValue> gift;
+  std::string message;
+
+  template <class V>
+  void Fields(V& v) {
+    v("giftType", giftType);
+    v("gift", gift);
+    v("message", message);
+  }
+};
+
+// `code` is absent when the reply did not carry one; such a reply is no answer.
+struct GiftCodeRespone {
+  std::optional<int> code;
+  GiftCodeData result;
+
+  template <class V>
+  void Fields(V& v) {
+    v("code", code);
+    v("result", result);
+  }
+};
+
+struct TimeServerData {
+  std::int64_t time = 0;
+  template <class V>
+  void Fields(V& v) {
+    v("time", time);
+  }
+};
+
+struct TimeServerResponse {
+  std::optional<int> code;
+  TimeServerData result;
+  template <class V>
+  void Fields(V& v) {
+    v("code", code);
+    v("result", result);
+  }
+};
+
+}  // namespace lumidell

@@ -1,0 +1,532 @@
+#include "shell/panels/account_panels.h"
+
+#include <charconv>
+#include <filesystem>
+
+#include "core/app/resource_helper.h"
+#include "core/data/data_controller.h"
+#include "core/data/game_rules.h"
+#include "core/data/ingame_item_data.h"
+#include "core/data/item_id.h"
+#include "core/services/api_controller.h"
+#include "core/services/database_controller.h"
+#include "platform/anim/animator.h"
+#include "platform/base/file_io.h"
+#include "platform/base/guid.h"
+#include "platform/base/ipreferences.h"
+#include "platform/base/log.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "shell/panels/panel_protocol.h"
+#include "shell/uikit/theme.h"
+
+namespace lumidell::shell {
+namespace {
+
+using platform::GameObject;
+using platform::Vec2;
+
+constexpr const char* kLoginType = DatabaseController::LOGIN_TYPE;
+// The dialog is kept for the next question, so it is switched off rather than destroyed.
+constexpr PanelCloseRule kDialogClose{0.2, PanelCloseAction::Deactivate};
+
+platform::IPreferences* Preferences(platform::World& world) { return world.services().Get<platform::IPreferences>(); }
+
+// A labelled text field on a well: the caption above, the field below.
+platform::InputField& MakeField(GameObject& parent, const std::string& name, Vec2 offset, const std::string& caption,
+                                const std::string& placeholderText, platform::Text** shown = nullptr) {
+  GameObject& captionObject = theme::Place(parent, name + "Caption", {offset.x, offset.y + 78.0}, {640.0, 52.0});
+  theme::AddText(captionObject, caption, theme::TextStyle::Caption, platform::TextAnchor::MiddleLeft);
+  GameObject& well = theme::Place(parent, name, offset, {640.0, 100.0});
+  theme::Fill(well, theme::colors::kFrameLight, theme::radii::kMedium);
+  GameObject& inner = theme::Stretch(well, "Inner", 4.0);
+  theme::Fill(inner, theme::colors::kPaperDeep, theme::radii::kMedium - 4.0).SetRaycastTarget(false);
+  GameObject& textObject = theme::Stretch(well, "Text", 28.0);
+  platform::Text& text = theme::AddText(textObject, "", theme::TextStyle::Body, platform::TextAnchor::MiddleLeft);
+  GameObject& placeholderObject = theme::Stretch(well, "Placeholder", 28.0);
+  platform::Text& placeholder =
+      theme::AddText(placeholderObject, placeholderText, theme::TextStyle::Body, platform::TextAnchor::MiddleLeft);
+  placeholder.SetColor(theme::colors::kInkSoft.WithAlpha(0.6f));
+  auto& field = well.AddComponent<platform::InputField>();
+  field.SetTextComponent(&text);
+  field.SetPlaceholder(&placeholder);
+  if (shown) *shown = &text;
+  return field;
+}
+
+// Closes the panel of `component` as pop-ups close.
+void Close(platform::Component& component, const PanelCloseRule& rule) { ClosePanel(component.gameObject(), rule); }
+
+}  // namespace
+
+// --- loading overlay --------------------------------------------------------------------------
+
+GameObject& BuildLoadingOverlay(platform::World& world) {
+  GameObject& root = platform::CreateCanvasRoot(world, "LoadingOverlay", kLoadingOverlayOrder);
+  GameObject& shade = theme::Stretch(root, "Shade");
+  theme::Fill(shade, theme::colors::kShade);
+  theme::AddShadow(root, {0.0, 0.0}, {620.0, 220.0}, theme::radii::kLarge);
+  GameObject& card = theme::Place(root, "Card", {0.0, 0.0}, {620.0, 220.0});
+  theme::Fill(card, theme::colors::kFrame, theme::radii::kLarge).SetRaycastTarget(false);
+  GameObject& face = theme::Stretch(card, "Face", theme::metrics::kFrameRim);
+  theme::Fill(face, theme::colors::kPaper, theme::radii::kLarge - theme::metrics::kFrameRim).SetRaycastTarget(false);
+  GameObject& label = theme::Stretch(face, "Label", 24.0);
+  theme::AddText(label, "Connecting…", theme::TextStyle::Heading);
+  return root;
+}
+
+// --- log-in dialog ----------------------------------------------------------------------------
+
+void LoginDialog::Start() { plug_ = world().parts().Plug<ILoginPrompt>(*this); }
+
+void LoginDialog::AskCredentials(std::function<void(std::optional<LoginCredentials>)> done) {
+  // A question still open is answered as closed: only the newest one is shown.
+  if (done_) Answer(std::nullopt);
+  done_ = std::move(done);
+  if (loginPasswordInput) loginPasswordInput->SetText("");
+  if (hint) hint->SetText("");
+  gameObject().SetActive(true);
+  PlayAppear(gameObject());
+}
+
+void LoginDialog::OnClickConfirm() {
+  if (!done_) return;
+  const std::string name = loginNameInput ? loginNameInput->text() : "";
+  const std::string password = loginPasswordInput ? loginPasswordInput->text() : "";
+  if (name.empty() || password.empty()) {
+    if (hint) hint->SetText("Type a name and a password.");
+    return;
+  }
+  if (loginPasswordInput) loginPasswordInput->SetText("");
+  Answer(LoginCredentials{name, password});
+  ClosePanel(gameObject(), kDialogClose);
+}
+
+void LoginDialog::OnClickClose() {
+  if (!done_) return;
+  Answer(std::nullopt);
+  ClosePanel(gameObject(), kDialogClose);
+}
+
+void LoginDialog::Answer(std::optional<LoginCredentials> credentials) {
+  auto done = std::move(done_);
+  done_ = nullptr;
+  if (done) done(std::move(credentials));
+}
+
+LoginDialog& BuildLoginDialog(GameObject& canvas) {
+  theme::PanelFrame frame = theme::BuildPanelFrame(
+      canvas, "LoginDialog", {.title = "Log in", .cardSize = {860.0, 860.0}, .sortingOrder = kLoginDialogOrder});
+  GameObject& content = *frame.content;
+  GameObject& intro = theme::Place(content, "Intro", {0.0, 250.0}, {700.0, 110.0});
+  theme::AddText(intro, "Keep your home safe in the cloud\nand play it on any device.", theme::TextStyle::Body);
+  auto& dialog = frame.root->AddComponent<LoginDialog>();
+  dialog.loginNameInput = &MakeField(content, "loginNameInput", {0.0, 80.0}, "Name", "Your name");
+  dialog.loginNameInput->SetCharacterLimit(static_cast<int>(64));
+  // The password's own text stays invisible; a row of dots stands in for it.
+  platform::Text* typed = nullptr;
+  dialog.loginPasswordInput =
+      &MakeField(content, "loginPasswordInput", {0.0, -110.0}, "Password", "Your password", &typed);
+  dialog.loginPasswordInput->SetCharacterLimit(128);
+  typed->SetColor(theme::colors::kInk.WithAlpha(0.0f));
+  GameObject& dotsObject = theme::Stretch(*content.Find("loginPasswordInput"), "Dots", 28.0);
+  platform::Text& dots = theme::AddText(dotsObject, "", theme::TextStyle::Body, platform::TextAnchor::MiddleLeft);
+  dialog.loginPasswordInput->onValueChanged.Add(dialog, [&dots](const std::string& text) {
+    std::string shown;
+    for (char c : text) {
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) shown += "•";
+    }
+    dots.SetText(shown);
+  });
+  GameObject& hintObject = theme::Place(content, "Hint", {0.0, -215.0}, {700.0, 50.0});
+  dialog.hint = &theme::AddText(hintObject, "", theme::TextStyle::Caption);
+  dialog.hint->SetColor(theme::colors::kDanger);
+  dialog.loginConfirmBtn =
+      &theme::MakeButton(content, "loginConfirmBtn", {0.0, -310.0}, {520.0, theme::metrics::kButtonHeight}, "Log in");
+  dialog.loginConfirmBtn->onClick.Add(dialog, [&dialog] { dialog.OnClickConfirm(); });
+  frame.close->onClick.Add(dialog, [&dialog] { dialog.OnClickClose(); });
+  theme::AddPanelAnimator(*frame.root);
+  frame.root->SetActive(false);
+  return dialog;
+}
+
+// --- log-in prompt and login reward -------------------------------------------------------------
+
+void LoginPanelController::OnClickLogIn() {
+  if (DatabaseController* cloud = DatabaseController::Instance(world())) cloud->LoginWithSocial(false, false);
+  Close(*this, panel_close::kLogin);
+}
+
+void LoginPanelController::OnClickClaim() {
+  DataController* data = DataController::Instance(world());
+  if (data && data->HasLoadedData() && data->GetGameData().hasClaimLoginReward == 0) {
+    data->GetGameData().hasClaimLoginReward = 1;
+    data->AddEnergy(100, true);
+    data->AddGem(50, true);
+    if (auto saved = data->SaveData(false); !saved) platform::Log::Error("The login reward was not saved");
+  }
+  Close(*this, panel_close::kLogin);
+}
+
+void LoginPanelController::OnClickClose() { Close(*this, panel_close::kLogin); }
+
+namespace {
+
+LoginPanelController& BuildLoginCard(GameObject& canvas, const char* name, const char* title, const char* text,
+                                     const char* buttonName, const char* label, bool claim) {
+  theme::PanelFrame frame = theme::BuildPanelFrame(canvas, name, {.title = title, .cardSize = {860.0, 640.0}});
+  GameObject& body = theme::Place(*frame.content, "Text", {0.0, 90.0}, {720.0, 200.0});
+  theme::AddText(body, text, theme::TextStyle::Body);
+  auto& panel = frame.root->AddComponent<LoginPanelController>();
+  platform::Button& button =
+      theme::MakeButton(*frame.content, buttonName, {0.0, -150.0}, {520.0, theme::metrics::kButtonHeight}, label);
+  if (claim) {
+    button.onClick.Add(panel, [&panel] { panel.OnClickClaim(); });
+  } else {
+    button.onClick.Add(panel, [&panel] { panel.OnClickLogIn(); });
+  }
+  frame.close->onClick.Add(panel, [&panel] { panel.OnClickClose(); });
+  theme::AddPanelAnimator(*frame.root);
+  frame.root->AddComponent<AppearOnStart>();
+  return panel;
+}
+
+}  // namespace
+
+LoginPanelController& BuildLoginPrompt(GameObject& canvas) {
+  return BuildLoginCard(canvas, "SocialLogin", "Log in",
+                        "Log in to keep your progress\nin the cloud and get\n100 energy and 50 gems.", "btnLogIn",
+                        "Log in", false);
+}
+
+LoginPanelController& BuildLoginReward(GameObject& canvas) {
+  return BuildLoginCard(canvas, "LoginReward", "Welcome!", "Thanks for logging in.\n100 energy and 50 gems are yours.",
+                        "btnClaim", "Claim", true);
+}
+
+// --- log-out ----------------------------------------------------------------------------------
+
+void LogOutController::OnClickLogOut() {
+  if (DatabaseController* cloud = DatabaseController::Instance(world())) cloud->LogOutSocial();
+  Close(*this, panel_close::kLogOut);
+}
+
+void LogOutController::OnClickClose() { Close(*this, panel_close::kLogOut); }
+
+LogOutController& BuildLogOutPanel(GameObject& canvas) {
+  theme::PanelFrame frame = theme::BuildPanelFrame(canvas, "LogOut", {.title = "Log out", .cardSize = {860.0, 600.0}});
+  GameObject& body = theme::Place(*frame.content, "Text", {0.0, 80.0}, {720.0, 180.0});
+  theme::AddText(body, "Log out of your account?\nYour progress stays on this device.", theme::TextStyle::Body);
+  auto& panel = frame.root->AddComponent<LogOutController>();
+  theme::MakeButton(*frame.content, "btnLogOut", {-170.0, -140.0}, {300.0, theme::metrics::kButtonHeight}, "Log out",
+                    theme::ButtonStyle::Danger)
+      .onClick.Add(panel, [&panel] { panel.OnClickLogOut(); });
+  theme::MakeButton(*frame.content, "btnStay", {170.0, -140.0}, {300.0, theme::metrics::kButtonHeight}, "Stay",
+                    theme::ButtonStyle::Secondary)
+      .onClick.Add(panel, [&panel] { panel.OnClickClose(); });
+  frame.close->onClick.Add(panel, [&panel] { panel.OnClickClose(); });
+  theme::AddPanelAnimator(*frame.root);
+  frame.root->AddComponent<AppearOnStart>();
+  return panel;
+}
+
+// --- profile picture --------------------------------------------------------------------------
+
+void ProfilePicController::Start() {
+  plug_ = world().parts().Plug<IProfilePicture>(*this);
+  platform::IPreferences* preferences = Preferences(world());
+  if (!preferences || preferences->GetInt(kLoginType, 0) != 1) return;
+  DataController* data = DataController::Instance(world());
+  const std::filesystem::path file =
+      (data ? data->dataPath.parent_path() : std::filesystem::path()) / DatabaseController::kProfilePicFile;
+  if (data && std::filesystem::is_regular_file(file)) {
+    LoadProfilePicture();
+  } else if (DatabaseController* cloud = DatabaseController::Instance(world())) {
+    cloud->GetSocialProfilePicture();
+  }
+}
+
+void ProfilePicController::LoadProfilePicture() {
+  DataController* data = DataController::Instance(world());
+  auto* renderer = world().services().Get<platform::IRenderer>();
+  if (!data || !renderer || !profilePic) return;
+  auto bytes = platform::ReadFileBytes(data->dataPath.parent_path() / DatabaseController::kProfilePicFile,
+                                       platform::FinalLink::Refuse);
+  if (!bytes) return;
+  auto sprite = platform::LoadSprite(*renderer, *bytes, "profile_pic");
+  if (!sprite) return;
+  profilePic->SetSprite(*sprite);
+  profilePic->SetColor(platform::Color::White());
+}
+
+ProfilePicController& BuildProfilePicture(GameObject& parent, Vec2 offset, double size) {
+  GameObject& frameObject = theme::Place(parent, "ProfilePic", offset, {size, size});
+  theme::Fill(frameObject, theme::colors::kFrame, size / 2.0);
+  GameObject& picture = theme::Stretch(frameObject, "Picture", 8.0);
+  platform::Image& image = theme::Fill(picture, theme::colors::kPaperDeep, size / 2.0 - 8.0);
+  GameObject& initial = theme::Stretch(picture, "Placeholder");
+  initial.AddComponent<platform::Image>().SetEmoji("🙂");
+  auto& controller = frameObject.AddComponent<ProfilePicController>();
+  controller.profilePic = &image;
+  return controller;
+}
+
+// --- gift codes -------------------------------------------------------------------------------
+
+std::vector<KeyValue> GrantGiftList(DataController& data, const std::vector<KeyValue>& gifts) {
+  std::vector<KeyValue> granted;
+  auto* guids = data.world().services().Get<platform::IGuidSource>();
+  const ResourceHelper* catalogue = ResourceHelper::Instance(data.world());
+  auto tableAmount = [&](int chain, int level) -> std::optional<int> {
+    std::vector<int> table;
+    if (chain == 20) table = catalogue ? catalogue->GoldItem : std::vector<int>(rules::kGoldItem.begin(), rules::kGoldItem.end());
+    if (chain == 22) table = catalogue ? catalogue->EnergyItem : std::vector<int>(rules::kEnergyItem.begin(), rules::kEnergyItem.end());
+    if (chain == 36) table = catalogue ? catalogue->ExpItem : std::vector<int>(rules::kExpItem.begin(), rules::kExpItem.end());
+    if (level < 1 || static_cast<std::size_t>(level) > table.size()) return std::nullopt;
+    return table[static_cast<std::size_t>(level - 1)];
+  };
+  for (const KeyValue& gift : gifts) {
+    if (granted.size() >= kMaxGiftEntries) {
+      platform::Log::Warning("Gift code: more gifts than one code may grant; the rest is dropped");
+      break;
+    }
+    const std::string key = gift.Key.value_or("");
+    const auto id = ParseItemId(key);
+    if (!id) {
+      platform::Log::Warning("Gift code: not a reward id, skipped");
+      continue;
+    }
+    if (id->chain == 20 || id->chain == 22 || id->chain == 36) {
+      const auto amount = tableAmount(id->chain, id->level);
+      if (!amount) {
+        platform::Log::Warning("Gift code: no such reward level, skipped: " + key);
+        continue;
+      }
+      if (id->chain == 20) data.AddGold(*amount, true);
+      if (id->chain == 22) data.AddEnergy(*amount, true);
+      if (id->chain == 36) data.AddEXP(*amount, true);
+    } else if (id->chain == 35) {
+      const std::string value = gift.Value.value_or("");
+      int gems = 0;
+      auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), gems);
+      if (error != std::errc() || end != value.data() + value.size() || gems < 1 || gems > kMaxGiftGems) {
+        platform::Log::Warning("Gift code: a gem amount out of bounds, skipped");
+        continue;
+      }
+      data.AddGem(gems, true);
+    } else {
+      if (!data.GetItemDataBase(key) || !guids) {
+        platform::Log::Warning("Gift code: an item the game does not know, skipped: " + key);
+        continue;
+      }
+      data.AddItemInQueue(std::make_shared<IngameItemData>(key, nullptr, *guids), true);
+    }
+    granted.push_back(gift);
+  }
+  return granted;
+}
+
+void GiftCodePanelController::OnClickRewardBtn() {
+  APIController* api = APIController::Instance(world());
+  if (!api || granted_) return;
+  const std::string code = giftCodeInput ? giftCodeInput->text() : "";
+  // The answers may come after the panel has gone: then they do nothing.
+  platform::WeakRef<GiftCodePanelController> self(*this);
+  api->CheckGiftCode(
+      code,
+      [self](const std::vector<KeyValue>& gifts) {
+        if (GiftCodePanelController* panel = self.get(); panel && !panel->isBeingDestroyed()) panel->GetGiftPack(gifts);
+      },
+      [self](const std::string& message) {
+        if (GiftCodePanelController* panel = self.get(); panel && !panel->isBeingDestroyed()) {
+          panel->GetGiftMessage(message);
+        }
+      });
+}
+
+void GiftCodePanelController::GetGiftPack(const std::vector<KeyValue>& giftPack) {
+  // A second press sends a second request; only the first answer that grants is paid, and none
+  // once the player has closed the panel.
+  if (granted_ || closing_) return;
+  granted_ = true;
+  std::vector<KeyValue> granted;
+  if (DataController* data = DataController::Instance(world()); data && data->HasLoadedData()) {
+    granted = GrantGiftList(*data, giftPack);
+  }
+  world().Destroy(gameObject());
+  if (onGranted) onGranted(granted);
+}
+
+void GiftCodePanelController::GetGiftMessage(const std::string& message) {
+  if (granted_ || closing_) return;
+  if (failureText) failureText->SetText(message);
+  if (sendGiftCodePanel) sendGiftCodePanel->SetActive(false);
+  if (sendFailurePanel) sendFailurePanel->SetActive(true);
+}
+
+void GiftCodePanelController::OnClickRetryBtn() {
+  if (sendGiftCodePanel) sendGiftCodePanel->SetActive(true);
+  if (sendFailurePanel) sendFailurePanel->SetActive(false);
+}
+
+void GiftCodePanelController::OnClickClose() {
+  if (closing_) return;
+  closing_ = true;
+  Close(*this, panel_close::kGiftCode);
+}
+
+GiftCodePanelController& BuildGiftCodePanel(GameObject& canvas) {
+  theme::PanelFrame frame =
+      theme::BuildPanelFrame(canvas, "GiftCodePanel", {.title = "Gift code", .cardSize = {860.0, 700.0}});
+  auto& panel = frame.root->AddComponent<GiftCodePanelController>();
+
+  GameObject& entry = theme::Stretch(*frame.content, "SendGiftCode");
+  GameObject& intro = theme::Place(entry, "Intro", {0.0, 170.0}, {700.0, 90.0});
+  theme::AddText(intro, "Have a gift code? Type it here.", theme::TextStyle::Body);
+  panel.giftCodeInput = &MakeField(entry, "giftCodeInput", {0.0, 0.0}, "Code", "GIFT-CODE");
+  panel.giftCodeInput->SetCharacterLimit(64);
+  theme::MakeButton(entry, "btnReward", {0.0, -190.0}, {520.0, theme::metrics::kButtonHeight}, "Redeem")
+      .onClick.Add(panel, [&panel] { panel.OnClickRewardBtn(); });
+
+  GameObject& failure = theme::Stretch(*frame.content, "SendFailure");
+  GameObject& well = theme::Place(failure, "Well", {0.0, 60.0}, {700.0, 220.0});
+  theme::Fill(well, theme::colors::kPaperDeep, theme::radii::kMedium).SetRaycastTarget(false);
+  GameObject& messageObject = theme::Stretch(well, "Message", 30.0);
+  panel.failureText = &theme::AddText(messageObject, "", theme::TextStyle::Body);
+  theme::MakeButton(failure, "btnRetry", {0.0, -190.0}, {520.0, theme::metrics::kButtonHeight}, "Try again",
+                    theme::ButtonStyle::Secondary)
+      .onClick.Add(panel, [&panel] { panel.OnClickRetryBtn(); });
+  failure.SetActive(false);
+
+  panel.sendGiftCodePanel = &entry;
+  panel.sendFailurePanel = &failure;
+  frame.close->onClick.Add(panel, [&panel] { panel.OnClickClose(); });
+  theme::AddPanelAnimator(*frame.root);
+  frame.root->AddComponent<AppearOnStart>();
+  return panel;
+}
+
+// --- progress chooser -------------------------------------------------------------------------
+
+void AccountAlert::Start() {
+  PlayAppear(gameObject());
+  if (!continueBtn) return;
+  continueBtn->SetInteractable(false);
+  if (auto* animator = continueBtn->gameObject().GetComponent<platform::Animator>()) animator->SetEnabled(false);
+  if (auto* label = continueBtn->gameObject().GetComponentInChildren<platform::Text>()) {
+    label->SetColor(label->color().WithAlpha(0.5f));
+  }
+}
+
+void AccountAlert::Init(const GameData& localData, const GameData& remoteData) {
+  auto set = [](platform::Text* text, int value) {
+    if (text) text->SetText(std::to_string(value));
+  };
+  set(localGold, localData.Gold);
+  set(localRuby, localData.Gem);
+  set(localLevel, localData.Level);
+  set(remoteGold, remoteData.Gold);
+  set(remoteRuby, remoteData.Gem);
+  set(remoteLevel, remoteData.Level);
+}
+
+void AccountAlert::OnClickToggle(bool) {
+  if (unlocked_ || !continueBtn) return;
+  unlocked_ = true;
+  continueBtn->SetInteractable(true);
+  if (auto* animator = continueBtn->gameObject().GetComponent<platform::Animator>()) animator->SetEnabled(true);
+  if (auto* label = continueBtn->gameObject().GetComponentInChildren<platform::Text>()) {
+    label->SetColor(label->color().WithAlpha(1.0f));
+  }
+}
+
+void AccountAlert::OnClickContinue() {
+  if (answered_ || !unlocked_) return;
+  answered_ = true;
+  const bool takeCloud = toogles.size() > 1 && toogles[1] && toogles[1]->isOn();
+  if (platform::IPreferences* preferences = Preferences(world())) {
+    preferences->SetInt(kLoginType, 1);
+    (void)preferences->Save();
+  }
+  if (DatabaseController* cloud = DatabaseController::Instance(world())) cloud->ProgressAfterLogin(takeCloud);
+  Close(*this, panel_close::kPopup);
+}
+
+void AccountAlert::OnClickClose() {
+  if (answered_) return;
+  answered_ = true;
+  if (platform::IPreferences* preferences = Preferences(world())) {
+    preferences->SetInt(kLoginType, 2);
+    (void)preferences->Save();
+  }
+  Close(*this, panel_close::kPopup);
+}
+
+AccountAlert& BuildAccountAlert(GameObject& canvas) {
+  theme::PanelFrame frame =
+      theme::BuildPanelFrame(canvas, "AccountAlert", {.title = "Which progress?", .cardSize = {900.0, 980.0}});
+  auto& alert = frame.root->AddComponent<AccountAlert>();
+  GameObject& intro = theme::Place(*frame.content, "Intro", {0.0, 310.0}, {800.0, 160.0});
+  theme::AddText(intro, "This device holds another account's progress.\nWhich one do you keep?", theme::TextStyle::Body);
+
+  auto column = [&](const char* name, double x, const char* title, platform::Text** gold, platform::Text** gems,
+                    platform::Text** level) -> platform::Toggle& {
+    GameObject& card = theme::Place(*frame.content, name, {x, 0.0}, {360.0, 440.0});
+    theme::Fill(card, theme::colors::kPaperDeep, theme::radii::kMedium);
+    GameObject& heading = theme::Place(card, "Title", {0.0, 170.0}, {320.0, 60.0});
+    theme::AddText(heading, title, theme::TextStyle::Heading);
+    auto row = [&](const char* rowName, double y, const char* icon) -> platform::Text* {
+      GameObject& iconObject = theme::Place(card, std::string(rowName) + "Icon", {-100.0, y}, {64.0, 64.0});
+      iconObject.AddComponent<platform::Image>().SetEmoji(icon);
+      GameObject& valueObject = theme::Place(card, rowName, {50.0, y}, {200.0, 60.0});
+      return &theme::AddText(valueObject, "0", theme::TextStyle::Heading, platform::TextAnchor::MiddleLeft);
+    };
+    *gold = row("Gold", 80.0, "🪙");
+    *gems = row("Ruby", -10.0, "💎");
+    *level = row("Level", -100.0, "⭐");
+    GameObject& tick = theme::Place(card, "Toggle", {0.0, -180.0}, {72.0, 72.0});
+    theme::Fill(tick, theme::colors::kFrameLight, 36.0);
+    GameObject& mark = theme::Stretch(tick, "Mark", 12.0);
+    platform::Image& markImage = theme::Fill(mark, theme::colors::kPrimary, 24.0);
+    auto& toggle = tick.AddComponent<platform::Toggle>();
+    toggle.SetTargetGraphic(tick.GetComponent<platform::Image>());
+    toggle.SetGraphic(&markImage);
+    toggle.SetIsOnWithoutNotify(false);
+    return toggle;
+  };
+  platform::Toggle& local = column("Local", -200.0, "This device", &alert.localGold, &alert.localRuby, &alert.localLevel);
+  platform::Toggle& remote = column("Remote", 200.0, "Cloud", &alert.remoteGold, &alert.remoteRuby, &alert.remoteLevel);
+  alert.toogles = {&local, &remote};
+  // The two act as a pair: picking one clears the other.
+  local.onValueChanged.Add(alert, [&alert, &remote](bool on) {
+    if (on) remote.SetIsOnWithoutNotify(false);
+    alert.OnClickToggle(on);
+  });
+  remote.onValueChanged.Add(alert, [&alert, &local](bool on) {
+    if (on) local.SetIsOnWithoutNotify(false);
+    alert.OnClickToggle(on);
+  });
+  alert.continueBtn =
+      &theme::MakeButton(*frame.content, "continueBtn", {0.0, -330.0}, {520.0, theme::metrics::kButtonHeight}, "Continue");
+  alert.continueBtn->onClick.Add(alert, [&alert] { alert.OnClickContinue(); });
+  frame.close->onClick.Add(alert, [&alert] { alert.OnClickClose(); });
+  theme::AddPanelAnimator(*frame.root);
+  return alert;
+}
+
+void AccountAlertSpawner::Start() { plug_ = world().parts().Plug<IAccountChooser>(*this); }
+
+void AccountAlertSpawner::Spawn(const GameData& localData, const GameData& remoteData) {
+  AccountAlert& alert = BuildAccountAlert(gameObject());
+  alert.Init(localData, remoteData);
+}
+
+}  // namespace lumidell::shell

@@ -1,0 +1,615 @@
+// The cloud layer: which progress a log-in keeps, the node it uploads and when it may, the whole
+// log-in on the store of this machine (two devices, another account, a wrong password), calls
+// that never end, and the profile-picture download.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <thread>
+#include <nlohmann/json.hpp>
+
+#include "core/data/save_file.h"
+#include "core/ports/account_screens.h"
+#include "core/services/database_controller.h"
+#include "core/services/embedded_cloud_backend.h"
+#include "core/services/http_cloud_backend.h"
+#include "core/time/global_timer.h"
+#include "core/ports/server_time.h"
+#include "platform/base/file_io.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/main_loop.h"
+#include "platform/engine/world.h"
+#include "platform/json/reader.h"
+#include "platform/json/writer.h"
+#include "store/sqlite_store.h"
+#include "tests/core/core_fakes.h"
+#include "tests/testkit/fake_http_client.h"
+#include "tests/testkit/temp_dir.h"
+
+namespace lumidell {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DataControllerRig;
+using testkit::TempDir;
+
+GameData Local(std::optional<std::string> user, int doneTasks, double saveTime) {
+  GameData data;
+  data.userID = std::move(user);
+  for (int i = 0; i < doneTasks; ++i) data.DoneTasks.push_back("0_1_" + std::to_string(i + 1));
+  data.SaveTime = saveTime;
+  return data;
+}
+
+DatabaseClient Cloud(std::string clientId, int doneTasks, double dateTime) {
+  DatabaseClient client;
+  client.ClientID = std::move(clientId);
+  client.GameData = Local(client.ClientID, doneTasks, dateTime);
+  client.DateTime = dateTime;
+  return client;
+}
+
+TEST(ChooseProgressTest, Table) {
+  const std::string me = "0123456789abcdef0123456789abcdef";
+  struct Case {
+    const char* what;
+    std::optional<DatabaseClient> cloud;
+    GameData local;
+    ProgressChoice expected;
+  } cases[] = {
+      {"no copy came", std::nullopt, Local(std::nullopt, 3, 1000.0), ProgressChoice::KeepLocal},
+      {"a copy of nobody", Cloud("null", 30, 5000.0), Local(std::nullopt, 3, 1000.0), ProgressChoice::KeepLocal},
+      {"unlinked save, cloud has more tasks", Cloud(me, 12, 900.0), Local(std::nullopt, 10, 1000.0),
+       ProgressChoice::TakeCloud},
+      {"unlinked save, cloud has fewer tasks", Cloud(me, 10, 2000.0), Local(std::nullopt, 12, 1000.0),
+       ProgressChoice::KeepLocal},
+      {"unlinked save, as many tasks", Cloud(me, 10, 2000.0), Local("", 10, 1000.0), ProgressChoice::KeepLocal},
+      {"another account's save on this device", Cloud(me, 12, 900.0), Local("fedcba9876543210fedcba9876543210", 10, 1000.0),
+       ProgressChoice::AskPlayer},
+      {"same user, this save is later", Cloud(me, 20, 1000.0), Local(me, 1, 1001.0), ProgressChoice::KeepLocal},
+      {"same user, same time", Cloud(me, 1, 1000.0), Local(me, 20, 1000.0), ProgressChoice::TakeCloud},
+      {"same user, same millisecond", Cloud(me, 1, 1000.0001), Local(me, 20, 1000.0004), ProgressChoice::TakeCloud},
+      {"same user, this save is earlier", Cloud(me, 1, 1000.0), Local(me, 20, 999.0), ProgressChoice::TakeCloud},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseProgress(c.cloud ? &*c.cloud : nullptr, c.local), c.expected) << c.what;
+  }
+}
+
+TEST(DatabaseClientTest, NodeTextIsTheRecordWrittenLikeTheSave) {
+  GameData data = Local("0123456789abcdef0123456789abcdef", 2, 86400.0);
+  data.Gold = 321;
+  const std::string text = DatabaseClientJson("0123456789abcdef0123456789abcdef", data);
+  EXPECT_TRUE(text.starts_with(R"({"ClientID":"0123456789abcdef0123456789abcdef","DateTime":86400.0,"GameData":{)"))
+      << text;
+  EXPECT_EQ(text, R"({"ClientID":"0123456789abcdef0123456789abcdef","DateTime":86400.0,"GameData":)" +
+                      platform::json::Write(data) + "}");
+  const auto node = nlohmann::json::parse(text);
+  EXPECT_TRUE(node["GameData"].is_object()) << "nested, not a string";
+  DatabaseClient back;
+  ASSERT_TRUE(platform::json::ReadFull(text, back).ok());
+  EXPECT_EQ(back.GameData.Gold, 321);
+  EXPECT_EQ(back.CompareData(Local(std::nullopt, 1, 0)), 1);
+  EXPECT_EQ(back.CompareData(Local(std::nullopt, 2, 0)), -1);
+
+  DatabaseClient withoutId;
+  ASSERT_TRUE(platform::json::ReadFull(R"({"DateTime":1.0,"GameData":{}})", withoutId).ok());
+  EXPECT_EQ(withoutId.ClientID, "null");
+}
+
+// The name and password dialog: answers what the test typed, or stays open.
+class ScriptedPrompt final : public ILoginPrompt {
+ public:
+  void AskCredentials(std::function<void(std::optional<LoginCredentials>)> done) override {
+    ++asked;
+    if (hold) {
+      pending = std::move(done);
+      return;
+    }
+    done(answer);
+  }
+  std::optional<LoginCredentials> answer;
+  bool hold = false;
+  std::function<void(std::optional<LoginCredentials>)> pending;
+  int asked = 0;
+};
+
+class RecordingChooser final : public IAccountChooser {
+ public:
+  void Spawn(const GameData& local, const GameData& remote) override {
+    ++spawned;
+    localTasks = local.DoneTasks.size();
+    remoteTasks = remote.DoneTasks.size();
+  }
+  int spawned = 0;
+  std::size_t localTasks = 0, remoteTasks = 0;
+};
+
+// A back-end whose answers a test scripts; a call waits until its answer is scripted.
+class ScriptedBackend final : public ICloudBackend {
+ public:
+  std::deque<CloudCallResult> signIns, checks, reads, writes;
+  int signInCalls = 0, checkCalls = 0, readCalls = 0, writeCalls = 0;
+
+  std::unique_ptr<ICloudCall> SignIn(const std::string&, const std::string&) override {
+    ++signInCalls;
+    return Next(signIns);
+  }
+  std::unique_ptr<ICloudCall> CheckSession(const CloudSession&) override {
+    ++checkCalls;
+    return Next(checks);
+  }
+  std::unique_ptr<ICloudCall> ReadNode(const CloudSession&, const std::string&) override {
+    ++readCalls;
+    return Next(reads);
+  }
+  std::unique_ptr<ICloudCall> WriteNode(const CloudSession&, const std::string&, const std::string&) override {
+    ++writeCalls;
+    return Next(writes);
+  }
+
+ private:
+  // Ends once its queue holds an answer (scripted before or after the call was made).
+  class Queued final : public ICloudCall {
+   public:
+    explicit Queued(std::deque<CloudCallResult>& queue) : queue_(queue) {}
+    bool Poll() override {
+      if (done_) return true;
+      if (queue_.empty()) return false;
+      result_ = std::move(queue_.front());
+      queue_.pop_front();
+      done_ = true;
+      return true;
+    }
+    const CloudCallResult& result() const override { return result_; }
+
+   private:
+    std::deque<CloudCallResult>& queue_;
+    CloudCallResult result_;
+    bool done_ = false;
+  };
+  static std::unique_ptr<ICloudCall> Next(std::deque<CloudCallResult>& queue) { return std::make_unique<Queued>(queue); }
+};
+
+constexpr const char* kUserA = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+
+CloudCallResult Ok(std::string user = kUserA) {
+  return {.kind = CloudCallResult::Kind::Ok, .session = {user, "token-" + user}};
+}
+
+// One device: a data folder, its data controller and game clock, and the cloud layer on a
+// back-end.
+struct Device {
+  Device(ICloudBackend& backend, fs::path folder) : dir(std::move(folder)), rig(dir), world(clock) {
+    fs::create_directories(dir);
+    world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(rig.deviceClock, serverTime);
+    const DataControllerServices s = rig.Services();
+    data = &world.CreateGameObject("DataController")
+                .AddComponent<DataController>(dir, DataControllerServices{
+                                                       .gameClock = s.gameClock,
+                                                       .deviceClock = s.deviceClock,
+                                                       .guids = s.guids,
+                                                       .preferences = s.preferences,
+                                                       .configTexts = s.configTexts,
+                                                       .analytics = s.analytics,
+                                                       .taskEngine = s.taskEngine,
+                                                       .shopRules = s.shopRules,
+                                                       .adsRules = s.adsRules,
+                                                       .cloudCopy = upload,
+                                                       .bundles = s.bundles,
+                                                       .scenes = s.scenes,
+                                                       .parts = s.parts,
+                                                       .reminders = s.reminders,
+                                                       .playerClassify = s.playerClassify,
+                                                   });
+    cloud = &world.CreateGameObject("DatabaseController")
+                 .AddComponent<DatabaseController>(DatabaseControllerServices{
+                     .backend = backend,
+                     .preferences = rig.preferences,
+                     .dataFolder = dir,
+                     .http = &http,
+                     .makeLoadingOverlay = [](platform::World& w) { return &w.CreateGameObject("LoadingOverlay"); },
+                 });
+    upload.target = cloud;
+    promptPlug = world.parts().Plug<ILoginPrompt>(prompt);
+    chooserPlug = world.parts().Plug<IAccountChooser>(chooser);
+    Run(0.1);
+    data->LoadData();
+  }
+
+  void Run(double seconds) { platform::MainLoop(world, clock, 0.05).RunFor(seconds); }
+  // Runs until no log-in runs and no overlay shows, at most `seconds` of game time. The sign-in
+  // hashes on a thread of real time, so each frame also waits a little of it.
+  void Settle(double seconds = 10.0) {
+    for (double t = 0; t < seconds; t += 0.05) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      Run(0.05);
+      if (!cloud->LoginUnderWay() && t > 0.2) return;
+    }
+  }
+  GameData FileRecord() const {
+    GameData record;
+    auto bytes = platform::ReadFileBytes(dir / "data.dat");
+    EXPECT_TRUE(bytes.ok());
+    if (bytes) {
+      EXPECT_TRUE(SaveFile::Decode(*bytes, record).ok());
+    }
+    return record;
+  }
+  void LogIn(const std::string& name, const std::string& password) {
+    prompt.answer = LoginCredentials{name, password};
+    cloud->LoginWithSocial(false, false);
+    Settle();
+  }
+  bool IgnoringSaves() { return GlobalTimer::Instance(world)->IgnoreSaveData; }
+
+  // Saves that ask for the upload reach the cloud layer, as in the game.
+  struct Upload final : ICloudCopy {
+    void PostData(const GameData& record) override {
+      if (target) target->PostData(record);
+    }
+    DatabaseController* target = nullptr;
+  };
+
+  fs::path dir;
+  DataControllerRig rig;
+  Upload upload;
+  platform::ManualClock clock;
+  platform::World world;
+  NoServerTime serverTime;
+  testkit::FakeHttpClient http;
+  DataController* data = nullptr;
+  DatabaseController* cloud = nullptr;
+  ScriptedPrompt prompt;
+  RecordingChooser chooser;
+  platform::PartPlug promptPlug, chooserPlug;
+};
+
+class EmbeddedStoreTest : public ::testing::Test {
+ protected:
+  EmbeddedStoreTest() {
+    auto opened = store::SqliteStore::Open(dir / "cloud.db", utc, store::StoreOptions{1000, std::chrono::hours(24)});
+    EXPECT_TRUE(opened.ok());
+    db = std::move(*opened);
+    backend = std::make_unique<EmbeddedCloudBackend>(*db);
+  }
+
+  std::optional<std::string> Node(const std::string& name, const std::string& password) {
+    auto session = db->SignIn(name, password);
+    EXPECT_TRUE(session.ok());
+    auto node = db->ReadNode(session->token, session->userId);
+    EXPECT_TRUE(node.ok());
+    return *node;
+  }
+
+  TempDir dir;
+  store::ManualUtcClock utc{1'800'000'000'000};
+  std::unique_ptr<store::SqliteStore> db;
+  std::unique_ptr<EmbeddedCloudBackend> backend;
+};
+
+TEST_F(EmbeddedStoreTest, SecondDeviceOfTheSameNameGetsTheProgressAndKeepsItsOwnSaveAside) {
+  Device a(*backend, dir / "A");
+  a.data->GetGameData().DoneTasks = {"0_1_1", "0_1_2", "0_1_3"};
+  a.data->SetGold(777);
+  ASSERT_TRUE(a.data->SaveData(true).ok());
+  a.LogIn("ana", "secret");
+  EXPECT_EQ(a.rig.preferences.GetInt("LOGIN_TYPE"), 1);
+  ASSERT_EQ(a.cloud->SignedInUserId().size(), 32u);
+  EXPECT_TRUE(a.cloud->UploadsAllowed()) << "the account had no copy: nothing to overwrite";
+  EXPECT_EQ(a.data->GetGameData().userID, a.cloud->SignedInUserId());
+  EXPECT_FALSE(a.IgnoringSaves());
+  ASSERT_TRUE(a.data->SaveData(true).ok());
+  a.Run(0.2);
+  auto node = Node("ana", "secret");
+  ASSERT_TRUE(node.has_value());
+  const auto parsed = nlohmann::json::parse(*node);
+  EXPECT_EQ(parsed["ClientID"], a.cloud->SignedInUserId());
+  EXPECT_EQ(parsed["GameData"]["Gold"], 777);
+
+  Device b(*backend, dir / "B");
+  b.data->SetGold(5);
+  ASSERT_TRUE(b.data->SaveData(false).ok());
+  b.data->SetGold(6);  // progress since the last save
+  b.LogIn("ana", "secret");
+  EXPECT_EQ(b.cloud->SignedInUserId(), a.cloud->SignedInUserId());
+  const GameData taken = b.FileRecord();
+  EXPECT_EQ(taken.Gold, 777);
+  EXPECT_EQ(taken.DoneTasks.size(), 3u);
+  EXPECT_EQ(taken.userID, a.cloud->SignedInUserId());
+  EXPECT_EQ(b.data->GetGameData().Gold, 777) << "the reload reads the copy";
+  int keptAside = 0;
+  for (const auto& entry : fs::directory_iterator(b.dir)) {
+    if (!entry.path().filename().string().starts_with("data.dat.replaced-")) continue;
+    ++keptAside;
+    GameData old;
+    ASSERT_TRUE(SaveFile::Decode(*platform::ReadFileBytes(entry.path()), old).ok());
+    EXPECT_EQ(old.Gold, 6) << "saved with the progress made since the last save";
+  }
+  EXPECT_EQ(keptAside, 1);
+}
+
+TEST_F(EmbeddedStoreTest, LoggingIntoAnotherAccountAsksAndUploadsNothingMeanwhile) {
+  {
+    Device other(*backend, dir / "other");
+    other.data->GetGameData().DoneTasks = {"0_1_1"};
+    ASSERT_TRUE(other.data->SaveData(false).ok());
+    other.LogIn("bo", "pw-bo");
+    ASSERT_TRUE(other.data->SaveData(true).ok());
+    other.Run(0.2);
+  }
+  const std::string boNode = *Node("bo", "pw-bo");
+
+  Device a(*backend, dir / "A");
+  a.LogIn("ana", "secret");
+  a.data->GetGameData().DoneTasks = {"0_1_1", "0_1_2", "0_1_3", "0_1_4"};
+  ASSERT_TRUE(a.data->SaveData(true).ok());
+  a.Run(0.2);
+
+  a.cloud->LogOutSocial();
+  a.LogIn("bo", "pw-bo");
+  EXPECT_EQ(a.chooser.spawned, 1);
+  EXPECT_EQ(a.chooser.localTasks, 4u);
+  EXPECT_EQ(a.chooser.remoteTasks, 1u);
+  EXPECT_FALSE(a.cloud->UploadsAllowed());
+  ASSERT_TRUE(a.data->SaveData(true).ok());
+  a.Run(0.2);
+  EXPECT_EQ(*Node("bo", "pw-bo"), boNode) << "bo's copy is untouched until the player chooses";
+
+  // The player keeps the cloud progress.
+  a.cloud->ProgressAfterLogin(true);
+  a.Run(0.2);
+  EXPECT_EQ(a.FileRecord().DoneTasks.size(), 1u);
+  EXPECT_EQ(a.FileRecord().userID, a.cloud->SignedInUserId());
+  EXPECT_TRUE(a.cloud->UploadsAllowed());
+}
+
+TEST_F(EmbeddedStoreTest, WrongPasswordOrClosedDialogIsNotSignedIn) {
+  {
+    Device first(*backend, dir / "first");
+    first.LogIn("ana", "secret");
+  }
+  Device d(*backend, dir / "D");
+  d.rig.preferences.SetInt("LOGIN_TYPE", 1);
+  d.LogIn("ana", "wrong");
+  EXPECT_FALSE(d.rig.preferences.HasKey("LOGIN_TYPE"));
+  EXPECT_TRUE(d.cloud->SignedInUserId().empty());
+  EXPECT_FALSE(d.cloud->UploadsAllowed());
+  EXPECT_FALSE(d.cloud->HasLoadingOverlay());
+  EXPECT_FALSE(d.IgnoringSaves());
+
+  d.prompt.answer.reset();
+  d.cloud->LoginWithSocial(false, false);
+  d.Settle();
+  EXPECT_FALSE(d.rig.preferences.HasKey("LOGIN_TYPE"));
+  EXPECT_FALSE(d.cloud->LoginInProgress()) << "a later log-in can start";
+}
+
+TEST_F(EmbeddedStoreTest, SilentLoginOfALaterRunComparesBeforeItUploads) {
+  std::string ana;
+  {
+    Device phone(*backend, dir / "phone");
+    phone.LogIn("ana", "secret");
+    ana = phone.cloud->SignedInUserId();
+    phone.data->SetGold(900);
+    phone.rig.gameClock.now += 100.0;  // saved after the tablet's save below
+    ASSERT_TRUE(phone.data->SaveData(true).ok());
+    phone.Run(0.2);
+  }
+  // The tablet was linked to ana before and saved earlier; its next run logs in silently.
+  Device tablet(*backend, dir / "tablet");
+  tablet.data->SaveUserID(ana);
+  tablet.data->SetGold(10);
+  ASSERT_TRUE(tablet.data->SaveData(false).ok());
+  tablet.rig.preferences.SetInt("LOGIN_TYPE", 1);
+  tablet.prompt.answer = LoginCredentials{"ana", "secret"};
+  tablet.cloud->CheckSilentLogin();
+  tablet.Settle();
+  EXPECT_EQ(tablet.prompt.asked, 1) << "the token of the last run is gone: the password is asked again";
+  EXPECT_EQ(tablet.FileRecord().Gold, 900) << "the later copy in the cloud wins, not the older save here";
+  EXPECT_TRUE(tablet.cloud->UploadsAllowed());
+  tablet.cloud->CheckSilentLogin();
+  EXPECT_EQ(tablet.prompt.asked, 1) << "once per run";
+}
+
+TEST(HostileServerTest, DamagedAnswersEndTheLogInWithoutACopy) {
+  const std::string base = "http://127.0.0.1:9";
+  const std::string user = "cccccccccccccccccccccccccccccccc";
+  const std::string signIn = R"({"userId":")" + user + R"(","token":"t","expiresAt":1})";
+  struct Case {
+    const char* what;
+    std::string signInBody;
+    testkit::FakeHttpClient::Reply node;
+    bool signedIn;
+  } cases[] = {
+      {"a sign-in answer of the wrong form", R"({"userId":"../../etc","token":"t"})", {.body = "null"}, false},
+      {"a sign-in answer that is not JSON", "\x00garbage", {.body = "null"}, false},
+      {"a node that is not a save copy", signIn, {.body = R"([1,2,3])"}, true},
+      {"a node cut short", signIn, {.body = R"({"ClientID":"cc","GameData":{"Gold":)"}, true},
+      // The session check reads the node too, so this one already fails the sign-in.
+      {"a node larger than any save", signIn, {.body = std::string(store::kMaxNodeBytes + 4096, ' ')}, false},
+  };
+  for (const Case& c : cases) {
+    testkit::FakeHttpClient http;
+    HttpCloudBackend backend(http, base);
+    TempDir dir;
+    Device d(backend, dir.path());
+    http.replies[base + "/auth/signin"] = {.body = c.signInBody};
+    http.replies[base + "/db/" + user] = c.node;
+    d.LogIn("ana", "pw");
+    EXPECT_EQ(!d.cloud->SignedInUserId().empty(), c.signedIn) << c.what;
+    EXPECT_FALSE(d.cloud->UploadsAllowed()) << c.what;
+    EXPECT_FALSE(d.cloud->data.has_value()) << c.what;
+    EXPECT_FALSE(d.cloud->LoginUnderWay()) << c.what;
+    for (const platform::HttpRequest& sent : http.sent) {
+      EXPECT_NE(sent.method, "PUT") << c.what;
+      for (const auto& [name, value] : sent.headers) {
+        if (name == "Authorization") {
+          EXPECT_EQ(value, "Bearer t");
+        }
+      }
+    }
+  }
+}
+
+TEST(DatabaseControllerTest, ASecondLoginWhileOneRunsOnlyStoresItsFlag) {
+  ScriptedBackend backend;
+  TempDir dir;
+  Device d(backend, dir.path());
+  d.prompt.hold = true;
+  d.cloud->LoginWithSocial(false, false);
+  d.cloud->LoginWithSocial(false, true);
+  EXPECT_EQ(d.prompt.asked, 1);
+  EXPECT_TRUE(d.cloud->ignoreCheckData);
+}
+
+TEST(DatabaseControllerTest, CallsThatNeverEndCloseTheOverlayAndResumeSaving) {
+  ScriptedBackend backend;  // nothing scripted: every call hangs
+  TempDir dir;
+  Device d(backend, dir.path());
+  d.prompt.answer = LoginCredentials{"ana", "pw"};
+  d.cloud->LoginWithSocial(false, false);
+  d.Run(1.0);
+  EXPECT_TRUE(d.cloud->HasLoadingOverlay());
+  EXPECT_TRUE(d.IgnoringSaves());
+  d.Run(DatabaseController::kCallSeconds * 3);
+  EXPECT_FALSE(d.cloud->HasLoadingOverlay());
+  EXPECT_FALSE(d.IgnoringSaves());
+  EXPECT_FALSE(d.cloud->LoginInProgress());
+  EXPECT_FALSE(d.rig.preferences.HasKey("LOGIN_TYPE"));
+}
+
+TEST(DatabaseControllerTest, AFailedReadLinksNothingAndUploadsNothing) {
+  ScriptedBackend backend;
+  backend.signIns.push_back(Ok());
+  backend.checks.push_back(Ok());
+  backend.reads.push_back({.kind = CloudCallResult::Kind::Failed, .error = "boom"});
+  TempDir dir;
+  Device d(backend, dir.path());
+  d.LogIn("ana", "pw");
+  EXPECT_EQ(d.cloud->SignedInUserId(), kUserA);
+  EXPECT_FALSE(d.data->GetGameData().userID.has_value()) << "linked only once compared";
+  ASSERT_TRUE(d.data->SaveData(true).ok());
+  d.Run(0.2);
+  EXPECT_EQ(backend.writeCalls, 0);
+}
+
+TEST(DatabaseControllerTest, ALogOutDuringTheSignInEndsItSignedOut) {
+  ScriptedBackend backend;
+  backend.signIns.push_back(Ok());
+  TempDir dir;
+  Device d(backend, dir.path());
+  d.prompt.answer = LoginCredentials{"ana", "pw"};
+  d.cloud->LoginWithSocial(false, false);
+  d.Run(0.2);  // the session check hangs
+  d.cloud->LogOutSocial();
+  d.prompt.answer.reset();  // the retry asks again; the player closes the dialog
+  backend.checks.push_back(Ok());
+  d.Settle();
+  EXPECT_FALSE(d.cloud->UploadsAllowed());
+  EXPECT_FALSE(d.cloud->LoginUnderWay());
+}
+
+TEST(DatabaseControllerTest, UploadGuards) {
+  ScriptedBackend backend;
+  backend.signIns.push_back(Ok());
+  backend.checks.push_back(Ok());
+  backend.reads.push_back({.kind = CloudCallResult::Kind::Ok, .node = std::nullopt});
+  TempDir dir;
+  Device d(backend, dir.path());
+  ASSERT_TRUE(d.data->SaveData(true).ok());
+  EXPECT_EQ(backend.writeCalls, 0) << "not logged in";
+  d.LogIn("ana", "pw");
+  ASSERT_TRUE(d.cloud->UploadsAllowed());
+
+  GameData foreign = d.data->GetGameData();
+  foreign.userID = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
+  d.cloud->PostData(foreign);
+  EXPECT_EQ(backend.writeCalls, 0) << "another account's record";
+  d.cloud->PostData(d.data->GetGameData());
+  EXPECT_EQ(backend.writeCalls, 1);
+  EXPECT_EQ(d.cloud->UploadsUnderWay(), 1u);
+  backend.writes.push_back({.kind = CloudCallResult::Kind::Ok});
+  d.cloud->FinishUploads(1.0);  // on quit, without a frame
+  EXPECT_EQ(d.cloud->UploadsUnderWay(), 0u);
+  EXPECT_TRUE(backend.writes.empty()) << "the upload was polled to its end";
+  d.rig.preferences.SetInt("LOGIN_TYPE", 2);
+  d.cloud->PostData(d.data->GetGameData());
+  EXPECT_EQ(backend.writeCalls, 1) << "LOGIN_TYPE is not 1";
+  d.rig.preferences.SetInt("LOGIN_TYPE", 1);
+  d.cloud->LogOutSocial();
+  d.rig.preferences.SetInt("LOGIN_TYPE", 1);
+  d.cloud->PostData(d.data->GetGameData());
+  EXPECT_EQ(backend.writeCalls, 1) << "logged out";
+}
+
+TEST(DatabaseControllerTest, EachLoginHasItsOwnRetry) {
+  ScriptedBackend backend;
+  TempDir dir;
+  Device d(backend, dir.path());
+  d.prompt.answer = LoginCredentials{"ana", "pw"};
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    backend.signIns.push_back(Ok());
+    backend.signIns.push_back(Ok());
+    backend.checks.push_back({.kind = CloudCallResult::Kind::Failed, .error = "down"});
+    backend.checks.push_back({.kind = CloudCallResult::Kind::Failed, .error = "down"});
+    d.cloud->LoginWithSocial(false, false);
+    d.Settle();
+    EXPECT_EQ(backend.checkCalls, 2 * attempt) << "the sign-in and its one retry, attempt " << attempt;
+    EXPECT_FALSE(d.cloud->HasLoadingOverlay());
+    EXPECT_FALSE(d.rig.preferences.HasKey("LOGIN_TYPE"));
+  }
+}
+
+TEST(DatabaseControllerTest, SilentLoginRunsOnceAndOnlyWhenLoggedIn) {
+  ScriptedBackend backend;
+  TempDir dir;
+  Device d(backend, dir.path());
+  d.cloud->CheckSilentLogin();
+  EXPECT_EQ(d.prompt.asked, 0);
+  EXPECT_TRUE(d.cloud->ignoreCheckSilent);
+}
+
+TEST(DatabaseControllerTest, LogOutDeletesThePictureAndThePreference) {
+  ScriptedBackend backend;
+  TempDir dir;
+  Device d(backend, dir.path());
+  ASSERT_TRUE(platform::WriteFileAtomic(dir.path() / "profile_pic.png", "x").ok());
+  d.rig.preferences.SetInt("LOGIN_TYPE", 1);
+  d.cloud->LogOutSocial();
+  EXPECT_FALSE(fs::exists(dir.path() / "profile_pic.png"));
+  EXPECT_FALSE(d.rig.preferences.HasKey("LOGIN_TYPE"));
+}
+
+TEST(DatabaseControllerTest, ProfilePictureOnlyHttpsCappedAndPng) {
+  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "rest of a picture";
+  struct Case {
+    const char* url;
+    testkit::FakeHttpClient::Reply reply;
+    bool stored;
+  } cases[] = {
+      {"https://pictures.test/ok.png", {.body = png}, true},
+      {"http://pictures.test/plain.png", {.body = png}, false},
+      {"file:///etc/passwd", {.body = png}, false},
+      {"https://pictures.test/text.png", {.body = "<html>not a picture</html>"}, false},
+      {"https://pictures.test/huge.png", {.body = png + std::string(DatabaseController::kMaxPictureBytes, 'x')}, false},
+      {"https://pictures.test/missing.png", {.status = 404, .body = png}, false},
+  };
+  for (const Case& c : cases) {
+    ScriptedBackend backend;
+    TempDir dir;
+    Device d(backend, dir.path());
+    d.http.replies[c.url] = c.reply;
+    d.cloud->FetchProfilePic(c.url);
+    d.Run(0.2);
+    EXPECT_EQ(fs::exists(dir.path() / "profile_pic.png"), c.stored) << c.url;
+  }
+  EXPECT_FALSE(IsAllowedPictureUrl("http://127.0.0.1:8080/p.png", false));
+  EXPECT_TRUE(IsAllowedPictureUrl("http://127.0.0.1:8080/p.png", true));
+  EXPECT_FALSE(IsAllowedPictureUrl("http://127.0.0.1.evil.test/p.png", true));
+}
+
+}  // namespace
+}  // namespace lumidell

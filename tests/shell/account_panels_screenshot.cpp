@@ -1,0 +1,141 @@
+// The account panels drawn by the software renderer: the log-in dialog with a name and a hidden
+// password, the gift-code entry and failure views, the progress chooser, the log-out
+// confirmation, the login reward and the loading overlay. Set LUMIDELL_SHOT_DIR to keep them.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "core/data/game_data.h"
+#include "platform/engine/main_loop.h"
+#include "platform/engine/world.h"
+#include "platform/render/png.h"
+#include "platform/render/sdl_renderer.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "shell/panels/account_panels.h"
+#include "shell/uikit/theme.h"
+#include "tests/testkit/temp_dir.h"
+
+namespace lumidell::shell {
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+
+class AccountScreenshotTest : public ::testing::Test {
+ protected:
+  AccountScreenshotTest() {
+    auto made = platform::CreateOffscreenRenderer({720, 1280});
+    EXPECT_TRUE(made.ok()) << made.message();
+    renderer = std::move(made.value());
+    world.services().Set<platform::IRenderer>(renderer.get());
+    GameObject& room = platform::CreateCanvasRoot(world, "HomeCanvas");
+    theme::Fill(theme::Place(room, "Wall", {0, 200}, {1080, 1520}), Color::FromRgb(0xF3D9B8));
+    theme::Fill(theme::Place(room, "Floor", {0, -760}, {1080, 400}), Color::FromRgb(0xB9835A));
+    theme::Fill(theme::Place(room, "Sofa", {160, -430}, {620, 260}), Color::FromRgb(0x7FB07A), 60);
+    canvas = &platform::CreateCanvasRoot(world, "HudCanvas", 5);
+    loop.RunFrame();
+  }
+  ~AccountScreenshotTest() override { world.services().Remove<platform::IRenderer>(); }
+
+  platform::PixelImage Shoot(const std::string& file) {
+    platform::CanvasRenderer(world, *renderer).Render();
+    auto shot = renderer->Capture();
+    EXPECT_TRUE(shot.ok()) << shot.message();
+    const char* keep = std::getenv("LUMIDELL_SHOT_DIR");
+    const std::filesystem::path folder = keep && *keep ? std::filesystem::path(keep) : dir.path();
+    EXPECT_TRUE(platform::SavePng(shot.value(), folder / file).ok());
+    return shot.value();
+  }
+  static std::size_t Colours(const platform::PixelImage& shot) {
+    std::set<std::uint32_t> seen;
+    for (std::size_t i = 0; i < shot.rgba.size(); i += 4 * 5)
+      seen.insert(std::uint32_t{shot.rgba[i]} << 16 | std::uint32_t{shot.rgba[i + 1]} << 8 | shot.rgba[i + 2]);
+    return seen.size();
+  }
+
+  testkit::TempDir dir;
+  platform::ManualClock clock;
+  platform::World world{clock};
+  platform::TweenManager tweens{world};
+  platform::MainLoop loop{world, clock, 1.0 / 60.0};
+  std::unique_ptr<platform::IRenderer> renderer;
+  GameObject* canvas = nullptr;
+};
+
+TEST_F(AccountScreenshotTest, LoginDialog) {
+  LoginDialog& dialog = BuildLoginDialog(*canvas);
+  loop.RunFrame();
+  dialog.AskCredentials([](std::optional<LoginCredentials>) {});
+  dialog.loginNameInput->SetText("Ana");
+  dialog.loginPasswordInput->SetText("secret");
+  loop.RunFor(0.6);
+  const platform::PixelImage shot = Shoot("login_dialog.png");
+  EXPECT_GT(Colours(shot), 60u);
+}
+
+TEST_F(AccountScreenshotTest, LoginDialogOverTheLoadingOverlay) {
+  BuildLoadingOverlay(world);
+  LoginDialog& dialog = BuildLoginDialog(*canvas);
+  loop.RunFrame();
+  dialog.AskCredentials([](std::optional<LoginCredentials>) {});
+  dialog.OnClickConfirm();  // nothing typed: the hint shows
+  loop.RunFor(0.6);
+  Shoot("login_dialog_over_overlay.png");
+}
+
+TEST_F(AccountScreenshotTest, LoadingOverlay) {
+  BuildLoadingOverlay(world);
+  loop.RunFor(0.2);
+  Shoot("loading_overlay.png");
+}
+
+TEST_F(AccountScreenshotTest, GiftCodeEntryAndFailure) {
+  GiftCodePanelController& panel = BuildGiftCodePanel(*canvas);
+  loop.RunFrame();
+  panel.giftCodeInput->SetText("SPRING-2026");
+  loop.RunFor(0.6);
+  Shoot("gift_code_entry.png");
+  panel.GetGiftMessage("This gift code has already been used on this device.");
+  loop.RunFrame();
+  Shoot("gift_code_failure.png");
+}
+
+TEST_F(AccountScreenshotTest, AccountAlert) {
+  AccountAlert& alert = BuildAccountAlert(*canvas);
+  GameData local, remote;
+  local.Gold = 1250;
+  local.Gem = 40;
+  local.Level = 6;
+  remote.Gold = 380;
+  remote.Gem = 95;
+  remote.Level = 3;
+  alert.Init(local, remote);
+  loop.RunFor(0.6);
+  Shoot("account_alert_locked.png");
+  alert.toogles[1]->SetIsOn(true);
+  loop.RunFrame();
+  Shoot("account_alert_cloud.png");
+}
+
+TEST_F(AccountScreenshotTest, LogOutLoginRewardAndProfile) {
+  BuildLogOutPanel(*canvas);
+  loop.RunFor(0.6);
+  Shoot("log_out.png");
+  GameObject& second = platform::CreateCanvasRoot(world, "Second", 30);
+  BuildLoginReward(second);
+  BuildProfilePicture(second, {0, 700}, 220);
+  loop.RunFor(0.6);
+  Shoot("login_reward.png");
+}
+
+}  // namespace
+}  // namespace lumidell::shell
