@@ -1,18 +1,24 @@
 // A new player's first minutes through the real executable and the shipped content: from the
 // title to the board, merges up the first chain into a producer, taps it for energy, merges its
-// drops, and quits; a second run finds the same board, currencies and energy.
+// drops, takes an item from the reward queue, and quits; the next run finds the same board,
+// currencies and energy.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/data/game_data.h"
+#include "core/data/save_file.h"
+#include "platform/base/guid.h"
 #include "tests/testkit/process.h"
 #include "tests/testkit/temp_dir.h"
 
 namespace lumidell {
 namespace {
 
+using testkit::ReadFile;
 using testkit::RunProcess;
 using testkit::TempDir;
 
@@ -22,7 +28,7 @@ testkit::ProcessResult Play(const TempDir& dir, const std::string& name, const s
                     {"--headless", "--play", (dir / name).string(), "--data-dir", (dir / "data").string()});
 }
 
-TEST(FirstBoard, ANewPlayersMergesAndDropsSurviveARestart) {
+TEST(FirstBoard, ANewPlayersMergesDropsAndQueuedItemSurviveARestart) {
   TempDir dir;
   const auto first = Play(dir, "first.play",
                           "wait 2\n"
@@ -61,6 +67,14 @@ TEST(FirstBoard, ANewPlayersMergesAndDropsSurviveARestart) {
                           "expect gem 100\n");
   ASSERT_EQ(first.exitCode, 0) << first.output;
 
+  // A new player's queue fills only when the first task pays out; the save is given one reward
+  // item as the task would have queued it.
+  GameData record;
+  ASSERT_TRUE(SaveFile::Decode(ReadFile(dir / "data" / "data.dat"), record).ok());
+  platform::SequentialGuidSource guids;
+  record.ListItemInQueue.push_back(std::make_shared<IngameItemData>("5_1_3", std::make_shared<lumidell::Point>(0, 0), guids));
+  testkit::WriteFile(dir / "data" / "data.dat", SaveFile::Encode(record));
+
   const auto second = Play(dir, "second.play",
                            "wait 2\n"
                            "expect scene Login\n"  // a player who is not signed in starts at the title
@@ -71,12 +85,35 @@ TEST(FirstBoard, ANewPlayersMergesAndDropsSurviveARestart) {
                            "expect cell 2 5 1_2_4\n"
                            "expect cell 3 4 3_1_2\n"
                            "expect cell 3 3 3_1_1\n"
-                           "expect cell 2 4 empty\n"
                            "expect energy 98\n"
-                           "expect gold 100\n"
-                           "expect gem 100\n"
-                           "expect level 1\n");
-  EXPECT_EQ(second.exitCode, 0) << second.output;
+                           "tapname goInQueue\n"
+                           "wait 1.5\n");
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+
+  GameData after;
+  ASSERT_TRUE(SaveFile::Decode(ReadFile(dir / "data" / "data.dat"), after).ok());
+  EXPECT_TRUE(after.ListItemInQueue.empty()) << "taken from the queue";
+  std::string cell;
+  for (const auto& item : after.IIDOnBoard) {
+    if (item && item->ID == "5_1_3" && item->Point) cell = std::to_string(item->Point->X) + " " + std::to_string(item->Point->Y);
+  }
+  ASSERT_FALSE(cell.empty()) << "the queued item is on the board";
+
+  const auto third = Play(dir, "third.play",
+                          "wait 2\n"
+                          "tapname btnTitlePlay\n"
+                          "wait 4\n"
+                          "tapname goBtnPlay\n"
+                          "wait 1\n"
+                          "expect cell 2 5 1_2_4\n"
+                          "expect cell 3 4 3_1_2\n"
+                          "expect cell 2 4 empty\n"
+                          "expect cell " + cell + " 5_1_3\n"
+                          "expect energy 98\n"
+                          "expect gold 100\n"
+                          "expect gem 100\n"
+                          "expect level 1\n");
+  EXPECT_EQ(third.exitCode, 0) << third.output;
 }
 
 }  // namespace
