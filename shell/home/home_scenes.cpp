@@ -51,10 +51,6 @@ constexpr double kCounterHeight = 92.0;
 constexpr double kBarWidth = 150.0;
 
 constexpr Color kWall = Color::FromRgb(0xF9E3C6);
-constexpr Color kWallStripe = Color::FromRgb(0xF4D7B3);
-constexpr Color kFloor = Color::FromRgb(0xC99A6B);
-constexpr Color kFloorEdge = Color::FromRgb(0xA97B50);
-constexpr Color kRug = Color::FromRgb(0xE9897A);
 constexpr Color kBoardBack = Color::FromRgb(0xE8D2B0);
 
 platform::Image& Emoji(GameObject& go, const char* emoji) {
