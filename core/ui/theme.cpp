@@ -1,4 +1,4 @@
-#include "shell/uikit/theme.h"
+#include "core/ui/theme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
-namespace lumidell::shell::theme {
+namespace lumidell::theme {
 
 using platform::Animator;
 using platform::AnimatorState;
@@ -269,4 +269,4 @@ Animator& AddToastAnimator(GameObject& toast) {
   });
 }
 
-}  // namespace lumidell::shell::theme
+}  // namespace lumidell::theme

@@ -1,10 +1,10 @@
-#include "shell/panels/panel_protocol.h"
+#include "core/ui/panel_protocol.h"
 
 #include "platform/anim/animator.h"
 #include "platform/engine/weak_ref.h"
 #include "platform/engine/world.h"
 
-namespace lumidell::shell {
+namespace lumidell::ui {
 
 using platform::GameObject;
 using platform::WeakRef;
@@ -31,4 +31,4 @@ void ClosePanel(GameObject& panel, const PanelCloseRule& rule, std::function<voi
 
 void AppearOnStart::Start() { PlayAppear(gameObject()); }
 
-}  // namespace lumidell::shell
+}  // namespace lumidell::ui
