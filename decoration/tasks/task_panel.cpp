@@ -152,7 +152,8 @@ void TaskItemController::ShowRoomIcon(const std::string& bundleName) {
   // Only this row's own picture is set, and only while the row is still there.
   auto show = [self = platform::WeakRef<TaskItemController>(*this), spriteName](const LoadedBundle& bundle) {
     TaskItemController* row = self.get();
-    if (!row) return;
+    // A row a later fill has cleared is switched off until its destroy; neither is touched.
+    if (!row || !row->gameObject().activeSelf()) return;
     platform::Image* icon = row->RoomIcon.get();
     if (!icon) return;
     std::optional<IconSprite> picture = bundle.LoadSprite(spriteName);

@@ -7,8 +7,14 @@
 
 #include "board/display_item.h"
 #include "core/app/language.h"
+#include "decoration/bundles/bundlewick.h"
 #include "decoration/tasks/task_panel.h"
+#include "platform/base/random.h"
+#include "platform/bundle/bundle_file.h"
+#include "tests/platform/bundle/bundle_test_files.h"
+#include "tests/testkit/fake_http_client.h"
 #include "platform/base/asset_store.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "tests/decoration/panel_rig.h"
 
@@ -177,6 +183,52 @@ TEST(TaskPanelTest, LoginPromptSaysSignInIsUnavailableAndOnlyLoginTypeOneCountsA
     panel.OnLoginClick();
     EXPECT_TRUE(Shown(panel.goSignInUnavailable));
   }
+}
+
+}  // namespace
+}  // namespace lumidell
+
+namespace lumidell {
+namespace {
+
+TEST(TaskPanelTest, ARoomPictureLoadedAfterALaterFillReachesOnlyTheNewRowAndIsFetchedOnce) {
+  testing::PanelRig rig;
+  testkit::FakeHttpClient http;
+  platform::SeededRandom random{3};
+  BundlewickSettings settings;
+  settings.packagedFolder = rig.dir.path() / "app";
+  settings.dataFolder = rig.dir.path();
+  settings.forceDownloadFolder = "http://127.0.0.1:9/Android/";
+  settings.probeUrl = "http://127.0.0.1:9/online.txt";
+  settings.wellKnownUrls = {settings.probeUrl, settings.probeUrl};
+  http.replies[settings.probeUrl] = {.status = 200, .body = "online"};
+  platform::BundleWriter writer("room_0_1");
+  ASSERT_TRUE(writer.AddSprite("CH0_ROOM1_1_1_ICON", testing_bundles::FakePng(30, 20), 0.5, 0.5).ok());
+  const std::string bundle = writer.Finish().value();
+  http.replies[settings.forceDownloadFolder + "room_0_1"] = {.status = 200, .body = bundle};
+  Bundlewick& bundles = rig.world.CreateGameObject("Bundlewick")
+                            .AddComponent<Bundlewick>(settings, BundlewickServices{.preferences = rig.tasks.preferences,
+                                                                                   .http = http,
+                                                                                   .random = random});
+  rig.loop.RunFrame();
+  bundles.ApplyVersionsText(R"({"bundles":[{"bundleName":"room_0_1","version":1,"crc":)" +
+                            std::to_string(platform::Crc32(bundle)) + "}]}");
+  bundles.hasInternet = true;
+
+  TaskPanelController& panel = BuildTaskPanel(*rig.canvas);
+  auto task = MakeTask("0_1_1", {{"0", "0"}}, {{"3_1_1", "1"}});
+  task->FunitureID = "CH0_ROOM1_1_1";
+  rig.SetTasks({task}, {"0_1_1"});
+  panel.SetUpData();
+  platform::WeakRef<TaskItemController> old = panel.taskItemControllers.at(0);
+  platform::WeakRef<platform::GameObject> oldIcon = old->RoomIcon->gameObject();
+  panel.SetUpData();  // before the download has answered
+  TaskItemController& fresh = *panel.taskItemControllers.at(0);
+  for (int i = 0; i < 120 && !fresh.RoomIcon->gameObject().activeSelf(); ++i) rig.loop.RunFrame();
+  EXPECT_TRUE(fresh.RoomIcon->gameObject().activeSelf());
+  EXPECT_TRUE(fresh.RoomIcon->sprite().has_value());
+  EXPECT_TRUE(!oldIcon || !oldIcon->activeSelf()) << "the cleared row is not touched";
+  EXPECT_EQ(http.requests[settings.forceDownloadFolder + "room_0_1"], 1) << "one download for both fills";
 }
 
 }  // namespace
