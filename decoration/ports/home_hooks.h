@@ -35,6 +35,9 @@ class IHomeHooks {
   virtual void SetTextLevel() = 0;
   virtual void ShowAllMainMenuUI() = 0;
   virtual void HideAllMainMenuUI() = 0;
+  // A panel of the panel stack's kinds was opened or closed (the house selection, kind 9).
+  virtual void PanelOpened(int panelType) = 0;
+  virtual void PanelClosed(int panelType) = 0;
 
   // --- the room view ---------------------------------------------------------------------
   // Closes (false) or opens (true) the curtain.
@@ -70,6 +73,8 @@ class NoHomeHooks : public IHomeHooks {
   void SetTextLevel() override {}
   void ShowAllMainMenuUI() override {}
   void HideAllMainMenuUI() override {}
+  void PanelOpened(int) override {}
+  void PanelClosed(int) override {}
   void ShowAnimationChangeRoom(bool) override {}
   void InitRoom(int, int) override {}
   std::optional<bool> IsRoomOnScreen() const override { return std::nullopt; }
