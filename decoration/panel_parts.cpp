@@ -97,6 +97,13 @@ TemplateRef ItemCellTemplate(std::string name, ItemCellLook look) {
   });
 }
 
+platform::Button& HideableButton(GameObject& parent, std::string name, platform::Vec2 offset, platform::Vec2 size,
+                                 const std::string& label, int style) {
+  GameObject& holder = theme::Place(parent, std::move(name), offset, {size.x, size.y + theme::metrics::kShadowDrop * 2});
+  return theme::MakeButton(holder, "Button", {0.0, theme::metrics::kShadowDrop}, size, label,
+                           static_cast<theme::ButtonStyle>(style));
+}
+
 platform::Image& AvatarFrame(GameObject& parent, std::string name, platform::Vec2 offset, double size) {
   GameObject& ring = theme::Place(parent, name + "Frame", offset, {size, size});
   theme::Fill(ring, theme::colors::kFrameLight, size / 2.0).SetRaycastTarget(false);

@@ -16,6 +16,7 @@ namespace platform {
 class GameObject;
 class World;
 class Image;
+class Button;
 }  // namespace platform
 
 class IHomeHooks;
@@ -23,6 +24,9 @@ class IHomeHooks;
 namespace deco_panels {
 
 inline constexpr const char* kRoomAvatarBundle = "roomavatar";
+// The item pictures are drawn larger than the reward cells, so the cells fit them (false) rather
+// than showing them at their own size (true).
+inline constexpr bool kFitIcons = false;
 
 // The translation of `key`; the key itself while no table is loaded.
 std::string Translate(platform::World& world, std::string_view key);
@@ -49,6 +53,11 @@ TemplateRef ItemCellTemplate(std::string name, ItemCellLook look);
 void ClearChildren(platform::GameObject& parent);
 // Places the active children side by side, centred on the parent, `gap` apart.
 void LayOutRow(platform::GameObject& parent, double gap);
+
+// A theme button inside a holder named `name`, so that switching the holder hides the button
+// together with its shadow. The holder is the button's parent.
+platform::Button& HideableButton(platform::GameObject& parent, std::string name, platform::Vec2 offset,
+                                 platform::Vec2 size, const std::string& label, int style = 0);
 
 // A soft round well filled with the room picture, `name` the image's object.
 platform::Image& AvatarFrame(platform::GameObject& parent, std::string name, platform::Vec2 offset, double size);

@@ -107,7 +107,8 @@ bool CompleteRoomGiftPanel::OnShow(int typeGift, const std::string& roomID) {
       GameObject& cell = goReward->Instantiate(w, cells, "Gift");
       if (auto* item = cell.GetComponent<DisplayItem>()) {
         const std::string id = gift.Key.value_or("");
-        item->SetUpData(catalogue ? catalogue->GetIconSprite(id) : IconSprite{}, gift.Value.value_or(""), true);
+        item->SetUpData(catalogue ? catalogue->GetIconSprite(id) : IconSprite{}, gift.Value.value_or(""),
+                        deco_panels::kFitIcons);
       }
     }
     deco_panels::LayOutRow(*cells, 24.0);

@@ -108,7 +108,7 @@ SelectHouseController& BuildSelectHouse(GameObject& canvas, int houses, int card
   auto& screen = holder.AddComponent<SelectHouseController>();
   const double cardListHeight = cards * (kCardHeight + 24.0);
   theme::PanelFrame frame = theme::BuildPanelFrame(
-      holder, "goPanel", {.title = "My homes", .cardSize = {1000.0, 540.0 + cardListHeight + 230.0}, .closeButton = true});
+      holder, "goPanel", {.title = "My homes", .cardSize = {1000.0, 600.0 + cardListHeight}, .closeButton = true});
   GameObject& panel = *frame.root;
   screen.goPanel = panel;
   screen.AniPanel = panel.AddComponent<platform::Animator>(std::vector<platform::AnimatorState>{

@@ -88,7 +88,8 @@ void PanelLevelController::SetUpData() {
     GameObject& cell = pfItemReward->Instantiate(w, contain, "Reward");
     if (auto* item = cell.GetComponent<DisplayItem>()) {
       const std::string id = reward.Key.value_or("");
-      item->SetUpData(catalogue ? catalogue->GetIconSprite(id) : IconSprite{}, deco_panels::Translate(w, id), true);
+      item->SetUpData(catalogue ? catalogue->GetIconSprite(id) : IconSprite{}, deco_panels::Translate(w, id),
+                      deco_panels::kFitIcons);
     }
   }
   deco_panels::LayOutRow(*contain, 24.0);
@@ -165,7 +166,8 @@ void RewardPanelController::SetUpData(std::vector<KeyValue> list) {
     GameObject& cell = pfItem->Instantiate(w, content, "Reward");
     if (auto* item = cell.GetComponent<DisplayItem>()) {
       const std::string id = reward.Key.value_or("");
-      item->SetUpData(catalogue ? catalogue->GetIconSprite(id) : IconSprite{}, reward.Value.value_or(""), true);
+      item->SetUpData(catalogue ? catalogue->GetIconSprite(id) : IconSprite{}, reward.Value.value_or(""),
+                      deco_panels::kFitIcons);
     }
   }
   deco_panels::LayOutRow(*content, 24.0);

@@ -47,17 +47,17 @@ PanelLevelController& BuildLevelPanel(GameObject& canvas) {
   exp.SetColor(colors::kInk);
   panel.txtEXP = exp;
 
-  GameObject& well = theme::Place(content, "RewardWell", {0.0, top - 470.0}, {content.sizeDelta().x, 250.0});
+  GameObject& well = theme::Place(content, "RewardWell", {0.0, top - 510.0}, {content.sizeDelta().x, 220.0});
   theme::Fill(well, colors::kPaperDeep, theme::radii::kMedium).SetRaycastTarget(false);
-  GameObject& caption = theme::Place(well, "Caption", {0.0, 95.0}, {600.0, 44.0});
+  GameObject& caption = theme::Place(content, "Caption", {0.0, top - 370.0}, {600.0, 44.0});
   theme::AddText(caption, "Level-up rewards", theme::TextStyle::Caption);
-  GameObject& contain = theme::Place(well, "Contain", {0.0, -20.0}, {content.sizeDelta().x - 40.0, 150.0});
+  GameObject& contain = theme::Place(well, "Contain", {0.0, 0.0}, {content.sizeDelta().x - 40.0, 150.0});
   panel.Contain = contain;
   panel.pfItemReward = deco_panels::ItemCellTemplate("pfItemReward", {.size = {140.0, 140.0}, .fontSize = 26.0});
 
-  platform::Button& claim = theme::MakeButton(content, "BtnLevelUp", {0.0, top - 690.0}, {380.0, 120.0}, "Claim");
+  platform::Button& claim = deco_panels::HideableButton(content, "BtnLevelUp", {0.0, top - 720.0}, {380.0, 120.0}, "Claim");
   claim.onClick.Add(panel, [&panel] { panel.OnBtnLevelUpClick(); });
-  panel.BtnLevelUp = claim.gameObject();
+  panel.BtnLevelUp = claim.gameObject().parent();
 
   root.SetActive(false);
   return panel;

@@ -34,7 +34,9 @@ TemplateRef TaskRowTemplate() {
 
     auto& item = row.AddComponent<TaskItemController>();
     item.HouseIcon = deco_panels::AvatarFrame(row, "HouseIcon", {-340.0, 10.0}, 150.0);
-    GameObject& roomBadge = theme::Place(row, "RoomBadge", {-290.0, -62.0}, {84.0, 84.0});
+    GameObject& type1 = theme::Stretch(row, "goType1");
+    item.goType1 = type1;
+    GameObject& roomBadge = theme::Place(type1, "RoomBadge", {-290.0, -62.0}, {84.0, 84.0});
     theme::Fill(roomBadge, colors::kPaper, 42.0).SetRaycastTarget(false);
     GameObject& roomIcon = theme::Stretch(roomBadge, "RoomIcon", 8.0);
     auto& roomPicture = roomIcon.AddComponent<platform::Image>();
@@ -42,16 +44,14 @@ TemplateRef TaskRowTemplate() {
     roomPicture.SetRaycastTarget(false);
     item.RoomIcon = roomPicture;
 
-    GameObject& type1 = theme::Stretch(row, "goType1");
-    item.goType1 = type1;
-    GameObject& name = theme::Place(type1, "txtTaskName", {-60.0, 92.0}, {420.0, 44.0});
+    GameObject& name = theme::Place(type1, "txtTaskName", {-90.0, 92.0}, {300.0, 44.0});
     item.txtTaskName = theme::AddText(name, "Bring these", theme::TextStyle::Caption, platform::TextAnchor::MiddleLeft);
-    GameObject& conditions = theme::Place(type1, "Content", {-60.0, -10.0}, {400.0, 130.0});
+    GameObject& conditions = theme::Place(type1, "Content", {-90.0, -5.0}, {300.0, 130.0});
     item.Content = conditions;
     item.pfItem = condition;
-    GameObject& rewardsLabel = theme::Place(type1, "txtRewards", {230.0, 92.0}, {200.0, 44.0});
+    GameObject& rewardsLabel = theme::Place(type1, "txtRewards", {150.0, 92.0}, {200.0, 44.0});
     theme::AddText(rewardsLabel, "Reward", theme::TextStyle::Caption);
-    GameObject& rewards = theme::Place(type1, "RewardContent", {230.0, 10.0}, {220.0, 100.0});
+    GameObject& rewards = theme::Place(type1, "RewardContent", {150.0, 0.0}, {200.0, 100.0});
     item.RewardContent = rewards;
     item.pfItemReward = reward;
 
@@ -62,12 +62,13 @@ TemplateRef TaskRowTemplate() {
     desText.SetFontSize(36.0);
     item.txtTaskDes = desText;
 
-    platform::Button& finish = theme::MakeButton(row, "BtnFinish", {330.0, -72.0}, {170.0, 84.0}, "Finish");
+    platform::Button& finish = deco_panels::HideableButton(row, "BtnFinish", {335.0, -10.0}, {150.0, 84.0}, "Finish");
     finish.onClick.Add(item, [&item] { item.OnBtnFinishClick(); });
-    item.BtnFinish = finish.gameObject();
-    platform::Button& go = theme::MakeButton(row, "BtnGo", {330.0, -72.0}, {170.0, 84.0}, "Go", theme::ButtonStyle::Secondary);
+    item.BtnFinish = finish.gameObject().parent();
+    platform::Button& go = deco_panels::HideableButton(row, "BtnGo", {335.0, -10.0}, {150.0, 84.0}, "Go",
+                                                       static_cast<int>(theme::ButtonStyle::Secondary));
     go.onClick.Add(item, [&item] { item.OnBtnGoClick(); });
-    item.BtnGo = go.gameObject();
+    item.BtnGo = go.gameObject().parent();
   });
 }
 
@@ -142,7 +143,7 @@ TaskPanelController& BuildTaskPanel(GameObject& canvas) {
   constexpr int kHouses = 2;
   for (int i = 0; i < kHouses; ++i) {
     const double y = 32.0 - i * 64.0;
-    GameObject& label = theme::Place(header, "House" + std::to_string(i), {60.0, y}, {120.0, 44.0});
+    GameObject& label = theme::Place(header, "House" + std::to_string(i), {40.0, y}, {160.0, 44.0});
     theme::AddText(label, "House " + std::to_string(i + 1), theme::TextStyle::Caption, platform::TextAnchor::MiddleLeft);
     GameObject& track = theme::Place(header, "Track" + std::to_string(i), {215.0, y}, {TaskPanelController::kBarWidth + 8.0, 32.0});
     theme::Fill(track, colors::kInk.WithAlpha(0.18f), 16.0).SetRaycastTarget(false);
@@ -180,15 +181,16 @@ TaskPanelController& BuildTaskPanel(GameObject& canvas) {
   panel.imgAvatar = deco_panels::AvatarFrame(profilePage, "imgAvatar", {0.0, top - 330.0}, 260.0);
   GameObject& nameObject = theme::Place(profilePage, "txtPlayerName", {0.0, top - 510.0}, {700.0, 70.0});
   panel.txtPlayerName = theme::AddText(nameObject, "Player", theme::TextStyle::Heading);
-  platform::Button& login = theme::MakeButton(profilePage, "btnLogin", {0.0, top - 680.0}, {420.0, 120.0}, "Log in");
+  platform::Button& login = deco_panels::HideableButton(profilePage, "btnLogin", {0.0, top - 680.0}, {420.0, 120.0}, "Log in");
   login.onClick.Add(panel, [&panel] { panel.OnLoginClick(); });
-  panel.btnLogin = login.gameObject();
+  panel.btnLogin = login.gameObject().parent();
   panel.goLoginNotification = RedDot(login.gameObject(), {190.0, 48.0});
   panel.goLoginNotification->SetName("goLoginNotification");
   platform::Button& logout =
-      theme::MakeButton(profilePage, "btnLogOut", {0.0, top - 680.0}, {420.0, 120.0}, "Log out", theme::ButtonStyle::Danger);
+      deco_panels::HideableButton(profilePage, "btnLogOut", {0.0, top - 680.0}, {420.0, 120.0}, "Log out",
+                                  static_cast<int>(theme::ButtonStyle::Danger));
   logout.onClick.Add(panel, [&panel] { panel.OnClickLogOut(); });
-  panel.btnLogOut = logout.gameObject();
+  panel.btnLogOut = logout.gameObject().parent();
   GameObject& unavailable = theme::Place(profilePage, "goSignInUnavailable", {0.0, top - 820.0}, {720.0, 90.0});
   theme::Fill(unavailable, colors::kToast, 45.0).SetRaycastTarget(false);
   platform::Text& note = theme::AddText(theme::Stretch(unavailable, "Text", 16.0), "Sign-in is not available here.", theme::TextStyle::Body);
