@@ -53,6 +53,8 @@ class IHomeHooks {
   // The main tutorial's next step; true when it showed one.
   virtual bool CheckFirstMergeTutorial() = 0;
   virtual void CheckLevelUpTutorial() = 0;
+  // Points the passive hint hand at the task button on screen (the board's or the display's).
+  virtual void AcvitePassiveHand() = 0;
   virtual void DeAcvitePassiveHand() = 0;
   virtual void DoPassvieTutorial() = 0;
   virtual void OnOpenRateUs() = 0;
@@ -81,6 +83,7 @@ class NoHomeHooks : public IHomeHooks {
   bool IsInGamePlay() const override { return false; }
   bool CheckFirstMergeTutorial() override { return false; }
   void CheckLevelUpTutorial() override {}
+  void AcvitePassiveHand() override {}
   void DeAcvitePassiveHand() override {}
   void DoPassvieTutorial() override {}
   void OnOpenRateUs() override {}

@@ -13,12 +13,23 @@ namespace {
 
 using platform::Log;
 
+// The amount tables of the currencies; gems have one too, used by the level rewards only.
 const std::vector<int>* TableOf(const ResourceHelper& catalogue, int chain) {
   switch (chain) {
     case kChainGold: return &catalogue.GoldItem;
     case kChainEnergy: return &catalogue.EnergyItem;
+    case kChainGem: return &catalogue.GemItem;
     case kChainExp: return &catalogue.ExpItem;
     default: return nullptr;
+  }
+}
+
+void AddCurrency(DataController& data, int chain, int amount) {
+  switch (chain) {
+    case kChainGold: data.AddGold(amount, true); break;
+    case kChainEnergy: data.AddEnergy(amount, true); break;
+    case kChainGem: data.AddGem(amount, true); break;
+    default: data.AddEXP(amount, true); break;
   }
 }
 
@@ -39,20 +50,15 @@ std::optional<int> CheckedAmount(const KeyValue& entry, int most, const char* wh
   return amount;
 }
 
-// The amount of a table currency; false when the level lies outside the table.
+// A currency paid by its table at the id's level; false when the level lies outside the table.
 bool PayTableCurrency(const RewardServices& s, const ItemIdParts& id, const std::string& rewardID, const char* what) {
-  const std::vector<int>* table = TableOf(s.catalogue, id.chain);
-  const std::optional<int> amount = table ? ResourceHelper::AmountAtLevel(*table, id.level) : std::nullopt;
+  const std::optional<int> amount = ResourceHelper::AmountAtLevel(*TableOf(s.catalogue, id.chain), id.level);
   if (!amount) {
     Log::Error(std::string(what) + ": refused reward \"" + rewardID + "\": level " + std::to_string(id.level) +
                " is outside its table");
     return false;
   }
-  switch (id.chain) {
-    case kChainGold: s.data.AddGold(*amount, true); break;
-    case kChainEnergy: s.data.AddEnergy(*amount, true); break;
-    default: s.data.AddEXP(*amount, true); break;
-  }
+  AddCurrency(s.data, id.chain, *amount);
   return true;
 }
 
@@ -67,19 +73,7 @@ void QueueItem(const RewardServices& s, const std::string& itemID) {
 bool GrantLevelReward(const RewardServices& s, const std::string& rewardID) {
   const std::optional<ItemIdParts> id = CheckedId(rewardID, "GrantLevelReward");
   if (!id) return false;
-  if (TableOf(s.catalogue, id->chain) || id->chain == kChainGem) {
-    if (id->chain == kChainGem) {
-      const std::optional<int> amount = ResourceHelper::AmountAtLevel(s.catalogue.GemItem, id->level);
-      if (!amount) {
-        Log::Error("GrantLevelReward: refused reward \"" + rewardID + "\": level " + std::to_string(id->level) +
-                   " is outside its table");
-        return false;
-      }
-      s.data.AddGem(*amount, true);
-      return true;
-    }
-    return PayTableCurrency(s, *id, rewardID, "GrantLevelReward");
-  }
+  if (TableOf(s.catalogue, id->chain)) return PayTableCurrency(s, *id, rewardID, "GrantLevelReward");
   QueueItem(s, rewardID);
   return true;
 }
@@ -87,10 +81,11 @@ bool GrantLevelReward(const RewardServices& s, const std::string& rewardID) {
 bool GrantListReward(const RewardServices& s, const KeyValue& entry) {
   const std::optional<ItemIdParts> id = CheckedId(entry.Key, "DOClaim");
   if (!id) return false;
+  // Gift lists give gems by the entry's value, not by the gem table.
   if (id->chain == kChainGem) {
     const std::optional<int> amount = CheckedAmount(entry, kMaxCurrencyAmount, "DOClaim");
     if (!amount) return false;
-    s.data.AddGem(*amount, true);
+    AddCurrency(s.data, id->chain, *amount);
     return true;
   }
   if (TableOf(s.catalogue, id->chain)) return PayTableCurrency(s, *id, *entry.Key, "DOClaim");

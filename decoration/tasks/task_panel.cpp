@@ -334,7 +334,12 @@ void TaskPanelController::CheckNotification() {
 
 void TaskPanelController::ActiveNotification(bool active) {
   for (const auto& dot : Notification) SetActive(dot, active);
-  // The passive hand points at the task button; it belongs to the tutorials, which come later.
+  if (!active) return;
+  const DataController* data = DataController::Instance(world());
+  const ResourceHelper* catalogue = ResourceHelper::Instance(world());
+  if (data && catalogue && data->IsDoneTask("0_1_1") && !catalogue->IsDoneTask0_1_4) {
+    if (IHomeHooks* hooks = deco_panels::Hooks(world())) hooks->AcvitePassiveHand();
+  }
 }
 
 void TaskPanelController::ReorderTaskPos() {

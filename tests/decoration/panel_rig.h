@@ -41,6 +41,7 @@ class RecordingHomeHooks final : public NoHomeHooks {
     calls.push_back("CheckFirstMergeTutorial");
     return tutorialStep;
   }
+  void AcvitePassiveHand() override { calls.push_back("AcvitePassiveHand"); }
   void OnOpenRateUs() override { calls.push_back("OnOpenRateUs"); }
   void ShowInterstitial(int trigger) override { calls.push_back("ShowInterstitial " + std::to_string(trigger)); }
   int Count(const std::string& prefix) const {

@@ -61,6 +61,11 @@ TEST(TaskPanelTest, RowsSortByScoreKeepingListOrderAmongEquals) {
   EXPECT_TRUE(Shown(panel.taskItemControllers[0]->BtnFinish));
   EXPECT_FALSE(Shown(panel.taskItemControllers[2]->BtnFinish));
   EXPECT_TRUE(Shown(panel.Notification[0])) << "a finishable task lights the red dot";
+  EXPECT_EQ(rig.hooks.Count("AcvitePassiveHand"), 0) << "only once the first task is done";
+  rig.game().DoneTasks = {"0_0_1", "0_1_1"};
+  panel.CheckNotification();
+  EXPECT_EQ(rig.hooks.Count("AcvitePassiveHand"), 1);
+  rig.game().DoneTasks.clear();
 
   // A fill replaces every row; the red dot follows the fresh scores.
   rig.game().IIDOnBoard.clear();
