@@ -1,0 +1,95 @@
+#pragma once
+// What the decoration panels ask of the home scene's heads-up display and of the parts around
+// it that come later: the finish chain, the reward flights, the menus, the curtain and room
+// switch, the board's and the room's presence, the tutorials, the rate-us prompt, the log-in
+// prompt and log-out, and the interstitial ad. The display plugs itself into the world's parts
+// as IHomeHooks while its scene is loaded; while nothing is plugged the panels do without (no
+// flight, no tutorial, no ad) and say so where the player would notice (the log-in prompt).
+//
+// Rewards are granted in the save record by the panels before any flight is asked for; a flight
+// only shows what was already paid.
+
+#include <optional>
+#include <string>
+
+namespace lumidell {
+
+namespace platform {
+class GameObject;
+}
+
+class GameTask;
+
+class IHomeHooks {
+ public:
+  virtual ~IHomeHooks() = default;
+
+  // --- the finish chain ---------------------------------------------------------------------
+  // The player pressed a row's finish button: hand in, record, switch rooms and fly.
+  virtual void OnFinishTask(const GameTask& gameTask) = 0;
+  // Leave the room for the board.
+  virtual void OnBtnPlayClick() = 0;
+  // Show the flight of a reward already granted, from `from` (scattered when asked).
+  virtual void FlyReward(const std::string& rewardID, platform::GameObject& from, bool scatter) = 0;
+  // Redraw the display's level text.
+  virtual void SetTextLevel() = 0;
+  virtual void ShowAllMainMenuUI() = 0;
+  virtual void HideAllMainMenuUI() = 0;
+  // A panel of the panel stack's kinds was opened or closed (the house selection, kind 9).
+  virtual void PanelOpened(int panelType) = 0;
+  virtual void PanelClosed(int panelType) = 0;
+
+  // --- the room view ---------------------------------------------------------------------
+  // Closes (false) or opens (true) the curtain.
+  virtual void ShowAnimationChangeRoom(bool open) = 0;
+  // Shows that room behind the closed curtain, then opens it.
+  virtual void InitRoom(int house, int room) = 0;
+  // True while the player looks at the room (not the board); nullopt when there is no room view.
+  virtual std::optional<bool> IsRoomOnScreen() const = 0;
+  // True while the merge board is on screen.
+  virtual bool IsInGamePlay() const = 0;
+
+  // --- tutorials and prompts -------------------------------------------------------------------
+  // The main tutorial's next step; true when it showed one.
+  virtual bool CheckFirstMergeTutorial() = 0;
+  virtual void CheckLevelUpTutorial() = 0;
+  // Points the passive hint hand at the task button on screen (the board's or the display's).
+  virtual void AcvitePassiveHand() = 0;
+  virtual void DeAcvitePassiveHand() = 0;
+  virtual void DoPassvieTutorial() = 0;
+  virtual void OnOpenRateUs() = 0;
+
+  // --- account and ads -------------------------------------------------------------------------
+  // Opens the social log-in prompt under `parent`; false when sign-in is not available.
+  virtual bool OpenLoginPrompt(platform::GameObject& parent) = 0;
+  virtual void LogOutSocial() = 0;
+  virtual void ShowInterstitial(int trigger) = 0;
+};
+
+// Answers like an absent display; a base for stand-ins that record a few calls.
+class NoHomeHooks : public IHomeHooks {
+ public:
+  void OnFinishTask(const GameTask&) override {}
+  void OnBtnPlayClick() override {}
+  void FlyReward(const std::string&, platform::GameObject&, bool) override {}
+  void SetTextLevel() override {}
+  void ShowAllMainMenuUI() override {}
+  void HideAllMainMenuUI() override {}
+  void PanelOpened(int) override {}
+  void PanelClosed(int) override {}
+  void ShowAnimationChangeRoom(bool) override {}
+  void InitRoom(int, int) override {}
+  std::optional<bool> IsRoomOnScreen() const override { return std::nullopt; }
+  bool IsInGamePlay() const override { return false; }
+  bool CheckFirstMergeTutorial() override { return false; }
+  void CheckLevelUpTutorial() override {}
+  void AcvitePassiveHand() override {}
+  void DeAcvitePassiveHand() override {}
+  void DoPassvieTutorial() override {}
+  void OnOpenRateUs() override {}
+  bool OpenLoginPrompt(platform::GameObject&) override { return false; }
+  void LogOutSocial() override {}
+  void ShowInterstitial(int) override {}
+};
+
+}  // namespace lumidell

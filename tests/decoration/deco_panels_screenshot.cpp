@@ -1,0 +1,142 @@
+// The task panel with several rows, the level panel ready to claim, the new-room pop-up and the
+// house selection, drawn by the software renderer over a plain room-coloured scene.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "core/app/language.h"
+#include "core/app/resource_helper.h"
+#include "decoration/bundles/bundlewick.h"
+#include "decoration/houses/room_popups.h"
+#include "decoration/houses/select_house.h"
+#include "decoration/levels/level_panel.h"
+#include "decoration/tasks/task_panel.h"
+#include "platform/base/asset_store.h"
+#include "platform/base/file_io.h"
+#include "platform/base/random.h"
+#include "platform/render/png.h"
+#include "platform/render/sdl_renderer.h"
+#include "platform/ui/canvas_renderer.h"
+#include "platform/ui/image.h"
+#include "tests/decoration/panel_rig.h"
+#include "tests/testkit/fake_http_client.h"
+
+namespace lumidell {
+namespace {
+
+using tasktest::KeyValues;
+using tasktest::MakeTask;
+
+std::string Resources() {
+  const char* env = std::getenv("LUMIDELL_RESOURCES");
+  return env ? env : "resources";
+}
+
+class Shots {
+ public:
+  Shots() : assets_(platform::OpenAssetStore(Resources())) {}
+
+  void Take(const std::string& name, const std::function<void(testing::PanelRig&)>& build) {
+    ASSERT_TRUE(assets_.ok()) << assets_.message();
+    auto made = platform::CreateOffscreenRenderer({540, 960});
+    ASSERT_TRUE(made.ok()) << made.message();
+    std::unique_ptr<platform::IRenderer> renderer = std::move(made.value());
+    testing::PanelRig rig;
+    rig.world.services().Set<platform::IRenderer>(renderer.get());
+    rig.world.services().Set<platform::IAssetSource>(&assets_.value());
+    Language::Of(rig.world).LoadLanguageFile(Languages::en);
+    testkit::FakeHttpClient http;
+    platform::SeededRandom random{1};
+    BundlewickSettings settings;
+    settings.packagedFolder = Resources() + "/AndroidBundle";
+    settings.dataFolder = rig.dir.path();
+    rig.world.CreateGameObject("Bundlewick")
+        .AddComponent<Bundlewick>(settings, BundlewickServices{.preferences = rig.tasks.preferences,
+                                                               .http = http,
+                                                               .random = random,
+                                                               .renderer = renderer.get()});
+    rig.loop.RunFrame();
+    Bundlewick::Instance(rig.world)->LoadDefaultBundle("roomavatar");
+    Bundlewick::Instance(rig.world)->LoadDefaultBundle("iconitem");
+    rig.tasks.texts.texts["DecorateConfig"] = ReadConfig();
+    // The catalogue takes its pictures from the icon bundle and table as it wakes.
+    rig.world.CreateGameObject("Icons").AddComponent<ResourceHelper>(
+        ResourceHelperServices{.bundles = Bundlewick::Instance(rig.world)});
+    rig.canvas->AddComponent<platform::Image>().SetColor(platform::Color::FromRgb(0xE8D5BC));
+    build(rig);
+    rig.loop.RunFor(1.2);
+    platform::CanvasRenderer(rig.world, *renderer).Render();
+    auto shot = renderer->Capture();
+    ASSERT_TRUE(shot.ok()) << shot.message();
+    testkit::TempDir folder;
+    ASSERT_TRUE(platform::SavePng(shot.value(), folder / (name + ".png")).ok());
+    if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR")) {
+      (void)platform::SavePng(shot.value(), std::string(keep) + "/" + name + ".png");
+    }
+    rig.world.services().Remove<platform::IAssetSource>();
+    rig.world.services().Remove<platform::IRenderer>();
+  }
+
+ private:
+  static std::string ReadConfig() {
+    auto text = platform::ReadFileBytes(Resources() + "/DecorateConfig.json");
+    return text ? *text : std::string();
+  }
+  platform::Result<platform::AssetStore> assets_;
+};
+
+TEST(DecoPanelsScreenshot, TaskPanelWithSeveralRows) {
+  Shots().Take("task_panel", [](testing::PanelRig& rig) {
+    auto t1 = MakeTask("0_1_3", {{"0", "0"}}, {{"3_1_2", "2"}, {"5_1_1", "1"}});
+    t1->FunitureID = "CH0_ROOM0_3_1";
+    t1->Rewards = KeyValues({{"20_4_2", "1"}, {"36_4_2", "1"}});  // coins and experience
+    auto t2 = MakeTask("0_1_4", {{"0", "0"}}, {{"6_1_3", "3"}});
+    t2->FunitureID = "CH0_ROOM0_4_1";
+    t2->Rewards = KeyValues({{"20_4_3", "1"}});
+    auto t3 = MakeTask("0_4_1", {{"2", "5"}}, {}, 4);
+    t3->NewRoomID = "CH0_ROOM1";
+    rig.SetTasks({t1, t2, t3}, {"0_1_4", "0_1_3", "0_4_1"});
+    rig.game().DoneTasks = {"0_1_1", "0_1_2"};
+    rig.game().Level = 3;
+    rig.Put("3_1_2", 2);
+    rig.Put("5_1_1", 1);
+    rig.Put("6_1_3", 1);
+    rig.hooks.roomOnScreen = true;
+    BuildTaskPanel(*rig.canvas).OnShow();
+  });
+}
+
+TEST(DecoPanelsScreenshot, LevelPanelReadyToClaim) {
+  Shots().Take("level_panel", [](testing::PanelRig& rig) {
+    PlayerLevelData row;
+    row.Level = 3;
+    row.Exp = 50;
+    row.Rewards = KeyValues({{"20_4_3", "1"}, {"22_4_2", "1"}, {"35_4_1", "1"}});
+    rig.data->PlayerLevelDatas = {row};
+    rig.game().Level = 3;
+    rig.game().EXP = 56;
+    BuildLevelPanel(*rig.canvas).OnShow();
+  });
+}
+
+TEST(DecoPanelsScreenshot, NewRoomPopup) {
+  Shots().Take("new_room", [](testing::PanelRig& rig) {
+    platform::GameObject& popup = NewRoomTemplate()->Instantiate(rig.world, rig.canvas, "pfNewRoom");
+    popup.GetComponent<NewRoomPanel>()->SetUpData("CH0_ROOM1");
+  });
+}
+
+TEST(DecoPanelsScreenshot, HouseSelection) {
+  Shots().Take("select_house", [](testing::PanelRig& rig) {
+    rig.data->AddUnlockApartment("CH0");
+    rig.data->AddUnlockRoom("CH0_ROOM0");
+    rig.data->AddUnlockRoom("CH0_ROOM1");
+    BuildSelectHouse(*rig.canvas).OnShow();
+  });
+}
+
+}  // namespace
+}  // namespace lumidell
