@@ -188,6 +188,29 @@ class RecordingDisplay final : public IEventDisplay {
   std::vector<std::string> calls;
 };
 
+// The same services with another cloud copy (the reference cannot be rebound).
+inline DataControllerServices WithCloudCopy(const DataControllerServices& s, ICloudCopy& cloudCopy) {
+  return DataControllerServices{
+      .gameClock = s.gameClock,
+      .deviceClock = s.deviceClock,
+      .guids = s.guids,
+      .preferences = s.preferences,
+      .configTexts = s.configTexts,
+      .analytics = s.analytics,
+      .taskEngine = s.taskEngine,
+      .shopRules = s.shopRules,
+      .adsRules = s.adsRules,
+      .cloudCopy = cloudCopy,
+      .bundles = s.bundles,
+      .scenes = s.scenes,
+      .parts = s.parts,
+      .reminders = s.reminders,
+      .playerClassify = s.playerClassify,
+      .random = s.random,
+      .device = s.device,
+  };
+}
+
 // Everything a DataController needs, with its folder.
 struct DataControllerRig {
   explicit DataControllerRig(std::filesystem::path folder) : dataFolder(std::move(folder)) {}

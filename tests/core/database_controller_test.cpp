@@ -185,25 +185,8 @@ struct Device {
   Device(ICloudBackend& backend, fs::path folder) : dir(std::move(folder)), rig(dir), world(clock) {
     fs::create_directories(dir);
     world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(rig.deviceClock, serverTime);
-    const DataControllerServices s = rig.Services();
     data = &world.CreateGameObject("DataController")
-                .AddComponent<DataController>(dir, DataControllerServices{
-                                                       .gameClock = s.gameClock,
-                                                       .deviceClock = s.deviceClock,
-                                                       .guids = s.guids,
-                                                       .preferences = s.preferences,
-                                                       .configTexts = s.configTexts,
-                                                       .analytics = s.analytics,
-                                                       .taskEngine = s.taskEngine,
-                                                       .shopRules = s.shopRules,
-                                                       .adsRules = s.adsRules,
-                                                       .cloudCopy = upload,
-                                                       .bundles = s.bundles,
-                                                       .scenes = s.scenes,
-                                                       .parts = s.parts,
-                                                       .reminders = s.reminders,
-                                                       .playerClassify = s.playerClassify,
-                                                   });
+                .AddComponent<DataController>(dir, testing::WithCloudCopy(rig.Services(), upload));
     cloud = &world.CreateGameObject("DatabaseController")
                  .AddComponent<DatabaseController>(DatabaseControllerServices{
                      .backend = backend,

@@ -63,25 +63,8 @@ struct Device {
       : dir(std::move(folder)), rig(dir), world(clock), backend(http, serverUrl), link(http, serverUrl) {
     fs::create_directories(dir);
     world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(rig.deviceClock, noTime);
-    const DataControllerServices s = rig.Services();
     data = &world.CreateGameObject("DataController")
-                .AddComponent<DataController>(dir, DataControllerServices{
-                                                       .gameClock = s.gameClock,
-                                                       .deviceClock = s.deviceClock,
-                                                       .guids = s.guids,
-                                                       .preferences = s.preferences,
-                                                       .configTexts = s.configTexts,
-                                                       .analytics = s.analytics,
-                                                       .taskEngine = s.taskEngine,
-                                                       .shopRules = s.shopRules,
-                                                       .adsRules = s.adsRules,
-                                                       .cloudCopy = upload,
-                                                       .bundles = s.bundles,
-                                                       .scenes = s.scenes,
-                                                       .parts = s.parts,
-                                                       .reminders = s.reminders,
-                                                       .playerClassify = s.playerClassify,
-                                                   });
+                .AddComponent<DataController>(dir, testing::WithCloudCopy(rig.Services(), upload));
     cloud = &world.CreateGameObject("DatabaseController")
                  .AddComponent<DatabaseController>(
                      DatabaseControllerServices{.backend = backend, .preferences = rig.preferences, .dataFolder = dir});
