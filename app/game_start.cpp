@@ -9,6 +9,7 @@
 #include "board/ports/board_hooks.h"
 #include "board/ports/rewarded_ads.h"
 #include "shell/home/home_scenes.h"
+#include "shell/panels/account_panels.h"
 #include "core/app/audio_controller.h"
 #include "core/app/scene_controller.h"
 #include "core/app/table_translations.h"
@@ -51,12 +52,16 @@ class ClassifyingTaskHooks final : public ITaskHooks {
   void ShowStarterPack() override {}
   void SetUpBtnEvent() override {}
   void OnOpenRateUs() override {}
-  void OnLoginClick() override {}
+  // The finished task asks the player to log in, as the task panel's log-in button would.
+  void OnLoginClick() override {
+    if (world) (void)shell::OpenLoginPrompt(*world);
+  }
   void SetDoneTaskFlag(std::string_view) override {}
   void GetPlayerClassifyLevel() override {
     if (classify) classify->GetPlayerClassifyLevel();
   }
   IPlayerClassify* classify = nullptr;
+  platform::World* world = nullptr;
 };
 
 // The loaded player of the world's data controller; null before one is loaded.
@@ -123,9 +128,11 @@ platform::Status GameStart::RegisterScenes() {
   }
   // The title and the home screen, unless a builder of the caller's came first.
   if (!scenes.IsRegistered("Login")) {
-    if (auto s = scenes.RegisterScene("Login", [](platform::Scene& scene) { shell::BuildLoginScene(scene); }); !s) {
-      return s;
-    }
+    auto build = [](platform::Scene& scene) {
+      shell::BuildLoginScene(scene);
+      shell::BuildAccountScreens(scene.world());
+    };
+    if (auto s = scenes.RegisterScene("Login", build); !s) return s;
   }
   if (!scenes.IsRegistered("GamePlay")) {
     auto build = [this](platform::Scene& scene) {
@@ -133,6 +140,7 @@ platform::Status GameStart::RegisterScenes() {
       shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.taskPanel, s.tutorial, s.rewardedAds});
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
+      shell::BuildAccountScreens(scene.world());
     };
     if (auto s = scenes.RegisterScene("GamePlay", build); !s) return s;
   }
@@ -188,6 +196,7 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
     s.playerClassify =
         std::make_unique<PlayerClassifyController>(PlayerClassifyServices{cloud, cloud, LoadedPlayer(world)});
     s.taskHooks.classify = s.playerClassify.get();
+    s.taskHooks.world = &world;
   }
   s.accounts.BuildManagers(world, machine_.preferences, machine_.device, s.playerClassify.get(),
                            options_.makeLoadingOverlay);

@@ -125,7 +125,25 @@ std::optional<Action> ReadExpect(LineReader& in, std::size_t argCount) {
   return in.Fail("unknown key " + Quoted(key) + " (energy, gold, gem, level, exp, scene, cell)");
 }
 
-std::optional<Action> ReadLine(std::string_view command, std::vector<std::string_view> args, std::string& error) {
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// What typein types is the rest of its line, so the blanks inside it stay: a password may hold
+// them. `rest` is the line after the command word.
+std::optional<Action> ReadTypeIn(LineReader& in, std::size_t argCount, std::string_view rest) {
+  if (argCount < 2) return in.Fail("typein takes an object name and the text: typein loginNameInput ana");
+  const std::string_view name = in.Arg(0);
+  rest = Trimmed(rest);
+  rest.remove_prefix(name.size());
+  return TypeIn{std::string(name), std::string(Trimmed(rest))};
+}
+
+std::optional<Action> ReadLine(std::string_view command, std::vector<std::string_view> args, std::string_view rest,
+                               std::string& error) {
   const std::size_t n = args.size();
   LineReader in(command, std::move(args));
   std::optional<Action> action;
@@ -164,13 +182,15 @@ std::optional<Action> ReadLine(std::string_view command, std::vector<std::string
     }
   } else if (command == "tapname") {
     if (in.Count(1, "one object name")) action = TapName{std::string(in.Arg(0))};
+  } else if (command == "typein") {
+    action = ReadTypeIn(in, n, rest);
   } else if (command == "screenshot") {
     if (in.Count(1, "one file path")) action = Screenshot{std::string(in.Arg(0))};
   } else if (command == "expect") {
     action = ReadExpect(in, n);
   } else {
     in.Fail("unknown command " + Quoted(command) +
-            " (wait, tap, drag, tapcell, dragcell, dragcellto, tapname, screenshot, expect)");
+            " (wait, tap, drag, tapcell, dragcell, dragcellto, tapname, typein, screenshot, expect)");
   }
   error = in.error();
   return action;
@@ -224,8 +244,9 @@ platform::Result<PlayScript> ParsePlayScript(std::string_view text) {
     if (words.empty()) continue;
     const std::string_view command = words.front();
     words.erase(words.begin());
+    const std::string_view rest = line.substr(static_cast<std::size_t>(command.data() - line.data()) + command.size());
     std::string error;
-    std::optional<Action> action = ReadLine(command, std::move(words), error);
+    std::optional<Action> action = ReadLine(command, std::move(words), rest, error);
     if (!action) {
       return platform::Error{"line " + std::to_string(lineNumber) + ": " + error, platform::ErrorKind::Invalid};
     }

@@ -9,6 +9,8 @@
 //   dragcell C1 R1 C2 R2
 //   dragcellto C R NAME        from a cell onto the first active object called NAME
 //   tapname NAME               the first active object called NAME, at its centre
+//   typein NAME TEXT           TEXT (the rest of the line, blanks at its ends dropped) into the
+//                              input field of the first active object called NAME
 //   screenshot PATH            the next frame as a PNG
 //   expect KEY VALUE           energy, gold, gem, level, exp (whole numbers), scene NAME,
 //                              cell C R ID|empty
@@ -58,6 +60,10 @@ struct DragCellTo {
 struct TapName {
   std::string name;
 };
+struct TypeIn {
+  std::string name;
+  std::string text;
+};
 struct Screenshot {
   std::string path;
 };
@@ -70,7 +76,7 @@ struct Expect {
   Point cell;            // cell
 };
 
-using Action = std::variant<Wait, Tap, Drag, TapCell, DragCell, DragCellTo, TapName, Screenshot, Expect>;
+using Action = std::variant<Wait, Tap, Drag, TapCell, DragCell, DragCellTo, TapName, TypeIn, Screenshot, Expect>;
 
 struct Command {
   int line = 0;  // from 1

@@ -11,6 +11,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/world.h"
 #include "platform/ui/input.h"
+#include "platform/ui/input_field.h"
 
 namespace lumidell::app {
 
@@ -148,6 +149,20 @@ std::optional<Vec2> ScriptPlayer::ObjectOnScreen(int line, const std::string& na
   return input_.CanvasToScreen(CentreOf(*go));
 }
 
+// The text goes in as a finished edit would leave it, limit and notifications included. It is
+// never echoed: it may be a password.
+bool ScriptPlayer::TypeInto(int line, const TypeIn& typeIn) {
+  platform::GameObject* go = world_.FindActiveObject(typeIn.name);
+  if (!go) return Fail(line, "no active object is called '" + typeIn.name + "'");
+  auto* field = go->GetComponent<platform::InputField>();
+  if (!field || !field->isActiveAndEnabled() || !field->IsInteractable()) {
+    return Fail(line, "'" + typeIn.name + "' has no input field that takes text");
+  }
+  field->SetText(typeIn.text);
+  field->onEndEdit.Emit(field->text());
+  return true;
+}
+
 bool ScriptPlayer::Check(int line, const Expect& expect) {
   std::string found;
   std::string wanted = expect.text;
@@ -227,6 +242,8 @@ bool ScriptPlayer::Start(const Command& command) {
           auto at = ObjectOnScreen(line, a.name);
           if (!at) return false;
           QueueTap(*at);
+        } else if constexpr (std::is_same_v<A, TypeIn>) {
+          return TypeInto(line, a);
         } else if constexpr (std::is_same_v<A, Screenshot>) {
           if (!capture_) return Fail(line, "this run draws no pictures");
           auto result = std::make_shared<std::optional<platform::Status>>();

@@ -5,7 +5,7 @@
 // Input polls, so they reach the game through the same Input and event system as the player's.
 // Waits count the world's clock. Board cells are found on the board on screen (the first active
 // BoardController in play), values in the loaded player's data, objects by name among the
-// active ones.
+// active ones; typein sets the text of an object's input field directly, as typing would end.
 //
 // A command that cannot act (no board, no object of that name, no player loaded, a picture that
 // could not be saved) and an expectation that does not hold end the script with kRunFailed and a
@@ -83,6 +83,7 @@ class ScriptPlayer {
   std::optional<platform::Vec2> CellOnScreen(int line, Point cell);
   std::optional<platform::Vec2> ObjectOnScreen(int line, const std::string& name);
   bool Check(int line, const play::Expect& expect);
+  bool TypeInto(int line, const play::TypeIn& typeIn);
   double Now() const;
 
   PlayScript script_;

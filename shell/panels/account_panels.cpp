@@ -83,9 +83,31 @@ GameObject& BuildLoadingOverlay(platform::World& world) {
   return root;
 }
 
+GameObject& BuildAccountScreens(platform::World& world) {
+  GameObject& root = platform::CreateCanvasRoot(world, kAccountScreensName, kAccountScreensOrder);
+  BuildLoginDialog(root);
+  root.AddComponent<AccountAlertSpawner>();
+  return root;
+}
+
+bool OpenLoginPrompt(platform::World& world) {
+  GameObject* screens = world.FindActiveObject(kAccountScreensName);
+  if (!screens) {
+    platform::Log::Warning("Login: this scene has no account screens to open the prompt on");
+    return false;
+  }
+  BuildLoginPrompt(*screens);
+  return true;
+}
+
 // --- log-in dialog ----------------------------------------------------------------------------
 
-void LoginDialog::Start() { plug_ = world().parts().Plug<ILoginPrompt>(*this); }
+void LoginDialog::PlugIn() { plug_ = world().parts().Plug<ILoginPrompt>(*this); }
+
+// A dialog that goes with its scene while it asks would leave the log-in waiting for good.
+void LoginDialog::OnDestroy() {
+  if (done_) Answer(std::nullopt);
+}
 
 void LoginDialog::AskCredentials(std::function<void(std::optional<LoginCredentials>)> done) {
   // A question still open is answered as closed: only the newest one is shown.
@@ -129,6 +151,7 @@ LoginDialog& BuildLoginDialog(GameObject& canvas) {
   GameObject& intro = theme::Place(content, "Intro", {0.0, 250.0}, {700.0, 110.0});
   theme::AddText(intro, "Keep your home safe in the cloud\nand play it on any device.", theme::TextStyle::Body);
   auto& dialog = frame.root->AddComponent<LoginDialog>();
+  dialog.PlugIn();
   dialog.loginNameInput = &MakeField(content, "loginNameInput", {0.0, 80.0}, "Name", "Your name");
   dialog.loginNameInput->SetCharacterLimit(static_cast<int>(64));
   // The password's own text stays invisible; a row of dots stands in for it.

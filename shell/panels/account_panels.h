@@ -39,6 +39,15 @@ inline constexpr int kLoginDialogOrder = 70;
 // The overlay of a running log-in: a root canvas of its own, so it can outlive scene changes.
 platform::GameObject& BuildLoadingOverlay(platform::World& world);
 
+// What every scene with a log-in carries: the dialog the cloud layer asks for a name and password
+// and the chooser's spawner, on a root canvas of the scene under the loading overlay. The log-in
+// prompt opens on it too.
+inline constexpr const char* kAccountScreensName = "AccountScreens";
+inline constexpr int kAccountScreensOrder = 55;
+platform::GameObject& BuildAccountScreens(platform::World& world);
+// Opens the log-in prompt on the scene's account screens; false when the scene has none.
+bool OpenLoginPrompt(platform::World& world);
+
 // The name and password dialog. Hidden until the cloud layer asks; answers once per question.
 class LoginDialog final : public platform::Component, public ILoginPrompt {
  public:
@@ -51,9 +60,12 @@ class LoginDialog final : public platform::Component, public ILoginPrompt {
   void OnClickConfirm();
   void OnClickClose();
   bool IsAsking() const { return static_cast<bool>(done_); }
+  // The dialog is built hidden, so it never wakes before the first question: its builder plugs
+  // it in at once.
+  void PlugIn();
 
  protected:
-  void Start() override;
+  void OnDestroy() override;
 
  private:
   void Answer(std::optional<LoginCredentials> credentials);

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "app/game_start.h"
+#include "core/app/scene_controller.h"
 #include "core/data/data_controller.h"
+#include "core/ports/account_screens.h"
 #include "core/ports/hud_displays.h"
 #include "core/ports/room_view.h"
 #include "core/services/cloud_service_controller.h"
@@ -153,6 +155,29 @@ TEST_F(GameStartTest, ScenePartsPlugIntoTheWorldTheControllerReads) {
   }
   data->AddGold(5, true);
   EXPECT_EQ(display.gold, 1) << "told only while plugged";
+}
+
+// The cloud layer can ask for a name and password, and show the chooser, on the title and on the
+// home scene alike; each scene plugs its own.
+TEST_F(GameStartTest, TheTitleAndTheHomeSceneCarryTheLogInDialogAndTheChooser) {
+  auto game = Make({RemoteFetchBehaviour::Fetch::Succeed, 0.3});
+  ASSERT_TRUE(game->RegisterScenes().ok());
+  ASSERT_TRUE(game->Begin().ok());
+  platform::LogCapture log;
+  platform::MainLoop loop(world, clock);
+  loop.RunFor(1.0);
+  ASSERT_EQ(ActiveScene(), "Login");
+  ILoginPrompt* titlePrompt = world.parts().Get<ILoginPrompt>();
+  EXPECT_NE(titlePrompt, nullptr);
+  EXPECT_NE(world.parts().Get<IAccountChooser>(), nullptr);
+  EXPECT_EQ(world.FindActiveObject("loginNameInput"), nullptr) << "hidden until asked";
+
+  ASSERT_NE(SceneController::Instance(world), nullptr);
+  SceneController::Instance(world)->LoadScene("GamePlay", false);
+  loop.RunFor(3.0);
+  ASSERT_EQ(ActiveScene(), "GamePlay");
+  EXPECT_NE(world.parts().Get<ILoginPrompt>(), nullptr);
+  EXPECT_NE(world.parts().Get<IAccountChooser>(), nullptr);
 }
 
 }  // namespace

@@ -59,6 +59,31 @@ TEST(PlayScript, ReadsEveryCommandWithItsLine) {
   EXPECT_FALSE(empty->TakesPictures());
 }
 
+// The text is the rest of the line: blanks inside it stay, those at its ends and a comment go.
+TEST(PlayScript, TypeinTakesTheRestOfItsLine) {
+  struct Case {
+    const char* line;
+    const char* name;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"typein loginNameInput ana", "loginNameInput", "ana"},
+      {"typein\tloginPasswordInput  two  words \r", "loginPasswordInput", "two  words"},
+      {"  typein giftCodeInput A\"B\\C  # the code", "giftCodeInput", "A\"B\\C"},
+      {"typein f typein f x", "f", "typein f x"},
+      {"typein field \xC3\xA9t\xC3\xA9", "field", "\xC3\xA9t\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = ParsePlayScript(std::string("wait 1\n") + c.line + "\n");
+    ASSERT_TRUE(parsed.ok()) << c.line << " -> " << parsed.message();
+    ASSERT_EQ(parsed->commands.size(), 2u) << c.line;
+    EXPECT_EQ(parsed->commands[1].line, 2);
+    const TypeIn& typed = std::get<TypeIn>(parsed->commands[1].action);
+    EXPECT_EQ(typed.name, c.name) << c.line;
+    EXPECT_EQ(typed.text, c.text) << c.line;
+  }
+}
+
 TEST(PlayScript, ABadLineIsNamedWithItsNumber) {
   struct Case {
     const char* line;
@@ -93,6 +118,9 @@ TEST(PlayScript, ABadLineIsNamedWithItsNumber) {
       {"tapname", "tapname takes one object name"},
       {"tapname Close Button", "tapname takes one object name"},
       {"screenshot", "screenshot takes one file path"},
+      {"typein", "typein takes an object name and the text"},
+      {"typein loginNameInput", "typein takes an object name and the text"},
+      {"typein loginNameInput   # nothing typed", "typein takes an object name and the text"},
       {"expect energy", "expect takes a key and a value"},
       {"expect mana 5", "unknown key 'mana'"},
       {"expect energy lots", "energy is a whole number, not 'lots'"},

@@ -11,6 +11,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "tests/board/board_rig.h"
 
 namespace lumidell::app {
@@ -56,6 +57,12 @@ class ScriptPlayerTest : public BoardRig {
     go.AddComponent<platform::Button>().onClick.Add([this] { ++probeClicks; });
     probe = &go.AddComponent<DropProbe>();
     canvas->CreateChild("btnHidden").SetActive(false);
+    field = &canvas->CreateChild("nameInput").AddComponent<platform::InputField>();
+    field->SetCharacterLimit(8);
+    field->onEndEdit.Add([this](const std::string& text) { ended.push_back(text); });
+    canvas->CreateChild("fieldHidden").AddComponent<platform::InputField>().gameObject().SetActive(false);
+    locked = &canvas->CreateChild("fieldLocked").AddComponent<platform::InputField>();
+    locked->SetInteractable(false);
   }
 
   // Plays `text` the way the app does, one step after each frame; the frames it took.
@@ -77,6 +84,9 @@ class ScriptPlayerTest : public BoardRig {
   FakeCapture* fake = nullptr;
   int probeClicks = 0;
   DropProbe* probe = nullptr;
+  platform::InputField* field = nullptr;
+  platform::InputField* locked = nullptr;
+  std::vector<std::string> ended;
 };
 
 TEST_F(ScriptPlayerTest, CellCommandsPlayTheBoardThroughTheEventSystem) {
@@ -106,6 +116,20 @@ TEST_F(ScriptPlayerTest, CellCommandsPlayTheBoardThroughTheEventSystem) {
   ExpectBoardAndSaveAgree();
 }
 
+// Typed text lands in the field as a finished edit, within the field's limit, and a later
+// typein replaces rather than appends.
+TEST_F(ScriptPlayerTest, TypeinFillsTheNamedField) {
+  Build({});
+  Play("typein nameInput ana\nwait 0.1\n");
+  EXPECT_EQ(player->exitCode(), 0) << player->failure();
+  EXPECT_EQ(field->text(), "ana");
+  Play("typein nameInput a much longer name\n");
+  EXPECT_EQ(player->exitCode(), 0) << player->failure();
+  EXPECT_EQ(field->text(), "a much l");
+  EXPECT_EQ(ended, (std::vector<std::string>{"ana", "a much l"}));
+  EXPECT_EQ(locked->text(), "");
+}
+
 TEST_F(ScriptPlayerTest, WaitsCountTheWorldsClock) {
   Build({});
   const double start = clock.Now();
@@ -130,6 +154,9 @@ TEST_F(ScriptPlayerTest, ACommandThatCannotActOrAValueThatDiffersFailsItsLine) {
       {"expect energy 100", "script line 1: no player is loaded to read energy from"},
       {"expect scene GamePlay", "script line 1: expected scene GamePlay, found Boot"},
       {"screenshot board.png", "script line 1: this run draws no pictures"},
+      {"typein btnProbe x", "script line 1: 'btnProbe' has no input field that takes text"},
+      {"typein fieldHidden x", "script line 1: no active object is called 'fieldHidden'"},
+      {"typein fieldLocked x", "script line 1: 'fieldLocked' has no input field that takes text"},
       {"tapcell 0 0", "script line 1: no board is on screen", [](boardtest::TestBoard& b) { b.shown = false; }},
       {"dragcell 0 0 1 1", "script line 1: no board is on screen",
        [](boardtest::TestBoard& b) { b.gameObject().SetActive(false); }},

@@ -146,6 +146,19 @@ TEST(Play, ABadScriptStopsBeforeTheGameStarts) {
   const auto noBoard = Play(dir, "wait 1\ntapcell 0 0\n");
   EXPECT_EQ(noBoard.exitCode, 3);
   EXPECT_NE(noBoard.output.find("script line 2: no board is on screen"), std::string::npos) << noBoard.output;
+
+  // A typein without its text is a bad line; one into a dialog not on screen cannot act, and what
+  // it would have typed is nowhere in the output.
+  TempDir other;
+  const auto noText = Play(other, "wait 1\ntypein loginNameInput\n");
+  EXPECT_EQ(noText.exitCode, 2);
+  EXPECT_NE(noText.output.find("line 2: typein takes an object name and the text"), std::string::npos)
+      << noText.output;
+  const auto hidden = Play(dir, "wait 1\ntypein loginPasswordInput s3cret-w0rd\n");
+  EXPECT_EQ(hidden.exitCode, 3);
+  EXPECT_NE(hidden.output.find("script line 2: no active object is called 'loginPasswordInput'"), std::string::npos)
+      << hidden.output;
+  EXPECT_EQ(hidden.output.find("s3cret-w0rd"), std::string::npos) << hidden.output;
 }
 
 }  // namespace

@@ -83,6 +83,32 @@ TEST(LoginDialogTest, AnswersOncePerQuestion) {
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_FALSE(answers[1].has_value());
   EXPECT_EQ(dialog.loginNameInput->text(), "ana") << "the name stays for the next time";
+
+  // Gone with its scene while asking: the question is answered as closed.
+  dialog.AskCredentials([&](std::optional<LoginCredentials> c) { answers.push_back(std::move(c)); });
+  s.world.Destroy(dialog.gameObject());
+  s.Run(0.1);
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_FALSE(answers[2].has_value());
+}
+
+// The prompt opens on the scene's account screens, whose dialog is what the cloud layer asks.
+TEST(AccountScreensTest, TheDialogIsPluggedAndThePromptOpensOverIt) {
+  Scene s;
+  EXPECT_FALSE(OpenLoginPrompt(s.world)) << "nothing to open it on yet";
+  platform::GameObject& screens = BuildAccountScreens(s.world);
+  s.Run(0.1);
+  auto* dialog = screens.GetComponentInChildren<LoginDialog>(true);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(s.world.parts().Get<ILoginPrompt>(), dialog);
+  EXPECT_EQ(s.world.parts().Get<IAccountChooser>(), screens.GetComponent<AccountAlertSpawner>());
+
+  ASSERT_TRUE(OpenLoginPrompt(s.world));
+  s.Run(0.5);
+  platform::GameObject* prompt = s.world.FindActiveObject("SocialLogin");
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_TRUE(prompt->IsChildOf(screens));
+  EXPECT_NE(s.world.FindActiveObject("btnLogIn"), nullptr);
 }
 
 TEST(GiftCodePanelTest, ReplyTable) {
