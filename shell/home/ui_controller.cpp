@@ -17,6 +17,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/tween/tween_manager.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "shell/panels/base_panel.h"
 
@@ -44,6 +45,14 @@ int CountOf(const KeyValue& entry) {
   return count && *count > 0 ? *count : 0;
 }
 
+// The counters' pictures are the catalogue's, which may read its icon table only once the scene
+// has started: they are shown again from it then.
+void ShowCatalogueIcon(const platform::WeakRef<GameObject>& badge, const IconSprite& icon) {
+  GameObject* picture = badge ? badge->Find("Icon") : nullptr;
+  platform::Image* image = picture ? picture->GetComponent<platform::Image>() : nullptr;
+  if (image && !icon.name.empty()) icon.ShowIn(*image);
+}
+
 }  // namespace
 
 // One run of the finish chain. Every icon's landing action holds it, and it holds the input
@@ -62,6 +71,11 @@ void UIController::Start() {
   UIMainController::Start();
   boardPlug_ = world().parts().Plug<IBoardDisplay>(*this);
   shellPlug_ = world().parts().Plug<IRoomShell>(*this);
+  const ResourceHelper& catalogue = services().resources;
+  ShowCatalogueIcon(goCoin, catalogue.IconCoin);
+  ShowCatalogueIcon(goGem, catalogue.IconGem);
+  ShowCatalogueIcon(goEnergy, catalogue.IconEnergy);
+  ShowCatalogueIcon(goExp, catalogue.IconEXP);
   SetUpUI();
 }
 
