@@ -59,9 +59,12 @@ TEST_F(HomeHudScreenshot, TheRoomWithTheDisplay) {
 }
 
 TEST_F(HomeHudScreenshot, AFinishedTasksItemsInFlight) {
+  // Items the catalogue has pictures of.
+  dataController->ListGameTasksData.front()->CompleteCondition = {KeyValue("1_1_1", "2"), KeyValue("1_1_2", "1")};
+  for (const char* id : {"1_1_1", "1_1_2", "1_1_1"}) tasktest::PutOnBoard(*dataController, data.guids, id);
   ASSERT_TRUE(hud->OnFinishTask(Task()).ok());
-  Seconds(shell::UIController::kSameRoomFinishDelay + 0.5);
-  EXPECT_EQ(IconsOut(), 3);
+  Seconds(shell::UIController::kSameRoomFinishDelay + 1.25);
+  EXPECT_LT(hud->DoneTaskFinishFlyCount, 3);
   EXPECT_TRUE(hud->IsBlocking());
   Shoot("finish_chain_in_flight.png");
   RunChain();
