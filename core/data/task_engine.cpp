@@ -111,12 +111,18 @@ int TaskEngine::IsCompleteTask(DataController& data, const std::string& ID) {
   if (IsRoomOrHouseTask(*task) && !GatesOpen(data, *task)) return 0;
   if (task->CompleteCondition.empty()) return kFinishable;
 
+  // The same rule as the finish itself: two conditions on one item ask for their sum, and a
+  // condition without an item can never be met.
+  std::map<std::string, long long> needs;
+  for (const KeyValue& condition : task->CompleteCondition) {
+    if (condition.Key) needs[*condition.Key] += NeededCount(condition);
+  }
   long long sum = 0;
   bool anyShort = false;
   for (const KeyValue& condition : task->CompleteCondition) {
     const int have = condition.Key ? data.CountItem(*condition.Key) : 0;
     const int need = NeededCount(condition);
-    if (have < need) {
+    if (!condition.Key || have < needs[*condition.Key]) {
       sum += have;
       anyShort = true;
       data.RemoveCheckFADoneTasks(ID);

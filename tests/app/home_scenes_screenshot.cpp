@@ -170,6 +170,8 @@ TEST_F(HomeScenesTest, ANewPlayerGoesFromTheTitleToTheBoardAndPlaysTheFirstMerge
   Shoot("home.png");
 
   TapName("goBtnPlay");
+  // The board opens behind the curtain, and its first producer drops what it holds.
+  loop.RunFor(1.5);
   GamePlayController* board = GamePlayController::Instance(world);
   ASSERT_NE(board, nullptr);
   ASSERT_TRUE(board->IsInGamePlay());

@@ -103,7 +103,8 @@ class RecordingShell final : public IRoomShell {
 
 class RoomRig : public ::testing::Test {
  protected:
-  explicit RoomRig(platform::IHttpClient* client = nullptr) {
+  // With `engine` the player's data runs that task engine instead of the rig's recording one.
+  explicit RoomRig(platform::IHttpClient* client = nullptr, ITaskEngine* engine = nullptr) {
     fs::create_directories(dir.path() / "app");
     testkit::WriteFile(dir.path() / "app" / "room_0_0", RoomBundle(0, 0, 3));
     served["room_0_1"] = RoomBundle(0, 1, 2);
@@ -121,7 +122,7 @@ class RoomRig : public ::testing::Test {
     data.texts.texts["DecorateConfig"] = DecorateConfig();
     dataController = &world.CreateGameObject("DataController")
                           .AddComponent<DataController>(dir.path() / "data",
-                                                        data.Services(data.taskEngine, nullptr, nullptr, &world.parts()));
+                                                        data.Services(engine ? *engine : data.taskEngine, nullptr, nullptr, &world.parts()));
     fs::create_directories(dir.path() / "data");
     shellPlug = world.parts().Plug<IRoomShell>(shell);
   }

@@ -30,7 +30,8 @@ constexpr const char* kToBoard =
     "tapname btnTitlePlay\n"
     "wait 4\n"
     "tapname goBtnPlay\n"
-    "wait 1\n";
+    // The board opens behind the curtain, and its first producer drops what it holds.
+    "wait 2\n";
 
 TEST(BoardPanels, ASaleIsUndoneAndAnItemComesBackOutOfTheInventory) {
   TempDir dir;

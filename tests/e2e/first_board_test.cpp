@@ -37,7 +37,7 @@ TEST(FirstBoard, ANewPlayersMergesDropsAndQueuedItemSurviveARestart) {
                           "wait 4\n"
                           "expect scene GamePlay\n"
                           "tapname goBtnPlay\n"
-                          "wait 1\n"
+                          "wait 2\n"  // the board opens behind the curtain
                           // The first chain: 1 + 1 → 2, 2 + 2 → 3, 3 + 3 → the toolbox.
                           "expect cell 2 4 1_1_1\n"
                           "dragcell 2 4 3 4\n"
@@ -81,7 +81,7 @@ TEST(FirstBoard, ANewPlayersMergesDropsAndQueuedItemSurviveARestart) {
                            "tapname btnTitlePlay\n"
                            "wait 4\n"
                            "tapname goBtnPlay\n"
-                           "wait 1\n"
+                           "wait 2\n"  // the board opens behind the curtain
                            "expect cell 2 5 1_2_4\n"
                            "expect cell 3 4 3_1_2\n"
                            "expect cell 3 3 3_1_1\n"

@@ -160,6 +160,24 @@ TEST(TaskEngineTest, FinishableReportIsSentOncePerStretch) {
   EXPECT_EQ(reports(), 2);
 }
 
+// Two conditions on one item ask for their sum: the score offers the finish exactly when the
+// finish itself accepts it.
+TEST(TaskEngineTest, ScoreAndFinishAgreeOnAnItemNamedTwice) {
+  for (int onBoard : {1, 2}) {
+    SCOPED_TRACE(onBoard);
+    testkit::TempDir dir;
+    TaskRig rig(dir.path());
+    auto data = rig.Make();
+    data->ListGameTasksData = {MakeTask("0_1_1", {{"0", "0"}}, {{"A", "1"}, {"A", "1"}})};
+    data->GetGameData().CurrentTasks = {"0_1_1"};
+    ASSERT_TRUE(data->ReSetListGameCurrentTasks().ok());
+    for (int i = 0; i < onBoard; ++i) PutOnBoard(*data, rig.guids, "A");
+    const bool finishable = data->IsCompleteTask("0_1_1") == 999;
+    EXPECT_EQ(finishable, onBoard == 2);
+    EXPECT_EQ(data->OnFinishTask(*data->GetGameTaskData("0_1_1")).ok(), finishable);
+  }
+}
+
 class FinishTaskTest : public ::testing::Test {
  protected:
   void SetUp() override {

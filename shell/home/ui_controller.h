@@ -1,0 +1,172 @@
+#pragma once
+// The heads-up display of the home scene "GamePlay": the counters of the base display, the seven
+// animated menus around the screen, the curtain that covers every change of room and every
+// switch between room and board (and runs the room view's pending step once it opens), the play
+// button into the board and the way back, the event buttons, and the task-finish chain.
+//
+// The finish chain flies one icon per required item from the play button to the furniture's
+// change button. It starts only for a task the player's data scores finishable, keeps the input
+// blocked (so the items stay on the board) from the first icon to the last landing, and hands
+// the task in when the last icon lands: the style and the rewards follow only when the data
+// accepts the task. Whatever happens to the icons, the chain ends and the blocker is released;
+// a second finish while one runs is ignored.
+//
+// One display serves the data's currency refreshes, the board's payments and countdown, and the
+// room view's curtain and menus: it plugs itself as IMainDisplay, IBoardDisplay and IRoomShell.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "board/ports/board_display.h"
+#include "core/data/game_task.h"
+#include "decoration/ports/room_shell.h"
+#include "platform/engine/routine.h"
+#include "shell/hud/ui_main_controller.h"
+
+namespace lumidell {
+
+namespace platform {
+class Animator;
+class SkeletonAnimation;
+class Text;
+}  // namespace platform
+
+class DecoController;
+class GamePlayController;
+class ItemDecoController;
+
+namespace shell {
+
+// What the finish chain asks of the task panel and the room pop-ups, which come with the task
+// panel. Without one plugged, nothing is refreshed or shown.
+class ITaskFinishPanels {
+ public:
+  virtual ~ITaskFinishPanels() = default;
+  // The task rows are built again after every finish.
+  virtual void SetUpData() = 0;
+  virtual void ShowNewRoom(const std::string& roomID) = 0;
+  virtual void ShowNewApartment(int house) = 0;
+};
+
+class UIController final : public UIMainController, public IBoardDisplay, public IRoomShell {
+ public:
+  static constexpr double kCurtainTextDelay = 0.65;  // real time
+  static constexpr double kCurtainOpenWait = 0.65;   // scaled time
+  static constexpr double kCurtainOffWait = 1.0;     // scaled time
+  static constexpr double kSwitchDelay = 0.7;        // real time
+  static constexpr double kSameRoomFinishDelay = 0.2;  // real time
+  static constexpr int kScoreFinishable = 999;
+
+  explicit UIController(HudServices services);
+  ~UIController() override;
+
+  // --- placed in the scene ---------------------------------------------------------------------
+  platform::WeakRef<platform::Animator> AniTopLeft, AniLeft, AniRight, AniButtonRight, AniBotLeft, AniBotRight,
+      AniTopRight;
+  platform::WeakRef<platform::SkeletonAnimation> sgRideau;
+  platform::WeakRef<platform::GameObject> goTextLoading;
+  platform::WeakRef<platform::GameObject> BackgroundLoading;  // may be absent
+  platform::WeakRef<platform::GameObject> goBtnNotepad;
+  platform::WeakRef<platform::GameObject> goBtnPlay;
+  platform::WeakRef<platform::GameObject> goBtnTask;
+  platform::WeakRef<platform::GameObject> goBtnEvent, goBtnEventDisable;
+  platform::WeakRef<platform::GameObject> goBtnEventSS, goBtnEventSSDisable;
+  platform::WeakRef<platform::GameObject> goSSESaleBtn;
+  platform::WeakRef<platform::Text> txtEventTimer;
+  platform::WeakRef<platform::Text> txtCountDownEndSSEvent, txtCountDownSaleEvent;
+  platform::WeakRef<GamePlayController> board;
+
+  // The task whose finish chain runs; none outside a chain.
+  std::optional<GameTask> DoneTask;
+  int DoneTaskFinishFlyCount = 0;
+  int DoneTaskFinishFlyMax = 0;
+  bool IsShowStarterPack = false;
+
+  void SetUpUI();
+  void SetUpBtnEvent();
+  void UpdateEventTextTime(const std::string& text);
+
+  // --- menus -----------------------------------------------------------------------------------
+  void ShowTopMenu();
+  void ShowLeft();
+  void ShowRight();
+  void ShowButtonRight();
+  void ShowBottomLeft();
+  void ShowBottomRight();
+  void ShowTopRight();
+  void HideTopMenu();
+  void HideLeft();
+  void HideRight();
+  void HideButtonRight();
+  void HideBottomLeft();
+  void HideBottomRight();
+  void HideTopRight();
+
+  // --- room and board --------------------------------------------------------------------------
+  void OnBtnPlayClick();
+  void OnBtnBack2DecorClick();
+
+  // --- the finish chain ------------------------------------------------------------------------
+  // Refused (logged, nothing changed) while a chain runs and for a task the data does not score
+  // finishable.
+  platform::Status OnFinishTask(const GameTask& gameTask);
+  void DoFinishTask();
+
+  // --- UIMainController ------------------------------------------------------------------------
+  void SpawnTaskReward(const GameTask& gameTask) override;
+  platform::WeakRef<platform::GameObject> GetFlyAnimationTarget(int TypeItemID) override;
+  void ShowBuyEnergy() override {}
+
+  // --- IBoardDisplay: the board's payments go through the base display's bursts ----------------
+  void SpawnRewardCoin(int value, platform::GameObject& from, bool ajustSpawnPos) override;
+  void SpawnRewardGem(int value, platform::GameObject& from, bool ajustSpawnPos) override;
+  void SpawnRewardEnergy(int value, platform::GameObject& from, bool ajustSpawnPos) override;
+  void SpawnRewardEXP(int value, platform::GameObject& from, bool ajustSpawnPos) override;
+  using UIMainController::SpawnRewardCoin;
+  using UIMainController::SpawnRewardEnergy;
+  using UIMainController::SpawnRewardEXP;
+  using UIMainController::SpawnRewardGem;
+  void UpdateTextEnergyCountTime(bool active, const std::string& text) override {
+    UIMainController::UpdateTextEnergyCountTime(active, text);
+  }
+  void CheckShopNotification() override {}
+  platform::GameObject* QueueAnchor() override { return tfInQueue.get(); }
+
+  // --- IRoomShell --------------------------------------------------------------------------------
+  void ShowPanel(platform::Component& panel, int kind) override;
+  void HidePanel(platform::Component& panel) override;
+  void ShowRideau(bool showBackgroundLoading) override;
+  void HideRideau() override;
+  void HideAllMainMenuUI(bool ignoreTopMenu) override;
+  void ShowAllMainMenuUI(bool ignoreTopMenu) override;
+  void ShowInGameNotification(const std::string& text) override;
+  void ReleaseInputBlocker() override;
+  void ShowInterstitial(int) override {}
+
+ protected:
+  void Start() override;
+
+ private:
+  struct Chain;
+
+  platform::Routine OpenCurtain();
+  void RunCallbackAction();
+  void ChangeRoom(int house, int room);
+  void OnDoneTaskFinishFly(std::shared_ptr<Chain> chain);
+  // Ends the running chain: nothing more is granted, the blocker goes down.
+  void EndChain(const std::string& why);
+  ItemDecoController* FindDoneTaskSlot() const;
+  DecoController* deco() const;
+  ITaskFinishPanels* panels() const;
+  void Play(const platform::WeakRef<platform::Animator>& animator, const char* state);
+
+  std::shared_ptr<Chain> chain_;
+  // Panels opened over the room by the room view; the stack of the panel convention takes them
+  // over once the home scene's panels come.
+  platform::PartPlug boardPlug_;
+  platform::PartPlug shellPlug_;
+};
+
+}  // namespace shell
+}  // namespace lumidell

@@ -1,0 +1,201 @@
+// The home display's finish chain and curtain, on the real room view, task engine and icons.
+
+#include "shell/home/ui_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/anim/animator.h"
+#include "platform/anim/skeleton_animation.h"
+#include "platform/base/log.h"
+#include "tests/shell/home_rig.h"
+
+namespace lumidell {
+namespace {
+
+using hometest::UIControllerTest;
+using shell::UIController;
+
+TEST_F(UIControllerTest, EachItemFliesAndTheTaskIsHandedInAtTheLastLanding) {
+  ASSERT_EQ(Status(), -1);
+  ASSERT_TRUE(hud->OnFinishTask(Task()).ok());
+  // The room on screen is the task's: the icons leave 0.2 s later, without the curtain.
+  EXPECT_EQ(IconsOut(), 0);
+  Seconds(UIController::kSameRoomFinishDelay + 0.05);
+  EXPECT_EQ(IconsOut(), 3);
+  EXPECT_EQ(hud->DoneTaskFinishFlyMax, 3);
+  EXPECT_TRUE(hud->IsBlocking());
+  EXPECT_TRUE(hud->BlockUI->activeSelf());
+  EXPECT_FALSE(hud->sgRideau->gameObject().activeSelf());
+
+  std::vector<int> landings;
+  RunChain([&] {
+    if (hud->DoneTaskFinishFlyCount > static_cast<int>(landings.size()) && hud->DoneTask) {
+      landings.push_back(hud->DoneTaskFinishFlyCount);
+      // Before the last icon: nothing handed in, unlocked or paid, and the input still blocked.
+      EXPECT_FALSE(Done());
+      EXPECT_EQ(Status(), -1);
+      EXPECT_EQ(Game().Gold, 100);
+      EXPECT_EQ(dataController->CountItem("A"), 2);
+      EXPECT_TRUE(hud->BlockUI->activeSelf());
+    }
+  });
+  EXPECT_FALSE(landings.empty());
+  EXPECT_EQ(hud->DoneTaskFinishFlyCount, 3);
+  EXPECT_TRUE(Done());
+  EXPECT_EQ(Status(), 0);
+  EXPECT_GT(Game().Gold, 100) << "the reward is granted with the finish";
+  EXPECT_EQ(dataController->CountItem("A"), 0);
+  EXPECT_EQ(dataController->CountItem("B"), 0);
+  EXPECT_EQ(dataController->CountItem("C"), 1);
+  EXPECT_FALSE(hud->IsBlocking());
+  EXPECT_FALSE(hud->BlockUI->activeSelf());
+  EXPECT_FALSE(hud->DoneTask.has_value());
+  EXPECT_EQ(std::count(panels.calls.begin(), panels.calls.end(), "SetUpData"), 2) << "at set-up and after";
+}
+
+TEST_F(UIControllerTest, ASecondFinishWhileOneRunsIsIgnored) {
+  ASSERT_TRUE(hud->OnFinishTask(Task()).ok());
+  platform::LogCapture log;
+  EXPECT_FALSE(hud->OnFinishTask(Task()).ok());
+  Seconds(UIController::kSameRoomFinishDelay + 0.05);
+  EXPECT_FALSE(hud->OnFinishTask(Task()).ok());
+  EXPECT_TRUE(log.ContainsFragment("while another finishes"));
+  EXPECT_EQ(IconsOut(), 3);
+  RunChain();
+  EXPECT_TRUE(Done());
+  EXPECT_EQ(hud->DoneTaskFinishFlyCount, 3);
+}
+
+TEST_F(UIControllerTest, ATaskTheScoreDoesNotOfferNeverStarts) {
+  std::erase_if(Game().IIDOnBoard, [](const ItemRef& item) { return item->ID == "B"; });
+  platform::LogCapture log;
+  EXPECT_FALSE(hud->OnFinishTask(Task()).ok());
+  Seconds(1.0);
+  EXPECT_EQ(IconsOut(), 0);
+  EXPECT_FALSE(hud->IsBlocking());
+  EXPECT_FALSE(hud->DoneTask.has_value());
+  EXPECT_TRUE(log.ContainsFragment("cannot be finished now"));
+}
+
+// The data refuses the hand-in at the last landing (an item went meanwhile): the chain ends,
+// nothing is unlocked or paid, the blocker goes down and the log says why.
+TEST_F(UIControllerTest, ARefusedHandInEndsTheChainWithoutGrantingAnything) {
+  ASSERT_TRUE(hud->OnFinishTask(Task()).ok());
+  Seconds(UIController::kSameRoomFinishDelay + 0.05);
+  std::erase_if(Game().IIDOnBoard, [](const ItemRef& item) { return item->ID == "B"; });
+  platform::LogCapture log;
+  RunChain();
+  EXPECT_FALSE(Done());
+  EXPECT_EQ(Status(), -1);
+  EXPECT_EQ(Game().Gold, 100);
+  EXPECT_EQ(dataController->CountItem("A"), 2);
+  EXPECT_FALSE(hud->IsBlocking());
+  EXPECT_FALSE(hud->DoneTask.has_value());
+  EXPECT_TRUE(log.ContainsFragment("ended without granting anything"));
+  EXPECT_TRUE(log.ContainsFragment("needs 1 free B"));
+}
+
+// Whatever keeps the icons from landing on the button, the chain ends and the blocker is
+// released; the finish itself goes through.
+class UIControllerCaseTest : public UIControllerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UIControllerCaseTest, TheChainEndsWhenItsIconsCannotLand) {
+  const int which = GetParam();
+  if (which == 1) catalogue->pfItemDoneTask = {};
+  if (which == 2) dataController->ListGameTasksData.front()->CompleteCondition.clear();
+  ASSERT_TRUE(hud->OnFinishTask(Task()).ok());
+  Seconds(UIController::kSameRoomFinishDelay + 0.05);
+  if (which == 0) {
+    ItemDecoController* slot = view->dcr->GetItemDecoControllerByID("CH0_ROOM0_1");
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(slot->aniChangeFurnitureBtn);
+    world.Destroy(slot->aniChangeFurnitureBtn->gameObject());
+  }
+  RunChain();
+  EXPECT_TRUE(Done());
+  EXPECT_EQ(Status(), 0);
+  EXPECT_FALSE(hud->IsBlocking());
+  EXPECT_FALSE(hud->BlockUI->activeSelf());
+}
+
+std::string SpoilName(const ::testing::TestParamInfo<int>& param) {
+  const char* spoils[] = {"ChangeButtonDestroyedInFlight", "NoIconToFlyWith", "TaskWithoutItems"};
+  return spoils[param.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Spoilt, UIControllerCaseTest, ::testing::Values(0, 1, 2), SpoilName);
+
+// What an opening curtain does with the room view's pending step, and that it is cleared.
+TEST_F(UIControllerTest, TheOpeningCurtainRunsThePendingStep) {
+  struct Case {
+    const char* action;
+    bool withTask;
+    std::vector<std::string> calls;
+    bool chainStarts;
+  };
+  const Case cases[] = {
+      {"", false, {}, false},
+      {"FinishTask", false, {}, false},
+      {"FinishTask_NewRoom", false, {"NewRoom CH0_ROOM0"}, false},
+      {"FinishTask_NewApartment", false, {"NewApartment 0"}, false},
+      {"SomethingElse", false, {}, false},
+      {"FinishTask", true, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.action + "\"");
+    panels.calls.clear();
+    view->CallbackAction = c.action;
+    if (c.withTask) hud->DoneTask = Task();
+    hud->ShowRideau(false);
+    EXPECT_TRUE(hud->sgRideau->gameObject().activeSelf());
+    hud->HideRideau();
+    Seconds(UIController::kCurtainOpenWait + 0.05);
+    EXPECT_FALSE(hud->goTextLoading->activeSelf());
+    EXPECT_TRUE(hud->sgRideau->gameObject().activeSelf());
+    EXPECT_EQ(view->CallbackAction, c.action) << "nothing runs before the curtain is off";
+    Seconds(UIController::kCurtainOffWait);
+    EXPECT_FALSE(hud->sgRideau->gameObject().activeSelf());
+    EXPECT_EQ(view->CallbackAction, "");
+    EXPECT_EQ(panels.calls, c.calls);
+    EXPECT_EQ(hud->IsBlocking(), c.chainStarts);
+  }
+  RunChain();
+  EXPECT_TRUE(Done());
+}
+
+TEST_F(UIControllerTest, PlayOpensTheBoardBehindTheCurtainAndMenusFollowTheFurnitureMode) {
+  EXPECT_EQ(hud->AniBotRight->currentStateName(), "BottomRightOn");
+  hud->OnBtnPlayClick();
+  EXPECT_EQ(hud->AniBotRight->currentStateName(), "BottomRightOff");
+  EXPECT_EQ(hud->AniTopLeft->currentStateName(), "TopLeftOff");
+  EXPECT_TRUE(hud->sgRideau->gameObject().activeSelf());
+  Seconds(UIController::kSwitchDelay + 0.05);
+  EXPECT_FALSE(view->dcr->gameObject().activeSelf()) << "the room is hidden behind the curtain";
+  EXPECT_EQ(hud->AniTopLeft->currentStateName(), "TopLeftOn");
+  EXPECT_EQ(hud->AniBotRight->currentStateName(), "BottomRightOff");
+  Seconds(2.0);
+  EXPECT_FALSE(hud->sgRideau->gameObject().activeSelf());
+
+  hud->OnBtnBack2DecorClick();
+  Seconds(UIController::kSwitchDelay + 0.05);
+  EXPECT_TRUE(view->dcr->gameObject().activeSelf());
+  EXPECT_EQ(hud->AniBotRight->currentStateName(), "BottomRightOn");
+
+  // While furniture is being changed only the top menu is shown, and nothing is hidden.
+  hud->HideAllMainMenuUI(false);
+  view->isChangingFurniture = true;
+  hud->ShowAllMainMenuUI(false);
+  EXPECT_EQ(hud->AniTopLeft->currentStateName(), "TopLeftOn");
+  EXPECT_EQ(hud->AniBotRight->currentStateName(), "BottomRightOff");
+  hud->HideAllMainMenuUI(false);
+  EXPECT_EQ(hud->AniTopLeft->currentStateName(), "TopLeftOn");
+}
+
+}  // namespace
+}  // namespace lumidell
