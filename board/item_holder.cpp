@@ -51,40 +51,35 @@ bool ItemHolderEvent::IsMergePartner(IItem& occupant, IItem& dragged) const {
          record->ITEM_STATUS == ITEM_STATUS::NONE;
 }
 
-void ItemHolderBase::OnPointerEnter(platform::PointerEventData&) {
+ItemHolderBase::Hover ItemHolderBase::HoverOver() {
   IItem* dragged = currentMoving();
-  if (!dragged) return;
+  if (!dragged) return {};
   IItem* occupant = ItemController.get();
   if (!occupant) {
     dragged->SetPlaceHolderParent(this);
-    return;
+    return {dragged, nullptr};
   }
-  if (occupant == dragged) return;
+  if (occupant == dragged) return {dragged, nullptr};
   if (occupant->CanSwap()) dragged->SetPlaceHolderParent(this);
+  return {dragged, IsMergePartner(*occupant, *dragged) ? occupant : nullptr};
+}
+
+void ItemHolderBase::OnPointerEnter(platform::PointerEventData&) {
   // A cobwebbed partner wiggles here but becomes the target only on a release over it.
-  if (IsMergePartner(*occupant, *dragged)) {
-    occupant->DOCanMergeAnimation();
-    dragged->SetActiveItemEff(ITEM_EFFECT::effCanMerge, true);
-  }
+  const Hover hover = HoverOver();
+  if (!hover.partner) return;
+  hover.partner->DOCanMergeAnimation();
+  hover.dragged->SetActiveItemEff(ITEM_EFFECT::effCanMerge, true);
 }
 
 void ItemHolderBase::OnPointerExit(platform::PointerEventData&) {
-  IItem* dragged = currentMoving();
-  if (!dragged) return;
-  IItem* occupant = ItemController.get();
-  if (!occupant) {
-    dragged->SetPlaceHolderParent(this);
-    return;
-  }
-  if (occupant == dragged) return;
-  if (occupant->CanSwap()) dragged->SetPlaceHolderParent(this);
-  if (IsMergePartner(*occupant, *dragged)) {
-    occupant->KillCanMergeAnimation();
-    dragged->SetActiveItemEff(ITEM_EFFECT::effCanMerge, false);
-    if (BoardController* b = board()) {
-      b->CheckKillCanMergeAnimation(occupant);
-      b->CheckKillCanMergeAnimation(dragged);
-    }
+  const Hover hover = HoverOver();
+  if (!hover.partner) return;
+  hover.partner->KillCanMergeAnimation();
+  hover.dragged->SetActiveItemEff(ITEM_EFFECT::effCanMerge, false);
+  if (BoardController* b = board()) {
+    b->CheckKillCanMergeAnimation(hover.partner);
+    b->CheckKillCanMergeAnimation(hover.dragged);
   }
 }
 

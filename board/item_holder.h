@@ -52,6 +52,14 @@ class ItemHolderBase : public platform::Component,
   virtual bool IsMergePartner(IItem& occupant, IItem& dragged) const;
 
  private:
+  struct Hover {
+    IItem* dragged = nullptr;
+    IItem* partner = nullptr;  // the occupant the dragged item could merge with
+  };
+  // The pointer crossing this slot during a drag: the dragged item takes the slot as the place it
+  // would land in when it may go there. Entering and leaving answer the same.
+  Hover HoverOver();
+
   platform::WeakRef<BoardController> board_;
 };
 

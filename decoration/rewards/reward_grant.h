@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "core/data/game_rules.h"
 #include "core/data/key_value.h"
 
 namespace lumidell {
@@ -24,10 +25,10 @@ class ResourceHelper;
 
 namespace rewards {
 
-inline constexpr int kChainGold = 20;
-inline constexpr int kChainEnergy = 22;
-inline constexpr int kChainGem = 35;
-inline constexpr int kChainExp = 36;
+inline constexpr int kChainGold = rules::kCoinChain;
+inline constexpr int kChainEnergy = rules::kEnergyChain;
+inline constexpr int kChainGem = rules::kGemChain;
+inline constexpr int kChainExp = rules::kExpChain;
 
 // No configured reward or gift comes near these; anything beyond is a fault or a forgery.
 inline constexpr int kMaxCurrencyAmount = 100000;

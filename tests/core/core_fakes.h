@@ -188,39 +188,17 @@ class RecordingDisplay final : public IEventDisplay {
   std::vector<std::string> calls;
 };
 
-// The same services with another cloud copy (the reference cannot be rebound).
-inline DataControllerServices WithCloudCopy(const DataControllerServices& s, ICloudCopy& cloudCopy) {
-  return DataControllerServices{
-      .gameClock = s.gameClock,
-      .deviceClock = s.deviceClock,
-      .guids = s.guids,
-      .preferences = s.preferences,
-      .configTexts = s.configTexts,
-      .analytics = s.analytics,
-      .taskEngine = s.taskEngine,
-      .shopRules = s.shopRules,
-      .adsRules = s.adsRules,
-      .cloudCopy = cloudCopy,
-      .bundles = s.bundles,
-      .scenes = s.scenes,
-      .parts = s.parts,
-      .reminders = s.reminders,
-      .playerClassify = s.playerClassify,
-      .random = s.random,
-      .device = s.device,
-  };
-}
-
 // Everything a DataController needs, with its folder.
 struct DataControllerRig {
   explicit DataControllerRig(std::filesystem::path folder) : dataFolder(std::move(folder)) {}
 
   DataControllerServices Services() { return Services(taskEngine); }
-  // The same services on another task engine, with the optional ones a test needs; the parts are
-  // the rig's own unless a world's are given.
+  // The same services on another task engine, with the optional ones a test needs; the parts and
+  // the cloud copy are the rig's own unless others are given.
   DataControllerServices Services(ITaskEngine& engine, platform::IRandom* random = nullptr,
                                   const platform::IDeviceInfo* device = nullptr,
-                                  const platform::PartRegistry* onParts = nullptr) {
+                                  const platform::PartRegistry* onParts = nullptr,
+                                  ICloudCopy* onCloud = nullptr) {
     return DataControllerServices{
         .gameClock = gameClock,
         .deviceClock = deviceClock,
@@ -231,7 +209,7 @@ struct DataControllerRig {
         .taskEngine = engine,
         .shopRules = shop,
         .adsRules = ads,
-        .cloudCopy = cloud,
+        .cloudCopy = onCloud ? *onCloud : cloud,
         .bundles = bundles,
         .scenes = scenes,
         .parts = onParts ? *onParts : parts,

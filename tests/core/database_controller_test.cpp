@@ -186,7 +186,7 @@ struct Device {
     fs::create_directories(dir);
     world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(rig.deviceClock, serverTime);
     data = &world.CreateGameObject("DataController")
-                .AddComponent<DataController>(dir, testing::WithCloudCopy(rig.Services(), upload));
+                .AddComponent<DataController>(dir, rig.Services(rig.taskEngine, nullptr, nullptr, nullptr, &upload));
     cloud = &world.CreateGameObject("DatabaseController")
                  .AddComponent<DatabaseController>(DatabaseControllerServices{
                      .backend = backend,
