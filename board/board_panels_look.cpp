@@ -210,7 +210,7 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
   bar.BtnInfoDetailDisable = infoOff.gameObject();
   bar.txtInfoName = TextAt(info, "txtInfoName", {-175.0, 62.0}, {500.0, 60.0}, "", TextStyle::Heading,
                            TextAnchor::MiddleLeft);
-  bar.txtInfoDes = TextAt(info, "txtInfoDes", {-262.0, -40.0}, {476.0, 136.0}, "", TextStyle::Caption,
+  bar.txtInfoDes = TextAt(info, "txtInfoDes", {-262.0, -50.0}, {476.0, 116.0}, "", TextStyle::Caption,
                           TextAnchor::UpperLeft);
   bar.txtInfoDes->SetFontSize(27.0);
 
