@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/game_setup.h"
@@ -62,13 +63,26 @@ platform::Status App::Init() {
                                                          platform::Preferences::kFileName,
                                                          platform::DeviceInfo::kIdFileName});
 
+  if (options_.bot) {
+    auto record = bot::LoadBotRecord(dataFolder_->root());
+    if (!record) return stopped(record.error());
+    botRecord_ = std::move(record.value());
+    // Never before where the last run stopped, nor before a save made on the machine's clock.
+    const double start = std::max(botRecord_->Clock, calendar_.SecondsSince2000Now());
+    botClock_ = std::make_unique<bot::BotCalendarClock>(steppedClock_, start);
+  }
+
   world_ = stepped() ? std::make_unique<platform::World>(steppedClock_) : std::make_unique<platform::World>(clock_);
   auto& services = world_->services();
   services.Set<platform::DataFolder>(&*dataFolder_);
   services.Set<platform::IAssetSource>(assets_.get());
   services.Set<platform::IPreferences>(preferences_.get());
   services.Set<platform::IDeviceInfo>(device_.get());
-  services.Set<platform::ICalendarClock>(&calendar_);
+  if (botClock_) {
+    services.Set<platform::ICalendarClock>(botClock_.get());
+  } else {
+    services.Set<platform::ICalendarClock>(&calendar_);
+  }
   services.Set<platform::IRandom>(&random_);
   services.Set<platform::IGuidSource>(guids_.get());
   services.Set<platform::IRunControl>(this);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/bot/bot_clock.h"
+#include "app/bot/bot_record.h"
 #include "app/options.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/clock.h"
@@ -63,6 +65,9 @@ class App final : public platform::IRunControl {
   platform::IAssetSource& assets() { return *assets_; }
   const std::filesystem::path& resourcesFolder() const { return assets_->folder(); }
   platform::IPreferences& preferences() { return *preferences_; }
+  // With --bot: the calendar the bot moves, and what it kept from its last run; null otherwise.
+  bot::BotCalendarClock* botClock() { return botClock_.get(); }
+  bot::BotRecord* botRecord() { return botRecord_ ? &*botRecord_ : nullptr; }
 
   // Called once per frame after the world's frame (for example: present the window, check
   // whether a screenshot was asked for). Returning false ends the run.
@@ -86,8 +91,10 @@ class App final : public platform::IRunControl {
   platform::SteadyClock clock_;
   // A script played headless moves the world's time in whole frames instead of waiting for it.
   platform::ManualClock steppedClock_;
-  bool stepped() const { return options_.play.has_value() && options_.headless; }
+  bool stepped() const { return (options_.play.has_value() || options_.bot) && options_.headless; }
   platform::SystemCalendarClock calendar_;
+  std::unique_ptr<bot::BotCalendarClock> botClock_;
+  std::optional<bot::BotRecord> botRecord_;
   platform::SystemRandom random_;
   std::unique_ptr<platform::RandomGuidSource> guids_;
   std::optional<platform::DataFolder> dataFolder_;

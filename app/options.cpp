@@ -32,6 +32,10 @@ std::string UsageText() {
          "  --server URL          use the game's server at URL for this run (default: the\n"
          "                        \"server_address\" setting; none: accounts on this machine)\n"
          "  --check-content       check the packaged game content and exit\n"
+         "  --bot                 (with --headless) play house 0 by itself until house 1 is entered,\n"
+         "                        then save and exit 0; exit 4 naming the task it is stuck on\n"
+         "  --bot-actions N       with --bot: stop after N actions (saved; the next run goes on)\n"
+         "  --bot-hours H         with --bot: stop after H hours of game time (saved likewise)\n"
          "  --help                show this text\n";
 }
 
@@ -51,6 +55,24 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     std::string value;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--bot") {
+      o.bot = true;
+    } else if (a == "--bot-actions") {
+      long n = 0;
+      if (!next(value)) break;
+      if (!ParseLong(value, n) || n == 0) {
+        parsed.error = "--bot-actions needs a whole number above 0, not '" + value + "'";
+        break;
+      }
+      o.botActions = n;
+    } else if (a == "--bot-hours") {
+      double h = 0;
+      if (!next(value)) break;
+      if (!ParseDouble(value, h) || h <= 0.0) {
+        parsed.error = "--bot-hours needs a number of hours above 0, not '" + value + "'";
+        break;
+      }
+      o.botHours = h;
     } else if (a == "--check-content") {
       o.checkContent = true;
     } else if (a == "--help" || a == "-h") {
@@ -100,6 +122,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   }
   // The screenshot ends the run at its first frame, long before a script would.
   if (parsed.error.empty() && o.play && o.screenshot) parsed.error = "--play and --screenshot do not go together";
+  if (parsed.error.empty()) {
+    if ((o.botActions || o.botHours) && !o.bot) {
+      parsed.error = "--bot-actions and --bot-hours go with --bot";
+    } else if (o.bot && !o.headless) {
+      parsed.error = "--bot needs --headless";
+    } else if (o.bot && (o.play || o.screenshot || o.scene)) {
+      // The bot drives the input and the scenes itself.
+      parsed.error = "--bot does not go with --play, --screenshot or --scene";
+    }
+  }
   return parsed;
 }
 

@@ -20,6 +20,11 @@ struct Options {
   // setting.
   std::optional<std::string> server;
   bool checkContent = false;
+  // Plays the game by itself (needs --headless); see app/bot/bot_driver.h. The limits end one run
+  // early: after this many actions, or this many hours of game time.
+  bool bot = false;
+  std::optional<long> botActions;
+  std::optional<double> botHours;
   bool help = false;
 };
 

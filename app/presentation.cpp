@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/bot/bot_driver.h"
 #include "app/gallery.h"
 #include "app/play_script.h"
 #include "app/script_player.h"
@@ -27,6 +28,7 @@ namespace {
 // frames it captures need drawing.
 struct ScriptedRun {
   const PlayScript* script = nullptr;
+  bool bot = false;
   platform::ScriptedInputSource* pointer = nullptr;
   bool drawOnlyCaptures = false;
 };
@@ -61,7 +63,15 @@ class PresentationImpl final : public Presentation, public IFrameCapture {
       player_ = std::make_unique<ScriptPlayer>(*run.script, world_, input_, *run.pointer, this);
       app_.atShutdown.push_back([this] { player_->RunEnded(); });
     }
-    app_.afterFrame.push_back([this] { return (player_ ? player_->AfterFrame() : true) && !done_; });
+    if (run.bot && run.pointer) {
+      bot_ = StartBot(app_, input_, *run.pointer);
+      if (bot_) app_.atShutdown.push_back([this] { bot_->RunEnded(); });
+    }
+    app_.afterFrame.push_back([this] {
+      const bool playing = player_ ? player_->AfterFrame() : true;
+      const bool botting = bot_ ? bot_->AfterFrame() : true;
+      return playing && botting && !done_;
+    });
   }
 
   ~PresentationImpl() override {
@@ -76,6 +86,7 @@ class PresentationImpl final : public Presentation, public IFrameCapture {
   platform::EventSystem& events() override { return events_; }
   int exitCode() const override {
     if (exitCode_ != 0) return exitCode_;
+    if (bot_) return bot_->exitCode();
     return player_ ? player_->exitCode() : 0;
   }
 
@@ -135,6 +146,7 @@ class PresentationImpl final : public Presentation, public IFrameCapture {
   std::optional<Capture> capture_;
   bool drawOnlyCaptures_ = false;
   std::unique_ptr<ScriptPlayer> player_;
+  std::unique_ptr<bot::BotDriver> bot_;
 };
 
 std::unique_ptr<platform::IRenderer> OffscreenOrNothing(bool wantPicture) {
@@ -170,9 +182,10 @@ platform::Result<std::unique_ptr<Presentation>> StartPresentation(App& app, cons
     source = std::make_unique<NoInputSource>();
     run.drawOnlyCaptures = scriptPictures && !options.screenshot;
   }
-  if (script) {
+  if (script || options.bot) {
     auto played = std::make_unique<PlayInputSource>(std::move(source));
     run.script = script;
+    run.bot = options.bot;
     run.pointer = &played->script();
     source = std::move(played);
   }

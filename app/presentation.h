@@ -27,7 +27,8 @@ class Presentation {
   virtual platform::IRenderer& renderer() = 0;
   virtual platform::Input& input() = 0;
   virtual platform::EventSystem& events() = 0;
-  // 0; 1 when the --screenshot could not be saved; 3 when a played script failed.
+  // 0; 1 when the --screenshot could not be saved; 3 when a played script failed; 4 when the
+  // bot got stuck.
   virtual int exitCode() const = 0;
 };
 

@@ -17,20 +17,9 @@ namespace lumidell::app {
 
 using namespace play;
 using platform::InputEvent;
-using platform::InputEventType;
 using platform::Vec2;
 
 namespace {
-
-InputEvent MouseEvent(InputEventType type, Vec2 screen) {
-  InputEvent e;
-  e.type = type;
-  e.pointerId = 0;
-  e.kind = platform::PointerKind::Mouse;
-  e.button = platform::PointerButton::Left;
-  e.position = screen;
-  return e;
-}
 
 Vec2 CentreOf(const platform::GameObject& go) {
   const platform::Rect r = go.WorldRect();
@@ -65,7 +54,7 @@ bool ScriptPlayer::Fail(int line, const std::string& why) {
   failure_ = "script line " + std::to_string(line) + ": " + why;
   platform::Log::Error(failure_);
   finished_ = true;
-  frames_.clear();
+  gestures_.clear();
   waitUntil_.reset();
   capturing_.reset();
   return false;
@@ -85,11 +74,7 @@ bool ScriptPlayer::AfterFrame() {
   // Each pass either waits for a later frame or starts the next command, so this ends after
   // at most one pass per remaining command.
   for (;;) {
-    if (!frames_.empty()) {
-      for (InputEvent& e : frames_.front()) pointer_.Push(std::move(e));
-      frames_.pop_front();
-      return true;
-    }
+    if (gestures_.Flush(pointer_)) return true;
     if (waitUntil_) {
       if (Now() < *waitUntil_ - platform::FrameTime::kEpsilon) return true;
       waitUntil_.reset();
@@ -113,18 +98,9 @@ bool ScriptPlayer::AfterFrame() {
   }
 }
 
-void ScriptPlayer::QueueTap(Vec2 screen) {
-  frames_.push_back({MouseEvent(InputEventType::PointerMove, screen), MouseEvent(InputEventType::PointerDown, screen)});
-  frames_.push_back({MouseEvent(InputEventType::PointerUp, screen)});
-}
+void ScriptPlayer::QueueTap(Vec2 screen) { gestures_.Tap(screen); }
 
-void ScriptPlayer::QueueDrag(Vec2 from, Vec2 to) {
-  frames_.push_back({MouseEvent(InputEventType::PointerMove, from), MouseEvent(InputEventType::PointerDown, from)});
-  for (int i = 1; i <= kDragSteps; ++i) {
-    frames_.push_back({MouseEvent(InputEventType::PointerMove, from + (to - from) * (double(i) / kDragSteps))});
-  }
-  frames_.push_back({MouseEvent(InputEventType::PointerUp, to)});
-}
+void ScriptPlayer::QueueDrag(Vec2 from, Vec2 to) { gestures_.Drag(from, to); }
 
 std::optional<Vec2> ScriptPlayer::CellOnScreen(int line, Point cell) {
   BoardController* board = BoardInPlay(world_);

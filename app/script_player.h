@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/play_script.h"
+#include "app/pointer_gestures.h"
 #include "platform/base/result.h"
 #include "platform/ui/input_event.h"
 
@@ -57,7 +58,7 @@ class PlayInputSource final : public platform::IInputSource {
 class ScriptPlayer {
  public:
   static constexpr int kRunFailed = 3;
-  static constexpr int kDragSteps = 8;
+  static constexpr int kDragSteps = PointerGestures::kDragSteps;
   // A drawn frame always comes; this only stops a run whose drawing never does.
   static constexpr int kCaptureFrames = 10;
 
@@ -93,7 +94,7 @@ class ScriptPlayer {
   IFrameCapture* capture_;
   std::size_t next_ = 0;
   int line_ = 0;  // of the command in progress
-  std::deque<std::vector<platform::InputEvent>> frames_;
+  PointerGestures gestures_;
   std::optional<double> waitUntil_;
   struct PendingCapture {
     std::shared_ptr<std::optional<platform::Status>> result;

@@ -1,0 +1,586 @@
+#include "app/bot/bot_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "app/app.h"
+#include "app/bot/bot_clock.h"
+#include "board/board_controller.h"
+#include "board/drop_item_fly.h"
+#include "board/iholder.h"
+#include "board/iitem.h"
+#include "board/inventory.h"
+#include "core/app/scene_controller.h"
+#include "core/data/data_controller.h"
+#include "core/data/deco_ids.h"
+#include "core/time/global_timer.h"
+#include "decoration/tasks/task_panel.h"
+#include "platform/base/log.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/world.h"
+#include "platform/ui/input.h"
+#include "shell/hud/ui_main_controller.h"
+
+namespace lumidell::app {
+namespace bot {
+
+using platform::GameObject;
+using platform::Log;
+using platform::Vec2;
+
+namespace {
+
+// Game seconds the bot leaves the screen alone after each kind of gesture, so that what it set
+// moving (a drop's flight, a merge, a panel opening) has landed before it looks again.
+constexpr double kAfterTap = 0.35;
+constexpr double kAfterMerge = 0.5;
+constexpr double kAfterButton = 1.0;
+constexpr double kAfterScreenChange = 2.5;
+constexpr double kAfterFinish = 2.0;
+constexpr int kSelectFrames = 3;
+// Screen steps that find nothing to press, one after the other, before the bot gives up.
+constexpr int kMaxMisses = 25;
+
+Vec2 CentreOf(const GameObject& go) {
+  const platform::Rect r = go.WorldRect();
+  return {r.x + r.width / 2.0, r.y + r.height / 2.0};
+}
+
+std::string Hours(double seconds) {
+  const long minutes = std::lround(std::max(0.0, seconds) / 60.0);
+  char text[32];
+  std::snprintf(text, sizeof text, "%ldh%02ld", minutes / 60, minutes % 60);
+  return text;
+}
+
+const char* KindName(ActionKind kind) {
+  switch (kind) {
+    case ActionKind::ClaimLevel: return "claim level";
+    case ActionKind::FinishTask: return "finish task";
+    case ActionKind::Collect: return "collect";
+    case ActionKind::TapProducer: return "tap";
+    case ActionKind::OpenChest: return "open chest";
+    case ActionKind::TakeQueue: return "take from queue";
+    case ActionKind::TakeInventory: return "take from inventory";
+    case ActionKind::Merge: return "merge";
+    case ActionKind::Store: return "store";
+    case ActionKind::Sell: return "sell";
+    case ActionKind::Wait: return "wait";
+    case ActionKind::Stuck: return "stuck";
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::string FiguresText(const BotRecord& record) {
+  std::ostringstream out;
+  out << "bot: room              taps  merges  energy  game time  level\n";
+  long taps = 0, merges = 0, energy = 0;
+  double seconds = 0;
+  for (const RoomFigures& room : record.Rooms) {
+    char line[160];
+    std::snprintf(line, sizeof line, "bot: %-16s %6ld  %6ld  %6ld  %9s  %5d\n", room.Room.c_str(), room.Taps,
+                  room.Merges, room.Energy, Hours(room.Seconds).c_str(), room.Level);
+    out << line;
+    taps += room.Taps;
+    merges += room.Merges;
+    energy += room.Energy;
+    seconds += room.Seconds;
+  }
+  char total[160];
+  std::snprintf(total, sizeof total, "bot: %-16s %6ld  %6ld  %6ld  %9s\n", "all", taps, merges, energy,
+                Hours(seconds).c_str());
+  out << total;
+  return out.str();
+}
+
+BotDriver::BotDriver(platform::World& world, platform::Input& input, platform::ScriptedInputSource& pointer,
+                     BotCalendarClock& calendar, BotRecord& record, std::filesystem::path dataFolder,
+                     BotLimits limits)
+    : world_(world),
+      input_(input),
+      pointer_(pointer),
+      calendar_(calendar),
+      record_(record),
+      dataFolder_(std::move(dataFolder)),
+      limits_(limits) {
+  record_.Runs += 1;
+  roomClockMark_ = calendar_.Seconds();
+}
+
+bool BotDriver::AfterFrame() {
+  if (finished_) return false;
+  if (gestures_.Flush(pointer_)) return true;
+  const double now = world_.time().clock().Now();
+  if (now < resumeAt_) return true;
+  if (!Idle()) {
+    if (busySince_ < 0) busySince_ = now;
+    if (now - busySince_ > kBusySeconds) Finish(kStuck, "the screen stayed busy for " + Hours(now - busySince_));
+    return !finished_;
+  }
+  busySince_ = -1;
+  Step();
+  return !finished_;
+}
+
+void BotDriver::WaitFor(double seconds) { resumeAt_ = world_.time().clock().Now() + seconds; }
+
+void BotDriver::Finish(int code, std::string outcome) {
+  finished_ = true;
+  exitCode_ = code;
+  outcome_ = std::move(outcome);
+  gestures_.clear();
+  if (code == 0) {
+    Log::Info("Bot: " + outcome_);
+  } else {
+    Log::Error("Bot: " + outcome_);
+  }
+}
+
+void BotDriver::RunEnded() {
+  if (!finished_) {
+    finished_ = true;
+    outcome_ = "the run was ended from outside";
+  }
+  if (DataController* data = DataController::Instance(world_); data && data->HasLoadedData() && !room_.empty()) {
+    RoomFigures& figures = record_.Room(room_);
+    figures.Seconds += calendar_.Seconds() - roomClockMark_;
+    figures.Level = data->Level();
+  }
+  roomClockMark_ = calendar_.Seconds();
+  record_.Clock = calendar_.Seconds();
+  if (auto saved = SaveBotRecord(dataFolder_, record_); !saved && saved.error().kind != platform::ErrorKind::NotDurable) {
+    Log::Error("Bot: could not keep its record: " + saved.message());
+  }
+  std::string text = FiguresText(record_);
+  text += "bot: run " + std::to_string(record_.Runs) + ", " + std::to_string(actions_) + " actions: " + outcome_ + "\n";
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+// --- reading the game --------------------------------------------------------------------------
+
+bool BotDriver::Idle() const {
+  if (const SceneController* scenes = SceneController::Instance(world_); scenes && scenes->isLoading()) return false;
+  for (const UIMainController* display : world_.FindObjectsOfType<UIMainController>()) {
+    if (display->IsBlocking()) return false;
+  }
+  for (const DropItemFly* flight : world_.FindObjectsOfType<DropItemFly>()) {
+    if (flight->isFlying()) return false;
+  }
+  if (const BoardController* board = BoardOnScreen(); board && board->CurrentMoveItem) return false;
+  return true;
+}
+
+BoardController* BotDriver::BoardOnScreen() const {
+  for (BoardController* board : world_.FindObjectsOfType<BoardController>()) {
+    if (board->IsInGamePlay()) return board;
+  }
+  return nullptr;
+}
+
+GameObject* BotDriver::Active(const std::string& name) const { return world_.FindActiveObject(name); }
+
+std::string BotDriver::CurrentRoom(DataController& data) {
+  for (const auto& task : data.ListGameCurrentTasks) {
+    if (!task || task->TaskType == 4 || task->TaskType == 5 || !task->FunitureID) continue;
+    if (auto slot = ParseTaskFurnitureId(*task->FunitureID)) {
+      room_ = "CH" + std::to_string(slot->furniture.house) + "_ROOM" + std::to_string(slot->furniture.room);
+      break;
+    }
+  }
+  return room_;
+}
+
+bool BotDriver::HouseEntered(DataController& data) const {
+  for (const auto& task : data.ListGameTasksData) {
+    if (task && task->TaskType == 5 && task->TaskID && data.IsDoneTask(*task->TaskID)) return true;
+  }
+  return false;
+}
+
+GameSnapshot BotDriver::Snapshot(DataController& data, BoardController* board) {
+  GameSnapshot game;
+  GameData& record = data.GetGameData();
+  game.now = board ? board->Now() : (GlobalTimer::Instance(world_) ? GlobalTimer::Instance(world_)->GetUnixTimeStampNow() : 0.0);
+  game.define = [&data](std::string_view id) { return data.GetItemDataBase(id).get(); };
+  for (const ItemRef& item : record.IIDOnBoard) {
+    if (!item || !item->ID || !item->Point) continue;
+    BoardPiece piece{.id = *item->ID, .cell = *item->Point, .status = item->ITEM_STATUS,
+                     .stock = item->CurrentItemCandrop, .unlockStart = item->UnlockStart};
+    if (auto definition = data.GetItemDataBase(*item->ID)) {
+      if (definition->StackRecharge > 0) piece.refillAt = item->DropItemTimeStamp + definition->StackRecharge;
+    }
+    game.board.push_back(std::move(piece));
+  }
+  game.queued = static_cast<int>(record.ListItemInQueue.size());
+  for (const ItemRef& item : record.IIDInInventory) {
+    if (item && item->ID) game.inventory.push_back(*item->ID);
+  }
+  game.inventoryOpen = data.IsDoneTask("0_1_8") && data.CanPutItemInInventory();
+  game.sellingOpen = data.IsDoneTask("0_1_9");
+  // The task panel's order: the best score first, ties as the tasks stand.
+  std::vector<std::pair<int, OpenTask>> scored;
+  for (const auto& task : data.ListGameCurrentTasks) {
+    if (!task || !task->TaskID) continue;
+    OpenTask open{.id = *task->TaskID, .kind = task->TaskType};
+    for (const KeyValue& condition : task->CompleteCondition) {
+      const auto count = condition.GetValueToInt();
+      if (condition.Key) open.needs.push_back({*condition.Key, count ? std::max(1, *count) : 1});
+    }
+    const int score = data.IsCompleteTask(open.id);
+    open.finishable = score == TaskItemController::kFinishable;
+    scored.emplace_back(score, std::move(open));
+  }
+  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& [score, task] : scored) game.tasks.push_back(std::move(task));
+  game.energy = data.Energy();
+  game.canLevelUp = data.CanLevelUp();
+  game.chestOpening = !record.CurrentUnlockChest.empty();
+  return game;
+}
+
+// --- one step -------------------------------------------------------------------------------
+
+void BotDriver::CountLastAction(DataController& data, BoardController* board) {
+  if (pendingTap_) {
+    const PendingTap tap = *pendingTap_;
+    pendingTap_.reset();
+    const bool onBoard = std::find(data.GetGameData().IIDOnBoard.begin(), data.GetGameData().IIDOnBoard.end(),
+                                   tap.record) != data.GetGameData().IIDOnBoard.end();
+    if (!onBoard || tap.record->CurrentItemCandrop < tap.stock) {
+      RoomFigures& figures = record_.Room(room_);
+      figures.Taps += 1;
+      figures.Energy += std::max(0, tap.energy - data.Energy());
+    }
+  }
+  if (pendingMerge_) {
+    const PendingMerge merge = *pendingMerge_;
+    pendingMerge_.reset();
+    for (const ItemRef& item : data.GetGameData().IIDOnBoard) {
+      if (item && item->Point && *item->Point == merge.to && item->ID == merge.result) {
+        record_.Room(room_).Merges += 1;
+        break;
+      }
+    }
+  }
+  (void)board;
+}
+
+void BotDriver::Step() {
+  if (followUp_) {
+    auto next = std::move(followUp_);
+    followUp_ = nullptr;
+    next();
+    return;
+  }
+  const std::string scene = world_.scenes().GetActiveScene().name();
+  if (scene == "Login") {
+    if (!TapObject("btnTitlePlay")) {
+      WaitFor(0.5);
+      return;
+    }
+    WaitFor(4.0);
+    return;
+  }
+  DataController* data = DataController::Instance(world_);
+  if (scene != "GamePlay" || !data || !data->HasLoadedData()) {
+    WaitFor(0.5);
+    return;
+  }
+  if (record_.HouseEntered) {
+    Finish(0, "the next house was entered in an earlier run");
+    return;
+  }
+  BoardController* board = BoardOnScreen();
+  CountLastAction(*data, board);
+
+  // The game time since the last step goes to the room being furnished.
+  const std::string before = room_;
+  CurrentRoom(*data);
+  if (!before.empty() || !room_.empty()) {
+    RoomFigures& figures = record_.Room(before.empty() ? room_ : before);
+    figures.Seconds += calendar_.Seconds() - roomClockMark_;
+    figures.Level = data->Level();
+  }
+  roomClockMark_ = calendar_.Seconds();
+  if (!room_.empty()) record_.Room(room_).Level = data->Level();
+
+  const std::size_t done = data->GetGameData().DoneTasks.size();
+  if (done != doneTasks_) {
+    doneTasks_ = done;
+    actionsAtLastFinish_ = actions_;
+    elapsedAtLastFinish_ = calendar_.Elapsed();
+  }
+
+  // The room pop-ups of a finished room or house come first: nothing else can be touched.
+  for (const char* button : {"btnContinue", "btnRecieve"}) {
+    if (TapObject(button)) {
+      WaitFor(kAfterScreenChange);
+      return;
+    }
+  }
+  if (HouseEntered(*data)) {
+    Finish(0, "house " + std::to_string(data->GetGameData().CurrentSelectedHouse) + " entered");
+    return;
+  }
+  if (limits_.actions && actions_ >= *limits_.actions) {
+    Finish(0, "the limit of " + std::to_string(*limits_.actions) + " actions was reached");
+    return;
+  }
+  if (limits_.hours && calendar_.Elapsed() >= *limits_.hours * 3600.0) {
+    Finish(0, "the limit of " + Hours(*limits_.hours * 3600.0) + " of game time was reached");
+    return;
+  }
+
+  GameSnapshot game = Snapshot(*data, board);
+  if (actions_ - actionsAtLastFinish_ > kStuckActions || calendar_.Elapsed() - elapsedAtLastFinish_ > kStuckHours * 3600.0) {
+    Action stuck = Plan(game);
+    Finish(kStuck, "stuck on task " + (stuck.kind == ActionKind::Stuck ? stuck.task
+                                       : game.tasks.empty()           ? std::string("no_task")
+                                                                      : game.tasks.front().id) +
+                       ": no task was finished in " + std::to_string(actions_ - actionsAtLastFinish_) + " actions");
+    return;
+  }
+  Do(Plan(game), *data, board);
+}
+
+// --- doing it ---------------------------------------------------------------------------------
+
+bool BotDriver::TapObject(const GameObject& go) {
+  gestures_.Tap(input_.CanvasToScreen(CentreOf(go)));
+  return true;
+}
+
+bool BotDriver::TapObject(const std::string& name) {
+  GameObject* go = Active(name);
+  return go && TapObject(*go);
+}
+
+bool BotDriver::TapCell(BoardController& board, Point cell) {
+  IHolder* slot = board.GetItemHolder(cell);
+  if (!slot || !slot->GetTransform().activeInHierarchy()) return false;
+  gestures_.Tap(input_.CanvasToScreen(CentreOf(slot->GetTransform())));
+  return true;
+}
+
+void BotDriver::ActOnItem(BoardController& board, Point cell) {
+  const IItem* selected = board.CurrentSelectedItem.get();
+  const ItemRef record = selected ? selected->GetIngameItemData() : nullptr;
+  const bool isSelected = record && record->Point && *record->Point == cell;
+  if (!isSelected) {
+    if (!TapCell(board, cell)) return;
+    gestures_.Pause(kSelectFrames);
+  }
+  TapCell(board, cell);
+}
+
+bool BotDriver::CloseOpenPanel() {
+  if (!TapObject("Close")) return false;
+  WaitFor(kAfterButton);
+  return true;
+}
+
+bool BotDriver::ShowBoard() {
+  if (CloseOpenPanel()) return true;
+  if (!TapObject("goBtnPlay")) return false;
+  WaitFor(kAfterScreenChange);
+  return true;
+}
+
+bool BotDriver::ShowHome() {
+  if (CloseOpenPanel()) return true;
+  if (!TapObject("BtnBack2Decor")) return false;
+  WaitFor(kAfterScreenChange);
+  return true;
+}
+
+bool BotDriver::FinishTask(const std::string& taskID) {
+  bool panelOpen = false;
+  for (TaskItemController* row : world_.FindObjectsOfType<TaskItemController>()) {
+    panelOpen = true;
+    if (!row->gameTask || row->gameTask->TaskID != taskID) continue;
+    GameObject* finish = row->BtnFinish.get();
+    if (!finish || !finish->activeInHierarchy()) continue;
+    TapObject(*finish);
+    WaitFor(kAfterFinish);
+    return true;
+  }
+  // The panel shows no finish for it (yet): close it and look again after the next action.
+  if (panelOpen) {
+    CloseOpenPanel();
+    return false;
+  }
+  if (!TapObject("goBtnTask")) return false;
+  WaitFor(kAfterButton);
+  return true;
+}
+
+bool BotDriver::ClaimLevel() {
+  if (TapObject("BtnLevelUp")) {
+    WaitFor(kAfterButton);
+    // The panel stays open after the claim.
+    followUp_ = [this] { CloseOpenPanel(); };
+    return true;
+  }
+  if (TapObject("BtnLevel")) {
+    WaitFor(kAfterButton);
+    return true;
+  }
+  return BoardOnScreen() && ShowHome();
+}
+
+void BotDriver::JumpClock(double seconds) {
+  calendar_.Jump(seconds);
+  // What a return to the app does: the game clock takes the device's time again.
+  if (GlobalTimer* timer = GlobalTimer::Instance(world_)) {
+    timer->UnixTimeStampNow += seconds;
+    timer->UnixServerTimeStampNow += seconds;
+  }
+}
+
+void BotDriver::Do(const Action& action, DataController& data, BoardController* board) {
+  bool acted = true;
+  switch (action.kind) {
+    case ActionKind::Stuck:
+      Finish(kStuck, "stuck on task " + action.task + ": " + action.why);
+      return;
+    case ActionKind::Wait:
+      JumpClock(action.seconds);
+      WaitFor(kAfterButton);
+      misses_ = 0;
+      return;
+    case ActionKind::ClaimLevel:
+      acted = ClaimLevel();
+      break;
+    case ActionKind::FinishTask:
+      acted = FinishTask(action.task);
+      break;
+    default:
+      if (!board) {
+        acted = ShowBoard();
+        break;
+      }
+      if (CloseOpenPanel()) break;
+      switch (action.kind) {
+        case ActionKind::Collect:
+          ActOnItem(*board, action.from);
+          WaitFor(kAfterTap);
+          break;
+        case ActionKind::TapProducer: {
+          for (const ItemRef& item : data.GetGameData().IIDOnBoard) {
+            if (item && item->Point && *item->Point == action.from) {
+              pendingTap_ = PendingTap{item, item->CurrentItemCandrop, data.Energy()};
+            }
+          }
+          ActOnItem(*board, action.from);
+          WaitFor(kAfterTap);
+          break;
+        }
+        case ActionKind::OpenChest: {
+          const IItem* selected = board->CurrentSelectedItem.get();
+          const ItemRef record = selected ? selected->GetIngameItemData() : nullptr;
+          if (!(record && record->Point && *record->Point == action.from)) TapCell(*board, action.from);
+          WaitFor(kAfterTap);
+          followUp_ = [this] {
+            if (!TapObject("BtnOpenChest")) ++misses_;
+            WaitFor(kAfterTap);
+          };
+          break;
+        }
+        case ActionKind::TakeQueue:
+          acted = TapObject("goInQueue") || TapObject("tfInQueue");
+          WaitFor(kAfterButton);
+          break;
+        case ActionKind::TakeInventory:
+          acted = TapObject("BtnInventory");
+          WaitFor(kAfterButton);
+          followUp_ = [this, item = action.item] {
+            const InventoryItemController* cell = nullptr;
+            for (const InventoryItemController* candidate : world_.FindObjectsOfType<InventoryItemController>()) {
+              if (candidate->panel && candidate->iid && candidate->iid->ID == item) {
+                cell = candidate;
+                break;
+              }
+            }
+            if (cell) {
+              TapObject(cell->gameObject());
+            } else {
+              ++misses_;
+            }
+            WaitFor(kAfterButton);
+          };
+          break;
+        case ActionKind::Merge: {
+          IHolder* from = board->GetItemHolder(action.from);
+          IHolder* to = board->GetItemHolder(action.to);
+          if (!from || !to) {
+            acted = false;
+            break;
+          }
+          for (const ItemRef& item : data.GetGameData().IIDOnBoard) {
+            if (item && item->Point && *item->Point == action.from && item->ID) {
+              if (auto definition = data.GetItemDataBase(*item->ID)) pendingMerge_ = PendingMerge{action.to, NextInChain(*definition)};
+            }
+          }
+          gestures_.Drag(input_.CanvasToScreen(CentreOf(from->GetTransform())),
+                         input_.CanvasToScreen(CentreOf(to->GetTransform())));
+          WaitFor(kAfterMerge);
+          break;
+        }
+        case ActionKind::Store: {
+          IHolder* from = board->GetItemHolder(action.from);
+          GameObject* bag = Active("BtnInventory");
+          if (!from || !bag) {
+            acted = false;
+            break;
+          }
+          gestures_.Drag(input_.CanvasToScreen(CentreOf(from->GetTransform())), input_.CanvasToScreen(CentreOf(*bag)));
+          WaitFor(kAfterMerge);
+          break;
+        }
+        case ActionKind::Sell:
+          TapCell(*board, action.from);
+          WaitFor(kAfterTap);
+          followUp_ = [this] {
+            if (!TapObject("BtnSell2") && !TapObject("BtnSell")) {
+              ++misses_;
+              return;
+            }
+            WaitFor(kAfterTap);
+            followUp_ = [this] {
+              if (!TapObject("BtnSellConfirm")) ++misses_;
+              WaitFor(kAfterTap);
+            };
+          };
+          break;
+        default:
+          break;
+      }
+  }
+  ++actions_;
+  record_.Room(room_.empty() ? std::string("CH0_ROOM0") : room_).Actions += 1;
+  if (acted) {
+    misses_ = 0;
+  } else if (++misses_ > kMaxMisses) {
+    Finish(kStuck, std::string("stuck: cannot ") + KindName(action.kind) + " (" + action.why + ") on this screen");
+  } else {
+    WaitFor(kAfterButton);
+  }
+}
+
+}  // namespace bot
+
+std::unique_ptr<bot::BotDriver> StartBot(App& app, platform::Input& input, platform::ScriptedInputSource& pointer) {
+  if (!app.botClock() || !app.botRecord()) return nullptr;
+  const Options& options = app.options();
+  return std::make_unique<bot::BotDriver>(app.world(), input, pointer, *app.botClock(), *app.botRecord(),
+                                          app.dataFolder().root(),
+                                          bot::BotLimits{options.botActions, options.botHours});
+}
+
+}  // namespace lumidell::app

@@ -1,0 +1,145 @@
+#pragma once
+// `lumidell --headless --bot`: the game plays itself as a careful player would. After every
+// frame the driver waits until the game is idle (no scene change, no input blocker, no flight,
+// no drag, and the short pause a player's eye needs), reads the game's state, asks the planner
+// (bot_planner.h) what to do and does it through the same pointer events a mouse gives: the
+// title's play button, the board's cells, the task panel's finish buttons, the level panel, the
+// queue and inventory buttons, the information bar, the room pop-ups.
+//
+// Waiting for energy or a refill jumps the bot's calendar ahead (bot_clock.h) and brings the
+// game clock along, as a return to the app would. The run ends, saving the game and the bot's
+// own record ("bot.json" in the data folder: its clock and the figures per room), when the next
+// house has been entered (exit 0), when a limit given on the command line is reached (exit 0; a
+// later run goes on), or when no task has been finished for a long while (exit 4, naming the
+// task it is stuck on). The figures of every room played so far are printed at the end of
+// every run.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/bot/bot_planner.h"
+#include "app/bot/bot_record.h"
+#include "app/pointer_gestures.h"
+#include "core/data/ingame_item_data.h"
+
+namespace lumidell {
+class BoardController;
+class DataController;
+namespace platform {
+class GameObject;
+class Input;
+class ScriptedInputSource;
+class World;
+}  // namespace platform
+}  // namespace lumidell
+
+namespace lumidell::app {
+
+class App;
+
+namespace bot {
+
+class BotCalendarClock;
+
+struct BotLimits {
+  std::optional<long> actions;
+  std::optional<double> hours;
+};
+
+class BotDriver {
+ public:
+  static constexpr int kStuck = 4;
+  // No task finished within this many actions or game hours: the bot is stuck.
+  static constexpr long kStuckActions = 6000;
+  static constexpr double kStuckHours = 96.0;
+  // A screen that stays busy this long (game seconds) will not become idle by waiting.
+  static constexpr double kBusySeconds = 180.0;
+
+  BotDriver(platform::World& world, platform::Input& input, platform::ScriptedInputSource& pointer,
+            BotCalendarClock& calendar, BotRecord& record, std::filesystem::path dataFolder, BotLimits limits);
+
+  // Called after every frame; false once the run should end.
+  bool AfterFrame();
+  // The run is ending (for whatever reason): keeps the record and prints the figures.
+  void RunEnded();
+  int exitCode() const { return exitCode_; }
+  const std::string& outcome() const { return outcome_; }
+
+ private:
+  void Step();
+  bool Idle() const;
+  void Finish(int code, std::string outcome);
+  void WaitFor(double seconds);
+
+  // --- what the bot reads -------------------------------------------------------------------
+  GameSnapshot Snapshot(DataController& data, BoardController* board);
+  BoardController* BoardOnScreen() const;
+  platform::GameObject* Active(const std::string& name) const;
+  std::string CurrentRoom(DataController& data);
+  bool HouseEntered(DataController& data) const;
+
+  // --- what the bot does --------------------------------------------------------------------
+  void Do(const Action& action, DataController& data, BoardController* board);
+  bool TapObject(const std::string& name);
+  bool TapObject(const platform::GameObject& go);
+  bool TapCell(BoardController& board, Point cell);
+  // Taps an item twice when it is not yet the selected one: the second tap acts.
+  void ActOnItem(BoardController& board, Point cell);
+  bool ShowBoard();
+  bool ShowHome();
+  bool FinishTask(const std::string& taskID);
+  bool ClaimLevel();
+  bool CloseOpenPanel();
+  void JumpClock(double seconds);
+  void CountLastAction(DataController& data, BoardController* board);
+
+  platform::World& world_;
+  platform::Input& input_;
+  platform::ScriptedInputSource& pointer_;
+  BotCalendarClock& calendar_;
+  BotRecord& record_;
+  std::filesystem::path dataFolder_;
+  BotLimits limits_;
+
+  PointerGestures gestures_;
+  double resumeAt_ = 0;   // world clock
+  double busySince_ = -1;
+  std::function<void()> followUp_;
+  // The screen-level steps that did not take (a button that is not there): given up after a few.
+  int misses_ = 0;
+
+  long actions_ = 0;
+  long actionsAtLastFinish_ = 0;
+  double elapsedAtLastFinish_ = 0;
+  std::size_t doneTasks_ = 0;
+  double roomClockMark_ = 0;
+  std::string room_;
+
+  struct PendingTap {
+    ItemRef record;
+    int stock = 0;
+    int energy = 0;
+  };
+  std::optional<PendingTap> pendingTap_;
+  struct PendingMerge {
+    Point to;
+    std::string result;
+  };
+  std::optional<PendingMerge> pendingMerge_;
+
+  bool finished_ = false;
+  int exitCode_ = 0;
+  std::string outcome_;
+};
+
+// The figures of every room, one line each, and the outcome.
+std::string FiguresText(const BotRecord& record);
+
+}  // namespace bot
+
+// Hooks the bot into the app's frames; the result must live until App::Run returns.
+std::unique_ptr<bot::BotDriver> StartBot(App& app, platform::Input& input, platform::ScriptedInputSource& pointer);
+
+}  // namespace lumidell::app

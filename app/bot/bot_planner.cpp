@@ -1,0 +1,305 @@
+#include "app/bot/bot_planner.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "core/data/game_rules.h"
+#include "core/data/item_id.h"
+
+namespace lumidell::app::bot {
+namespace {
+
+constexpr int kLowRoom = 6;  // below this many free cells, any spare pair is merged for room
+constexpr int kChainWalk = 16;
+
+struct Parsed {
+  int chain = 0;
+  int level = 0;
+};
+
+Parsed PartsOf(std::string_view id) {
+  const auto parts = ParseItemId(id);
+  return parts ? Parsed{parts->chain, parts->level} : Parsed{};
+}
+
+bool IsCurrency(const ItemDataBase* d) { return d && d->ItemType == 4; }
+bool IsChest(const ItemDataBase* d) { return d && d->ItemType == 6; }
+bool IsProducer(const ItemDataBase* d) { return d && d->CanDropItem(); }
+// Taps of these cost one energy each; chests and the energy offer are free.
+bool TapCostsEnergy(const ItemDataBase* d) { return d && (d->ItemType == 2 || d->ItemType == 3 || d->ItemType == 5); }
+
+class Planner {
+ public:
+  explicit Planner(const GameSnapshot& game) : game_(game) {
+    for (const OpenTask& task : game.tasks) {
+      for (const TaskNeed& need : task.needs) needed_[need.id] += need.count;
+    }
+    for (const BoardPiece& piece : game.board) {
+      if (piece.status == ITEM_STATUS::NONE) ++available_[piece.id];
+    }
+    freeCells_ = rules::kBoardCells - static_cast<int>(game.board.size());
+  }
+
+  Action Decide() {
+    if (game_.canLevelUp) return Make(ActionKind::ClaimLevel, "the level-up is ready");
+    for (const OpenTask& task : game_.tasks) {
+      if (task.finishable) {
+        Action a = Make(ActionKind::FinishTask, "task " + task.id + " can be finished");
+        a.task = task.id;
+        return a;
+      }
+    }
+    for (const BoardPiece& piece : game_.board) {
+      if (piece.status == ITEM_STATUS::NONE && IsCurrency(Define(piece.id))) {
+        return At(ActionKind::Collect, piece.cell, "collect " + piece.id);
+      }
+    }
+    if (auto chest = Chests()) return *chest;
+    if (game_.queued > 0 && freeCells_ > kRoomToTap) return Make(ActionKind::TakeQueue, "take from the queue");
+    if (freeCells_ > kRoomToTap) {
+      for (std::size_t i = 0; i < game_.inventory.size(); ++i) {
+        if (Wanted(game_.inventory[i])) {
+          Action a = Make(ActionKind::TakeInventory, "take " + game_.inventory[i] + " from the inventory");
+          a.item = game_.inventory[i];
+          return a;
+        }
+      }
+    }
+    if (auto merge = BestMerge(false)) return *merge;
+    return Produce();
+  }
+
+ private:
+  const ItemDataBase* Define(std::string_view id) const { return game_.define ? game_.define(id) : nullptr; }
+
+  Action Make(ActionKind kind, std::string why) const {
+    Action a;
+    a.kind = kind;
+    a.why = std::move(why);
+    return a;
+  }
+  Action At(ActionKind kind, Point cell, std::string why) const {
+    Action a = Make(kind, std::move(why));
+    a.from = cell;
+    return a;
+  }
+
+  int Needed(const std::string& id) const {
+    auto it = needed_.find(id);
+    return it == needed_.end() ? 0 : it->second;
+  }
+  int Available(const std::string& id) const {
+    auto it = available_.find(id);
+    return it == available_.end() ? 0 : it->second;
+  }
+  int Shortfall(const std::string& id) const { return Needed(id) - Available(id); }
+
+  // Some open task lacks an item of this chain above `level`.
+  bool ClimbsTowardsNeed(int chain, int level) const {
+    for (const auto& [id, count] : needed_) {
+      const Parsed p = PartsOf(id);
+      if (p.chain == chain && p.level > level && Shortfall(id) > 0) return true;
+    }
+    return false;
+  }
+
+  // An item worth having on the board: a task lacks it, or it climbs towards what one lacks.
+  bool Wanted(const std::string& id) const {
+    if (Shortfall(id) > 0) return true;
+    const Parsed p = PartsOf(id);
+    return ClimbsTowardsNeed(p.chain, p.level) || ProducerLine(id);
+  }
+
+  // The chain leads to (or is) something that produces: parts, producers, hens.
+  bool ProducerLine(const std::string& id) const {
+    std::string at = id;
+    for (int i = 0; i < kChainWalk && !at.empty(); ++i) {
+      const ItemDataBase* d = Define(at);
+      if (!d) return false;
+      if ((IsProducer(d) && d->ItemType != 5) || d->SubType == 1) return true;
+      at = NextInChain(*d);
+    }
+    return false;
+  }
+
+  std::optional<Action> Chests() const {
+    for (const BoardPiece& piece : game_.board) {
+      const ItemDataBase* d = Define(piece.id);
+      if (piece.status != ITEM_STATUS::NONE || !IsChest(d)) continue;
+      if (piece.unlockStart == 2 && piece.stock > 0 && freeCells_ >= kRoomToTap) {
+        return At(ActionKind::TapProducer, piece.cell, "tap the open chest " + piece.id);
+      }
+      if (piece.unlockStart == 0 && !game_.chestOpening) {
+        return At(ActionKind::OpenChest, piece.cell, "open the chest " + piece.id);
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The merge a careful player makes now; with `forRoom`, also spare pairs nothing asks for.
+  std::optional<Action> BestMerge(bool forRoom) const {
+    struct Candidate {
+      int priority;
+      int level;
+      Point from, to;
+      std::string id;
+    };
+    std::optional<Candidate> best;
+    std::map<std::string, std::vector<const BoardPiece*>> free, webbed;
+    for (const BoardPiece& piece : game_.board) {
+      if (piece.status == ITEM_STATUS::NONE) free[piece.id].push_back(&piece);
+      if (piece.status == ITEM_STATUS::COBWEBBED) webbed[piece.id].push_back(&piece);
+    }
+    for (const auto& [id, pieces] : free) {
+      const ItemDataBase* d = Define(id);
+      if (!d || NextInChain(*d).empty() || IsCurrency(d) || IsChest(d)) continue;
+      const Parsed p = PartsOf(id);
+      int priority = 0;
+      if (ClimbsTowardsNeed(p.chain, p.level)) {
+        priority = 3;
+      } else if (ProducerLine(id)) {
+        priority = 2;
+      } else if (forRoom || freeCells_ < kLowRoom) {
+        priority = 1;
+      }
+      if (priority == 0) continue;
+      const int spare = Available(id) - Needed(id);
+      std::optional<std::pair<Point, Point>> pair;
+      // A free twin dropped on a cobwebbed one frees it: it costs one free item, not two.
+      if (spare >= 1 && webbed.count(id)) {
+        pair = std::make_pair(pieces.front()->cell, webbed.at(id).front()->cell);
+      } else if (spare >= 2 && pieces.size() >= 2) {
+        pair = std::make_pair(pieces[1]->cell, pieces[0]->cell);
+      }
+      if (!pair) continue;
+      const bool better = !best || priority > best->priority || (priority == best->priority && p.level < best->level);
+      if (better) best = Candidate{priority, p.level, pair->first, pair->second, id};
+    }
+    if (!best) return std::nullopt;
+    Action a = At(ActionKind::Merge, best->from, "merge " + best->id);
+    a.to = best->to;
+    return a;
+  }
+
+  // What a tap on this producer is worth towards `chain`: level-1 units per hundred taps.
+  int Yield(const ItemDataBase& d, int chain) const {
+    if (!d.DropItem) return 0;
+    int units = 0;
+    for (const KeyValue& drop : *d.DropItem) {
+      const Parsed p = PartsOf(drop.Key.value_or(""));
+      const auto weight = drop.GetValueToInt();
+      if (p.chain != chain || !weight || *weight <= 0 || p.level <= 0 || p.level > 20) continue;
+      units += *weight << (p.level - 1);
+    }
+    return units;
+  }
+
+  Action Produce() const {
+    std::optional<double> refillAt;
+    bool outOfEnergy = false;
+    std::set<int> tried;
+    for (const OpenTask& task : game_.tasks) {
+      for (const TaskNeed& need : task.needs) {
+        if (Shortfall(need.id) <= 0) continue;
+        const int chain = PartsOf(need.id).chain;
+        if (!tried.insert(chain).second) continue;
+        const BoardPiece* pick = nullptr;
+        int pickYield = 0;
+        for (const BoardPiece& piece : game_.board) {
+          const ItemDataBase* d = Define(piece.id);
+          if (piece.status != ITEM_STATUS::NONE || !IsProducer(d)) continue;
+          const int yield = Yield(*d, chain);
+          if (yield <= 0) continue;
+          if (piece.stock <= 0) {
+            if (piece.refillAt > 0) refillAt = std::min(refillAt.value_or(piece.refillAt), piece.refillAt);
+            continue;
+          }
+          if (TapCostsEnergy(d) && game_.energy <= 0) {
+            outOfEnergy = true;
+            continue;
+          }
+          if (yield > pickYield) {
+            pick = &piece;
+            pickYield = yield;
+          }
+        }
+        if (!pick) continue;
+        if (freeCells_ < kRoomToTap) return MakeRoom(task);
+        return At(ActionKind::TapProducer, pick->cell, "tap " + pick->id + " for " + need.id + " (task " + task.id + ")");
+      }
+    }
+    if (outOfEnergy) {
+      Action a = Make(ActionKind::Wait, "out of energy");
+      a.seconds = kEnergyWaitUnits * kEnergyPeriod + 1.0;
+      return a;
+    }
+    if (refillAt) {
+      Action a = Make(ActionKind::Wait, "the producers are refilling");
+      a.seconds = std::max(1.0, *refillAt - game_.now + 1.0);
+      return a;
+    }
+    if (auto opening = ChestOpeningWait()) return *opening;
+    Action stuck = Make(ActionKind::Stuck, "nothing on the board can make what the tasks need");
+    stuck.task = StuckTask();
+    return stuck;
+  }
+
+  std::optional<Action> ChestOpeningWait() const {
+    for (const BoardPiece& piece : game_.board) {
+      if (piece.unlockStart == 1 && IsChest(Define(piece.id)) && piece.refillAt > game_.now) {
+        Action a = Make(ActionKind::Wait, "a chest is opening");
+        a.seconds = piece.refillAt - game_.now + 1.0;
+        return a;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The board is full: merge a spare pair, else put away or sell what no task wants.
+  Action MakeRoom(const OpenTask& task) const {
+    if (auto merge = BestMerge(true)) return *merge;
+    const BoardPiece* spare = nullptr;
+    int spareLevel = std::numeric_limits<int>::max();
+    for (const BoardPiece& piece : game_.board) {
+      const ItemDataBase* d = Define(piece.id);
+      if (piece.status != ITEM_STATUS::NONE || !d || IsProducer(d) || IsChest(d) || d->SubType == 1) continue;
+      if (Wanted(piece.id) || Needed(piece.id) > 0) continue;
+      const int level = PartsOf(piece.id).level;
+      if (level < spareLevel) {
+        spare = &piece;
+        spareLevel = level;
+      }
+    }
+    if (spare && game_.inventoryOpen) return At(ActionKind::Store, spare->cell, "store " + spare->id + " to make room");
+    if (spare && game_.sellingOpen) return At(ActionKind::Sell, spare->cell, "sell " + spare->id + " to make room");
+    Action stuck = Make(ActionKind::Stuck, "the board is full and nothing on it can go");
+    stuck.task = task.id;
+    return stuck;
+  }
+
+  std::string StuckTask() const {
+    for (const OpenTask& task : game_.tasks) {
+      for (const TaskNeed& need : task.needs) {
+        if (Shortfall(need.id) > 0) return task.id;
+      }
+    }
+    return game_.tasks.empty() ? std::string("no_task") : game_.tasks.front().id;
+  }
+
+  const GameSnapshot& game_;
+  std::map<std::string, int> needed_;
+  std::map<std::string, int> available_;
+  int freeCells_ = 0;
+};
+
+}  // namespace
+
+std::string NextInChain(const ItemDataBase& definition) {
+  const std::string next = definition.MergeID.value_or("");
+  return next == "0" ? std::string() : next;
+}
+
+Action Plan(const GameSnapshot& game) { return Planner(game).Decide(); }
+
+}  // namespace lumidell::app::bot

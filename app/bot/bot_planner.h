@@ -1,0 +1,100 @@
+#pragma once
+// The bot's judgement: from a snapshot of the game (what is on the board, in the queue and the
+// inventory, the open tasks, energy and level) it picks the one thing a careful player would do
+// next. It knows nothing of screens or input: the driver (bot_driver.h) takes the snapshot and
+// performs the answer, so the choices can be checked on small boards of their own.
+//
+// In order of preference: claim a level-up; finish the finishable task the task panel lists
+// first; collect currencies; open chests that are ready; take items out of the queue and the
+// inventory while there is room; merge what climbs towards an open task (never an item a task
+// needs at its own level) and producer lines; tap the producer that drops what a task still
+// lacks; make room when the board is full; and otherwise wait for energy or a producer's refill.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data/item_data_base.h"
+#include "core/data/item_status.h"
+#include "core/tools/point.h"
+
+namespace lumidell::app::bot {
+
+struct BoardPiece {
+  std::string id;
+  Point cell;
+  ITEM_STATUS status = ITEM_STATUS::NONE;
+  int stock = 0;          // taps left (producers, open chests)
+  int unlockStart = 0;    // chests: 0 closed, 1 opening, 2 open
+  double refillAt = 0;    // producers without stock: when the next taps come back (game clock)
+};
+
+struct TaskNeed {
+  std::string id;
+  int count = 0;
+};
+
+struct OpenTask {
+  std::string id;
+  int kind = 0;
+  std::vector<TaskNeed> needs;
+  bool finishable = false;
+};
+
+struct GameSnapshot {
+  std::vector<BoardPiece> board;
+  int queued = 0;
+  std::vector<std::string> inventory;  // item ids, in the panel's order
+  bool inventoryOpen = false;         // the inventory takes items (unlocked, a slot free)
+  bool sellingOpen = false;           // the information bar sells
+  // The open tasks in the order the task panel lists them.
+  std::vector<OpenTask> tasks;
+  int energy = 0;
+  bool canLevelUp = false;
+  bool chestOpening = false;  // one chest opens at a time
+  double now = 0;             // game clock
+  // The definition of an item id; null when unknown.
+  std::function<const ItemDataBase*(std::string_view)> define;
+};
+
+enum class ActionKind {
+  ClaimLevel,
+  FinishTask,
+  Collect,       // a currency item: select, then tap
+  TapProducer,   // a producer or an open chest
+  OpenChest,     // start a closed chest opening
+  TakeQueue,
+  TakeInventory,
+  Merge,         // drag `from` onto `to`
+  Store,         // drag `from` into the inventory
+  Sell,
+  Wait,          // jump the clock by `seconds`
+  Stuck,
+};
+
+struct Action {
+  ActionKind kind = ActionKind::Stuck;
+  Point from;
+  Point to;
+  std::string task;      // FinishTask; Stuck: the task it cannot go on with
+  std::string item;      // TakeInventory: the item id to take
+  double seconds = 0;    // Wait
+  std::string why;       // for the log
+};
+
+// The cells a drop needs to land in; below this the bot makes room before it taps.
+inline constexpr int kRoomToTap = 1;
+// Waiting for energy brings back this many units at a time (2 minutes each).
+inline constexpr int kEnergyWaitUnits = 10;
+inline constexpr double kEnergyPeriod = 120.0;
+
+Action Plan(const GameSnapshot& game);
+
+// The item a chain continues with after `id`; "" at the top of its chain.
+std::string NextInChain(const ItemDataBase& definition);
+
+}  // namespace lumidell::app::bot
