@@ -106,8 +106,7 @@ struct GameStart::Services {
   platform::PartPlug translationsPlug;
   NoBundleLoading bundleLoading;
   LocalFileStorage fileStorage;
-  // Until the task panel and the tutorial driver exist, the board's calls to them do nothing.
-  NoTaskNotification taskPanel;
+  // Until the tutorial driver exists, the board's calls to it do nothing.
   NoBoardTutorial tutorial;
   // Until the ads exist, every rewarded video is granted at once.
   InstantRewardAds rewardedAds;
@@ -137,7 +136,7 @@ platform::Status GameStart::RegisterScenes() {
   if (!scenes.IsRegistered("GamePlay")) {
     auto build = [this](platform::Scene& scene) {
       Services& s = *services_;
-      shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.taskPanel, s.tutorial, s.rewardedAds});
+      shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.tutorial, s.rewardedAds});
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
       shell::BuildAccountScreens(scene.world());

@@ -1,7 +1,7 @@
 #include "decoration/panel_parts.h"
 
 #include "board/display_item.h"
-#include "core/app/language.h"
+#include "core/ports/translations.h"
 #include "core/ui/theme.h"
 #include "decoration/bundles/bundlewick.h"
 #include "decoration/ports/home_hooks.h"
@@ -15,7 +15,7 @@ namespace lumidell::deco_panels {
 
 using platform::GameObject;
 
-std::string Translate(platform::World& world, std::string_view key) { return Language::Of(world).GetKey(key); }
+std::string Translate(platform::World& world, std::string_view key) { return GameText(world, key); }
 
 IHomeHooks* Hooks(const platform::World& world) { return world.parts().Get<IHomeHooks>(); }
 

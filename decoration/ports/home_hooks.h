@@ -40,8 +40,8 @@ class IHomeHooks {
   virtual void PanelClosed(int panelType) = 0;
 
   // --- the room view ---------------------------------------------------------------------
-  // Closes (false) or opens (true) the curtain.
-  virtual void ShowAnimationChangeRoom(bool open) = 0;
+  // Closes the curtain before a change of room, over the loading background when asked.
+  virtual void ShowAnimationChangeRoom(bool showBackgroundLoading) = 0;
   // Shows that room behind the closed curtain, then opens it.
   virtual void InitRoom(int house, int room) = 0;
   // True while the player looks at the room (not the board); nullopt when there is no room view.

@@ -234,6 +234,8 @@ void DecoController::InitRoom(int House_ID, int Room_ID) {
   if (!manager) {
     Log::Error("InitRoom: no bundle manager");
     HideAnimationChangeRoom();
+    // The load is over, without a room: whoever waits for it goes on.
+    IsFinishLoadRoom = true;
     return;
   }
   if (roomID == kFirstRoomID) {

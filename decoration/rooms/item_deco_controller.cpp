@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/app/audio_controller.h"
-#include "core/app/language.h"
+#include "core/ports/translations.h"
 #include "core/app/resource_helper.h"
 #include "decoration/bundles/loaded_bundle.h"
 #include "decoration/mask_wipe.h"
@@ -154,7 +154,7 @@ void ItemDecoController::SetUpData(std::shared_ptr<const FurnitureItem> item) {
       }
     }
     gameObject().SetActive(true);
-    if (platform::Text* name = txtNmae.get()) name->SetText(Language::Of(world()).GetKey("NAME_" + ID));
+    if (platform::Text* name = txtNmae.get()) name->SetText(GameText(world(), "NAME_" + ID));
     const KeyValue cost = furnitureItem ? furnitureItem->UnlockCost : KeyValue{};
     Show(goCoin, ParsesTo(cost.Key, 0));
     Show(goGem, ParsesTo(cost.Key, 1));
@@ -252,7 +252,7 @@ void ItemDecoController::OnBtnUnlockClick() {
   }
   idcState = ItemDecoControllerState::unlockPanel;
   PlayState(aniPanelUnlock, "PanelUnlockOn");
-  if (platform::Text* name = txtNmae.get()) name->SetText(Language::Of(world()).GetKey("NAME_" + ID));
+  if (platform::Text* name = txtNmae.get()) name->SetText(GameText(world(), "NAME_" + ID));
 }
 
 void ItemDecoController::ShowPanelSelectItem() {
@@ -295,7 +295,7 @@ void ItemDecoController::ShowPanelSelectItem() {
   }
   if (GameObject* picker = goPanelSelectItem.get()) {
     if (GameObject* title = picker->Find("Title/Label")) {
-      if (auto* text = title->GetComponent<platform::Text>()) text->SetText(Language::Of(world()).GetKey("NAME_" + ID));
+      if (auto* text = title->GetComponent<platform::Text>()) text->SetText(GameText(world(), "NAME_" + ID));
     }
   }
   Show(goPanelSelectItem, true);
@@ -314,7 +314,7 @@ void ItemDecoController::OnPSIItemCLick(int Index) {
   if (!listed) {
     if (view) {
       if (IRoomShell* shell = view->shell()) {
-        shell->ShowInGameNotification(Language::Of(world()).GetKey("txt_item_decor_not_unlock"));
+        shell->ShowInGameNotification(GameText(world(), "txt_item_decor_not_unlock"));
       }
     }
     return;

@@ -160,9 +160,18 @@ UIController& BuildHomeHud(GameObject& canvas, HudServices services) {
   seasonLocked.gameObject().SetActive(false);
   sale.gameObject().SetActive(false);
 
-  // The column at the right and the top right hold buttons of later panels.
+  // The column at the right: the house selection (later panels add their buttons under it).
   GameObject& column = Group(root, "ButtonRight", {440.0, -300.0}, {200.0, 400.0});
   display.AniButtonRight = AddMenu(column, "BtnRightIn", "BtnRightOut", {300.0, 0.0});
+  display.btnHouse = RoundButton(column, "goBtnHouse", {0.0, 280.0}, IconSprite{"house", std::nullopt, "\xF0\x9F\x8F\xA1"},
+                                 "Houses", theme::colors::kSecondary);
+
+  // The level pill as a whole is the level button: a clear hit area over it.
+  if (GameObject* levelBar = widgets.goExp ? widgets.goExp->parent() : nullptr) {
+    GameObject& hit = theme::Stretch(*levelBar, "BtnLevel");
+    theme::Fill(hit, platform::Color::Clear());
+    display.btnLevel = hit.AddComponent<platform::Button>();
+  }
   GameObject& topRight = Group(root, "TopRight", {400.0, 700.0}, {200.0, 120.0});
   display.AniTopRight = AddMenu(topRight, "TopLeftOn", "TopLeftOff", {300.0, 0.0});
 

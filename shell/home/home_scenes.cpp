@@ -15,7 +15,11 @@
 #include "core/app/audio_controller.h"
 #include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
+#include "decoration/houses/room_popups.h"
+#include "decoration/houses/select_house.h"
+#include "decoration/levels/level_panel.h"
 #include "decoration/rooms/deco_controller.h"
+#include "decoration/tasks/task_panel.h"
 #include "core/data/data_controller.h"
 #include "core/services/cloud_service_controller.h"
 #include "core/time/global_timer.h"
@@ -31,6 +35,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "shell/home/home_hud_builder.h"
+#include "shell/home/home_panels.h"
 #include "shell/home/ui_controller.h"
 #include "shell/uikit/theme.h"
 
@@ -115,9 +120,14 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
                             },
                         });
   board_look::Install(catalogue);
+  catalogue.pfNewRoom = NewRoomTemplate();
+  catalogue.pfNewApartment = NewApartmentTemplate();
   auto& pool = world.CreateGameObject("SmartPool").AddComponent<hollern::tools::SmartPool>();
 
   GameObject& canvas = platform::CreateCanvasRoot(world, "Canvas");
+  // The task panel is filled from the start, even while hidden, so the board can ask it to
+  // check its red dots from its first item on.
+  TaskPanelController& taskPanel = BuildTaskPanel(canvas);
 
   // The board view, hidden until the play button opens it.
   GameObject& view = theme::Stretch(canvas, "goGamePlay");
@@ -128,7 +138,7 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
   if (data && clock) {
     mainBoard = &canvas.CreateChild("GamePlayController")
                      .AddComponent<GamePlayController>(BoardServices{*data, *clock, services.random, services.guids,
-                                                                     catalogue, pool, services.taskPanel,
+                                                                     catalogue, pool, taskPanel,
                                                                      services.tutorial, AudioController::Instance(world)});
     board_look::BuildBoardView(view, *mainBoard, {540.0, 905.0});
     mainBoard->goGamePlay = view;
@@ -141,11 +151,10 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
   GameObject& queue = theme::Place(view, "tfInQueue", {-400.0, 690.0}, {130.0, 130.0});
   platform::Button& back =
       theme::MakeButton(view, "BtnBack2Decor", {330.0, 690.0}, {300.0, 110.0}, "Home", theme::ButtonStyle::Secondary);
-  // The task panel opens from here once it exists.
-  GameObject& task = theme::Place(view, "goBtnTask", {-200.0, 690.0}, {130.0, 130.0});
-  theme::Fill(task, theme::colors::kSecondary, 70.0).SetRaycastTarget(false);
-  Emoji(theme::Place(task, "Icon", {0.0, 0.0}, {90.0, 90.0}), "\xF0\x9F\x93\x8B");  // clipboard
-  task.SetActive(false);
+  platform::Button& taskButton =
+      theme::MakeButton(view, "goBtnTask", {-230.0, 690.0}, {150.0, 130.0}, "", theme::ButtonStyle::Secondary);
+  GameObject& task = taskButton.gameObject();
+  Emoji(theme::Place(task, "Icon", {0.0, 4.0}, {90.0, 90.0}), "\xF0\x9F\x93\x8B");  // clipboard
   if (mainBoard) {
     mainBoard->goBtnTask = task;
     // The board's side panels: the information bar under the board, the chain list and the
@@ -178,6 +187,21 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
     hud.tfInQueue = queue;
     if (mainBoard) hud.board = *mainBoard;
     back.onClick.Add(hud, [&hud] { hud.OnBtnBack2DecorClick(); });
+
+    // The panels over the room and the board, answering the display and each other.
+    auto& panels = hud.gameObject().AddComponent<HomePanels>(services.tutorial);
+    panels.display = hud;
+    panels.taskPanel = taskPanel;
+    panels.levelPanel = BuildLevelPanel(canvas);
+    panels.rewardPanel = BuildRewardPanel(canvas);
+    panels.selectHouse = BuildSelectHouse(canvas);
+    for (platform::Button* button : {hud.goBtnTask ? hud.goBtnTask->GetComponent<platform::Button>() : nullptr, &taskButton}) {
+      if (button) button->onClick.Add(panels, [&panels] { panels.OnBtnTaskClick(); });
+    }
+    if (platform::Button* level = hud.btnLevel.get()) level->onClick.Add(panels, [&panels] { panels.OnBtnLevelCLick(); });
+    if (platform::Button* houses = hud.btnHouse.get()) houses->onClick.Add(panels, [&panels] { panels.OnBtnHouseClick(); });
+  } else {
+    taskButton.gameObject().SetActive(false);
   }
   view.SetActive(false);
 }

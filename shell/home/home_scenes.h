@@ -17,7 +17,6 @@ class Scene;
 
 class IBoardTutorial;
 class IRewardedAds;
-class ITaskNotification;
 
 namespace shell {
 
@@ -31,7 +30,6 @@ class LoginController final : public platform::Component {
 struct HomeSceneServices {
   platform::IRandom& random;
   platform::IGuidSource& guids;
-  ITaskNotification& taskPanel;
   IBoardTutorial& tutorial;
   IRewardedAds& ads;
 };

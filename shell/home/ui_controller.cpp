@@ -6,6 +6,7 @@
 #include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
 #include "core/data/deco_ids.h"
+#include "core/services/database_controller.h"
 #include "core/tools/smart_pool.h"
 #include "decoration/item_done_task_controller.h"
 #include "decoration/rooms/deco_controller.h"
@@ -13,12 +14,14 @@
 #include "decoration/rooms/item_deco_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_animation.h"
+#include "platform/base/ipreferences.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "shell/panels/account_panels.h"
 #include "shell/panels/base_panel.h"
 
 namespace lumidell::shell {
@@ -76,7 +79,21 @@ void UIController::Start() {
   ShowCatalogueIcon(goGem, catalogue.IconGem);
   ShowCatalogueIcon(goEnergy, catalogue.IconEnergy);
   ShowCatalogueIcon(goExp, catalogue.IconEXP);
+  (void)StartCoroutine(WaitForRoomThenSetUp());
+}
+
+platform::Routine UIController::WaitForRoomThenSetUp() {
+  co_await platform::WaitForSeconds{kStartWait};
+  // The counters and the task rows are filled once the room is there; a scene without a room
+  // view (the board alone) fills them at once.
+  while (true) {
+    const DecoController* view = deco();
+    if (!view || view->IsFinishLoadRoom) break;
+    co_await platform::NextFrame{};
+  }
   SetUpUI();
+  // A player who logged in on an earlier run is signed in again without a prompt.
+  if (DatabaseController* cloud = DatabaseController::Instance(world())) cloud->CheckSilentLogin();
 }
 
 DecoController* UIController::deco() const { return DecoController::Instance(world()); }
@@ -190,9 +207,12 @@ void UIController::RunCallbackAction() {
   DecoController* view = deco();
   if (!view) return;
   const std::string action = view->CallbackAction;
-  // The first-start steps (tutorials, the login reward, the starter offer) come with their own
-  // panels; until then an opening with nothing pending does nothing.
-  if (action.empty()) return;
+  if (action.empty()) {
+    // Nothing pending: the first-start steps. The tutorials and the starter offer come with
+    // their own drivers; the login reward is offered once to a player logged in with an account.
+    ShowLoginRewardOnce();
+    return;
+  }
   view->CallbackAction.clear();
   if (action == "FinishTask") {
     if (DoneTask) DoFinishTask();
@@ -203,6 +223,17 @@ void UIController::RunCallbackAction() {
   } else if (action == "FinishTask_NewApartment") {
     if (ITaskFinishPanels* p = panels()) p->ShowNewApartment(view->CurrentSelectedHouse);
   }
+}
+
+void UIController::ShowLoginRewardOnce() {
+  DataController& data = services().data;
+  if (!data.HasLoadedData() || data.GetGameData().hasClaimLoginReward != 0) return;
+  const auto* preferences = world().services().Get<platform::IPreferences>();
+  if (!preferences || !preferences->HasKey(DatabaseController::LOGIN_TYPE) || preferences->GetInt(DatabaseController::LOGIN_TYPE, 0) != 1) return;
+  // One panel at a time: the curtain opens many times before the player answers it. The panel
+  // itself pays only while the record says it was not claimed.
+  if (loginReward_) return;
+  loginReward_ = BuildLoginReward(gameObject()).gameObject();
 }
 
 // --- room and board ------------------------------------------------------------------------------
@@ -355,8 +386,8 @@ void UIController::DoFinishTask() {
     OnDoneTaskFinishFly(chain_);
     return;
   }
-  DecoController* view = deco();
-  GameObject* layer = view ? view->Canvas.get() : nullptr;
+  // The icons fly on the display's own layer, over its counters and menus.
+  GameObject* layer = &gameObject();
   const GameObject* from = goBtnPlay.get();
   const std::shared_ptr<Chain> chain = chain_;
   const platform::WeakRef<UIController> self(*this);

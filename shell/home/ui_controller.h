@@ -28,6 +28,7 @@ namespace lumidell {
 
 namespace platform {
 class Animator;
+class Button;
 class SkeletonAnimation;
 class Text;
 }  // namespace platform
@@ -57,6 +58,8 @@ class UIController final : public UIMainController, public IBoardDisplay, public
   static constexpr double kSwitchDelay = 0.7;        // real time
   static constexpr double kSameRoomFinishDelay = 0.2;  // real time
   static constexpr int kScoreFinishable = 999;
+  // The display fills itself this long after it starts, once the room has loaded.
+  static constexpr double kStartWait = 0.1;  // scaled time
 
   explicit UIController(HudServices services);
   ~UIController() override;
@@ -76,6 +79,9 @@ class UIController final : public UIMainController, public IBoardDisplay, public
   platform::WeakRef<platform::Text> txtEventTimer;
   platform::WeakRef<platform::Text> txtCountDownEndSSEvent, txtCountDownSaleEvent;
   platform::WeakRef<GamePlayController> board;
+  // The level counter as a whole opens the level panel; the house button the house selection.
+  platform::WeakRef<platform::Button> btnLevel;
+  platform::WeakRef<platform::Button> btnHouse;
 
   // The task whose finish chain runs; none outside a chain.
   std::optional<GameTask> DoneTask;
@@ -151,6 +157,8 @@ class UIController final : public UIMainController, public IBoardDisplay, public
   struct Chain;
 
   platform::Routine OpenCurtain();
+  platform::Routine WaitForRoomThenSetUp();
+  void ShowLoginRewardOnce();
   void RunCallbackAction();
   void ChangeRoom(int house, int room);
   void OnDoneTaskFinishFly(std::shared_ptr<Chain> chain);
@@ -162,6 +170,7 @@ class UIController final : public UIMainController, public IBoardDisplay, public
   void Play(const platform::WeakRef<platform::Animator>& animator, const char* state);
 
   std::shared_ptr<Chain> chain_;
+  platform::WeakRef<platform::GameObject> loginReward_;
   // Panels opened over the room by the room view; the stack of the panel convention takes them
   // over once the home scene's panels come.
   platform::PartPlug boardPlug_;

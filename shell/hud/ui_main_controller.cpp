@@ -247,30 +247,24 @@ platform::Status UIMainController::SpawnReward(const std::string& rewardID, cons
   const ResourceHelper& tables = services_.resources;
   const std::vector<int>* table = nullptr;
   void (DataController::*grant)(int, bool) = nullptr;
-  std::function<void(UIMainController&)> landed;
   switch (id->chain) {
     case kChainGold:
       table = &tables.GoldItem;
       grant = &DataController::AddGold;
-      landed = [](UIMainController& d) { d.SetTextGold(); };
       break;
     case kChainEnergy:
       table = &tables.EnergyItem;
       grant = &DataController::AddEnergy;
-      landed = [](UIMainController& d) { d.SetTextEnergy(); };
       break;
     case kChainGem:
       table = &tables.GemItem;
       grant = &DataController::AddGem;
-      landed = [](UIMainController& d) { d.SetTextGem(); };
       break;
     case kChainExp:
       table = &tables.ExpItem;
       grant = &DataController::AddEXP;
-      landed = [](UIMainController& d) { d.UpdateEXP(true); };
       break;
     default:
-      landed = [](UIMainController& d) { d.SpawnRewardInQueue(); };
       break;
   }
   if (table) {
@@ -283,7 +277,31 @@ platform::Status UIMainController::SpawnReward(const std::string& rewardID, cons
   } else {
     data.AddItemInQueue(std::make_shared<IngameItemData>(rewardID, nullptr, services_.guids), false);
   }
+  return FlyGrantedReward(rewardID, spawnPosition, ajustSpawnPos);
+}
 
+platform::Status UIMainController::FlyGrantedReward(const std::string& rewardID, const GameObject& spawnPosition,
+                                                    bool ajustSpawnPos) {
+  const std::optional<ItemIdParts> id = ParseItemId(rewardID);
+  if (!id) return Refused("reward id \"" + rewardID + "\" is not three numbers; nothing shown");
+  std::function<void(UIMainController&)> landed;
+  switch (id->chain) {
+    case kChainGold:
+      landed = [](UIMainController& d) { d.SetTextGold(); };
+      break;
+    case kChainEnergy:
+      landed = [](UIMainController& d) { d.SetTextEnergy(); };
+      break;
+    case kChainGem:
+      landed = [](UIMainController& d) { d.SetTextGem(); };
+      break;
+    case kChainExp:
+      landed = [](UIMainController& d) { d.UpdateEXP(true); };
+      break;
+    default:
+      landed = [](UIMainController& d) { d.SpawnRewardInQueue(); };
+      break;
+  }
   std::function<void()> onLanded = WhileAlive(std::move(landed));
   GameObject* icon = SpawnIcon(spawnPosition);
   if (!icon) {

@@ -109,6 +109,10 @@ class UIMainController : public platform::Component, public IEventDisplay {
   virtual void SpawnTaskReward(const GameTask& gameTask);
   platform::Status SpawnReward(const std::string& rewardID, const platform::GameObject& spawnPosition,
                                bool ajustSpawnPos) override;
+  // The flight of a reward already granted (by a panel that pays before it shows): the icon
+  // flies to its counter, which shows the record's value when it lands.
+  platform::Status FlyGrantedReward(const std::string& rewardID, const platform::GameObject& spawnPosition,
+                                    bool ajustSpawnPos);
   // The board shows the items just queued.
   virtual void SpawnRewardInQueue();
   // 20 the coin, 22 the energy, 35 the gem, 36 the EXP icon, anything else the queue button.

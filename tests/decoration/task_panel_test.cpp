@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "board/display_item.h"
-#include "core/app/language.h"
+#include "core/app/table_translations.h"
 #include "decoration/bundles/bundlewick.h"
 #include "decoration/tasks/task_panel.h"
 #include "platform/base/random.h"
@@ -118,7 +118,8 @@ TEST(TaskPanelTest, RoomTaskRowsAreGatedByTheRequiredLevel) {
                         Case{9, true, true, false, "Everything is ready to open a new room!"}}) {
     testing::PanelRig rig;
     rig.world.services().Set<platform::IAssetSource>(&assets.value());
-    Language::Of(rig.world).LoadLanguageFile(Languages::en);
+    TableTranslations english(assets.value());
+    platform::PartPlug texts = rig.world.parts().Plug<ITranslations>(english);
     TaskPanelController& panel = BuildTaskPanel(*rig.canvas);
     auto task = MakeTask("0_4_1", {{"2", "3"}, {"2", "8"}}, {}, 4);
     task->NewRoomID = "CH0_ROOM1";

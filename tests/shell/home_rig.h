@@ -65,7 +65,8 @@ class UIControllerTest : public EngineFirst, public roomtest::RoomRig {
                                                     .random = random,
                                                     .guids = data.guids});
     panelsPlug = world.parts().Plug<shell::ITaskFinishPanels>(panels);
-    Frames(2);
+    // The display fills itself a moment after it starts.
+    Seconds(shell::UIController::kStartWait + 0.05);
 
     // The first task: two A and a B for the first slot's first style, paid with coins.
     auto task = MakeTask("0_1_1", {{"0", "0"}}, {{"A", "2"}, {"B", "1"}});

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/base/log.h"
+#include "shell/panels/account_panels.h"
 #include "tests/shell/home_rig.h"
 
 namespace lumidell {
@@ -167,6 +169,55 @@ TEST_F(UIControllerTest, TheOpeningCurtainRunsThePendingStep) {
   }
   RunChain();
   EXPECT_TRUE(Done());
+}
+
+// The login reward is offered when the curtain opens with nothing pending, to a logged-in
+// player who has not had it; however often the curtain opens, one panel, paid once.
+TEST_F(UIControllerTest, AnOpeningWithNothingPendingOffersTheLoginRewardOnce) {
+  world.services().Set<platform::IPreferences>(&preferences);
+  dataController->LoadData();
+  ASSERT_TRUE(dataController->HasLoadedData());
+  const auto rewardPanels = [&] {
+    int shown = 0;
+    for (shell::LoginPanelController* panel : world.FindObjectsOfType<shell::LoginPanelController>()) {
+      if (panel->gameObject().name() == "LoginReward") ++shown;
+    }
+    return shown;
+  };
+  const auto openCurtain = [&] {
+    hud->ShowRideau(false);
+    hud->HideRideau();
+    Seconds(UIController::kCurtainOpenWait + UIController::kCurtainOffWait + 0.1);
+  };
+  struct Case {
+    std::optional<int> loginType;
+    int claimed;
+    int panels;
+  };
+  for (const Case& c : {Case{std::nullopt, 0, 0}, Case{3, 0, 0}, Case{1, 1, 0}, Case{1, 0, 1}}) {
+    SCOPED_TRACE(c.loginType.value_or(-1));
+    if (c.loginType) {
+      preferences.SetInt("LOGIN_TYPE", *c.loginType);
+    } else {
+      preferences.DeleteKey("LOGIN_TYPE");
+    }
+    Game().hasClaimLoginReward = c.claimed;
+    for (int i = 0; i < 3; ++i) openCurtain();
+    EXPECT_EQ(rewardPanels(), c.panels);
+  }
+  const int energy = Game().Energy;
+  const int gems = Game().Gem;
+  shell::LoginPanelController* panel = world.FindObjectOfType<shell::LoginPanelController>();
+  ASSERT_NE(panel, nullptr);
+  panel->OnClickClaim();
+  panel->OnClickClaim();
+  EXPECT_EQ(Game().Energy, energy + 100);
+  EXPECT_EQ(Game().Gem, gems + 50);
+  EXPECT_EQ(Game().hasClaimLoginReward, 1);
+  Seconds(1.0);
+  openCurtain();
+  EXPECT_EQ(rewardPanels(), 0) << "claimed: never offered again";
+  world.services().Remove<platform::IPreferences>();
 }
 
 TEST_F(UIControllerTest, PlayOpensTheBoardBehindTheCurtainAndMenusFollowTheFurnitureMode) {

@@ -1,0 +1,172 @@
+#include "shell/home/home_panels.h"
+
+#include <utility>
+
+#include "board/game_play_controller.h"
+#include "board/ports/board_hooks.h"
+#include "core/app/resource_helper.h"
+#include "core/services/database_controller.h"
+#include "decoration/houses/room_popups.h"
+#include "decoration/houses/select_house.h"
+#include "decoration/levels/level_panel.h"
+#include "decoration/rooms/deco_controller.h"
+#include "decoration/rooms/deco_room_controller.h"
+#include "decoration/tasks/task_panel.h"
+#include "platform/base/log.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "shell/panels/account_panels.h"
+#include "shell/panels/base_panel.h"
+
+namespace lumidell::shell {
+
+using platform::GameObject;
+using platform::Log;
+
+namespace {
+
+// The house selection is not a BasePanel (it lives below the shell): the stack holds a stand-in
+// on its object, which goes with it.
+BasePanel& StackEntry(GameObject& object) {
+  if (auto* entry = object.GetComponent<BasePanel>()) return *entry;
+  return object.AddComponent<BasePanel>();
+}
+
+// A copy of a pop-up template under the display's layer, so it shows over the counters.
+template <typename Popup>
+Popup* SpawnPopup(platform::World& world, UIController* display, const TemplateRef& popup, const char* name) {
+  if (!display || !popup) {
+    Log::Warning(std::string("HomePanels: no display or no template to show ") + name + " with");
+    return nullptr;
+  }
+  GameObject& copy = popup->Instantiate(world, &display->gameObject(), name);
+  auto* controller = copy.GetComponent<Popup>();
+  if (!controller) {
+    Log::Error(std::string("HomePanels: the ") + name + " template has no controller");
+    world.Destroy(copy);
+  }
+  return controller;
+}
+
+}  // namespace
+
+void HomePanels::Awake() {
+  hooksPlug_ = world().parts().Plug<IHomeHooks>(*this);
+  panelsPlug_ = world().parts().Plug<ITaskFinishPanels>(*this);
+}
+
+// --- buttons -------------------------------------------------------------------------------------
+
+void HomePanels::OnBtnTaskClick() {
+  if (TaskPanelController* panel = taskPanel.get()) panel->OnShow();
+}
+
+void HomePanels::OnBtnLevelCLick() {
+  if (PanelLevelController* panel = levelPanel.get()) panel->OnShow();
+}
+
+void HomePanels::OnBtnHouseClick() {
+  if (SelectHouseController* screen = selectHouse.get()) screen->OnShow();
+}
+
+void HomePanels::ShowReward(std::vector<KeyValue> rewards, bool immediatelyClaimed) {
+  if (RewardPanelController* panel = rewardPanel.get()) panel->OnShow(std::move(rewards), immediatelyClaimed);
+}
+
+// --- the finish chain's panels ---------------------------------------------------------------------
+
+void HomePanels::SetUpData() {
+  if (TaskPanelController* panel = taskPanel.get()) panel->SetUpData();
+}
+
+void HomePanels::ShowNewRoom(const std::string& roomID) {
+  const ResourceHelper* catalogue = ResourceHelper::Instance(world());
+  if (!catalogue) return;
+  if (auto* popup = SpawnPopup<NewRoomPanel>(world(), display.get(), catalogue->pfNewRoom, "pfNewRoom")) {
+    popup->SetUpData(roomID);
+  }
+}
+
+void HomePanels::ShowNewApartment(int house) {
+  const ResourceHelper* catalogue = ResourceHelper::Instance(world());
+  if (!catalogue) return;
+  if (auto* popup = SpawnPopup<NewApartment>(world(), display.get(), catalogue->pfNewApartment, "pfNewApartment")) {
+    popup->ShowNewApartment(house);
+  }
+}
+
+// --- the hooks of the decoration panels -------------------------------------------------------------
+
+void HomePanels::OnFinishTask(const GameTask& gameTask) {
+  if (UIController* d = display.get()) (void)d->OnFinishTask(gameTask);
+}
+
+void HomePanels::OnBtnPlayClick() {
+  if (UIController* d = display.get()) d->OnBtnPlayClick();
+}
+
+void HomePanels::FlyReward(const std::string& rewardID, GameObject& from, bool scatter) {
+  if (UIController* d = display.get()) (void)d->FlyGrantedReward(rewardID, from, scatter);
+}
+
+void HomePanels::SetTextLevel() {
+  UIController* d = display.get();
+  if (!d) return;
+  d->SetTextLevel();
+  d->UpdateEXP(false);
+}
+
+void HomePanels::ShowAllMainMenuUI() {
+  if (UIController* d = display.get()) d->ShowAllMainMenuUI(false);
+}
+
+void HomePanels::HideAllMainMenuUI() {
+  if (UIController* d = display.get()) d->HideAllMainMenuUI(false);
+}
+
+void HomePanels::PanelOpened(int panelType) {
+  SelectHouseController* screen = selectHouse.get();
+  if (panelType == SelectHouseController::kPanelType && screen) {
+    StackEntry(screen->gameObject()).OnShow(static_cast<PanelType>(panelType));
+  }
+}
+
+void HomePanels::PanelClosed(int panelType) {
+  SelectHouseController* screen = selectHouse.get();
+  if (panelType == SelectHouseController::kPanelType && screen) StackEntry(screen->gameObject()).OnHide();
+}
+
+void HomePanels::ShowAnimationChangeRoom(bool showBackgroundLoading) {
+  if (DecoController* view = DecoController::Instance(world())) view->ShowAnimationChangeRoom(showBackgroundLoading);
+}
+
+void HomePanels::InitRoom(int house, int room) {
+  if (DecoController* view = DecoController::Instance(world())) view->InitRoom(house, room);
+}
+
+std::optional<bool> HomePanels::IsRoomOnScreen() const {
+  const DecoController* view = DecoController::Instance(world());
+  const DecoRoomController* shown = view ? view->dcr.get() : nullptr;
+  if (!shown) return std::nullopt;
+  return shown->gameObject().activeInHierarchy();
+}
+
+bool HomePanels::IsInGamePlay() const {
+  const UIController* d = display.get();
+  const GamePlayController* board = d ? d->board.get() : nullptr;
+  return board && board->IsInGamePlay();
+}
+
+void HomePanels::DeAcvitePassiveHand() { tutorial_.DeAcvitePassiveHand(); }
+
+bool HomePanels::OpenLoginPrompt(GameObject&) { return shell::OpenLoginPrompt(world()); }
+
+void HomePanels::LogOutSocial() {
+  if (DatabaseController* cloud = DatabaseController::Instance(world())) cloud->LogOutSocial();
+}
+
+void HomePanels::ShowInterstitial(int trigger) {
+  if (UIController* d = display.get()) d->ShowInterstitial(trigger);
+}
+
+}  // namespace lumidell::shell

@@ -1,0 +1,85 @@
+#pragma once
+// The panels of the home scene and what they ask of the display: the task panel, the level and
+// reward panels, the house selection, and the pop-ups of a new room or house. This part answers
+// the decoration panels' hooks (IHomeHooks) with the display, the room view, the board and the
+// account screens, and the display's finish chain (ITaskFinishPanels) with the task panel and the
+// pop-up templates. Both are plugged while the scene is loaded; the display reaches the panels
+// only through them, so a scene without panels still runs its chain.
+
+#include <optional>
+#include <string>
+
+#include "decoration/ports/home_hooks.h"
+#include "platform/engine/component.h"
+#include "platform/engine/part_registry.h"
+#include "platform/engine/weak_ref.h"
+#include "shell/home/ui_controller.h"
+
+namespace lumidell {
+
+class IBoardTutorial;
+class PanelLevelController;
+class RewardPanelController;
+class SelectHouseController;
+class TaskPanelController;
+
+namespace shell {
+
+class HomePanels final : public platform::Component, public IHomeHooks, public ITaskFinishPanels {
+ public:
+  explicit HomePanels(IBoardTutorial& tutorial) : tutorial_(tutorial) {}
+
+  platform::WeakRef<UIController> display;
+  platform::WeakRef<TaskPanelController> taskPanel;
+  platform::WeakRef<PanelLevelController> levelPanel;
+  platform::WeakRef<RewardPanelController> rewardPanel;
+  platform::WeakRef<SelectHouseController> selectHouse;
+
+  // The buttons of the display and of the board.
+  void OnBtnTaskClick();
+  // Unless a chain or a curtain holds the input, the level panel.
+  void OnBtnLevelCLick();
+  void OnBtnHouseClick();
+  void ShowReward(std::vector<KeyValue> rewards, bool immediatelyClaimed);
+
+  // --- ITaskFinishPanels ------------------------------------------------------------------------
+  void SetUpData() override;
+  void ShowNewRoom(const std::string& roomID) override;
+  void ShowNewApartment(int house) override;
+
+  // --- IHomeHooks -------------------------------------------------------------------------------
+  void OnFinishTask(const GameTask& gameTask) override;
+  void OnBtnPlayClick() override;
+  void FlyReward(const std::string& rewardID, platform::GameObject& from, bool scatter) override;
+  void SetTextLevel() override;
+  void ShowAllMainMenuUI() override;
+  void HideAllMainMenuUI() override;
+  void PanelOpened(int panelType) override;
+  void PanelClosed(int panelType) override;
+  void ShowAnimationChangeRoom(bool showBackgroundLoading) override;
+  void InitRoom(int house, int room) override;
+  std::optional<bool> IsRoomOnScreen() const override;
+  bool IsInGamePlay() const override;
+  // No tutorial driver yet: the lessons never start, the hint hand stays hidden.
+  bool CheckFirstMergeTutorial() override { return false; }
+  void CheckLevelUpTutorial() override {}
+  void AcvitePassiveHand() override {}
+  void DeAcvitePassiveHand() override;
+  void DoPassvieTutorial() override {}
+  void OnOpenRateUs() override {}
+  bool OpenLoginPrompt(platform::GameObject& parent) override;
+  void LogOutSocial() override;
+  void ShowInterstitial(int trigger) override;
+
+ protected:
+  // Plugged on waking, before any display's start asks for the task rows.
+  void Awake() override;
+
+ private:
+  IBoardTutorial& tutorial_;
+  platform::PartPlug hooksPlug_;
+  platform::PartPlug panelsPlug_;
+};
+
+}  // namespace shell
+}  // namespace lumidell
