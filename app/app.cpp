@@ -98,7 +98,10 @@ platform::Status App::Init() {
 }
 
 int App::Run() {
-  platform::MainLoop loop = stepped() ? platform::MainLoop(*world_, steppedClock_) : platform::MainLoop(*world_);
+  // The bot's device draws fewer frames a second: its gestures wait for the same animations in
+  // fewer frames, and every timer of the game still reads the time that passed.
+  const double step = options_.bot ? kBotFrameSeconds : 1.0 / 60.0;
+  platform::MainLoop loop = stepped() ? platform::MainLoop(*world_, steppedClock_, step) : platform::MainLoop(*world_);
   const platform::IMonotonicClock& clock = world_->time().clock();
   const double start = clock.Now();
   long frames = 0;

@@ -36,6 +36,9 @@ namespace lumidell::app {
 
 class App final : public platform::IRunControl {
  public:
+  // The frame of a --bot run, in game seconds.
+  static constexpr double kBotFrameSeconds = 1.0 / 15.0;
+
   explicit App(Options options);
   ~App() override;
   App(const App&) = delete;

@@ -35,12 +35,14 @@ namespace {
 
 // Game seconds the bot leaves the screen alone after each kind of gesture, so that what it set
 // moving (a drop's flight, a merge, a panel opening) has landed before it looks again.
-constexpr double kAfterTap = 0.35;
-constexpr double kAfterMerge = 0.5;
+constexpr double kAfterTap = 0.1;
+constexpr double kAfterMerge = 0.15;
 constexpr double kAfterButton = 1.0;
 constexpr double kAfterScreenChange = 2.5;
 constexpr double kAfterFinish = 2.0;
 constexpr int kSelectFrames = 3;
+// How long a finish chain may take before the bot looks at the task again.
+constexpr double kFinishSeconds = 12.0;
 // Screen steps that find nothing to press, one after the other, before the bot gives up.
 constexpr int kMaxMisses = 25;
 
@@ -146,7 +148,8 @@ void BotDriver::RunEnded() {
     finished_ = true;
     outcome_ = "the run was ended from outside";
   }
-  if (DataController* data = DataController::Instance(world_); data && data->HasLoadedData() && !room_.empty()) {
+  if (DataController* data = DataController::Instance(world_); data && data->HasLoadedData() && !room_.empty() &&
+                                                                !record_.HouseEntered) {
     RoomFigures& figures = record_.Room(room_);
     figures.Seconds += calendar_.Seconds() - roomClockMark_;
     figures.Level = data->Level();
@@ -172,7 +175,14 @@ bool BotDriver::Idle() const {
   for (const DropItemFly* flight : world_.FindObjectsOfType<DropItemFly>()) {
     if (flight->isFlying()) return false;
   }
-  if (const BoardController* board = BoardOnScreen(); board && board->CurrentMoveItem) return false;
+  const BoardController* board = BoardOnScreen();
+  if (!board) return true;
+  if (board->CurrentMoveItem) return false;
+  // An item still travelling to its cell (a drop, a merge, a swap) is not under its cell yet.
+  for (IItem* item : board->LiveItems()) {
+    const platform::Vec3 offset = item->GetTransform().localPosition();
+    if (std::abs(offset.x) > 0.5 || std::abs(offset.y) > 0.5) return false;
+  }
   return true;
 }
 
@@ -246,7 +256,7 @@ GameSnapshot BotDriver::Snapshot(DataController& data, BoardController* board) {
 
 // --- one step -------------------------------------------------------------------------------
 
-void BotDriver::CountLastAction(DataController& data, BoardController* board) {
+void BotDriver::CountLastAction(DataController& data) {
   if (pendingTap_) {
     const PendingTap tap = *pendingTap_;
     pendingTap_.reset();
@@ -268,7 +278,6 @@ void BotDriver::CountLastAction(DataController& data, BoardController* board) {
       }
     }
   }
-  (void)board;
 }
 
 void BotDriver::Step() {
@@ -297,19 +306,26 @@ void BotDriver::Step() {
     return;
   }
   BoardController* board = BoardOnScreen();
-  CountLastAction(*data, board);
+  CountLastAction(*data);
 
-  // The game time since the last step goes to the room being furnished.
-  const std::string before = room_;
-  CurrentRoom(*data);
-  if (!before.empty() || !room_.empty()) {
-    RoomFigures& figures = record_.Room(before.empty() ? room_ : before);
+  // The game time since the last step goes to the room that was being furnished; the room
+  // changes when the first task of the next one opens.
+  if (!room_.empty()) {
+    RoomFigures& figures = record_.Room(room_);
     figures.Seconds += calendar_.Seconds() - roomClockMark_;
     figures.Level = data->Level();
   }
   roomClockMark_ = calendar_.Seconds();
-  if (!room_.empty()) record_.Room(room_).Level = data->Level();
 
+  // A finish chain runs for a few seconds (curtain, flights, room switch) before the task is in
+  // the record; the task panel would offer the same finish again meanwhile.
+  if (finishing_) {
+    if (!data->IsDoneTask(finishing_->task) && world_.time().clock().Now() - finishing_->since < kFinishSeconds) {
+      WaitFor(kAfterTap);
+      return;
+    }
+    finishing_.reset();
+  }
   const std::size_t done = data->GetGameData().DoneTasks.size();
   if (done != doneTasks_) {
     doneTasks_ = done;
@@ -325,9 +341,11 @@ void BotDriver::Step() {
     }
   }
   if (HouseEntered(*data)) {
+    record_.HouseEntered = true;
     Finish(0, "house " + std::to_string(data->GetGameData().CurrentSelectedHouse) + " entered");
     return;
   }
+  CurrentRoom(*data);
   if (limits_.actions && actions_ >= *limits_.actions) {
     Finish(0, "the limit of " + std::to_string(*limits_.actions) + " actions was reached");
     return;
@@ -358,7 +376,9 @@ bool BotDriver::TapObject(const GameObject& go) {
 
 bool BotDriver::TapObject(const std::string& name) {
   GameObject* go = Active(name);
-  return go && TapObject(*go);
+  if (!go) return false;
+  Log::Info("Bot: press " + name);
+  return TapObject(*go);
 }
 
 bool BotDriver::TapCell(BoardController& board, Point cell) {
@@ -407,14 +427,13 @@ bool BotDriver::FinishTask(const std::string& taskID) {
     GameObject* finish = row->BtnFinish.get();
     if (!finish || !finish->activeInHierarchy()) continue;
     TapObject(*finish);
+    finishing_ = Finishing{taskID, world_.time().clock().Now()};
     WaitFor(kAfterFinish);
     return true;
   }
-  // The panel shows no finish for it (yet): close it and look again after the next action.
-  if (panelOpen) {
-    CloseOpenPanel();
-    return false;
-  }
+  // Another panel is in the way, or the task panel shows no finish for it (yet): close it and
+  // look again after the next action.
+  if (CloseOpenPanel()) return !panelOpen;
   if (!TapObject("goBtnTask")) return false;
   WaitFor(kAfterButton);
   return true;
@@ -427,11 +446,10 @@ bool BotDriver::ClaimLevel() {
     followUp_ = [this] { CloseOpenPanel(); };
     return true;
   }
-  if (TapObject("BtnLevel")) {
-    WaitFor(kAfterButton);
-    return true;
-  }
-  return BoardOnScreen() && ShowHome();
+  if (CloseOpenPanel()) return true;
+  if (!TapObject("BtnLevel")) return false;
+  WaitFor(kAfterButton);
+  return true;
 }
 
 void BotDriver::JumpClock(double seconds) {
@@ -445,6 +463,7 @@ void BotDriver::JumpClock(double seconds) {
 
 void BotDriver::Do(const Action& action, DataController& data, BoardController* board) {
   bool acted = true;
+  Log::Info(std::string("Bot: ") + KindName(action.kind) + ": " + action.why);
   switch (action.kind) {
     case ActionKind::Stuck:
       Finish(kStuck, "stuck on task " + action.task + ": " + action.why);
@@ -563,7 +582,7 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
       }
   }
   ++actions_;
-  record_.Room(room_.empty() ? std::string("CH0_ROOM0") : room_).Actions += 1;
+  if (!room_.empty()) record_.Room(room_).Actions += 1;
   if (acted) {
     misses_ = 0;
   } else if (++misses_ > kMaxMisses) {

@@ -93,7 +93,7 @@ class BotDriver {
   bool ClaimLevel();
   bool CloseOpenPanel();
   void JumpClock(double seconds);
-  void CountLastAction(DataController& data, BoardController* board);
+  void CountLastAction(DataController& data);
 
   platform::World& world_;
   platform::Input& input_;
@@ -128,6 +128,11 @@ class BotDriver {
     std::string result;
   };
   std::optional<PendingMerge> pendingMerge_;
+  struct Finishing {
+    std::string task;
+    double since = 0;  // world clock
+  };
+  std::optional<Finishing> finishing_;
 
   bool finished_ = false;
   int exitCode_ = 0;

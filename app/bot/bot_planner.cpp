@@ -240,6 +240,10 @@ class Planner {
       return a;
     }
     if (auto opening = ChestOpeningWait()) return *opening;
+    // What the tasks need may be waiting in the queue or the inventory for a free cell.
+    const bool waitingOutside = game_.queued > 0 || std::any_of(game_.inventory.begin(), game_.inventory.end(),
+                                                                 [this](const std::string& id) { return Wanted(id); });
+    if (waitingOutside && freeCells_ <= kRoomToTap && !game_.tasks.empty()) return MakeRoom(game_.tasks.front());
     Action stuck = Make(ActionKind::Stuck, "nothing on the board can make what the tasks need");
     stuck.task = StuckTask();
     return stuck;

@@ -1,0 +1,214 @@
+// The bot's choices on small boards: what comes first, which producer it taps, that it never
+// merges away what a task needs, how it makes room, and when it waits or gives up.
+
+#include "app/bot/bot_planner.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lumidell::app::bot {
+namespace {
+
+std::shared_ptr<ItemDataBase> Item(const std::string& id, int type, const std::string& next,
+                                   std::vector<KeyValue> drops = {}) {
+  auto d = std::make_shared<ItemDataBase>();
+  d->ID = id;
+  d->ItemType = type;
+  d->MergeID = next;
+  if (!drops.empty()) {
+    d->DropItem = std::move(drops);
+    d->NumberDropPerStack = 4;
+    d->MaxStack = 4;
+    d->StackRecharge = 180;
+  }
+  return d;
+}
+
+// Two product chains of three levels (candles 3, rags 4; fruit 5), two producers (the toolbox
+// drops candles and rags, the pantry fruit), a coin and a closed parcel.
+class BotPlannerTest : public ::testing::Test {
+ protected:
+  BotPlannerTest() {
+    for (int chain : {3, 4, 5}) {
+      const std::string c = std::to_string(chain);
+      Add(Item(c + "_1_1", 1, c + "_1_2"));
+      Add(Item(c + "_1_2", 1, c + "_1_3"));
+      Add(Item(c + "_1_3", 1, ""));
+    }
+    Add(Item("1_2_4", 2, "1_2_5", {{"3_1_1", "40"}, {"3_1_2", "10"}, {"4_1_1", "40"}, {"4_1_2", "10"}}));
+    Add(Item("2_2_1", 2, "2_2_2", {{"5_1_1", "80"}, {"5_1_2", "20"}}));
+    Add(Item("20_4_1", 4, "20_4_2"));
+    Add(Item("23_6_1", 6, "0", {{"20_4_1", "100"}}));
+    game.energy = 50;
+    game.now = 1000.0;
+    game.define = [this](std::string_view id) -> const ItemDataBase* {
+      auto it = items.find(std::string(id));
+      return it == items.end() ? nullptr : it->second.get();
+    };
+  }
+
+  void Add(std::shared_ptr<ItemDataBase> d) { items[*d->ID] = std::move(d); }
+  void Put(const std::string& id, int x, int y, ITEM_STATUS status = ITEM_STATUS::NONE, int stock = 0) {
+    game.board.push_back({.id = id, .cell = Point(x, y), .status = status, .stock = stock});
+  }
+  void Task(const std::string& id, std::vector<TaskNeed> needs, bool finishable = false) {
+    game.tasks.push_back({.id = id, .kind = 1, .needs = std::move(needs), .finishable = finishable});
+  }
+  void FillBoardWith(const std::string& id) {
+    for (int x = 0; x < 7; ++x) {
+      for (int y = 0; y < 9; ++y) {
+        bool taken = false;
+        for (const BoardPiece& p : game.board) taken = taken || (p.cell.X == x && p.cell.Y == y);
+        if (!taken) Put(id, x, y);
+      }
+    }
+  }
+
+  std::map<std::string, std::shared_ptr<ItemDataBase>> items;
+  GameSnapshot game;
+};
+
+TEST_F(BotPlannerTest, TheLevelUpAndThenThePanelsFirstFinishableTaskComeBeforeTheBoard) {
+  Put("1_2_4", 0, 0, ITEM_STATUS::NONE, 4);
+  Put("20_4_1", 1, 0);
+  Task("0_1_2", {{"4_1_1", 1}});
+  Task("0_1_3", {{"3_1_1", 1}}, true);
+  Task("0_1_4", {{"3_1_1", 1}}, true);
+  game.canLevelUp = true;
+  EXPECT_EQ(Plan(game).kind, ActionKind::ClaimLevel);
+
+  game.canLevelUp = false;
+  const Action finish = Plan(game);
+  EXPECT_EQ(finish.kind, ActionKind::FinishTask);
+  EXPECT_EQ(finish.task, "0_1_3");
+
+  game.tasks.erase(game.tasks.begin() + 1, game.tasks.end());
+  const Action collect = Plan(game);
+  EXPECT_EQ(collect.kind, ActionKind::Collect);
+  EXPECT_EQ(collect.from, Point(1, 0));
+}
+
+TEST_F(BotPlannerTest, ItTapsTheProducerThatDropsTheChainATaskLacks) {
+  Put("1_2_4", 0, 0, ITEM_STATUS::NONE, 4);
+  Put("2_2_1", 6, 8, ITEM_STATUS::NONE, 4);
+  Task("0_1_5", {{"5_1_2", 1}});
+  const Action tap = Plan(game);
+  ASSERT_EQ(tap.kind, ActionKind::TapProducer) << tap.why;
+  EXPECT_EQ(tap.from, Point(6, 8));
+}
+
+TEST_F(BotPlannerTest, ItMergesTowardsATaskButNeverAwayAnItemATaskNeedsAtItsLevel) {
+  Put("1_2_4", 0, 0, ITEM_STATUS::NONE, 4);
+  Put("3_1_1", 2, 2);
+  Put("3_1_1", 4, 4);
+  Task("0_1_6", {{"3_1_2", 1}, {"4_1_1", 1}});
+  const Action climb = Plan(game);
+  ASSERT_EQ(climb.kind, ActionKind::Merge) << climb.why;
+  EXPECT_TRUE((climb.from == Point(2, 2) && climb.to == Point(4, 4)) ||
+              (climb.from == Point(4, 4) && climb.to == Point(2, 2)));
+
+  // The same two candles, but a task asks for both of them as they are: it taps for a third
+  // candle pair instead of spending them on the next level.
+  game.tasks.clear();
+  Task("0_1_7", {{"3_1_1", 2}, {"3_1_2", 1}});
+  const Action tap = Plan(game);
+  EXPECT_EQ(tap.kind, ActionKind::TapProducer) << tap.why;
+}
+
+TEST_F(BotPlannerTest, AFreeTwinFreesACobwebbedOneWhenItClimbsTowardsATask) {
+  Put("1_2_4", 0, 0, ITEM_STATUS::NONE, 4);
+  Put("4_1_2", 1, 1);
+  Put("4_1_2", 5, 5, ITEM_STATUS::COBWEBBED);
+  Put("4_1_2", 6, 6, ITEM_STATUS::SEAL_CARTON);
+  Task("0_1_8", {{"4_1_3", 1}});
+  const Action merge = Plan(game);
+  ASSERT_EQ(merge.kind, ActionKind::Merge) << merge.why;
+  EXPECT_EQ(merge.from, Point(1, 1));
+  EXPECT_EQ(merge.to, Point(5, 5));
+}
+
+TEST_F(BotPlannerTest, ItWaitsForEnergyOrARefillAndGivesUpOnlyWhenNothingCanMakeTheItem) {
+  struct Case {
+    const char* what;
+    int energy;
+    int stock;
+    double refillAt;
+    ActionKind expected;
+    double seconds;  // of the wait
+  };
+  const Case cases[] = {
+      {"out of energy", 0, 4, 0.0, ActionKind::Wait, kEnergyWaitUnits * kEnergyPeriod + 1.0},
+      {"the producer is empty", 50, 0, 1100.0, ActionKind::Wait, 101.0},
+      {"energy and stock", 50, 4, 0.0, ActionKind::TapProducer, 0.0},
+  };
+  for (const Case& c : cases) {
+    game.board.clear();
+    game.tasks.clear();
+    game.energy = c.energy;
+    Put("2_2_1", 3, 3, ITEM_STATUS::NONE, c.stock);
+    game.board.back().refillAt = c.refillAt;
+    Task("0_1_9", {{"5_1_3", 1}});
+    const Action a = Plan(game);
+    EXPECT_EQ(a.kind, c.expected) << c.what << ": " << a.why;
+    if (c.expected == ActionKind::Wait) {
+      EXPECT_DOUBLE_EQ(a.seconds, c.seconds) << c.what;
+    }
+  }
+
+  // Nothing on the board drops rags: the bot names the task it cannot go on with.
+  game.board.clear();
+  game.tasks.clear();
+  Put("2_2_1", 3, 3, ITEM_STATUS::NONE, 4);
+  Task("0_1_10", {{"4_1_2", 1}});
+  const Action stuck = Plan(game);
+  EXPECT_EQ(stuck.kind, ActionKind::Stuck);
+  EXPECT_EQ(stuck.task, "0_1_10");
+}
+
+TEST_F(BotPlannerTest, AFullBoardMakesRoomWithWhatNoTaskWantsAndKeepsTheRest) {
+  Put("1_2_4", 0, 0, ITEM_STATUS::NONE, 4);
+  Put("3_1_1", 0, 1);  // what the task climbs from
+  Put("5_1_1", 6, 8);  // nothing asks for fruit: the one to go
+  FillBoardWith("3_1_3");  // top of its chain, and the task needs all of them
+  const int tops = static_cast<int>(game.board.size()) - 3;
+  Task("0_1_11", {{"3_1_2", 1}, {"3_1_3", tops}});
+
+  game.inventoryOpen = true;
+  const Action store = Plan(game);
+  ASSERT_EQ(store.kind, ActionKind::Store) << store.why;
+  EXPECT_EQ(store.from, Point(6, 8));
+
+  game.inventoryOpen = false;
+  game.sellingOpen = true;
+  const Action sell = Plan(game);
+  ASSERT_EQ(sell.kind, ActionKind::Sell) << sell.why;
+  EXPECT_EQ(sell.from, Point(6, 8));
+
+  // Neither open: it does not throw away the task's items, it says where it is stuck.
+  game.sellingOpen = false;
+  const Action stuck = Plan(game);
+  EXPECT_EQ(stuck.kind, ActionKind::Stuck);
+  EXPECT_EQ(stuck.task, "0_1_11");
+}
+
+TEST_F(BotPlannerTest, ChestsOpenOneAtATimeAndQueuedItemsComeOutWhileThereIsRoom) {
+  Put("23_6_1", 2, 2);
+  Task("0_1_12", {{"5_1_3", 1}});
+  EXPECT_EQ(Plan(game).kind, ActionKind::OpenChest);
+  game.chestOpening = true;
+  game.queued = 2;
+  EXPECT_EQ(Plan(game).kind, ActionKind::TakeQueue);
+
+  game.board.back().unlockStart = 2;
+  game.board.back().stock = 5;
+  const Action open = Plan(game);
+  EXPECT_EQ(open.kind, ActionKind::TapProducer);
+  EXPECT_EQ(open.from, Point(2, 2));
+}
+
+}  // namespace
+}  // namespace lumidell::app::bot

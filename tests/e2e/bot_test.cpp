@@ -1,0 +1,84 @@
+// The bot on the shipped content, through the real executable: a new player plays every room of
+// the first house and enters the second, in runs cut short by an action limit, one after the
+// other on one data folder, so the game is restarted on the way. A run that gets stuck fails
+// the test with the task it is stuck on.
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/data/game_data.h"
+#include "core/data/save_file.h"
+#include "tests/testkit/process.h"
+#include "tests/testkit/temp_dir.h"
+
+namespace lumidell {
+namespace {
+
+using testkit::ReadFile;
+using testkit::RunProcess;
+using testkit::TempDir;
+
+// Small enough that the house takes several runs, large enough that the runs stay few.
+constexpr const char* kActionsPerRun = "900";
+constexpr int kMaxRuns = 12;
+
+// The lines the bot prints for the integrator: its figures and how the run ended.
+std::string BotLines(const std::string& output) {
+  std::istringstream in(output);
+  std::string line, lines;
+  while (std::getline(in, line)) {
+    if (line.starts_with("bot: ")) lines += line + "\n";
+  }
+  return lines;
+}
+
+TEST(Bot, ANewPlayerFinishesTheFirstHouseAndEntersTheNextAcrossRestarts) {
+  TempDir dir;
+  const std::string data = (dir / "data").string();
+  int runs = 0;
+  bool entered = false;
+  std::string last;
+  while (!entered && runs < kMaxRuns) {
+    const auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--bot-actions", kActionsPerRun, "--data-dir", data});
+    ++runs;
+    last = BotLines(run.output);
+    ASSERT_NE(run.exitCode, 4) << "run " << runs << " got stuck:\n" << last;
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    entered = last.find("house 1 entered") != std::string::npos;
+  }
+  std::cout << last;
+  ASSERT_TRUE(entered) << "not there after " << runs << " runs:\n" << last;
+  EXPECT_GE(runs, 3) << "the player was restarted fewer than twice";
+
+  GameData record;
+  ASSERT_TRUE(SaveFile::Decode(ReadFile(dir / "data" / "data.dat"), record).ok());
+  EXPECT_EQ(record.CurrentSelectedHouse, 1);
+  for (const char* room : {"CH0_ROOM0", "CH0_ROOM1", "CH0_ROOM2"}) {
+    EXPECT_NE(last.find(std::string("bot: ") + room), std::string::npos) << room;
+  }
+
+  // Done is done: a further run changes nothing and says so.
+  const auto again = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--data-dir", data});
+  EXPECT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_NE(BotLines(again.output).find("earlier run"), std::string::npos) << again.output;
+}
+
+TEST(Bot, NeedsHeadlessAndItsLimitsNeedTheBot) {
+  const std::vector<std::vector<std::string>> wrong = {
+      {"--bot"},
+      {"--headless", "--bot-actions", "10"},
+      {"--headless", "--bot", "--bot-hours", "0"},
+      {"--headless", "--bot", "--play", "x.play"},
+  };
+  for (const auto& args : wrong) {
+    const auto run = RunProcess(LUMIDELL_EXE, args);
+    EXPECT_EQ(run.exitCode, 2) << args.front() << " " << args.back() << ": " << run.output;
+  }
+}
+
+}  // namespace
+}  // namespace lumidell
