@@ -357,11 +357,9 @@ void BotDriver::Step() {
 
   GameSnapshot game = Snapshot(*data, board);
   if (actions_ - actionsAtLastFinish_ > kStuckActions || calendar_.Elapsed() - elapsedAtLastFinish_ > kStuckHours * 3600.0) {
-    Action stuck = Plan(game);
-    Finish(kStuck, "stuck on task " + (stuck.kind == ActionKind::Stuck ? stuck.task
-                                       : game.tasks.empty()           ? std::string("no_task")
-                                                                      : game.tasks.front().id) +
-                       ": no task was finished in " + std::to_string(actions_ - actionsAtLastFinish_) + " actions");
+    Finish(kStuck, "stuck on task " + TaskInNeed(game) + ": no task was finished in " +
+                       std::to_string(actions_ - actionsAtLastFinish_) + " actions and " +
+                       Hours(calendar_.Elapsed() - elapsedAtLastFinish_) + " of game time");
     return;
   }
   Do(Plan(game), *data, board);

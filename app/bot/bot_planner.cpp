@@ -70,6 +70,8 @@ class Planner {
     return Produce();
   }
 
+  std::string TaskInNeed() const { return StuckTask(); }
+
  private:
   const ItemDataBase* Define(std::string_view id) const { return game_.define ? game_.define(id) : nullptr; }
 
@@ -283,12 +285,13 @@ class Planner {
   }
 
   std::string StuckTask() const {
+    if (game_.tasks.empty()) return "no_task";
     for (const OpenTask& task : game_.tasks) {
       for (const TaskNeed& need : task.needs) {
         if (Shortfall(need.id) > 0) return task.id;
       }
     }
-    return game_.tasks.empty() ? std::string("no_task") : game_.tasks.front().id;
+    return game_.tasks.front().id;
   }
 
   const GameSnapshot& game_;
@@ -305,5 +308,7 @@ std::string NextInChain(const ItemDataBase& definition) {
 }
 
 Action Plan(const GameSnapshot& game) { return Planner(game).Decide(); }
+
+std::string TaskInNeed(const GameSnapshot& game) { return Planner(game).TaskInNeed(); }
 
 }  // namespace lumidell::app::bot

@@ -93,6 +93,9 @@ inline constexpr int kEnergyWaitUnits = 10;
 inline constexpr double kEnergyPeriod = 120.0;
 
 Action Plan(const GameSnapshot& game);
+// The task the bot is held up by: the first in the panel's order that lacks an item; "no_task"
+// when there are none.
+std::string TaskInNeed(const GameSnapshot& game);
 
 // The item a chain continues with after `id`; "" at the top of its chain.
 std::string NextInChain(const ItemDataBase& definition);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bot/bot_record.h"
 #include "core/data/game_data.h"
 #include "core/data/save_file.h"
 #include "tests/testkit/process.h"
@@ -23,7 +24,7 @@ using testkit::RunProcess;
 using testkit::TempDir;
 
 // Small enough that the house takes several runs, large enough that the runs stay few.
-constexpr const char* kActionsPerRun = "900";
+constexpr const char* kActionsPerRun = "600";
 constexpr int kMaxRuns = 12;
 
 // The lines the bot prints for the integrator: its figures and how the run ended.
@@ -42,6 +43,7 @@ TEST(Bot, ANewPlayerFinishesTheFirstHouseAndEntersTheNextAcrossRestarts) {
   int runs = 0;
   bool entered = false;
   std::string last;
+  double clock = 0;
   while (!entered && runs < kMaxRuns) {
     const auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--bot-actions", kActionsPerRun, "--data-dir", data});
     ++runs;
@@ -49,6 +51,15 @@ TEST(Bot, ANewPlayerFinishesTheFirstHouseAndEntersTheNextAcrossRestarts) {
     ASSERT_NE(run.exitCode, 4) << "run " << runs << " got stuck:\n" << last;
     ASSERT_EQ(run.exitCode, 0) << run.output;
     entered = last.find("house 1 entered") != std::string::npos;
+
+    // Each run starts where the last one stopped, and the save is never ahead of the bot's clock.
+    auto kept = app::bot::LoadBotRecord(dir / "data");
+    ASSERT_TRUE(kept.ok()) << kept.message();
+    GameData saved;
+    ASSERT_TRUE(SaveFile::Decode(ReadFile(dir / "data" / "data.dat"), saved).ok());
+    EXPECT_GT(kept->Clock, clock) << "run " << runs;
+    EXPECT_LE(saved.SaveTime, kept->Clock + 2.0) << "run " << runs;
+    clock = kept->Clock;
   }
   std::cout << last;
   ASSERT_TRUE(entered) << "not there after " << runs << " runs:\n" << last;
