@@ -98,7 +98,7 @@ bool ScriptPlayer::AfterFrame() {
     if (waitGone_) {
       if (world_.FindActiveObject(waitGone_->name)) {
         if (Now() < waitGone_->until) return true;
-        return Fail(line_, waitGone_->name + " is still there");
+        return Fail(line_, "'" + waitGone_->name + "' is still there");
       }
       waitGone_.reset();
     }

@@ -162,7 +162,7 @@ TEST_F(ScriptPlayerTest, WaitgoneWaitsForTheObjectToLeaveOrFailsAtItsLimit) {
   canvas->CreateChild("goStays");
   Play("wait 0.1\nwaitgone goStays 2\n");
   EXPECT_EQ(player->exitCode(), ScriptPlayer::kRunFailed);
-  EXPECT_EQ(player->failure(), "script line 2: goStays is still there");
+  EXPECT_EQ(player->failure(), "script line 2: 'goStays' is still there");
   EXPECT_NEAR(clock.Now() - start, 3.1, 0.1);
 }
 
