@@ -156,6 +156,15 @@ std::optional<Action> ReadLine(std::string_view command, std::vector<std::string
         action = Wait{*s};
       }
     }
+  } else if (command == "waitgone") {
+    if (in.Count(2, "an object name and a number of seconds: waitgone NAME S")) {
+      const auto s = Number(in.Arg(1));
+      if (!s || *s < 0.0 || *s > kMaxWaitSeconds) {
+        in.Fail("waitgone takes seconds from 0 to 86400, not " + Quoted(in.Arg(1)));
+      } else {
+        action = WaitGone{std::string(in.Arg(0)), *s};
+      }
+    }
   } else if (command == "tap") {
     if (in.Count(2, "a canvas point: tap X Y")) {
       if (auto at = in.CanvasPoint(0)) action = Tap{*at};
@@ -190,7 +199,7 @@ std::optional<Action> ReadLine(std::string_view command, std::vector<std::string
     action = ReadExpect(in, n);
   } else {
     in.Fail("unknown command " + Quoted(command) +
-            " (wait, tap, drag, tapcell, dragcell, dragcellto, tapname, typein, screenshot, expect)");
+            " (wait, waitgone, tap, drag, tapcell, dragcell, dragcellto, tapname, typein, screenshot, expect)");
   }
   error = in.error();
   return action;

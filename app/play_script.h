@@ -3,6 +3,9 @@
 // are skipped. Words are separated by spaces or tabs.
 //
 //   wait S                     S seconds of game time (0 to 86400)
+//   waitgone NAME S            frames until no active object is called NAME (a log-in's
+//                              overlay, answered by a server in real time); fails after S
+//                              seconds of game time
 //   tap X Y                    canvas coordinates, 0..1080 x 0..1920, y upwards
 //   drag X1 Y1 X2 Y2
 //   tapcell C R                a board cell: column 0..6, row 0..8 (the save's "C_R")
@@ -37,6 +40,10 @@ inline constexpr double kMaxWaitSeconds = 86400.0;
 inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
 struct Wait {
+  double seconds = 0.0;
+};
+struct WaitGone {
+  std::string name;
   double seconds = 0.0;
 };
 struct Tap {
@@ -76,7 +83,7 @@ struct Expect {
   Point cell;            // cell
 };
 
-using Action = std::variant<Wait, Tap, Drag, TapCell, DragCell, DragCellTo, TapName, TypeIn, Screenshot, Expect>;
+using Action = std::variant<Wait, WaitGone, Tap, Drag, TapCell, DragCell, DragCellTo, TapName, TypeIn, Screenshot, Expect>;
 
 struct Command {
   int line = 0;  // from 1

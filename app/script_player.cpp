@@ -67,6 +67,7 @@ bool ScriptPlayer::Fail(int line, const std::string& why) {
   finished_ = true;
   frames_.clear();
   waitUntil_.reset();
+  waitGone_.reset();
   capturing_.reset();
   return false;
 }
@@ -93,6 +94,13 @@ bool ScriptPlayer::AfterFrame() {
     if (waitUntil_) {
       if (Now() < *waitUntil_ - platform::FrameTime::kEpsilon) return true;
       waitUntil_.reset();
+    }
+    if (waitGone_) {
+      if (world_.FindActiveObject(waitGone_->name)) {
+        if (Now() < waitGone_->until) return true;
+        return Fail(line_, "'" + waitGone_->name + "' is still there");
+      }
+      waitGone_.reset();
     }
     if (capturing_) {
       if (!capturing_->result->has_value()) {
@@ -220,6 +228,8 @@ bool ScriptPlayer::Start(const Command& command) {
         using A = std::decay_t<decltype(a)>;
         if constexpr (std::is_same_v<A, Wait>) {
           waitUntil_ = Now() + a.seconds;
+        } else if constexpr (std::is_same_v<A, WaitGone>) {
+          waitGone_ = PendingGone{a.name, Now() + a.seconds};
         } else if constexpr (std::is_same_v<A, Tap>) {
           QueueTap(input_.CanvasToScreen(a.at));
         } else if constexpr (std::is_same_v<A, Drag>) {

@@ -95,6 +95,11 @@ class ScriptPlayer {
   int line_ = 0;  // of the command in progress
   std::deque<std::vector<platform::InputEvent>> frames_;
   std::optional<double> waitUntil_;
+  struct PendingGone {
+    std::string name;
+    double until = 0.0;
+  };
+  std::optional<PendingGone> waitGone_;
   struct PendingCapture {
     std::shared_ptr<std::optional<platform::Status>> result;
     int frames = 0;

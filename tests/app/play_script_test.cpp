@@ -100,6 +100,8 @@ TEST(PlayScript, ABadLineIsNamedWithItsNumber) {
       {"wait inf", "not 'inf'"},
       {"wait nan", "not 'nan'"},
       {"wait 86401", "seconds from 0 to 86400"},
+      {"waitgone LoadingOverlay", "waitgone takes an object name and a number of seconds"},
+      {"waitgone LoadingOverlay soon", "not 'soon'"},
       {"tap 540", "tap takes a canvas point"},
       {"tap 1081 5", "x must be a number from 0 to 1080"},
       {"tap 5 1920.5", "y must be a number from 0 to 1920"},

@@ -44,6 +44,17 @@ class DropProbe final : public platform::Component, public platform::IDropHandle
   int drops = 0;
 };
 
+// Switches its object off once the world's clock reaches `at`.
+class LeavesAt final : public platform::Component {
+ public:
+  double at = 0.0;
+
+ protected:
+  void Update() override {
+    if (world().time().realtimeSinceStartup() >= at) gameObject().SetActive(false);
+  }
+};
+
 class ScriptPlayerTest : public BoardRig {
  protected:
   ScriptPlayerTest() {
@@ -137,6 +148,22 @@ TEST_F(ScriptPlayerTest, WaitsCountTheWorldsClock) {
   EXPECT_EQ(player->exitCode(), 0) << player->failure();
   EXPECT_NEAR(clock.Now() - start, 2.5, 1.0 / 30.0);
   EXPECT_NEAR(frames, 150, 2);
+}
+
+TEST_F(ScriptPlayerTest, WaitgoneWaitsForTheObjectToLeaveOrFailsAtItsLimit) {
+  Build({});
+  auto& overlay = canvas->CreateChild("goOverlay").AddComponent<LeavesAt>();
+  overlay.at = clock.Now() + 1.0;
+  const double start = clock.Now();
+  Play("waitgone goOverlay 5\nwaitgone goNeverThere 5\n");
+  EXPECT_EQ(player->exitCode(), 0) << player->failure();
+  EXPECT_NEAR(clock.Now() - start, 1.0, 0.1) << "it goes on as soon as the object has left";
+
+  canvas->CreateChild("goStays");
+  Play("wait 0.1\nwaitgone goStays 2\n");
+  EXPECT_EQ(player->exitCode(), ScriptPlayer::kRunFailed);
+  EXPECT_EQ(player->failure(), "script line 2: 'goStays' is still there");
+  EXPECT_NEAR(clock.Now() - start, 3.1, 0.1);
 }
 
 TEST_F(ScriptPlayerTest, ACommandThatCannotActOrAValueThatDiffersFailsItsLine) {
