@@ -12,14 +12,27 @@
 
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_animation.h"
+#include "board/drop_item_fly.h"
 #include "platform/base/log.h"
+#include "platform/ui/canvas.h"
 #include "tests/shell/home_rig.h"
 
 namespace lumidell {
 namespace {
 
 using hometest::UIControllerTest;
+using platform::GameObject;
 using shell::UIController;
+
+// The sorting order an object is drawn at: that of the nearest canvas at or above it that
+// sorts itself.
+int LayerOf(const GameObject& go) {
+  for (const GameObject* at = &go; at; at = at->parent()) {
+    const auto* canvas = at->GetComponent<platform::Canvas>();
+    if (canvas && canvas->sortsItself()) return canvas->sortingOrder();
+  }
+  return 0;
+}
 
 TEST_F(UIControllerTest, EachItemFliesAndTheTaskIsHandedInAtTheLastLanding) {
   ASSERT_EQ(Status(), -1);
@@ -34,7 +47,14 @@ TEST_F(UIControllerTest, EachItemFliesAndTheTaskIsHandedInAtTheLastLanding) {
   EXPECT_FALSE(hud->sgRideau->gameObject().activeSelf());
 
   std::vector<int> landings;
+  int flyersSeen = 0;
   RunChain([&] {
+    // On their way to the room's slot the flyers pass over the display, never under it.
+    for (DropItemFly* flyer : world.FindObjectsOfType<DropItemFly>()) {
+      if (!flyer->gameObject().activeInHierarchy()) continue;
+      ++flyersSeen;
+      EXPECT_GT(LayerOf(flyer->gameObject()), LayerOf(hud->gameObject()));
+    }
     if (hud->DoneTaskFinishFlyCount > static_cast<int>(landings.size()) && hud->DoneTask) {
       landings.push_back(hud->DoneTaskFinishFlyCount);
       // Before the last icon: nothing handed in, unlocked or paid, and the input still blocked.
@@ -46,6 +66,7 @@ TEST_F(UIControllerTest, EachItemFliesAndTheTaskIsHandedInAtTheLastLanding) {
     }
   });
   EXPECT_FALSE(landings.empty());
+  EXPECT_GT(flyersSeen, 0);
   EXPECT_EQ(hud->DoneTaskFinishFlyCount, 3);
   EXPECT_TRUE(Done());
   EXPECT_EQ(Status(), 0);
