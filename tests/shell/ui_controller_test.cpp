@@ -15,6 +15,9 @@
 #include "board/drop_item_fly.h"
 #include "platform/base/log.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/input.h"
+#include "platform/ui/pointer_event_data.h"
 #include "tests/shell/home_rig.h"
 
 namespace lumidell {
@@ -48,12 +51,28 @@ TEST_F(UIControllerTest, EachItemFliesAndTheTaskIsHandedInAtTheLastLanding) {
 
   std::vector<int> landings;
   int flyersSeen = 0;
+  platform::ScriptedInputSource pointer;
+  platform::Input input(world, pointer);
+  platform::EventSystem events(world, input);
+  // What flies is drawn over the display but never takes a tap from what lies under it.
+  const auto takesTaps = [&](const GameObject& flying) {
+    const platform::Vec3 at = flying.position();
+    for (const platform::RaycastResult& hit : events.RaycastAll(input.CanvasToScreen({at.x, at.y}))) {
+      if (hit.gameObject.get() == &flying) return true;
+    }
+    return false;
+  };
   RunChain([&] {
     // On their way to the room's slot the flyers pass over the display, never under it.
     for (DropItemFly* flyer : world.FindObjectsOfType<DropItemFly>()) {
       if (!flyer->gameObject().activeInHierarchy()) continue;
       ++flyersSeen;
       EXPECT_GT(LayerOf(flyer->gameObject()), LayerOf(hud->gameObject()));
+      EXPECT_FALSE(takesTaps(flyer->gameObject()));
+    }
+    for (ItemDoneTaskController* icon : world.FindObjectsOfType<ItemDoneTaskController>()) {
+      if (!icon->gameObject().activeInHierarchy()) continue;
+      EXPECT_FALSE(takesTaps(icon->gameObject()));
     }
     if (hud->DoneTaskFinishFlyCount > static_cast<int>(landings.size()) && hud->DoneTask) {
       landings.push_back(hud->DoneTaskFinishFlyCount);
