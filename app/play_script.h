@@ -16,7 +16,9 @@
 //                              input field of the first active object called NAME
 //   screenshot PATH            the next frame as a PNG
 //   expect KEY VALUE           energy, gold, gem, level, exp (whole numbers), scene NAME,
-//                              cell C R ID|empty
+//                              cell C R ID|empty, task ID done|current|waiting,
+//                              furniture ID locked|1|2|3 (the slot's chosen style, counted from 1
+//                              as task furniture ids count it)
 //
 // The whole text is read before anything plays, so a mistake anywhere stops the run at once,
 // naming its line.
@@ -75,12 +77,13 @@ struct Screenshot {
   std::string path;
 };
 
-enum class ExpectKey { Energy, Gold, Gem, Level, Exp, Scene, Cell };
+enum class ExpectKey { Energy, Gold, Gem, Level, Exp, Scene, Cell, Task, Furniture };
 struct Expect {
   ExpectKey key = ExpectKey::Energy;
   long long number = 0;  // the numeric keys
-  std::string text;      // scene: its name; cell: an item id or "empty"
+  std::string text;      // scene: its name; cell: an item id or "empty"; task, furniture: the state
   Point cell;            // cell
+  std::string id;        // task, furniture: the id
 };
 
 using Action = std::variant<Wait, WaitGone, Tap, Drag, TapCell, DragCell, DragCellTo, TapName, TypeIn, Screenshot, Expect>;

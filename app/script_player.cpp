@@ -5,6 +5,7 @@
 #include "board/board_controller.h"
 #include "board/iholder.h"
 #include "core/data/data_controller.h"
+#include "core/data/deco_records.h"
 #include "platform/base/log.h"
 #include "platform/engine/frame_time.h"
 #include "platform/engine/game_object.h"
@@ -38,6 +39,26 @@ Vec2 CentreOf(const platform::GameObject& go) {
 }
 
 std::string CellName(Point cell) { return std::to_string(cell.X) + " " + std::to_string(cell.Y); }
+
+// A slot's style as scripts write it: read from the save without making a record, since a
+// record made in the wrong room would keep that room from ever counting as finished. No record
+// is a locked slot.
+std::string FurnitureStyle(const GameData& game, const std::string& id) {
+  for (const auto& house : game.GameDecoHouses) {
+    if (!house || !house->Rooms) continue;
+    for (const auto& room : *house->Rooms) {
+      if (!room || !room->Furniture) continue;
+      for (const auto& furniture : *room->Furniture) {
+        if (!furniture || furniture->ID != id) continue;
+        const int status = furniture->Status;
+        if (status == FurnitureData::kLocked) return "locked";
+        if (status >= 0 && status <= 2) return std::to_string(status + 1);
+        return "status " + std::to_string(status);
+      }
+    }
+  }
+  return "locked";
+}
 
 // The main board a player would be touching: an event board hidden behind it does not count.
 BoardController* BoardInPlay(const platform::World& world) {
@@ -192,6 +213,13 @@ bool ScriptPlayer::Check(int line, const Expect& expect) {
         break;
       }
     }
+  } else if (expect.key == ExpectKey::Task || expect.key == ExpectKey::Furniture) {
+    if (!loaded) return Fail(line, std::string("no player is loaded to read ") + ExpectKeyName(expect.key) + " from");
+    if (expect.key == ExpectKey::Furniture) {
+      found = FurnitureStyle(data->GetGameData(), expect.id);
+    } else {
+      found = data->IsDoneTask(expect.id) ? "done" : data->IsInCurrentTask(expect.id) ? "current" : "waiting";
+    }
   } else {
     if (!loaded) return Fail(line, std::string("no player is loaded to read ") + ExpectKeyName(expect.key) + " from");
     long long value = 0;
@@ -218,6 +246,7 @@ bool ScriptPlayer::Check(int line, const Expect& expect) {
   if (found == wanted) return true;
   std::string what = ExpectKeyName(expect.key);
   if (expect.key == ExpectKey::Cell) what += " " + CellName(expect.cell);
+  if (expect.key == ExpectKey::Task || expect.key == ExpectKey::Furniture) what += " " + expect.id;
   return Fail(line, "expected " + what + " " + wanted + ", found " + found);
 }
 

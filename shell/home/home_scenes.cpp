@@ -15,6 +15,7 @@
 #include "core/app/audio_controller.h"
 #include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
+#include "decoration/fly_templates.h"
 #include "decoration/houses/room_popups.h"
 #include "decoration/houses/select_house.h"
 #include "decoration/levels/level_panel.h"
@@ -119,6 +120,8 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
                               return loaded && loaded->IsDoneTask(TaskID);
                             },
                         });
+  // The display's flights first: the board's own generic flyer is a bare picture frame.
+  InstallFlyTemplates(catalogue);
   board_look::Install(catalogue);
   catalogue.pfNewRoom = NewRoomTemplate();
   catalogue.pfNewApartment = NewApartmentTemplate();

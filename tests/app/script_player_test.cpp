@@ -179,6 +179,8 @@ TEST_F(ScriptPlayerTest, ACommandThatCannotActOrAValueThatDiffersFailsItsLine) {
       {"tapname btnHidden", "script line 1: no active object is called 'btnHidden'"},
       {"# first\ndragcellto 0 0 btnNowhere", "script line 2: no active object is called 'btnNowhere'"},
       {"expect energy 100", "script line 1: no player is loaded to read energy from"},
+      {"expect task 0_1_1 done", "script line 1: no player is loaded to read task from"},
+      {"expect furniture CH0_ROOM0_1 1", "script line 1: no player is loaded to read furniture from"},
       {"expect scene GamePlay", "script line 1: expected scene GamePlay, found Boot"},
       {"screenshot board.png", "script line 1: this run draws no pictures"},
       {"typein btnProbe x", "script line 1: 'btnProbe' has no input field that takes text"},
