@@ -5,6 +5,7 @@
 #include "core/services/embedded_cloud_backend.h"
 #include "core/services/http_cloud_backend.h"
 #include "core/services/log_server_link.h"
+#include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -92,6 +93,8 @@ struct AccountServices::Impl {
   std::unique_ptr<ILogServerLink> link;
   platform::IHttpClient* http = nullptr;
   std::filesystem::path dataFolder;
+  // Scripted runs step their frames faster than real time; the server does not.
+  platform::SteadyClock callClock;
 };
 
 AccountServices::AccountServices(platform::World& world, const std::filesystem::path& dataFolder,
@@ -135,6 +138,7 @@ void AccountServices::BuildManagers(platform::World& world, platform::IPreferenc
           .dataFolder = impl_->dataFolder,
           .http = impl_->http,
           .makeLoadingOverlay = std::move(makeLoadingOverlay),
+          .callClock = &impl_->callClock,
       });
   world.CreateGameObject("APIController")
       .AddComponent<APIController>(APIControllerSettings{kLogServerAppId},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/data/deco_ids.h"
 #include "core/data/game_rules.h"
 #include "core/data/item_id.h"
 #include "platform/render/canvas_viewport.h"
@@ -115,6 +116,26 @@ std::optional<Action> ReadExpect(LineReader& in, std::size_t argCount) {
     if (id != "empty" && !ParseItemId(id)) return in.Fail("an item id is three numbers like 1_1_2, not " + Quoted(id));
     return Expect{.key = ExpectKey::Cell, .text = std::string(id), .cell = *cell};
   }
+  if (key == "task") {
+    if (!in.Count(3, "a task id and done, current or waiting: expect task 0_1_1 done")) return std::nullopt;
+    const std::string_view id = in.Arg(1);
+    const std::string_view state = in.Arg(2);
+    if (!ParseItemId(id)) return in.Fail("a task id is three numbers like 0_1_1, not " + Quoted(id));
+    if (state != "done" && state != "current" && state != "waiting") {
+      return in.Fail("a task is done, current or waiting, not " + Quoted(state));
+    }
+    return Expect{.key = ExpectKey::Task, .text = std::string(state), .id = std::string(id)};
+  }
+  if (key == "furniture") {
+    if (!in.Count(3, "a slot id and locked, 1, 2 or 3: expect furniture CH0_ROOM0_1 1")) return std::nullopt;
+    const std::string_view id = in.Arg(1);
+    const std::string_view style = in.Arg(2);
+    if (!ParseFurnitureId(id)) return in.Fail("a slot id is like CH0_ROOM0_1, not " + Quoted(id));
+    if (style != "locked" && style != "1" && style != "2" && style != "3") {
+      return in.Fail("a slot's style is locked, 1, 2 or 3, not " + Quoted(style));
+    }
+    return Expect{.key = ExpectKey::Furniture, .text = std::string(style), .id = std::string(id)};
+  }
   for (ExpectKey numeric : {ExpectKey::Energy, ExpectKey::Gold, ExpectKey::Gem, ExpectKey::Level, ExpectKey::Exp}) {
     if (key != ExpectKeyName(numeric)) continue;
     if (!in.Count(2, "one whole number")) return std::nullopt;
@@ -122,7 +143,7 @@ std::optional<Action> ReadExpect(LineReader& in, std::size_t argCount) {
     if (!value) return in.Fail(std::string(key) + " is a whole number, not " + Quoted(in.Arg(1)));
     return Expect{.key = numeric, .number = *value};
   }
-  return in.Fail("unknown key " + Quoted(key) + " (energy, gold, gem, level, exp, scene, cell)");
+  return in.Fail("unknown key " + Quoted(key) + " (energy, gold, gem, level, exp, scene, cell, task, furniture)");
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -154,6 +175,15 @@ std::optional<Action> ReadLine(std::string_view command, std::vector<std::string
         in.Fail("wait takes seconds from 0 to 86400, not " + Quoted(in.Arg(0)));
       } else {
         action = Wait{*s};
+      }
+    }
+  } else if (command == "waitgone") {
+    if (in.Count(2, "an object name and a number of seconds: waitgone NAME S")) {
+      const auto s = Number(in.Arg(1));
+      if (!s || *s < 0.0 || *s > kMaxWaitSeconds) {
+        in.Fail("waitgone takes seconds from 0 to 86400, not " + Quoted(in.Arg(1)));
+      } else {
+        action = WaitGone{std::string(in.Arg(0)), *s};
       }
     }
   } else if (command == "tap") {
@@ -190,7 +220,7 @@ std::optional<Action> ReadLine(std::string_view command, std::vector<std::string
     action = ReadExpect(in, n);
   } else {
     in.Fail("unknown command " + Quoted(command) +
-            " (wait, tap, drag, tapcell, dragcell, dragcellto, tapname, typein, screenshot, expect)");
+            " (wait, waitgone, tap, drag, tapcell, dragcell, dragcellto, tapname, typein, screenshot, expect)");
   }
   error = in.error();
   return action;
@@ -221,6 +251,10 @@ const char* ExpectKeyName(ExpectKey key) {
       return "scene";
     case ExpectKey::Cell:
       return "cell";
+    case ExpectKey::Task:
+      return "task";
+    case ExpectKey::Furniture:
+      return "furniture";
   }
   return "?";
 }

@@ -3,6 +3,9 @@
 // are skipped. Words are separated by spaces or tabs.
 //
 //   wait S                     S seconds of game time (0 to 86400)
+//   waitgone NAME S            frames until no active object is called NAME (a log-in's
+//                              overlay, answered by a server in real time); fails after S
+//                              seconds of game time
 //   tap X Y                    canvas coordinates, 0..1080 x 0..1920, y upwards
 //   drag X1 Y1 X2 Y2
 //   tapcell C R                a board cell: column 0..6, row 0..8 (the save's "C_R")
@@ -13,7 +16,9 @@
 //                              input field of the first active object called NAME
 //   screenshot PATH            the next frame as a PNG
 //   expect KEY VALUE           energy, gold, gem, level, exp (whole numbers), scene NAME,
-//                              cell C R ID|empty
+//                              cell C R ID|empty, task ID done|current|waiting,
+//                              furniture ID locked|1|2|3 (the slot's chosen style, counted from 1
+//                              as task furniture ids count it)
 //
 // The whole text is read before anything plays, so a mistake anywhere stops the run at once,
 // naming its line.
@@ -37,6 +42,10 @@ inline constexpr double kMaxWaitSeconds = 86400.0;
 inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
 struct Wait {
+  double seconds = 0.0;
+};
+struct WaitGone {
+  std::string name;
   double seconds = 0.0;
 };
 struct Tap {
@@ -68,15 +77,16 @@ struct Screenshot {
   std::string path;
 };
 
-enum class ExpectKey { Energy, Gold, Gem, Level, Exp, Scene, Cell };
+enum class ExpectKey { Energy, Gold, Gem, Level, Exp, Scene, Cell, Task, Furniture };
 struct Expect {
   ExpectKey key = ExpectKey::Energy;
   long long number = 0;  // the numeric keys
-  std::string text;      // scene: its name; cell: an item id or "empty"
+  std::string text;      // scene: its name; cell: an item id or "empty"; task, furniture: the state
   Point cell;            // cell
+  std::string id;        // task, furniture: the id
 };
 
-using Action = std::variant<Wait, Tap, Drag, TapCell, DragCell, DragCellTo, TapName, TypeIn, Screenshot, Expect>;
+using Action = std::variant<Wait, WaitGone, Tap, Drag, TapCell, DragCell, DragCellTo, TapName, TypeIn, Screenshot, Expect>;
 
 struct Command {
   int line = 0;  // from 1

@@ -5,6 +5,7 @@
 #include "board/board_controller.h"
 #include "board/iholder.h"
 #include "core/data/data_controller.h"
+#include "core/data/deco_records.h"
 #include "platform/base/log.h"
 #include "platform/engine/frame_time.h"
 #include "platform/engine/game_object.h"
@@ -27,6 +28,26 @@ Vec2 CentreOf(const platform::GameObject& go) {
 }
 
 std::string CellName(Point cell) { return std::to_string(cell.X) + " " + std::to_string(cell.Y); }
+
+// A slot's style as scripts write it: read from the save without making a record, since a
+// record made in the wrong room would keep that room from ever counting as finished. No record
+// is a locked slot.
+std::string FurnitureStyle(const GameData& game, const std::string& id) {
+  for (const auto& house : game.GameDecoHouses) {
+    if (!house || !house->Rooms) continue;
+    for (const auto& room : *house->Rooms) {
+      if (!room || !room->Furniture) continue;
+      for (const auto& furniture : *room->Furniture) {
+        if (!furniture || furniture->ID != id) continue;
+        const int status = furniture->Status;
+        if (status == FurnitureData::kLocked) return "locked";
+        if (status >= 0 && status <= 2) return std::to_string(status + 1);
+        return "status " + std::to_string(status);
+      }
+    }
+  }
+  return "locked";
+}
 
 // The main board a player would be touching: an event board hidden behind it does not count.
 BoardController* BoardInPlay(const platform::World& world) {
@@ -56,6 +77,7 @@ bool ScriptPlayer::Fail(int line, const std::string& why) {
   finished_ = true;
   gestures_.clear();
   waitUntil_.reset();
+  waitGone_.reset();
   capturing_.reset();
   return false;
 }
@@ -78,6 +100,13 @@ bool ScriptPlayer::AfterFrame() {
     if (waitUntil_) {
       if (Now() < *waitUntil_ - platform::FrameTime::kEpsilon) return true;
       waitUntil_.reset();
+    }
+    if (waitGone_) {
+      if (world_.FindActiveObject(waitGone_->name)) {
+        if (Now() < waitGone_->until) return true;
+        return Fail(line_, "'" + waitGone_->name + "' is still there");
+      }
+      waitGone_.reset();
     }
     if (capturing_) {
       if (!capturing_->result->has_value()) {
@@ -160,6 +189,13 @@ bool ScriptPlayer::Check(int line, const Expect& expect) {
         break;
       }
     }
+  } else if (expect.key == ExpectKey::Task || expect.key == ExpectKey::Furniture) {
+    if (!loaded) return Fail(line, std::string("no player is loaded to read ") + ExpectKeyName(expect.key) + " from");
+    if (expect.key == ExpectKey::Furniture) {
+      found = FurnitureStyle(data->GetGameData(), expect.id);
+    } else {
+      found = data->IsDoneTask(expect.id) ? "done" : data->IsInCurrentTask(expect.id) ? "current" : "waiting";
+    }
   } else {
     if (!loaded) return Fail(line, std::string("no player is loaded to read ") + ExpectKeyName(expect.key) + " from");
     long long value = 0;
@@ -186,6 +222,7 @@ bool ScriptPlayer::Check(int line, const Expect& expect) {
   if (found == wanted) return true;
   std::string what = ExpectKeyName(expect.key);
   if (expect.key == ExpectKey::Cell) what += " " + CellName(expect.cell);
+  if (expect.key == ExpectKey::Task || expect.key == ExpectKey::Furniture) what += " " + expect.id;
   return Fail(line, "expected " + what + " " + wanted + ", found " + found);
 }
 
@@ -196,6 +233,8 @@ bool ScriptPlayer::Start(const Command& command) {
         using A = std::decay_t<decltype(a)>;
         if constexpr (std::is_same_v<A, Wait>) {
           waitUntil_ = Now() + a.seconds;
+        } else if constexpr (std::is_same_v<A, WaitGone>) {
+          waitGone_ = PendingGone{a.name, Now() + a.seconds};
         } else if constexpr (std::is_same_v<A, Tap>) {
           QueueTap(input_.CanvasToScreen(a.at));
         } else if constexpr (std::is_same_v<A, Drag>) {

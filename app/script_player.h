@@ -96,6 +96,11 @@ class ScriptPlayer {
   int line_ = 0;  // of the command in progress
   PointerGestures gestures_;
   std::optional<double> waitUntil_;
+  struct PendingGone {
+    std::string name;
+    double until = 0.0;
+  };
+  std::optional<PendingGone> waitGone_;
   struct PendingCapture {
     std::shared_ptr<std::optional<platform::Status>> result;
     int frames = 0;

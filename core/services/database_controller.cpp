@@ -152,8 +152,12 @@ void DatabaseController::AuthCallback() {
   DespawnLoadingOverlay();
 }
 
+double DatabaseController::CallClockNow() const {
+  return services_.callClock ? services_.callClock->Now() : world().time().realtimeSinceStartup();
+}
+
 DatabaseController::Pending DatabaseController::Track(std::unique_ptr<ICloudCall> call) {
-  return Pending{std::move(call), world().time().realtimeSinceStartup() + kCallSeconds};
+  return Pending{std::move(call), CallClockNow() + kCallSeconds};
 }
 
 std::optional<CloudCallResult> DatabaseController::Finish(Pending& pending) {
@@ -163,7 +167,7 @@ std::optional<CloudCallResult> DatabaseController::Finish(Pending& pending) {
     pending.call.reset();
     return result;
   }
-  if (world().time().realtimeSinceStartup() < pending.deadline) return std::nullopt;
+  if (CallClockNow() < pending.deadline) return std::nullopt;
   pending.call.reset();
   return CloudCallResult{.kind = Kind::Failed, .error = "no answer in time"};
 }

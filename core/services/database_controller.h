@@ -36,6 +36,7 @@ namespace platform {
 class GameObject;
 class IHttpClient;
 class IHttpTransfer;
+class IMonotonicClock;
 class IPreferences;
 }  // namespace platform
 
@@ -53,6 +54,10 @@ struct DatabaseControllerServices {
   std::function<platform::GameObject*(platform::World&)> makeLoadingOverlay;
   // Pictures may come over plain http from 127.0.0.1 (tests only).
   bool allowLoopbackHttpPictures = false;
+  // The clock the calls' time-outs run on; null: the world's real-time clock. A run whose
+  // frames are stepped faster than real time passes a wall clock, since the back-end answers
+  // in real time, not in frames.
+  const platform::IMonotonicClock* callClock = nullptr;
 };
 
 class DatabaseController final : public platform::Component, public ICloudCopy, public ICloudSignIn {
@@ -117,6 +122,7 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
   };
 
   Pending Track(std::unique_ptr<ICloudCall> call);
+  double CallClockNow() const;
   // Ends the call when it has ended or run out of time; its result, else nullopt.
   std::optional<CloudCallResult> Finish(Pending& pending);
   void Login(bool irgnoreCheckInternet, bool silent, bool retry);

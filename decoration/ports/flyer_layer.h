@@ -1,8 +1,8 @@
 #pragma once
 // Where the reward flyers of a scene fly: the home scene's room view plugs itself into the
-// world's parts as IFlyerLayer and answers its canvas, so flyers cross the room above the
-// furniture. Where nothing is plugged (the event scenes), a flyer flies under the parent of the
-// icon it takes over from.
+// world's parts as IFlyerLayer and answers a layer of its canvas drawn over the display, so
+// flyers cross the room above the furniture and reach the counters over them. Where nothing is
+// plugged (the event scenes), a flyer flies under the parent of the icon it takes over from.
 
 namespace lumidell {
 

@@ -7,7 +7,8 @@
 // (CallbackAction), and downloads the bundles of rooms the player will need in the background.
 //
 // It plugs itself into the world's parts as IRoomView (the houses and the download queue the
-// player's data asks for) and as IFlyerLayer: its canvas is where the reward flyers fly.
+// player's data asks for) and as IFlyerLayer: a layer of its canvas, drawn over the home
+// display, is where the reward flyers fly.
 
 #include <functional>
 #include <memory>
@@ -61,6 +62,8 @@ class DecoController final : public platform::Component, public IRoomView, publi
   static DecoController* Instance(const platform::World& world);
 
   platform::WeakRef<platform::GameObject> Canvas;
+  // Where the reward flyers fly; the canvas itself when absent.
+  platform::WeakRef<platform::GameObject> FlyerLayer;
   int CurrentSelectedHouse = 0;
   int CurrentSelectedRoom = 0;
   std::vector<std::shared_ptr<HouseData>> houseDatas;
@@ -110,7 +113,7 @@ class DecoController final : public platform::Component, public IRoomView, publi
                                 std::function<void()> callBackSucces, std::function<void()> callBackFail);
 
   // --- IFlyerLayer --------------------------------------------------------------------------
-  platform::GameObject* FlyerParent() override { return Canvas.get(); }
+  platform::GameObject* FlyerParent() override { return FlyerLayer ? FlyerLayer.get() : Canvas.get(); }
 
  protected:
   void Start() override;

@@ -392,6 +392,14 @@ DecoController& BuildRoomView(platform::Scene& scene, DecoControllerServices ser
   GameObject& viewObject = world.CreateGameObject("DecoController");
   auto& view = viewObject.AddComponent<DecoController>(services);
   view.Canvas = canvas;
+  // The flyers cross the room on their way to a slot or to a counter of the display: drawn as
+  // a layer of their own over the display's (10), so they neither pass under nor land behind
+  // its counters, and under its panels (20) and curtain.
+  GameObject& flyers = Stretch(canvas, "FlyerLayer");
+  auto& flyerLayer = flyers.AddComponent<platform::Canvas>();
+  flyerLayer.SetOverrideSorting(true);
+  flyerLayer.SetSortingOrder(kFlyerSortingOrder);
+  view.FlyerLayer = flyers;
 
   platform::WeakRef<DecoController> self(view);
   auto& enter = PillButton(canvas, "ChangeFuniture", {-420.0, -820.0}, {132.0, 132.0}, colors::kSecondary,

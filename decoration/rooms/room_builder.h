@@ -21,13 +21,18 @@ class DecoRoomController;
 class LoadedBundle;
 struct RoomLayout;
 
+// The reward flyers' layer of the room view, "FlyerLayer" on its canvas: over the home display's
+// layer and under its panels.
+inline constexpr int kFlyerSortingOrder = 15;
+
 // The room of `layout` under `canvas`, with every slot set up for DecoRoomController::SetUpData.
 DecoRoomController& BuildRoom(platform::GameObject& canvas, const std::string& objectName, const RoomLayout& layout,
                               const LoadedBundle& bundle);
 
 // The room view of the home scene: its canvas "Canvas" (drawn under the board and the display),
-// the change-furniture control "ChangeFuniture" and panel "goPanelChangeFurniture", and the
-// controller on "DecoController", which shows the saved room when it starts.
+// the flyers' layer "FlyerLayer", the change-furniture control "ChangeFuniture" and panel
+// "goPanelChangeFurniture", and the controller on "DecoController", which shows the saved room
+// when it starts.
 DecoController& BuildRoomView(platform::Scene& scene, DecoControllerServices services);
 
 }  // namespace lumidell

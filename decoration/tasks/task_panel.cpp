@@ -9,6 +9,7 @@
 #include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
 #include "core/data/data_controller.h"
+#include "core/services/database_controller.h"
 #include "core/data/deco_ids.h"
 #include "core/data/item_id.h"
 #include "core/time/global_timer.h"
@@ -256,10 +257,17 @@ void TaskPanelController::OnShow() {
   const bool loggedIn = preferences && preferences->GetInt(DataController::kLoginTypeKey, 0) == 1;
   SetActive(btnLogin, !loggedIn);
   SetActive(btnLogOut, loggedIn);
-  if (!loggedIn) {
+  if (loggedIn) {
+    if (!namePlug_) namePlug_ = world().parts().Plug<IPlayerNameText>(*this);
+    if (DatabaseController* cloud = DatabaseController::Instance(world())) cloud->GetSocialUserName();
+  } else {
     const ResourceHelper* catalogue = ResourceHelper::Instance(world());
     SetActive(goLoginNotification, !(catalogue && catalogue->IsDoneTask0_1_16));
   }
+}
+
+void TaskPanelController::SetPlayerName(const std::string& name) {
+  if (platform::Text* text = txtPlayerName.get(); text && !name.empty()) text->SetText(name);
 }
 
 void TaskPanelController::OnHide() { (void)StartCoroutine(DelayClose()); }

@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "board/ports/board_hooks.h"
+#include "core/ports/account_screens.h"
 #include "core/data/game_task.h"
 #include "core/tools/template.h"
 #include "platform/engine/component.h"
+#include "platform/engine/part_registry.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/weak_ref.h"
 
@@ -64,8 +66,9 @@ class TaskItemController final : public platform::Component {
   void ShowRoomIcon(const std::string& bundleName);
 };
 
-// The board re-checks the red dots through ITaskNotification whenever an item comes onto it.
-class TaskPanelController final : public platform::Component, public ITaskNotification {
+// The board re-checks the red dots through ITaskNotification whenever an item comes onto it; the
+// cloud layer writes the logged-in player's name through IPlayerNameText.
+class TaskPanelController final : public platform::Component, public ITaskNotification, public IPlayerNameText {
  public:
   static constexpr double kBarWidth = 115.0;
   static constexpr double kBarHeight = 24.0;
@@ -93,6 +96,7 @@ class TaskPanelController final : public platform::Component, public ITaskNotifi
   void OnHide();
   void SetUpData();
   void CheckNotification() override;
+  void SetPlayerName(const std::string& name) override;
   void ActiveNotification(bool active);
   void ReorderTaskPos();
   TaskItemController* GetTaskItemController(const std::string& TaskID) const;
@@ -107,6 +111,8 @@ class TaskPanelController final : public platform::Component, public ITaskNotifi
 
  private:
   platform::Routine DelayClose();
+  // Plugged when the panel first opens (it is built hidden, so it never wakes before).
+  platform::PartPlug namePlug_;
 };
 
 // The panel, hidden, under `canvas`, with its row and cell templates and bound controls.

@@ -178,7 +178,10 @@ TaskPanelController& BuildTaskPanel(GameObject& canvas) {
   // --- the profile page ---
   GameObject& profilePage = theme::Stretch(content, "goProfile");
   panel.goProfile = profilePage;
-  panel.imgAvatar = deco_panels::AvatarFrame(profilePage, "imgAvatar", {0.0, top - 330.0}, 260.0);
+  platform::Image& avatar = deco_panels::AvatarFrame(profilePage, "imgAvatar", {0.0, top - 330.0}, 260.0);
+  // Accounts carry no picture: a face stands in, rather than a blank square.
+  avatar.SetEmoji("🙂");
+  panel.imgAvatar = avatar;
   GameObject& nameObject = theme::Place(profilePage, "txtPlayerName", {0.0, top - 510.0}, {700.0, 70.0});
   panel.txtPlayerName = theme::AddText(nameObject, "Player", theme::TextStyle::Heading);
   platform::Button& login = deco_panels::HideableButton(profilePage, "btnLogin", {0.0, top - 680.0}, {420.0, 120.0}, "Log in");

@@ -15,6 +15,7 @@
 #include "core/app/audio_controller.h"
 #include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
+#include "decoration/fly_templates.h"
 #include "decoration/houses/room_popups.h"
 #include "decoration/houses/select_house.h"
 #include "decoration/levels/level_panel.h"
@@ -119,6 +120,8 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
                               return loaded && loaded->IsDoneTask(TaskID);
                             },
                         });
+  // The display's flights first: the board's own generic flyer is a bare picture frame.
+  InstallFlyTemplates(catalogue);
   board_look::Install(catalogue);
   catalogue.pfNewRoom = NewRoomTemplate();
   catalogue.pfNewApartment = NewApartmentTemplate();
@@ -196,7 +199,14 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
     panels.rewardPanel = BuildRewardPanel(canvas);
     panels.selectHouse = BuildSelectHouse(canvas);
     for (platform::Button* button : {hud.goBtnTask ? hud.goBtnTask->GetComponent<platform::Button>() : nullptr, &taskButton}) {
-      if (button) button->onClick.Add(panels, [&panels] { panels.OnBtnTaskClick(); });
+      if (!button) continue;
+      button->onClick.Add(panels, [&panels] { panels.OnBtnTaskClick(); });
+      // A red dot on the button while some task can be finished; the panel switches it.
+      GameObject& dot = theme::Place(button->gameObject(), "Notification", {52.0, 52.0}, {40.0, 40.0});
+      theme::Fill(dot, theme::colors::kInkOnColor, 20.0).SetRaycastTarget(false);
+      theme::Fill(theme::Stretch(dot, "Dot", 5.0), theme::colors::kDanger, 15.0).SetRaycastTarget(false);
+      dot.SetActive(false);
+      taskPanel.Notification.emplace_back(dot);
     }
     if (platform::Button* level = hud.btnLevel.get()) level->onClick.Add(panels, [&panels] { panels.OnBtnLevelCLick(); });
     if (platform::Button* houses = hud.btnHouse.get()) houses->onClick.Add(panels, [&panels] { panels.OnBtnHouseClick(); });

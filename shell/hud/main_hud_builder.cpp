@@ -125,9 +125,9 @@ HudWidgets BuildHudWidgets(GameObject& canvas, const ResourceHelper& resources) 
   }
 
   // Energy: the bolt, the amount, a buy button on the right end and the refill countdown below.
-  constexpr double kEnergyWidth = 196.0;
+  constexpr double kEnergyWidth = 212.0;
   constexpr double kBuy = 48.0;
-  Pill energy = MakePill(row, "EnergyBar", {-56.0, 0.0}, kEnergyWidth);
+  Pill energy = MakePill(row, "EnergyBar", {-50.0, 0.0}, kEnergyWidth);
   w.goEnergy = &MakeBadge(*energy.root, "goEnergy", kEnergyWidth, resources.IconEnergy, colors::kPaperDeep);
   w.txtEnergy = &MakeAmount(*energy.root, "txtEnergy", kEnergyWidth, kBuy / 2.0 + 6.0);
   w.btnBuyEnergy = &theme::MakeButton(*energy.root, "btnBuyEnergy", {kEnergyWidth / 2.0 - 4.0, 4.0},
@@ -141,8 +141,8 @@ HudWidgets BuildHudWidgets(GameObject& canvas, const ResourceHelper& resources) 
   w.txtEnergyCountTime->SetColor(colors::kInkOnColor);
   countdown.SetActive(false);
 
-  constexpr double kCoinWidth = 220.0;
-  Pill coin = MakePill(row, "CoinBar", {202.0, 0.0}, kCoinWidth);
+  constexpr double kCoinWidth = 210.0;
+  Pill coin = MakePill(row, "CoinBar", {212.0, 0.0}, kCoinWidth);
   w.goCoin = &MakeBadge(*coin.root, "goCoin", kCoinWidth, resources.IconCoin, colors::kPaperDeep);
   w.txtGold = &MakeAmount(*coin.root, "txtGold", kCoinWidth, 18.0);
 

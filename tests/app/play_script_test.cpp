@@ -28,10 +28,12 @@ TEST(PlayScript, ReadsEveryCommandWithItsLine) {
       "expect exp -1\n"
       "expect scene GamePlay\n"
       "expect cell 3 4 1_1_2\n"
+      "expect task 0_1_1 done\n"
+      "expect furniture CH0_ROOM0_1 locked\n"
       "expect cell 0 0 empty");
   ASSERT_TRUE(parsed.ok()) << parsed.message();
   const auto& c = parsed->commands;
-  ASSERT_EQ(c.size(), 13u);
+  ASSERT_EQ(c.size(), 15u);
   EXPECT_EQ(c[0].line, 3);
   EXPECT_EQ(std::get<Wait>(c[0].action).seconds, 1.5);
   EXPECT_EQ(std::get<Tap>(c[1].action).at, (platform::Vec2{540, 960}));
@@ -49,8 +51,16 @@ TEST(PlayScript, ReadsEveryCommandWithItsLine) {
   EXPECT_EQ(cell.key, ExpectKey::Cell);
   EXPECT_EQ(cell.cell, Point(3, 4));
   EXPECT_EQ(cell.text, "1_1_2");
-  EXPECT_EQ(std::get<Expect>(c[12].action).text, "empty");
-  EXPECT_EQ(c[12].line, 15) << "the last line needs no newline";
+  const Expect& task = std::get<Expect>(c[12].action);
+  EXPECT_EQ(task.key, ExpectKey::Task);
+  EXPECT_EQ(task.id, "0_1_1");
+  EXPECT_EQ(task.text, "done");
+  const Expect& furniture = std::get<Expect>(c[13].action);
+  EXPECT_EQ(furniture.key, ExpectKey::Furniture);
+  EXPECT_EQ(furniture.id, "CH0_ROOM0_1");
+  EXPECT_EQ(furniture.text, "locked");
+  EXPECT_EQ(std::get<Expect>(c[14].action).text, "empty");
+  EXPECT_EQ(c[14].line, 17) << "the last line needs no newline";
   EXPECT_TRUE(parsed->TakesPictures());
 
   const auto empty = ParsePlayScript("# nothing to do\n\n");
@@ -100,6 +110,8 @@ TEST(PlayScript, ABadLineIsNamedWithItsNumber) {
       {"wait inf", "not 'inf'"},
       {"wait nan", "not 'nan'"},
       {"wait 86401", "seconds from 0 to 86400"},
+      {"waitgone LoadingOverlay", "waitgone takes an object name and a number of seconds"},
+      {"waitgone LoadingOverlay soon", "not 'soon'"},
       {"tap 540", "tap takes a canvas point"},
       {"tap 1081 5", "x must be a number from 0 to 1080"},
       {"tap 5 1920.5", "y must be a number from 0 to 1920"},
@@ -133,6 +145,13 @@ TEST(PlayScript, ABadLineIsNamedWithItsNumber) {
       {"expect cell 3 4 1_1", "an item id is three numbers like 1_1_2, not '1_1'"},
       {"expect cell 3 4 nothing", "not 'nothing'"},
       {"expect cell 9 4 empty", "the column must be 0 to 6"},
+      {"expect task 0_1_1", "expect task takes a task id and done, current or waiting"},
+      {"expect task 0_1 done", "a task id is three numbers like 0_1_1, not '0_1'"},
+      {"expect task 0_1_1 finished", "done, current or waiting, not 'finished'"},
+      {"expect furniture CH0_ROOM0_1", "expect furniture takes a slot id and locked, 1, 2 or 3"},
+      {"expect furniture CH0_ROOM0 1", "a slot id is like CH0_ROOM0_1, not 'CH0_ROOM0'"},
+      {"expect furniture CH0_ROOM0_1_1 1", "not 'CH0_ROOM0_1_1'"},
+      {"expect furniture CH0_ROOM0_1 0", "locked, 1, 2 or 3, not '0'"},
       {"tap 1\x01 2", "not '1?'"},
   };
   for (const Case& c : cases) {

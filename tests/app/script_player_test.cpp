@@ -44,6 +44,17 @@ class DropProbe final : public platform::Component, public platform::IDropHandle
   int drops = 0;
 };
 
+// Switches its object off once the world's clock reaches `at`.
+class LeavesAt final : public platform::Component {
+ public:
+  double at = 0.0;
+
+ protected:
+  void Update() override {
+    if (world().time().realtimeSinceStartup() >= at) gameObject().SetActive(false);
+  }
+};
+
 class ScriptPlayerTest : public BoardRig {
  protected:
   ScriptPlayerTest() {
@@ -139,6 +150,22 @@ TEST_F(ScriptPlayerTest, WaitsCountTheWorldsClock) {
   EXPECT_NEAR(frames, 150, 2);
 }
 
+TEST_F(ScriptPlayerTest, WaitgoneWaitsForTheObjectToLeaveOrFailsAtItsLimit) {
+  Build({});
+  auto& overlay = canvas->CreateChild("goOverlay").AddComponent<LeavesAt>();
+  overlay.at = clock.Now() + 1.0;
+  const double start = clock.Now();
+  Play("waitgone goOverlay 5\nwaitgone goNeverThere 5\n");
+  EXPECT_EQ(player->exitCode(), 0) << player->failure();
+  EXPECT_NEAR(clock.Now() - start, 1.0, 0.1) << "it goes on as soon as the object has left";
+
+  canvas->CreateChild("goStays");
+  Play("wait 0.1\nwaitgone goStays 2\n");
+  EXPECT_EQ(player->exitCode(), ScriptPlayer::kRunFailed);
+  EXPECT_EQ(player->failure(), "script line 2: 'goStays' is still there");
+  EXPECT_NEAR(clock.Now() - start, 3.1, 0.1);
+}
+
 TEST_F(ScriptPlayerTest, ACommandThatCannotActOrAValueThatDiffersFailsItsLine) {
   Build({{"3_1_3", {0, 0}}});
   struct Case {
@@ -152,6 +179,8 @@ TEST_F(ScriptPlayerTest, ACommandThatCannotActOrAValueThatDiffersFailsItsLine) {
       {"tapname btnHidden", "script line 1: no active object is called 'btnHidden'"},
       {"# first\ndragcellto 0 0 btnNowhere", "script line 2: no active object is called 'btnNowhere'"},
       {"expect energy 100", "script line 1: no player is loaded to read energy from"},
+      {"expect task 0_1_1 done", "script line 1: no player is loaded to read task from"},
+      {"expect furniture CH0_ROOM0_1 1", "script line 1: no player is loaded to read furniture from"},
       {"expect scene GamePlay", "script line 1: expected scene GamePlay, found Boot"},
       {"screenshot board.png", "script line 1: this run draws no pictures"},
       {"typein btnProbe x", "script line 1: 'btnProbe' has no input field that takes text"},

@@ -182,7 +182,8 @@ CloudCallResult Ok(std::string user = kUserA) {
 // One device: a data folder, its data controller and game clock, and the cloud layer on a
 // back-end.
 struct Device {
-  Device(ICloudBackend& backend, fs::path folder) : dir(std::move(folder)), rig(dir), world(clock) {
+  Device(ICloudBackend& backend, fs::path folder, const platform::IMonotonicClock* callClock = nullptr)
+      : dir(std::move(folder)), rig(dir), world(clock) {
     fs::create_directories(dir);
     world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(rig.deviceClock, serverTime);
     data = &world.CreateGameObject("DataController")
@@ -194,6 +195,7 @@ struct Device {
                      .dataFolder = dir,
                      .http = &http,
                      .makeLoadingOverlay = [](platform::World& w) { return &w.CreateGameObject("LoadingOverlay"); },
+                     .callClock = callClock,
                  });
     upload.target = cloud;
     promptPlug = world.parts().Plug<ILoginPrompt>(prompt);
@@ -462,6 +464,24 @@ TEST(DatabaseControllerTest, CallsThatNeverEndCloseTheOverlayAndResumeSaving) {
   EXPECT_FALSE(d.IgnoringSaves());
   EXPECT_FALSE(d.cloud->LoginInProgress());
   EXPECT_FALSE(d.rig.preferences.HasKey("LOGIN_TYPE"));
+}
+
+// Frames stepped far faster than real time (a scripted run) must not use up a call's time.
+TEST(DatabaseControllerTest, TheTimeOutRunsOnTheCallClockNotOnFrames) {
+  ScriptedBackend backend;  // nothing scripted: every call hangs
+  TempDir dir;
+  platform::ManualClock wall;
+  Device d(backend, dir.path(), &wall);
+  d.prompt.answer = LoginCredentials{"ana", "pw"};
+  d.cloud->LoginWithSocial(false, false);
+  d.Run(DatabaseController::kCallSeconds * 3);
+  EXPECT_TRUE(d.cloud->LoginInProgress()) << "the frames' time is not the call's";
+  EXPECT_TRUE(d.cloud->HasLoadingOverlay());
+  wall.Advance(DatabaseController::kCallSeconds + 1.0);
+  d.Run(0.2);
+  EXPECT_FALSE(d.cloud->LoginInProgress());
+  EXPECT_FALSE(d.cloud->HasLoadingOverlay());
+  EXPECT_FALSE(d.IgnoringSaves());
 }
 
 TEST(DatabaseControllerTest, AFailedReadLinksNothingAndUploadsNothing) {

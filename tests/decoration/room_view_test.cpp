@@ -53,7 +53,10 @@ TEST_F(RoomViewTest, ANewPlayerSeesTheFirstRoomFromTheBuiltInBundleWithoutNetwor
   EXPECT_EQ(deco.dcr->itemDecoControllers.size(), 3u);
   EXPECT_EQ(deco.dcr->gameObject().GetSiblingIndex(), 0) << "everything else on the canvas is drawn over the room";
   EXPECT_EQ(world.parts().Get<IRoomView>(), &deco);
-  EXPECT_EQ(world.parts().Get<IFlyerLayer>()->FlyerParent(), deco.Canvas.get());
+  GameObject* flyers = world.parts().Get<IFlyerLayer>()->FlyerParent();
+  ASSERT_TRUE(flyers && deco.FlyerLayer);
+  EXPECT_EQ(flyers, deco.FlyerLayer.get());
+  EXPECT_EQ(flyers->parent(), deco.Canvas.get());
   EXPECT_EQ(deco.Canvas->name(), "Canvas");
   EXPECT_EQ(Game().ListUnlockRoom, std::vector<std::string>{"CH0_ROOM0"});
   EXPECT_EQ(Game().ListUnlockApartment, std::vector<std::string>{"CH0"});

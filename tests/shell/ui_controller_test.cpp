@@ -13,7 +13,12 @@
 
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_animation.h"
+#include "board/drop_item_fly.h"
 #include "platform/base/log.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/input.h"
+#include "platform/ui/pointer_event_data.h"
 #include "shell/panels/account_panels.h"
 #include "tests/shell/home_rig.h"
 
@@ -21,7 +26,18 @@ namespace lumidell {
 namespace {
 
 using hometest::UIControllerTest;
+using platform::GameObject;
 using shell::UIController;
+
+// The sorting order an object is drawn at: that of the nearest canvas at or above it that
+// sorts itself.
+int LayerOf(const GameObject& go) {
+  for (const GameObject* at = &go; at; at = at->parent()) {
+    const auto* canvas = at->GetComponent<platform::Canvas>();
+    if (canvas && canvas->sortsItself()) return canvas->sortingOrder();
+  }
+  return 0;
+}
 
 TEST_F(UIControllerTest, EachItemFliesAndTheTaskIsHandedInAtTheLastLanding) {
   ASSERT_EQ(Status(), -1);
@@ -36,7 +52,30 @@ TEST_F(UIControllerTest, EachItemFliesAndTheTaskIsHandedInAtTheLastLanding) {
   EXPECT_FALSE(hud->sgRideau->gameObject().activeSelf());
 
   std::vector<int> landings;
+  int flyersSeen = 0;
+  platform::ScriptedInputSource pointer;
+  platform::Input input(world, pointer);
+  platform::EventSystem events(world, input);
+  // What flies is drawn over the display but never takes a tap from what lies under it.
+  const auto takesTaps = [&](const GameObject& flying) {
+    const platform::Vec3 at = flying.position();
+    for (const platform::RaycastResult& hit : events.RaycastAll(input.CanvasToScreen({at.x, at.y}))) {
+      if (hit.gameObject.get() == &flying) return true;
+    }
+    return false;
+  };
   RunChain([&] {
+    // On their way to the room's slot the flyers pass over the display, never under it.
+    for (DropItemFly* flyer : world.FindObjectsOfType<DropItemFly>()) {
+      if (!flyer->gameObject().activeInHierarchy()) continue;
+      ++flyersSeen;
+      EXPECT_GT(LayerOf(flyer->gameObject()), LayerOf(hud->gameObject()));
+      EXPECT_FALSE(takesTaps(flyer->gameObject()));
+    }
+    for (ItemDoneTaskController* icon : world.FindObjectsOfType<ItemDoneTaskController>()) {
+      if (!icon->gameObject().activeInHierarchy()) continue;
+      EXPECT_FALSE(takesTaps(icon->gameObject()));
+    }
     if (hud->DoneTaskFinishFlyCount > static_cast<int>(landings.size()) && hud->DoneTask) {
       landings.push_back(hud->DoneTaskFinishFlyCount);
       // Before the last icon: nothing handed in, unlocked or paid, and the input still blocked.
@@ -48,6 +87,7 @@ TEST_F(UIControllerTest, EachItemFliesAndTheTaskIsHandedInAtTheLastLanding) {
     }
   });
   EXPECT_FALSE(landings.empty());
+  EXPECT_GT(flyersSeen, 0);
   EXPECT_EQ(hud->DoneTaskFinishFlyCount, 3);
   EXPECT_TRUE(Done());
   EXPECT_EQ(Status(), 0);
