@@ -58,8 +58,8 @@ class PresentationImpl final : public Presentation, public IFrameCapture {
             });
       }
     }
+    drawOnlyCaptures_ = run.drawOnlyCaptures;
     if (run.script && run.pointer) {
-      drawOnlyCaptures_ = run.drawOnlyCaptures;
       player_ = std::make_unique<ScriptPlayer>(*run.script, world_, input_, *run.pointer, this);
       app_.atShutdown.push_back([this] { player_->RunEnded(); });
     }
@@ -180,7 +180,9 @@ platform::Result<std::unique_ptr<Presentation>> StartPresentation(App& app, cons
     renderer = OffscreenOrNothing(wantPicture);
     if (!renderer) return platform::Error{"cannot draw the screenshot off-screen"};
     source = std::make_unique<NoInputSource>();
-    run.drawOnlyCaptures = scriptPictures && !options.screenshot;
+    // Off-screen only the pictures asked for are drawn: a frame nobody sees costs the software
+    // renderer most of the frame's time.
+    run.drawOnlyCaptures = !options.screenshot;
   }
   if (script || options.bot) {
     auto played = std::make_unique<PlayInputSource>(std::move(source));
