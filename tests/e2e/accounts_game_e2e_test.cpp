@@ -22,6 +22,7 @@
 #include "core/services/log_server_link.h"
 #include "platform/base/ipreferences.h"
 #include "platform/net/curl_http_client.h"
+#include "tests/e2e/play_kit.h"
 #include "tests/testkit/process.h"
 #include "tests/testkit/temp_dir.h"
 
@@ -137,19 +138,8 @@ TEST(AccountsThroughTheGame, ProgressFollowsTheNameAcrossFoldersAndAServerRestar
   const auto played = Play(dir, "A", server->url(),
                            kToHome +
                                "tapname goBtnPlay\n"
-                               "wait 2\n"
-                               "dragcell 2 4 3 4\n"
-                               "wait 1\n"
-                               "dragcell 3 4 4 4\n"
-                               "wait 1\n"
-                               "dragcell 4 4 2 5\n"
-                               "wait 1\n"
-                               "tapcell 2 5\n"
-                               "wait 0.5\n"
-                               "tapcell 2 5\n"
-                               "wait 1\n"
-                               "tapcell 2 5\n"
-                               "wait 1\n"
+                               "wait 2\n" +
+                               e2e::kFirstToolboxAndCandles +
                                "expect cell 2 5 1_2_4\n"
                                "expect energy 98\n");
   ASSERT_EQ(played.exitCode, 0) << played.output;

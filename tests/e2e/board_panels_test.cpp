@@ -9,6 +9,7 @@
 
 #include "core/data/game_data.h"
 #include "core/data/save_file.h"
+#include "tests/e2e/play_kit.h"
 #include "tests/testkit/process.h"
 #include "tests/testkit/temp_dir.h"
 
@@ -16,14 +17,9 @@ namespace lumidell {
 namespace {
 
 using testkit::ReadFile;
-using testkit::RunProcess;
 using testkit::TempDir;
 
-testkit::ProcessResult Play(const TempDir& dir, const std::string& name, const std::string& script) {
-  testkit::WriteFile(dir / name, script);
-  return RunProcess(LUMIDELL_EXE,
-                    {"--headless", "--play", (dir / name).string(), "--data-dir", (dir / "data").string()});
-}
+using e2e::Play;
 
 constexpr const char* kToBoard =
     "wait 2\n"

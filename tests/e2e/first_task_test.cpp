@@ -11,6 +11,7 @@
 
 #include "core/data/game_data.h"
 #include "core/data/save_file.h"
+#include "tests/e2e/play_kit.h"
 #include "tests/testkit/process.h"
 #include "tests/testkit/temp_dir.h"
 
@@ -18,14 +19,9 @@ namespace lumidell {
 namespace {
 
 using testkit::ReadFile;
-using testkit::RunProcess;
 using testkit::TempDir;
 
-testkit::ProcessResult Play(const TempDir& dir, const std::string& name, const std::string& script) {
-  testkit::WriteFile(dir / name, script);
-  return RunProcess(LUMIDELL_EXE,
-                    {"--headless", "--play", (dir / name).string(), "--data-dir", (dir / "data").string()});
-}
+using e2e::Play;
 
 bool IsPng(const std::string& bytes) { return bytes.size() > 1000 && bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
 
@@ -46,21 +42,7 @@ TEST(FirstTask, ANewPlayerFinishesTheFirstTaskFromTheBoardAndTheSaveKeepsIt) {
                           "expect exp 0\n"
                           "tapname goBtnPlay\n"
                           "wait 2\n"
-                          // The first chain into the toolbox, as the drills teach it.
-                          "dragcell 2 4 3 4\n"
-                          "wait 1\n"
-                          "dragcell 3 4 4 4\n"
-                          "wait 1\n"
-                          "dragcell 4 4 2 5\n"
-                          "wait 1\n"
-                          "expect cell 2 5 1_2_4\n"
-                          // Selected, then two taps: its first two candles.
-                          "tapcell 2 5\n"
-                          "wait 0.5\n"
-                          "tapcell 2 5\n"
-                          "wait 1\n"
-                          "tapcell 2 5\n"
-                          "wait 1\n"
+                          + e2e::kFirstToolboxAndCandles +
                           "expect cell 2 4 3_1_1\n"
                           "expect cell 3 4 3_1_1\n"
                           // Two candles make an oil lamp, which the lamp on (4,5) makes a bulb.

@@ -1,0 +1,37 @@
+#pragma once
+// What the scripted runs through the game executable share: playing a script on a test folder's
+// data folder, and the first minute every new player plays.
+
+#include <string>
+#include <vector>
+
+#include "tests/testkit/process.h"
+#include "tests/testkit/temp_dir.h"
+
+namespace lumidell::e2e {
+
+// Writes `script` to `dir / name` and plays it headless on the data folder `dir / "data"`.
+inline testkit::ProcessResult Play(const testkit::TempDir& dir, const std::string& name, const std::string& script) {
+  testkit::WriteFile(dir / name, script);
+  return testkit::RunProcess(LUMIDELL_EXE,
+                             {"--headless", "--play", (dir / name).string(), "--data-dir", (dir / "data").string()});
+}
+
+// On the board just opened: the first chain merged into the toolbox on (2,5), as the drills
+// teach it; then the toolbox selected and tapped twice, which drops its first two candles.
+inline const std::string kFirstToolboxAndCandles =
+    "dragcell 2 4 3 4\n"
+    "wait 1\n"
+    "dragcell 3 4 4 4\n"
+    "wait 1\n"
+    "dragcell 4 4 2 5\n"
+    "wait 1\n"
+    "expect cell 2 5 1_2_4\n"
+    "tapcell 2 5\n"
+    "wait 0.5\n"
+    "tapcell 2 5\n"
+    "wait 1\n"
+    "tapcell 2 5\n"
+    "wait 1\n";
+
+}  // namespace lumidell::e2e
