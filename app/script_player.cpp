@@ -22,11 +22,6 @@ using platform::Vec2;
 
 namespace {
 
-Vec2 CentreOf(const platform::GameObject& go) {
-  const platform::Rect r = go.WorldRect();
-  return {r.x + r.width / 2.0, r.y + r.height / 2.0};
-}
-
 std::string CellName(Point cell) { return std::to_string(cell.X) + " " + std::to_string(cell.Y); }
 
 // A slot's style as scripts write it: read from the save without making a record, since a
@@ -142,7 +137,7 @@ std::optional<Vec2> ScriptPlayer::CellOnScreen(int line, Point cell) {
     Fail(line, "the board has no slot on screen at cell " + CellName(cell));
     return std::nullopt;
   }
-  return input_.CanvasToScreen(CentreOf(slot->GetTransform()));
+  return input_.CanvasToScreen(slot->GetTransform().WorldRect().centre());
 }
 
 std::optional<Vec2> ScriptPlayer::ObjectOnScreen(int line, const std::string& name) {
@@ -151,7 +146,7 @@ std::optional<Vec2> ScriptPlayer::ObjectOnScreen(int line, const std::string& na
     Fail(line, "no active object is called '" + name + "'");
     return std::nullopt;
   }
-  return input_.CanvasToScreen(CentreOf(*go));
+  return input_.CanvasToScreen(go->WorldRect().centre());
 }
 
 // The text goes in as a finished edit would leave it, limit and notifications included. It is

@@ -46,11 +46,6 @@ constexpr double kFinishSeconds = 12.0;
 // Screen steps that find nothing to press, one after the other, before the bot gives up.
 constexpr int kMaxMisses = 25;
 
-Vec2 CentreOf(const GameObject& go) {
-  const platform::Rect r = go.WorldRect();
-  return {r.x + r.width / 2.0, r.y + r.height / 2.0};
-}
-
 std::string Hours(double seconds) {
   const long minutes = std::lround(std::max(0.0, seconds) / 60.0);
   char text[32];
@@ -368,7 +363,7 @@ void BotDriver::Step() {
 // --- doing it ---------------------------------------------------------------------------------
 
 bool BotDriver::TapObject(const GameObject& go) {
-  gestures_.Tap(input_.CanvasToScreen(CentreOf(go)));
+  gestures_.Tap(input_.CanvasToScreen(go.WorldRect().centre()));
   return true;
 }
 
@@ -382,7 +377,7 @@ bool BotDriver::TapObject(const std::string& name) {
 bool BotDriver::TapCell(BoardController& board, Point cell) {
   IHolder* slot = board.GetItemHolder(cell);
   if (!slot || !slot->GetTransform().activeInHierarchy()) return false;
-  gestures_.Tap(input_.CanvasToScreen(CentreOf(slot->GetTransform())));
+  gestures_.Tap(input_.CanvasToScreen(slot->GetTransform().WorldRect().centre()));
   return true;
 }
 
@@ -544,8 +539,8 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
               if (auto definition = data.GetItemDataBase(*item->ID)) pendingMerge_ = PendingMerge{action.to, NextInChain(*definition)};
             }
           }
-          gestures_.Drag(input_.CanvasToScreen(CentreOf(from->GetTransform())),
-                         input_.CanvasToScreen(CentreOf(to->GetTransform())));
+          gestures_.Drag(input_.CanvasToScreen(from->GetTransform().WorldRect().centre()),
+                         input_.CanvasToScreen(to->GetTransform().WorldRect().centre()));
           WaitFor(kAfterMerge);
           break;
         }
@@ -556,7 +551,7 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
             acted = false;
             break;
           }
-          gestures_.Drag(input_.CanvasToScreen(CentreOf(from->GetTransform())), input_.CanvasToScreen(CentreOf(*bag)));
+          gestures_.Drag(input_.CanvasToScreen(from->GetTransform().WorldRect().centre()), input_.CanvasToScreen(bag->WorldRect().centre()));
           WaitFor(kAfterMerge);
           break;
         }

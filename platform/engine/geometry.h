@@ -52,6 +52,7 @@ struct Rect {
   bool operator==(const Rect&) const = default;
   double xMax() const { return x + width; }
   double yMax() const { return y + height; }
+  Vec2 centre() const { return {x + width / 2.0, y + height / 2.0}; }
   // Edges count as inside, so a tap on a shared border hits both neighbours like the engine.
   bool Contains(Vec2 p) const { return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax(); }
 };

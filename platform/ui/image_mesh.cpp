@@ -9,11 +9,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-Vec2 Center(const Rect& r) { return {r.x + r.width / 2.0, r.y + r.height / 2.0}; }
-
 // Where the ray from the centre at `angle` leaves the rect.
 Vec2 BoundaryPoint(const Rect& rect, double angle) {
-  const Vec2 c = Center(rect);
+  const Vec2 c = rect.centre();
   const double dx = std::cos(angle);
   const double dy = std::sin(angle);
   const double halfW = rect.width / 2.0;
@@ -65,7 +63,7 @@ std::vector<Vec2> RadialFan(const Rect& rect, int origin, double amount, bool cl
   }
   std::sort(offsets.begin(), offsets.end());
 
-  std::vector<Vec2> fan{Center(rect)};
+  std::vector<Vec2> fan{rect.centre()};
   for (double offset : offsets) fan.push_back(BoundaryPoint(rect, start + direction * offset));
   return fan;
 }

@@ -1,7 +1,5 @@
 #include "shell/home/home_panels.h"
 
-#include <utility>
-
 #include "board/game_play_controller.h"
 #include "board/ports/board_hooks.h"
 #include "core/app/resource_helper.h"
@@ -24,13 +22,6 @@ using platform::GameObject;
 using platform::Log;
 
 namespace {
-
-// The house selection is not a BasePanel (it lives below the shell): the stack holds a stand-in
-// on its object, which goes with it.
-BasePanel& StackEntry(GameObject& object) {
-  if (auto* entry = object.GetComponent<BasePanel>()) return *entry;
-  return object.AddComponent<BasePanel>();
-}
 
 // A copy of a pop-up template under the display's layer, so it shows over the counters.
 template <typename Popup>
@@ -67,10 +58,6 @@ void HomePanels::OnBtnLevelCLick() {
 
 void HomePanels::OnBtnHouseClick() {
   if (SelectHouseController* screen = selectHouse.get()) screen->OnShow();
-}
-
-void HomePanels::ShowReward(std::vector<KeyValue> rewards, bool immediatelyClaimed) {
-  if (RewardPanelController* panel = rewardPanel.get()) panel->OnShow(std::move(rewards), immediatelyClaimed);
 }
 
 // --- the finish chain's panels ---------------------------------------------------------------------
@@ -127,13 +114,13 @@ void HomePanels::HideAllMainMenuUI() {
 void HomePanels::PanelOpened(int panelType) {
   SelectHouseController* screen = selectHouse.get();
   if (panelType == SelectHouseController::kPanelType && screen) {
-    StackEntry(screen->gameObject()).OnShow(static_cast<PanelType>(panelType));
+    BasePanel::EntryOf(screen->gameObject()).OnShow(static_cast<PanelType>(panelType));
   }
 }
 
 void HomePanels::PanelClosed(int panelType) {
   SelectHouseController* screen = selectHouse.get();
-  if (panelType == SelectHouseController::kPanelType && screen) StackEntry(screen->gameObject()).OnHide();
+  if (panelType == SelectHouseController::kPanelType && screen) BasePanel::EntryOf(screen->gameObject()).OnHide();
 }
 
 void HomePanels::ShowAnimationChangeRoom(bool showBackgroundLoading) {

@@ -37,10 +37,8 @@ class HomePanels final : public platform::Component, public IHomeHooks, public I
 
   // The buttons of the display and of the board.
   void OnBtnTaskClick();
-  // Unless a chain or a curtain holds the input, the level panel.
   void OnBtnLevelCLick();
   void OnBtnHouseClick();
-  void ShowReward(std::vector<KeyValue> rewards, bool immediatelyClaimed);
 
   // --- ITaskFinishPanels ------------------------------------------------------------------------
   void SetUpData() override;

@@ -34,14 +34,6 @@ namespace {
 constexpr const char* kSoundTransition = "sfx_transition";
 constexpr const char* kSoundIconOut = "base_button";
 
-// The room's panels are not BasePanels (they live below the shell); each gets a stand-in on its
-// object that the stack holds, and that goes with the panel.
-BasePanel& StackEntry(platform::Component& panel) {
-  GameObject& object = panel.gameObject();
-  if (auto* entry = object.GetComponent<BasePanel>()) return *entry;
-  return object.AddComponent<BasePanel>();
-}
-
 // A count that is not a number, or not positive, asks for nothing.
 int CountOf(const KeyValue& entry) {
   const platform::Result<int> count = entry.GetValueToInt();
@@ -506,10 +498,10 @@ void UIController::SpawnRewardEXP(int value, GameObject& from, bool ajustSpawnPo
 // --- the room's side -------------------------------------------------------------------------------
 
 void UIController::ShowPanel(platform::Component& panel, int kind) {
-  StackEntry(panel).OnShow(static_cast<PanelType>(kind));
+  BasePanel::EntryOf(panel.gameObject()).OnShow(static_cast<PanelType>(kind));
 }
 
-void UIController::HidePanel(platform::Component& panel) { StackEntry(panel).OnHide(); }
+void UIController::HidePanel(platform::Component& panel) { BasePanel::EntryOf(panel.gameObject()).OnHide(); }
 
 void UIController::ShowInGameNotification(const std::string& text) { Log::Info("UIController: " + text); }
 

@@ -67,4 +67,9 @@ void BasePanel::ClearStack(platform::World& world) {
   if (PanelStack* stack = PanelStack::Find(world)) stack->Clear();
 }
 
+BasePanel& BasePanel::EntryOf(platform::GameObject& object) {
+  if (auto* entry = object.GetComponent<BasePanel>()) return *entry;
+  return object.AddComponent<BasePanel>();
+}
+
 }  // namespace lumidell::shell

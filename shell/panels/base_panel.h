@@ -57,6 +57,9 @@ class BasePanel : public platform::Component {
   static bool IsShowing(platform::World& world, PanelType type);
   // The panel on top, or null.
   static BasePanel* GetCurrentBasePanel(platform::World& world);
+  // The stack entry of a panel that lives below the shell and is no BasePanel itself: a
+  // stand-in on its object (made on first use), which goes with the object.
+  static BasePanel& EntryOf(platform::GameObject& object);
   // Empties the stack.
   static void ClearStack(platform::World& world);
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/canvas_renderer.h"
 #include "platform/ui/image.h"
 #include "tests/board/board_rig.h"
+#include "tests/board/offscreen_board.h"
 
 namespace lumidell::boardtest {
 namespace {
@@ -19,25 +20,7 @@ using S = ITEM_STATUS;
 
 class BoardScreenshotTest : public BoardRig {
  protected:
-  BoardScreenshotTest() {
-    auto made = platform::CreateOffscreenRenderer({540, 960});
-    EXPECT_TRUE(made.ok()) << made.message();
-    offscreen = std::move(made.value());
-    world.services().Set<platform::IRenderer>(offscreen.get());
-    GameObject& background = canvas->CreateChild("Background");
-    background.SetAnchorMin({0.0, 0.0});
-    background.SetAnchorMax({1.0, 1.0});
-    background.AddComponent<platform::Image>().SetColor(platform::Color::FromRgb(0xE9DCC6));
-    background.SetAsFirstSibling();
-  }
-  ~BoardScreenshotTest() override { world.services().Set<platform::IRenderer>(&renderer); }
-
-  platform::PixelImage Draw() {
-    platform::CanvasRenderer(world, *offscreen).Render();
-    auto shot = offscreen->Capture();
-    EXPECT_TRUE(shot.ok()) << shot.message();
-    return shot.value();
-  }
+  platform::PixelImage Draw() { return offscreen.Draw(); }
   // The pixel at an offset (canvas units) from the centre of a slot.
   const std::uint8_t* At(const platform::PixelImage& shot, int x, int y, Vec2 offset = {}) {
     const platform::Rect r = SlotObject(x, y).WorldRect();
@@ -46,7 +29,7 @@ class BoardScreenshotTest : public BoardRig {
   }
   static int Spread(const std::uint8_t* p) { return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}); }
 
-  std::unique_ptr<platform::IRenderer> offscreen;
+  OffscreenBoard offscreen{world, *canvas, renderer};
 };
 
 TEST_F(BoardScreenshotTest, EveryStatusReadsAtAGlance) {

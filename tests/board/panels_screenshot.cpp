@@ -10,6 +10,7 @@
 #include "platform/render/sdl_renderer.h"
 #include "platform/ui/canvas_renderer.h"
 #include "platform/ui/image.h"
+#include "tests/board/offscreen_board.h"
 #include "tests/board/panel_rig.h"
 
 namespace lumidell::boardtest {
@@ -23,15 +24,6 @@ class PanelsScreenshotTest : public PanelRig {
   platform::PartPlug textsPlug;
 
   PanelsScreenshotTest() {
-    auto made = platform::CreateOffscreenRenderer({540, 960});
-    EXPECT_TRUE(made.ok()) << made.message();
-    offscreen = std::move(made.value());
-    world.services().Set<platform::IRenderer>(offscreen.get());
-    GameObject& background = canvas->CreateChild("Background");
-    background.SetAnchorMin({0.0, 0.0});
-    background.SetAnchorMax({1.0, 1.0});
-    background.AddComponent<platform::Image>().SetColor(platform::Color::FromRgb(0xE9DCC6));
-    background.SetAsFirstSibling();
     textsPlug = world.parts().Plug<ITranslations>(texts);
     // The bar again, with its labels in English.
     world.Destroy(bar->gameObject());
@@ -42,17 +34,14 @@ class PanelsScreenshotTest : public PanelRig {
     Build({{"3_1_3", {0, 0}}, {"3_1_3", {1, 0}}, {"1_2_4", {3, 0}}, {"23_6_1", {5, 0}}, {"4_1_2", {6, 1}},
            {"5_1_2", {2, 2}}, {"16_3_1", {4, 3}}, {"8_1_2", {1, 5}}, {"9_1_3", {5, 5}}, {"24_6_1", {2, 7}}});
   }
-  ~PanelsScreenshotTest() override { world.services().Set<platform::IRenderer>(&renderer); }
 
   platform::PixelImage Shoot(const std::string& file) {
     Frames(30);
-    platform::CanvasRenderer(world, *offscreen).Render();
-    auto shot = offscreen->Capture();
-    EXPECT_TRUE(shot.ok()) << shot.message();
+    const platform::PixelImage shot = offscreen.Draw();
     testkit::TempDir folder;
-    EXPECT_TRUE(platform::SavePng(shot.value(), folder / file).ok());
-    if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR")) (void)platform::SavePng(shot.value(), std::string(keep) + "/" + file);
-    return shot.value();
+    EXPECT_TRUE(platform::SavePng(shot, folder / file).ok());
+    if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR")) (void)platform::SavePng(shot, std::string(keep) + "/" + file);
+    return shot;
   }
   // The pixel at a canvas point.
   const std::uint8_t* At(const platform::PixelImage& shot, Vec2 canvasPoint) {
@@ -64,7 +53,7 @@ class PanelsScreenshotTest : public PanelRig {
     return {r.x + r.width / 2.0, r.y + r.height / 2.0};
   }
 
-  std::unique_ptr<platform::IRenderer> offscreen;
+  OffscreenBoard offscreen{world, *canvas, renderer};
 };
 
 TEST_F(PanelsScreenshotTest, BarForAnItem) {

@@ -54,9 +54,7 @@ class UIControllerTest : public EngineFirst, public roomtest::RoomRig {
     if (drawing) world.services().Set<platform::IRenderer>(drawing);
     MakeView();
     catalogue = &world.CreateGameObject("ResourceHelper").AddComponent<ResourceHelper>();
-    catalogue->pfItemDoneTask = ItemDoneTaskTemplate();
-    catalogue->pfFlyItem = FlyerTemplate("pfFlyItem", IconSprite{"sparkle", std::nullopt, "\xE2\x9C\xA8"});
-    catalogue->pfFlyGamePlayCoin = FlyerTemplate("pfFlyGamePlayCoin", catalogue->IconCoin);
+    InstallFlyTemplates(*catalogue);
     pool = &world.CreateGameObject("SmartPool").AddComponent<hollern::tools::SmartPool>();
     canvas = &platform::CreateCanvasRoot(world, "Canvas");
     hud = &shell::BuildHomeHud(*canvas, HudServices{.data = *dataController,
