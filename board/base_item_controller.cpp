@@ -32,8 +32,6 @@ namespace {
 
 constexpr const char* kAnimatedIconMarker = "anim_";
 
-bool IsProducerType(int type) { return type == 2 || type == 3 || type == 5 || type == 7; }
-
 }  // namespace
 
 BaseItemController::~BaseItemController() = default;
@@ -95,6 +93,7 @@ void BaseItemController::SetUpData(ItemRef record) {
   itemDataBase = ResolveItemDataBase(itemData->ID.value_or(""));
   if (!itemDataBase && itemData->ID != kUnknownItemID && b) {
     // An id the definitions do not know becomes the gem item, in the old record's place.
+    Log::Warning("Board: no definition for " + itemData->ID.value_or("(no id)") + "; it becomes " + kUnknownItemID);
     auto replacement = std::make_shared<IngameItemData>(
         kUnknownItemID, std::make_shared<Point>(point()), b->guids());
     if (b->IIDOnBoard) {
@@ -123,7 +122,7 @@ void BaseItemController::ReSetUpData() {
   }
   if (isSource) CheckCanDropItem();
   CheckTaskComplete();
-  if (itemDataBase && itemDataBase->ItemType == 6 && fx) {
+  if (itemDataBase && itemDataBase->Kind().IsChest() && fx) {
     const BoardController* b = board();
     const DataController* data = b ? b->data() : nullptr;
     const bool canOpen = data && data->GetGameData().CurrentUnlockChest.empty() && itemData->UnlockStart == 0;
@@ -403,8 +402,7 @@ void BaseItemController::OnAddTime(int sec) {
     itemData->DropItemTimeStamp -= sec;
     moved = true;
   }
-  const int type = itemDataBase ? itemDataBase->ItemType : 0;
-  if ((type == 6 || type == 9) && itemData->UnlockStart == 1) {
+  if (itemDataBase && itemDataBase->Kind().IsTimed() && itemData->UnlockStart == 1) {
     itemData->DropItemTimeStamp -= sec;
     moved = true;
   }
@@ -488,7 +486,7 @@ void BaseItemController::DropIntoInventory() {
   itemData->InInventoryTimeStamp = Now();
   b->OnShowInfo(nullptr);
   b->CurrentSelectedItem.reset();
-  if (itemDataBase && itemDataBase->ItemType == 6 && itemData->UnlockStart == 1) itemData->UnlockStart = 0;
+  if (itemDataBase && itemDataBase->Kind().IsChest() && itemData->UnlockStart == 1) itemData->UnlockStart = 0;
   b->CurrentMoveItem.reset();
   OnRemove();
 }
@@ -658,12 +656,12 @@ void BaseItemController::OnMerge() {
   const std::shared_ptr<const ItemDataBase> resultDef = ResolveItemDataBase(*merged->MergeID);
   PlaySound("sfx_merge_0" + std::to_string(std::clamp(merged->ItemLevel, 0, 8)));
 
-  if (resultDef && IsProducerType(resultDef->ItemType)) {
+  if (resultDef && resultDef->Kind().IsProducer()) {
     const int targetStock = targetRecord ? targetRecord->CurrentItemCandrop : 0;
-    if (merged->ItemType == 1 && resultDef->ItemType == 2) {
+    if (merged->Kind().IsOrdinary() && resultDef->Kind().IsStepProducer()) {
       result->Stack = 1;
       result->CurrentItemCandrop = data && data->IsDoneTask("0_1_3") ? resultDef->NumberDropPerStack : 2;
-    } else if (merged->ItemType == 1) {
+    } else if (merged->Kind().IsOrdinary()) {
       result->Stack = resultDef->MaxStack;
       result->CurrentItemCandrop = resultDef->MaxItemCanDrop();
     } else {
@@ -680,7 +678,7 @@ void BaseItemController::OnMerge() {
   }
   if (resultDef && resultDef->SubType == 1) {
     const int targetSub = targetRecord ? targetRecord->CurrentSubTypeItemCandrop : 0;
-    if (merged->ItemType == 1) {
+    if (merged->Kind().IsOrdinary()) {
       result->StackSubType = 1;
     } else {
       result->StackSubType = merged->DropPerStackSubType > 0
@@ -827,8 +825,7 @@ std::string BaseItemController::GetInitItemID(const std::string&) { return ""; }
 void BaseItemController::DOCanDropItemAnimation() {
   EffectItemController* fx = effects.get();
   if (!fx || !itemDataBase) return;
-  const int type = itemDataBase->ItemType;
-  if (type != 6 && type != 7) fx->SetActiveItemEff(ITEM_EFFECT::effCanDrop, true);
+  if (itemDataBase->Kind().ShowsCanDrop()) fx->SetActiveItemEff(ITEM_EFFECT::effCanDrop, true);
   fx->PlayAnimationItemTouchIdle();
 }
 
@@ -842,10 +839,9 @@ void BaseItemController::CheckCanDropItem() {
   BoardController* b = board();
   EffectItemController* fx = effects.get();
   if (b) b->OnReShowInfo(itemData);
-  const int type = itemDataBase->ItemType;
   if ((itemData->CurrentItemCandrop > 0 || itemData->CurrentSubTypeItemCandrop > 0) && fx) fx->HideClock();
   if (itemData->CurrentItemCandrop > 0) {
-    if (type != 2 && type != 4) SetActiveItemEff(ITEM_EFFECT::effChestCanDrop, true);
+    if (itemDataBase->Kind().ShowsChestCanDrop()) SetActiveItemEff(ITEM_EFFECT::effChestCanDrop, true);
     DOCanDropItemAnimation();
     const ResourceHelper* catalogue = b ? b->resources() : nullptr;
     SetActiveItemEff(ITEM_EFFECT::goTapMe, !(catalogue && catalogue->IsDoneTask0_1_12));
@@ -900,9 +896,8 @@ void BaseItemController::DropItemWhenClick() {
     Log::Info("DropItemWhenClick no slot");
     return;
   }
-  const int type = itemDataBase->ItemType;
   DataController* data = b->data();
-  if (type != 6 && type != 7) {
+  if (itemDataBase->Kind().CostsEnergy()) {
     if (!data || data->Energy() <= 0) {
       if (IBoardDisplay* display = b->Display()) display->ShowBuyEnergy();
       return;
@@ -914,7 +909,7 @@ void BaseItemController::DropItemWhenClick() {
   itemData->Stack = itemData->CurrentItemCandrop == 0 ? 0 : 1;
   std::string id = GetInitItemID(std::to_string(itemDataBase->ItemTypeID) + "_" + std::to_string(itemDataBase->ItemType));
   if (id.empty()) id = itemData->GetItemCanDropID(*itemDataBase, b->random());
-  const ITEM_STATUS status = itemData->GetItemType() == 5 ? ITEM_STATUS::COBWEBBED : ITEM_STATUS::NONE;
+  const ITEM_STATUS status = ItemKind(itemData->GetItemType()).DropsCobwebbed() ? ITEM_STATUS::COBWEBBED : ITEM_STATUS::NONE;
   b->SpawnItemController(id, *slot, gameObject().position(), status);
   CheckCanDropItem();
 }

@@ -26,7 +26,7 @@ using platform::Log;
 
 namespace {
 
-bool IsProducerOfTaps(const ItemDataBase& d) { return d.ItemType == 2; }
+bool IsProducerOfTaps(const ItemDataBase& d) { return d.Kind().IsStepProducer(); }
 
 }  // namespace
 
@@ -227,18 +227,17 @@ void InfoDetailController::ResetData() {
     Write(txtbtnUnlockCooldown, Text("txt_Unlock"));
   } else {
     Show(BtnInfoDetail, true);
-    if (d.SellPrice != 0) {
+    if (d.IsSellable()) {
       Show(BtnSell, true);
       Write(txtSellPreice, std::to_string(d.SellPrice));
       Write(txtSellPreice1, std::to_string(d.SellPrice));
     } else {
       Show(BtnSell, false);
     }
-    const int type = d.ItemType;
-    const bool dropper = type == 2 || type == 3 || type == 5 || type == 6 || type == 7;
-    if (dropper && iid->CurrentItemCandrop > 0) description += "\n" + Text("txt_info_can_drop");
+    const ItemKind kind = d.Kind();
+    if (kind.Drops() && iid->CurrentItemCandrop > 0) description += "\n" + Text("txt_info_can_drop");
     if (IsProducerOfTaps(d) && iid->CurrentItemCandrop == 0) description += "\n" + Text("txt_info_recharge");
-    if (type == 6) {
+    if (kind.IsChest()) {
       DataController* dc = data();
       const std::string opening = dc ? dc->GetGameData().CurrentUnlockChest : std::string();
       if (iid->UnlockStart == 0 && !opening.empty()) {
@@ -281,7 +280,7 @@ void InfoDetailController::ResetData() {
     const bool sellable = dc && dc->IsDoneTask(kSellGateTask);
     if (!sellable) {
       Show(BtnSell, false);
-    } else if (!policy_->UsesProducerSellButton(d.ItemType)) {
+    } else if (!policy_->UsesProducerSellButton(d.Kind())) {
       Show(BtnSell, false);
       Show(BtnSell2, true);
     }
@@ -299,7 +298,7 @@ void InfoDetailController::OnTick() {
   if (!iid || !idb) return;
   const ItemDataBase& d = *idb;
   const double now = Now();
-  if (policy_->IsTimedOpening(d.ItemType) && iid->UnlockStart == 1) {
+  if (policy_->IsTimedOpening(d.Kind()) && iid->UnlockStart == 1) {
     Cost = SpeedUpPrice(now, iid->DropItemTimeStamp, d.StackRecharge, d.SpeedUpCost);
     Write(txtSpeedUpCost, std::to_string(Cost));
     Write(txtBtnSpeedUpTitle, Countdown(d.StackRecharge - (now - iid->DropItemTimeStamp)));
@@ -323,7 +322,7 @@ void InfoDetailController::OnTick() {
     if (CountDownConfirm == 0 && Shown(BtnSellConfirm)) {
       Show(BtnSellConfirm, false);
       // The variant the fill would have chosen for this item.
-      Show(policy_->UsesProducerSellButton(d.ItemType) ? BtnSell : BtnSell2, true);
+      Show(policy_->UsesProducerSellButton(d.Kind()) ? BtnSell : BtnSell2, true);
     }
   }
   DoCheckSpeedUpAds();
@@ -415,7 +414,7 @@ void InfoDetailController::OnBtnUndoSellClick() {
 void InfoDetailController::OnBtnBtnOpenChestClick() {
   BoardController* b = board();
   DataController* dc = data();
-  if (!iid || !idb || !b || !dc || idb->ItemType != 6 || iid->UnlockStart != 0) return;
+  if (!iid || !idb || !b || !dc || !idb->Kind().IsChest() || iid->UnlockStart != 0) return;
   iid->UnlockStart = 1;
   IItem* item = b->GetItemController(iid->InstanceID);
   if (item && b->gameClock()) b->gameClock()->SubcribeITimer(item->GetITimer());
@@ -439,10 +438,10 @@ void InfoDetailController::OnBtnSpeedUpClick() {
   IItem* item = b->GetItemController(iid->InstanceID);
   const ItemDataBase& d = *idb;
   const double now = Now();
-  if (policy_->IsTimedOpening(d.ItemType) && iid->UnlockStart == 1) {
+  if (policy_->IsTimedOpening(d.Kind()) && iid->UnlockStart == 1) {
     if (item) item->DoAddTimeAnimation(1.0f);
     iid->CurrentItemCandrop = d.MaxItemCanDrop();
-    if (policy_->ClearsOpeningRecord(d.ItemType)) dc->SetCurrentUnlockChest("");
+    if (policy_->ClearsOpeningRecord(d.Kind())) dc->SetCurrentUnlockChest("");
     iid->UnlockStart = 2;
     if (item) item->CheckCanDropItem();
   }

@@ -74,20 +74,20 @@ void ItemController::OnSelectItem(bool keepTweens) {
     return;
   }
   if (itemData->ITEM_STATUS != ITEM_STATUS::NONE || !itemDataBase) return;
-  switch (itemDataBase->ItemType) {
-    case 4:
-      Collect();
-      return;
-    case 6:
-      if (itemData->UnlockStart == 2) DropItemWhenClick();
-      return;
-    default:
-      if (!isSource) return;
-      if (itemData->CurrentItemCandrop <= 0) {
-        CheckCanDropItem();
-      } else {
-        DropItemWhenClick();
-      }
+  const ItemKind kind = itemDataBase->Kind();
+  if (kind.IsConsumable()) {
+    Collect();
+    return;
+  }
+  if (kind.IsChest()) {
+    if (itemData->UnlockStart == 2) DropItemWhenClick();
+    return;
+  }
+  if (!isSource) return;
+  if (itemData->CurrentItemCandrop <= 0) {
+    CheckCanDropItem();
+  } else {
+    DropItemWhenClick();
   }
 }
 
@@ -122,7 +122,7 @@ void ItemController::DoPassvieTutorial() {
 
 void ItemController::OnTick() {
   BaseItemController::OnTick();
-  if (!itemData || !itemDataBase || itemDataBase->ItemType != 6 || itemData->UnlockStart != 1) return;
+  if (!itemData || !itemDataBase || !itemDataBase->Kind().IsChest() || itemData->UnlockStart != 1) return;
   const float elapsed = static_cast<float>(Now() - itemData->DropItemTimeStamp);
   const float needed = static_cast<float>(itemDataBase->StackRecharge);
   if (elapsed < needed) {

@@ -22,31 +22,30 @@ double ItemSourceController::Now() const {
 bool ItemSourceController::SetCurrentItemCandrop() {
   if (!itemData || !itemDataBase) return false;
   const ItemDataBase& definition = *itemDataBase;
-  switch (definition.ItemType) {
-    case 3:
-    case 5:
-      // Refilled whole once empty; the stamp stays where the merge put it.
-      if (itemData->CurrentItemCandrop == 0) itemData->CurrentItemCandrop = definition.MaxItemCanDrop();
-      return false;
-    case 6:
-    case 9: {
-      if (itemData->UnlockStart == 2) return true;
-      if (itemData->UnlockStart != 1) return false;
-      const float elapsed = static_cast<float>(Now() - itemData->DropItemTimeStamp);
-      if (elapsed < static_cast<float>(definition.StackRecharge)) return false;
-      itemData->CurrentItemCandrop = definition.MaxItemCanDrop();
-      if (definition.ItemType == 6) {
-        if (BoardController* board = board_.get(); board && board->data()) board->data()->SetCurrentUnlockChest("");
-      }
-      itemData->UnlockStart = 2;
-      if (lumidell::EffectItemController* fx = EffectItemController.get()) fx->HideClock();
-      return true;
-    }
-    default:
-      // Without a period the stock never refills by time, however long the board was closed.
-      if (definition.StackRecharge > 0) itemData->SetCurrentItemCandrop(definition, Now());
-      return true;
+  const ItemKind kind = definition.Kind();
+  if (kind.RefilledWhole()) {
+    // Refilled whole once empty; the stamp stays where the merge put it. The refill is
+    // reported, so the producer shows its stock on the tick that refills it.
+    if (itemData->CurrentItemCandrop != 0) return false;
+    itemData->CurrentItemCandrop = definition.MaxItemCanDrop();
+    return itemData->CurrentItemCandrop != 0;
   }
+  if (kind.IsTimed()) {
+    if (itemData->UnlockStart == 2) return true;
+    if (itemData->UnlockStart != 1) return false;
+    const float elapsed = static_cast<float>(Now() - itemData->DropItemTimeStamp);
+    if (elapsed < static_cast<float>(definition.StackRecharge)) return false;
+    itemData->CurrentItemCandrop = definition.MaxItemCanDrop();
+    if (kind.IsChest()) {
+      if (BoardController* board = board_.get(); board && board->data()) board->data()->SetCurrentUnlockChest("");
+    }
+    itemData->UnlockStart = 2;
+    if (lumidell::EffectItemController* fx = EffectItemController.get()) fx->HideClock();
+    return true;
+  }
+  // Without a period the stock never refills by time, however long the board was closed.
+  if (definition.StackRecharge > 0) itemData->SetCurrentItemCandrop(definition, Now());
+  return true;
 }
 
 bool ItemSourceController::OnTick() {
