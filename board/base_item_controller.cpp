@@ -639,67 +639,34 @@ void BaseItemController::OnMerge() {
   BoardController* b = board();
   IHolder* target = placeHolderParent.get();
   IHolder* origin = parentToReturnTo.get();
-  if (!b || !target || !itemData || !itemDataBase || !itemDataBase->MergeID) return;
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!b || !model || !target || !itemData || !itemDataBase || !itemDataBase->MergeID) return;
   IItem* occupant = target->GetIItem();
-  ItemRef targetRecord = target->GetChildIngameItemData();
   DataController* data = b->data();
-  const std::shared_ptr<const ItemDataBase> merged = itemDataBase;
   const ItemRef dragged = itemData;
-
+  // The dragged record still names its origin until the drag is over.
+  const Point from = point();
+  // An opening chest that is merged stops being the opening chest; the data controller tells the
+  // other chests they may open again.
+  if (data) data->CheckCurrentUnlockChest(dragged->InstanceID);
+  const BoardOutcome merge = model->Merge(from, target->GetPoint());
+  if (!merge.ok()) {
+    Log::Warning(std::string("OnMerge: ") + RefusalName(merge.refusal) + "; the items swap");
+    OnSwap();
+    return;
+  }
   SetActiveItemEff(ITEM_EFFECT::effCanMerge, false);
   ChangePointAfterDrag();
-  if (data) data->CheckCurrentUnlockChest(dragged->InstanceID);
-  b->RemoveIngameItemData(dragged);
-
-  auto result = std::make_shared<IngameItemData>(*merged->MergeID, std::make_shared<Point>(target->GetPoint()),
-                                                 b->guids());
-  const std::shared_ptr<const ItemDataBase> resultDef = ResolveItemDataBase(*merged->MergeID);
-  PlaySound("sfx_merge_0" + std::to_string(std::clamp(merged->ItemLevel, 0, 8)));
-
-  if (resultDef && resultDef->Kind().IsProducer()) {
-    const int targetStock = targetRecord ? targetRecord->CurrentItemCandrop : 0;
-    if (merged->Kind().IsOrdinary() && resultDef->Kind().IsStepProducer()) {
-      result->Stack = 1;
-      result->CurrentItemCandrop = data && data->IsDoneTask("0_1_3") ? resultDef->NumberDropPerStack : 2;
-    } else if (merged->Kind().IsOrdinary()) {
-      result->Stack = resultDef->MaxStack;
-      result->CurrentItemCandrop = resultDef->MaxItemCanDrop();
-    } else {
-      // A definition without drops per stack would divide by zero; it counts as one stack.
-      int stacks = merged->NumberDropPerStack > 0
-                       ? (targetStock + dragged->CurrentItemCandrop) / merged->NumberDropPerStack
-                       : 1;
-      if (stacks <= 0) stacks = 1;
-      result->Stack = stacks;
-      result->CurrentItemCandrop = stacks * resultDef->NumberDropPerStack;
-    }
-    result->DropItemTimeStamp = Now();
-    result->DropItemPoint = resultDef->DropItemPoint;
-  }
-  if (resultDef && resultDef->SubType == 1) {
-    const int targetSub = targetRecord ? targetRecord->CurrentSubTypeItemCandrop : 0;
-    if (merged->Kind().IsOrdinary()) {
-      result->StackSubType = 1;
-    } else {
-      result->StackSubType = merged->DropPerStackSubType > 0
-                                 ? (targetSub + dragged->CurrentSubTypeItemCandrop) / merged->DropPerStackSubType
-                                 : 0;
-    }
-    result->CurrentSubTypeItemCandrop = result->StackSubType * resultDef->DropPerStackSubType;
-    result->SubTypeDropPoint = resultDef->SubTypeDropPoint;
-    result->SubTypeDropTimeStamp = Now();
-  }
-
-  b->AddIngameItemData(result);
+  if (!merge.sounds.empty()) PlaySound(merge.sounds.front());
   b->ReSetCanMerge(this);
   if (occupant && occupant != this) occupant->OnRemove();
-  SetUpData(result);
+  SetUpData(merge.result);
   if (origin && origin != target && origin->GetIItem() == this) origin->SetIItem(nullptr);
-  CheckSealCarton();
+  CheckSealCarton(merge);
   DOSpawnAnimation();
   OnReSelectItem();
   DoEffSpawn(true);
-  if (itemDataBase) CheckDropItemAfterMerge(*itemDataBase);
+  CheckDropItemAfterMerge(merge);
   FinishMerge(itemData);
 }
 
@@ -708,45 +675,29 @@ void BaseItemController::FinishMerge(const ItemRef&) {
   OnTick();
 }
 
-void BaseItemController::CheckSealCarton() {
+void BaseItemController::CheckSealCarton(const BoardOutcome& merge) {
   BoardController* b = board();
   if (!b) return;
-  for (IHolder* neighbour : b->GetNeighbor10Point(point())) {
-    if (IItem* occupant = neighbour->GetIItem()) occupant->UnLockSealCarton();
+  // The model opened the cartons around the result; their items show it.
+  for (const ItemRef& record : merge.changed) {
+    if (record == merge.result) continue;
+    if (IItem* item = b->GetItemController(record->InstanceID)) {
+      item->ReSetUpData();
+      item->DOSpawnAnimation();
+    }
   }
 }
 
-bool BaseItemController::CanDropMergeBubble() const { return false; }
-
-void BaseItemController::CheckDropItemAfterMerge(const ItemDataBase& newItemDataBase) {
+void BaseItemController::CheckDropItemAfterMerge(const BoardOutcome& merge) {
   BoardController* b = board();
-  if (!b || !itemData) return;
-  DataController* data = b->data();
-  const std::string id = itemData->ID.value_or("");
+  if (!b) return;
+  // The bubble and the EXP item the model placed fly from the result to their cells.
   const Vec3 from = gameObject().position();
-  if (data && CanDropMergeBubble()) {
-    const auto& excluded = data->DoubleBubbleConfig.NoneDropBubble;
-    if (std::find(excluded.begin(), excluded.end(), id) == excluded.end()) {
-      const int percent =
-          newItemDataBase.GetDropDoubleBubblePercent(data->TaskConditionContainItem(id), data->DoubleBubbleConfig);
-      if (b->random().Range(0, 100) < percent && b->CountBubbleItem() <= 4) {
-        if (IHolder* slot = b->GetEmptyItemHolderNearest(point())) {
-          const std::string bubbleID = b->random().Range(0, 100) < 20 ? kTimeSkipBubbleID : id;
-          auto bubble = std::make_shared<IngameItemData>(bubbleID, std::make_shared<Point>(slot->GetPoint()),
-                                                         b->guids());
-          bubble->ITEM_STATUS = ITEM_STATUS::DOUBLE_BUBBLE;
-          bubble->BubbleTimeStamp = Now();
-          b->SpawnItemController(bubble, *slot, from);
-          PlaySound("sfx_bubble_spawn");
-        }
-      }
-    }
+  for (const ItemRef& record : merge.spawned) {
+    IHolder* slot = record->Point ? b->GetItemHolder(*record->Point) : nullptr;
+    if (slot) b->SpawnItemController(record, *slot, from);
   }
-  if (newItemDataBase.ItemLevel >= 5 && id != kNoExpResultID) {
-    if (IHolder* slot = b->GetEmptyItemHolderNearest(point())) {
-      b->SpawnItemController(kMergeExpID, *slot, from, ITEM_STATUS::NONE);
-    }
-  }
+  for (std::size_t i = 1; i < merge.sounds.size(); ++i) PlaySound(merge.sounds[i]);
 }
 
 // --- producing ----------------------------------------------------------------------------
@@ -890,27 +841,22 @@ platform::Routine BaseItemController::RemoveAtEndOfFrame() {
 
 void BaseItemController::DropItemWhenClick() {
   BoardController* b = board();
-  if (!b || !itemData || !itemDataBase) return;
-  IHolder* slot = b->GetEmptyItemHolderNearest(point());
-  if (!slot) {
-    Log::Info("DropItemWhenClick no slot");
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!model || !itemData || !itemDataBase) return;
+  // The model drops, pays and moves the counters; a used-up producer is this item's to change
+  // (at the end of the frame) or remove, after its marks are refreshed below.
+  const BoardOutcome drop = model->Produce(point(), false);
+  if (drop.refusal == Refusal::kNoEnergy) {
+    if (IBoardDisplay* display = b->Display()) display->ShowBuyEnergy();
     return;
   }
-  DataController* data = b->data();
-  if (itemDataBase->Kind().CostsEnergy()) {
-    if (!data || data->Energy() <= 0) {
-      if (IBoardDisplay* display = b->Display()) display->ShowBuyEnergy();
-      return;
+  if (!drop.ok()) return;
+  for (const std::string& clip : drop.sounds) PlaySound(clip);
+  for (const ItemRef& record : drop.spawned) {
+    if (IHolder* slot = record->Point ? b->GetItemHolder(*record->Point) : nullptr) {
+      b->SpawnItemController(record, *slot, gameObject().position());
     }
-    data->AddEnergy(-1, true);
   }
-  PlaySound("sfx_spawn_manual");
-  itemData->CurrentItemCandrop -= 1;
-  itemData->Stack = itemData->CurrentItemCandrop == 0 ? 0 : 1;
-  std::string id = GetInitItemID(std::to_string(itemDataBase->ItemTypeID) + "_" + std::to_string(itemDataBase->ItemType));
-  if (id.empty()) id = itemData->GetItemCanDropID(*itemDataBase, b->random());
-  const ITEM_STATUS status = ItemKind(itemData->GetItemType()).DropsCobwebbed() ? ITEM_STATUS::COBWEBBED : ITEM_STATUS::NONE;
-  b->SpawnItemController(id, *slot, gameObject().position(), status);
   CheckCanDropItem();
 }
 

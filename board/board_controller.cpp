@@ -86,7 +86,7 @@ std::unique_ptr<BoardPolicy> BoardController::MakeBoardPolicy() {
   facts.isDoneTask = [this](const std::string& id) { return data() && data()->IsDoneTask(id); };
   facts.inventorySlots = [this] { return data() ? data()->GetGameData().InventorySlot : 0; };
   if (DataController* d = data()) facts.bubbles = &d->DoubleBubbleConfig;
-  facts.initItemIDs = ListInitItemIDs;
+  facts.nextFirstDrop = [this](const std::string& root) { return GetInitItemID(root); };
   return std::make_unique<MainBoardPolicy>(std::move(facts));
 }
 

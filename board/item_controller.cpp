@@ -48,11 +48,6 @@ void ItemController::HidePassiveHand() {
   if (BoardController* b = board()) b->tutorial().DeAcvitePassiveHand();
 }
 
-bool ItemController::CanDropMergeBubble() const {
-  const BoardController* b = board();
-  return b && b->data() && b->data()->CanDropBubble;
-}
-
 void ItemController::FinishMerge(const ItemRef& result) {
   if (BoardController* b = board()) b->tutorial().ReCheckMergeTut(result);
   BaseItemController::FinishMerge(result);

@@ -79,6 +79,7 @@ const char* RefusalName(Refusal refusal) {
 }
 
 std::string MainBoardPolicy::NextFirstDrop(const std::string& root) {
+  if (facts_.nextFirstDrop) return facts_.nextFirstDrop(root);
   if (!facts_.initItemIDs) return "";
   for (InitItemIDs& entry : *facts_.initItemIDs) {
     if (entry.ItemIDRoots != root) continue;
@@ -488,14 +489,22 @@ BoardOutcome BoardModel::Tap(Point at) {
   if (kind.IsConsumable()) return Collect(record, *def);
   if (policy().ProducesOnceOpen(kind)) {
     if (record->UnlockStart != 2) return BoardOutcome::Refused(Refusal::kNoStock);
-    return Produce(record, *def);
+    return ProduceFrom(record, *def, true);
   }
   if (!kind.IsProducer()) return BoardOutcome::Refused(Refusal::kNothingToDo);
-  if (record->CurrentItemCandrop <= 0) return BoardOutcome::Refused(Refusal::kNoStock);
-  return Produce(record, *def);
+  return ProduceFrom(record, *def, true);
 }
 
-BoardOutcome BoardModel::Produce(const ItemRef& record, const ItemDataBase& def) {
+BoardOutcome BoardModel::Produce(Point at, bool settleUsedUp) {
+  const ItemRef record = At(at);
+  const auto def = Definition(record);
+  if (!record || !def) return BoardOutcome::Refused(Refusal::kNoItem);
+  return ProduceFrom(record, *def, settleUsedUp);
+}
+
+BoardOutcome BoardModel::ProduceFrom(const ItemRef& record, const ItemDataBase& def, bool settleUsedUp) {
+  // An empty stock drops nothing (an open chest that was used up, a producer refilling).
+  if (record->CurrentItemCandrop <= 0) return BoardOutcome::Refused(Refusal::kNoStock);
   const auto cell = NearestFreeCell(*record->Point);
   if (!cell) {
     Log::Info("DropItemWhenClick no slot");
@@ -519,7 +528,9 @@ BoardOutcome BoardModel::Produce(const ItemRef& record, const ItemDataBase& def)
     if (drop->ITEM_STATUS == ITEM_STATUS::NONE) o.effects.push_back({drop, BoardEffect::kSpawn});
     o.result = drop;
   }
-  if (record->CurrentItemCandrop == 0 && record->CurrentSubTypeItemCandrop <= 0) EndOfStock(o, record, def);
+  if (settleUsedUp && record->CurrentItemCandrop == 0 && record->CurrentSubTypeItemCandrop <= 0) {
+    EndOfStock(o, record, def);
+  }
   return Checked(std::move(o));
 }
 

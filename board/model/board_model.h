@@ -184,6 +184,10 @@ class BoardModel {
   BoardOutcome Swap(Point from, Point to);
   // The second tap on the selected item: produce, collect a consumable, drop from an open chest.
   BoardOutcome Tap(Point at);
+  // One drop of the producer or open chest at `at` into the nearest free cell. A producer used
+  // up by it vanishes or changes at once, unless `settleUsedUp` is false: the scene changes it
+  // itself at the end of the frame.
+  BoardOutcome Produce(Point at, bool settleUsedUp = true);
   BoardOutcome StartOpening(Point at);
   BoardOutcome Store(Point at);
   BoardOutcome TakeFromInventory(const ItemRef& record);
@@ -234,7 +238,7 @@ class BoardModel {
                       const IngameItemData& target, const IngameItemData& dragged);
   void FreeCartons(BoardOutcome& o, Point around);
   void MergeSpawns(BoardOutcome& o, const ItemRef& result, const ItemDataBase& resultDef);
-  BoardOutcome Produce(const ItemRef& record, const ItemDataBase& def);
+  BoardOutcome ProduceFrom(const ItemRef& record, const ItemDataBase& def, bool settleUsedUp);
   BoardOutcome Collect(const ItemRef& record, const ItemDataBase& def);
   // The producer's stock is used up: it vanishes or changes as its definition says.
   void EndOfStock(BoardOutcome& o, const ItemRef& record, const ItemDataBase& def);

@@ -58,6 +58,8 @@ class MainBoardPolicy : public BoardPolicy {
     std::function<bool(const std::string&)> taskWants;
     std::function<bool(const std::string&)> isDoneTask;
     std::function<int()> inventorySlots;
+    // The board's own answer for first drops; without it, the lists below are used.
+    std::function<std::string(const std::string&)> nextFirstDrop;
     const DoubleBubbleConfig* bubbles = nullptr;
     // The save's first-drop lists; null when there are none.
     std::vector<InitItemIDs>* initItemIDs = nullptr;
