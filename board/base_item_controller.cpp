@@ -480,13 +480,19 @@ void BaseItemController::OnRemove() {
 
 void BaseItemController::DropIntoInventory() {
   BoardController* b = board();
-  if (!b || !itemData) return;
-  itemData->Point = std::make_shared<Point>(kInventoryCell, kInventoryCell);
-  if (DataController* data = b->data()) data->AddItemInventory(itemData);
-  itemData->InInventoryTimeStamp = Now();
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!model || !itemData) return;
+  // An opening chest stops being the opening one; the data controller lets the others open.
+  const bool opening = itemData->UnlockStart == 1;
+  if (DataController* data = b->data(); data && opening) data->CheckCurrentUnlockChest(itemData->InstanceID);
+  const BoardOutcome stored = model->Store(point());
+  if (!stored.ok()) {
+    Log::Warning(std::string("DropIntoInventory: ") + RefusalName(stored.refusal));
+    CancelDrag();
+    return;
+  }
   b->OnShowInfo(nullptr);
   b->CurrentSelectedItem.reset();
-  if (itemDataBase && itemDataBase->Kind().IsChest() && itemData->UnlockStart == 1) itemData->UnlockStart = 0;
   b->CurrentMoveItem.reset();
   OnRemove();
 }

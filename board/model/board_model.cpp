@@ -266,11 +266,20 @@ void BoardModel::Place(BoardOutcome& o, const ItemRef& record, const ItemRef& fr
 
 void BoardModel::RemoveFromBoard(const ItemRef& record) {
   std::erase(*lists_.onBoard, record);
+  ClearOpening(record);
+  watchingAds_.erase(record->InstanceID);
+}
+
+void BoardModel::SetOpening(const std::string& instanceID) {
+  if (policy().SetOpeningChest(instanceID)) return;
+  if (lists_.currentUnlockChest) *lists_.currentUnlockChest = instanceID;
+}
+
+void BoardModel::ClearOpening(const ItemRef& record) {
   if (lists_.currentUnlockChest && !lists_.currentUnlockChest->empty() &&
       *lists_.currentUnlockChest == record->InstanceID) {
-    lists_.currentUnlockChest->clear();
+    SetOpening("");
   }
-  watchingAds_.erase(record->InstanceID);
 }
 
 ItemRef BoardModel::ChangeInto(BoardOutcome& o, const ItemRef& record, const std::string& id) {
@@ -278,7 +287,7 @@ ItemRef BoardModel::ChangeInto(BoardOutcome& o, const ItemRef& record, const std
   auto it = std::find(lists_.onBoard->begin(), lists_.onBoard->end(), record);
   if (it == lists_.onBoard->end()) return nullptr;
   *it = fresh;
-  if (lists_.currentUnlockChest && *lists_.currentUnlockChest == record->InstanceID) lists_.currentUnlockChest->clear();
+  ClearOpening(record);
   watchingAds_.erase(record->InstanceID);
   RecordChainLevel(id);
   o.removed.push_back(record);
@@ -600,7 +609,7 @@ BoardOutcome BoardModel::StartOpening(Point at) {
   BoardOutcome o;
   record->UnlockStart = 1;
   record->DropItemTimeStamp = Now();
-  if (oneAtATime && lists_.currentUnlockChest) *lists_.currentUnlockChest = record->InstanceID;
+  if (oneAtATime) SetOpening(record->InstanceID);
   o.result = record;
   o.changed.push_back(record);
   return Checked(std::move(o));
@@ -640,19 +649,24 @@ BoardOutcome BoardModel::TakeFromInventory(const ItemRef& record) {
   BoardOutcome o;
   lists_.inventory->erase(it);
   record->Point = std::make_shared<Point>(*cell);
+  const double stored = Now() - record->InInventoryTimeStamp;
+  if (record->DropItemTimeStamp != 0) record->DropItemTimeStamp += stored;
+  if (record->SubTypeDropTimeStamp != 0) record->SubTypeDropTimeStamp += stored;
   Place(o, record, nullptr);
   o.result = record;
   o.sounds.emplace_back("sfx_spawn_manual");
   return Checked(std::move(o));
 }
 
-BoardOutcome BoardModel::TakeFromQueue() {
+BoardOutcome BoardModel::TakeFromQueue(const ItemRef& wanted) {
   if (lists_.queue->empty()) return BoardOutcome::Refused(Refusal::kQueueEmpty);
+  auto it = wanted ? std::find(lists_.queue->begin(), lists_.queue->end(), wanted) : lists_.queue->begin();
+  if (it == lists_.queue->end()) return BoardOutcome::Refused(Refusal::kNoItem);
   const auto cell = RandomFreeCell();
   if (!cell) return BoardOutcome::Refused(Refusal::kNoFreeCell);
   BoardOutcome o;
-  const ItemRef record = lists_.queue->front();
-  lists_.queue->erase(lists_.queue->begin());
+  const ItemRef record = *it;
+  lists_.queue->erase(it);
   record->Point = std::make_shared<Point>(*cell);
   Place(o, record, nullptr);
   o.result = record;
@@ -733,7 +747,7 @@ BoardOutcome BoardModel::SpeedUp(Point at) {
   const double now = Now();
   if (opening) {
     record->CurrentItemCandrop = def->MaxItemCanDrop();
-    if (policy().OpensOneAtATime(kind) && lists_.currentUnlockChest) lists_.currentUnlockChest->clear();
+    if (policy().OpensOneAtATime(kind)) SetOpening("");
     record->UnlockStart = 2;
   }
   if (tapStock) {
@@ -769,7 +783,7 @@ bool BoardModel::Recharge(const ItemRef& record, const ItemDataBase& def) {
     const float elapsed = static_cast<float>(Now() - record->DropItemTimeStamp);
     if (elapsed < static_cast<float>(def.StackRecharge)) return false;
     record->CurrentItemCandrop = def.MaxItemCanDrop();
-    if (policy().OpensOneAtATime(kind) && lists_.currentUnlockChest) lists_.currentUnlockChest->clear();
+    if (policy().OpensOneAtATime(kind)) SetOpening("");
     record->UnlockStart = 2;
     return true;
   }

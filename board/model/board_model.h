@@ -190,8 +190,11 @@ class BoardModel {
   BoardOutcome Produce(Point at, bool settleUsedUp = true);
   BoardOutcome StartOpening(Point at);
   BoardOutcome Store(Point at);
+  // Onto a random free cell; the clocks, which stood still in the inventory, go on from where
+  // they were.
   BoardOutcome TakeFromInventory(const ItemRef& record);
-  BoardOutcome TakeFromQueue();
+  // The given queue record (the head when none is given) onto a random free cell.
+  BoardOutcome TakeFromQueue(const ItemRef& record = nullptr);
   BoardOutcome Sell(Point at);
   BoardOutcome UndoSell();
   BoardOutcome Unlock(Point at);
@@ -232,6 +235,9 @@ class BoardModel {
   ItemRef NewRecord(const std::string& id, Point cell);
   void Place(BoardOutcome& o, const ItemRef& record, const ItemRef& from);
   void RemoveFromBoard(const ItemRef& record);
+  void SetOpening(const std::string& instanceID);
+  // The record was the opening chest: no chest is opening any more.
+  void ClearOpening(const ItemRef& record);
   // Replaces `record` by a fresh NONE record of `id` in the same cell and list position.
   ItemRef ChangeInto(BoardOutcome& o, const ItemRef& record, const std::string& id);
   void FillMergeStock(IngameItemData& result, const ItemDataBase& resultDef, const ItemDataBase& merged,

@@ -47,6 +47,9 @@ class BoardPolicy {
   virtual bool ProducesOnceOpen(ItemKind kind) const { return kind.IsChest(); }
   // Opens one at a time, named by the save's opening record.
   virtual bool OpensOneAtATime(ItemKind kind) const { return kind.IsChest(); }
+  // Writes the opening record ("" for none) itself, so whoever shows the chests hears of it;
+  // false leaves the write to the model.
+  virtual bool SetOpeningChest(const std::string&) { return false; }
 };
 
 // The main board: the game's task line, bubble flag and first-drop lists, handed in as
@@ -58,6 +61,9 @@ class MainBoardPolicy : public BoardPolicy {
     std::function<bool(const std::string&)> taskWants;
     std::function<bool(const std::string&)> isDoneTask;
     std::function<int()> inventorySlots;
+    // Names the opening chest ("" for none) where the game keeps it; without it the model
+    // writes the save's record itself.
+    std::function<void(const std::string&)> setOpeningChest;
     // The board's own answer for first drops; without it, the lists below are used.
     std::function<std::string(const std::string&)> nextFirstDrop;
     const DoubleBubbleConfig* bubbles = nullptr;
@@ -73,6 +79,11 @@ class MainBoardPolicy : public BoardPolicy {
   bool FirstProducerTaskDone() const override { return facts_.isDoneTask && facts_.isDoneTask(kFirstProducerTask); }
   std::string NextFirstDrop(const std::string& root) override;
   const DoubleBubbleConfig& BubbleConfig() const override;
+  bool SetOpeningChest(const std::string& id) override {
+    if (!facts_.setOpeningChest) return false;
+    facts_.setOpeningChest(id);
+    return true;
+  }
   int InventorySlots() const override { return facts_.inventorySlots ? facts_.inventorySlots() : 0; }
 
  private:
