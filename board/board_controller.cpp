@@ -87,6 +87,9 @@ std::unique_ptr<BoardPolicy> BoardController::MakeBoardPolicy() {
   facts.inventorySlots = [this] { return data() ? data()->GetGameData().InventorySlot : 0; };
   if (DataController* d = data()) facts.bubbles = &d->DoubleBubbleConfig;
   facts.nextFirstDrop = [this](const std::string& root) { return GetInitItemID(root); };
+  facts.addToQueue = [this](const ItemRef& record) {
+    if (DataController* d = data()) d->AddItemInQueue(record, true);
+  };
   facts.setOpeningChest = [this](const std::string& id) {
     if (DataController* d = data()) d->SetCurrentUnlockChest(id);
   };

@@ -705,7 +705,7 @@ BoardOutcome BoardModel::UndoSell() {
   if (record->Point && OnTheBoard(*record->Point) && !At(*record->Point)) cell = *record->Point;
   if (!cell) cell = RandomFreeCell();
   if (!cell) {
-    lists_.queue->push_back(record);
+    if (!policy().AddToQueue(record)) lists_.queue->push_back(record);
     o.queued = record;
     return Checked(std::move(o));
   }
@@ -731,7 +731,7 @@ BoardOutcome BoardModel::Unlock(Point at) {
   return Checked(std::move(o));
 }
 
-BoardOutcome BoardModel::SpeedUp(Point at) {
+BoardOutcome BoardModel::SpeedUp(Point at, std::optional<int> shownPrice) {
   const ItemRef record = At(at);
   const auto def = Definition(record);
   if (!record || !def) return BoardOutcome::Refused(Refusal::kNoItem);
@@ -740,7 +740,7 @@ BoardOutcome BoardModel::SpeedUp(Point at) {
   const bool tapStock = kind.IsStepProducer() && record->CurrentItemCandrop == 0;
   const bool autoStock = def->SubType == 1 && record->CurrentSubTypeItemCandrop == 0;
   if (!opening && !tapStock && !autoStock) return BoardOutcome::Refused(Refusal::kNoClock);
-  const int price = SpeedUpPrice(record);
+  const int price = shownPrice.value_or(SpeedUpPrice(record));
   if (account_->Gems() < price) return BoardOutcome::Refused(Refusal::kNotEnoughGems);
   BoardOutcome o;
   account_->AddGems(-price);

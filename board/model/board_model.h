@@ -198,7 +198,8 @@ class BoardModel {
   BoardOutcome Sell(Point at);
   BoardOutcome UndoSell();
   BoardOutcome Unlock(Point at);
-  BoardOutcome SpeedUp(Point at);
+  // For the price the player was shown, or the price of now.
+  BoardOutcome SpeedUp(Point at, std::optional<int> price = std::nullopt);
 
   // --- the clock's commands -----------------------------------------------------------------
   // Once per second of the game clock: bubbles expire, stocks recharge, chests open.

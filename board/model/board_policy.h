@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/data/double_bubble_config.h"
+#include "core/data/ingame_item_data.h"
 #include "core/data/init_item_ids.h"
 #include "core/data/item_kind.h"
 #include "core/data/item_status.h"
@@ -47,6 +48,9 @@ class BoardPolicy {
   virtual bool ProducesOnceOpen(ItemKind kind) const { return kind.IsChest(); }
   // Opens one at a time, named by the save's opening record.
   virtual bool OpensOneAtATime(ItemKind kind) const { return kind.IsChest(); }
+  // Puts a record in this board's reward queue itself (and shows it there); false leaves the
+  // queue to the model.
+  virtual bool AddToQueue(const ItemRef&) { return false; }
   // Writes the opening record ("" for none) itself, so whoever shows the chests hears of it;
   // false leaves the write to the model.
   virtual bool SetOpeningChest(const std::string&) { return false; }
@@ -61,6 +65,9 @@ class MainBoardPolicy : public BoardPolicy {
     std::function<bool(const std::string&)> taskWants;
     std::function<bool(const std::string&)> isDoneTask;
     std::function<int()> inventorySlots;
+    // Puts a record in the reward queue and refreshes its button; without it the model adds
+    // it to the save's queue itself.
+    std::function<void(const ItemRef&)> addToQueue;
     // Names the opening chest ("" for none) where the game keeps it; without it the model
     // writes the save's record itself.
     std::function<void(const std::string&)> setOpeningChest;
@@ -79,6 +86,11 @@ class MainBoardPolicy : public BoardPolicy {
   bool FirstProducerTaskDone() const override { return facts_.isDoneTask && facts_.isDoneTask(kFirstProducerTask); }
   std::string NextFirstDrop(const std::string& root) override;
   const DoubleBubbleConfig& BubbleConfig() const override;
+  bool AddToQueue(const ItemRef& record) override {
+    if (!facts_.addToQueue) return false;
+    facts_.addToQueue(record);
+    return true;
+  }
   bool SetOpeningChest(const std::string& id) override {
     if (!facts_.setOpeningChest) return false;
     facts_.setOpeningChest(id);

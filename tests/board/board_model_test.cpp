@@ -62,7 +62,7 @@ struct Rig {
     policy = std::make_unique<MainBoardPolicy>(MainBoardPolicy::Facts{
         [this] { return bubbles; },
         [this](const std::string& id) { return std::find(wanted.begin(), wanted.end(), id) != wanted.end(); },
-        [this](const std::string&) { return firstTaskDone; }, [this] { return inventorySlots; }, {}, {}, &bubbleConfig,
+        [this](const std::string&) { return firstTaskDone; }, [this] { return inventorySlots; }, {}, {}, {}, &bubbleConfig,
         &firstDrops});
     BoardModelParts parts;
     parts.lists = {&board, &inventory, &queue, &levels, &opening};
