@@ -162,7 +162,7 @@ void BaseItemController::SetUpItemStatus() {
       SetIcon();
       showOverlay(1);
       setMaterial(plain);
-      if (Now() - itemData->BubbleTimeStamp >= kBubbleSeconds) {
+      if (BubbleExpired()) {
         Change2OtherItem(kExpiredBubbleID, false);
       } else {
         if (fx) fx->PlayAnimationItemBubble();
@@ -377,7 +377,7 @@ void BaseItemController::DoResetLocalPosition() {
 void BaseItemController::OnTick() {
   if (!itemData) return;
   if (itemData->ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE) {
-    if (Now() - itemData->BubbleTimeStamp >= kBubbleSeconds && !WatchingAdsBubble) {
+    if (BubbleExpired() && !WatchingAdsBubble) {
       Change2OtherItem(kExpiredBubbleID, false);
       if (const BoardController* b = board(); b && b->IsInGamePlay()) PlaySound("sfx_bubble_break");
     }
@@ -391,21 +391,17 @@ void BaseItemController::OnTick() {
   }
 }
 
+bool BaseItemController::BubbleExpired() const {
+  const BoardController* b = board();
+  const BoardModel* model = b ? b->Model() : nullptr;
+  return itemData && model && model->BubbleExpired(*itemData);
+}
+
 void BaseItemController::OnAddTime(int sec) {
   if (!itemData) return;
-  bool moved = false;
-  if (itemDataBase && itemDataBase->SubType == 1) {
-    itemData->SubTypeDropTimeStamp -= sec;
-    moved = true;
-  }
-  if (isSource) {
-    itemData->DropItemTimeStamp -= sec;
-    moved = true;
-  }
-  if (itemDataBase && itemDataBase->Kind().IsTimed() && itemData->UnlockStart == 1) {
-    itemData->DropItemTimeStamp -= sec;
-    moved = true;
-  }
+  BoardController* b = board();
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  const bool moved = model && model->SkipClocks(itemData, sec);
   if (moved) {
     if (EffectItemController* fx = effects.get()) {
       fx->SetActiveItemEff(ITEM_EFFECT::effUseTimeSkip, true);

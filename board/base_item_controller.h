@@ -175,6 +175,7 @@ class BaseItemController : public platform::Component, public IItem, public ITim
   // The drag ends without a drop: the item goes straight back to its origin slot.
   void CancelDrag();
   bool IsDragged() const;
+  bool BubbleExpired() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -791,11 +791,73 @@ bool BoardModel::Recharge(const ItemRef& record, const ItemDataBase& def) {
   return true;
 }
 
+bool BoardModel::BubbleExpired(const IngameItemData& record) const {
+  return record.ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE && Now() - record.BubbleTimeStamp >= kBubbleSeconds;
+}
+
+bool BoardModel::Recharge(const ItemRef& record) {
+  const auto def = Definition(record);
+  return record && def && Recharge(record, *def);
+}
+
+bool BoardModel::TickStock(const ItemRef& record, float* clockShare) {
+  const auto def = Definition(record);
+  if (!record || !def || def->StackRecharge == 0) return false;
+  const double now = Now();
+  const float d = static_cast<float>(now - record->DropItemTimeStamp);
+  if (d < 0.0f) {
+    // The device clock went back: the period starts again from now.
+    record->DropItemTimeStamp = now;
+    record->Stack = 0;
+  }
+  if (d >= static_cast<float>(def->StackRecharge)) return Recharge(record, *def);
+  if (record->Stack <= 0 && clockShare) *clockShare = d / static_cast<float>(def->StackRecharge);
+  return false;
+}
+
+bool BoardModel::TickAutomatic(const ItemRef& record, float* clockShare) {
+  const auto def = Definition(record);
+  if (!record || !def) return false;
+  const double now = Now();
+  const float d = static_cast<float>(now - record->SubTypeDropTimeStamp);
+  if (d < 0.0f) {
+    record->SubTypeDropTimeStamp = now;
+    record->StackSubType = 0;
+  }
+  if (d >= static_cast<float>(def->SubTypeRecharge)) {
+    record->SetCurrentSubTypeItemCandrop(*def, now);
+    return true;
+  }
+  if (record->StackSubType <= 0 && record->CurrentSubTypeItemCandrop <= 0 && def->SubTypeRecharge > 0 && clockShare) {
+    *clockShare = d / static_cast<float>(def->SubTypeRecharge);
+  }
+  return false;
+}
+
+bool BoardModel::SkipClocks(const ItemRef& record, int seconds) {
+  const auto def = Definition(record);
+  if (!record || !def) return false;
+  bool moved = false;
+  if (def->SubType == 1) {
+    record->SubTypeDropTimeStamp -= seconds;
+    moved = true;
+  }
+  // Only a free producer's stock runs; a bubble's own minute never moves.
+  if (def->Kind().IsProducer() && record->ITEM_STATUS == ITEM_STATUS::NONE) {
+    record->DropItemTimeStamp -= seconds;
+    moved = true;
+  }
+  if (def->Kind().IsTimed() && record->UnlockStart == 1) {
+    record->DropItemTimeStamp -= seconds;
+    moved = true;
+  }
+  return moved;
+}
+
 void BoardModel::TickRecord(BoardOutcome& o, const ItemRef& record) {
   const auto def = Definition(record);
-  const double now = Now();
   if (record->ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE) {
-    if (now - record->BubbleTimeStamp >= kBubbleSeconds && !watchingAds_.contains(record->InstanceID) && shown_) {
+    if (BubbleExpired(*record) && !watchingAds_.contains(record->InstanceID) && shown_) {
       ChangeInto(o, record, kExpiredBubbleID);
       o.sounds.emplace_back("sfx_bubble_break");
     }
@@ -804,33 +866,18 @@ void BoardModel::TickRecord(BoardOutcome& o, const ItemRef& record) {
   if (!def || record->ITEM_STATUS != ITEM_STATUS::NONE) return;
   bool changed = false;
   const ItemKind kind = def->Kind();
-  if (kind.IsProducer() && def->StackRecharge != 0) {
-    const float d = static_cast<float>(now - record->DropItemTimeStamp);
-    if (d < 0.0f) {
-      record->DropItemTimeStamp = now;
-      record->Stack = 0;
-    }
-    if (d >= static_cast<float>(def->StackRecharge)) {
-      const int before = record->CurrentItemCandrop;
-      const double stampBefore = record->DropItemTimeStamp;
-      Recharge(record, *def);
-      changed = changed || record->CurrentItemCandrop != before || record->DropItemTimeStamp != stampBefore;
-    }
+  if (kind.IsProducer()) {
+    const int before = record->CurrentItemCandrop;
+    const double stampBefore = record->DropItemTimeStamp;
+    // A step producer's recharge reports every due tick; a change is what the player sees.
+    if (TickStock(record)) changed = record->CurrentItemCandrop != before || record->DropItemTimeStamp != stampBefore;
   }
   if (def->SubType == 1) {
-    const float d = static_cast<float>(now - record->SubTypeDropTimeStamp);
-    if (d < 0.0f) {
-      record->SubTypeDropTimeStamp = now;
-      record->StackSubType = 0;
-    }
-    if (d >= static_cast<float>(def->SubTypeRecharge)) {
-      const int before = record->CurrentSubTypeItemCandrop;
-      record->SetCurrentSubTypeItemCandrop(*def, now);
-      changed = changed || record->CurrentSubTypeItemCandrop != before;
-    }
+    const int before = record->CurrentSubTypeItemCandrop;
+    if (TickAutomatic(record)) changed = changed || record->CurrentSubTypeItemCandrop != before;
   }
   if (kind.IsTimed() && record->UnlockStart == 1) {
-    const float elapsed = static_cast<float>(now - record->DropItemTimeStamp);
+    const float elapsed = static_cast<float>(Now() - record->DropItemTimeStamp);
     if (elapsed >= static_cast<float>(def->StackRecharge)) changed = Recharge(record, *def) || changed;
   }
   if (changed && std::find(o.changed.begin(), o.changed.end(), record) == o.changed.end()) o.changed.push_back(record);
@@ -849,22 +896,7 @@ BoardOutcome BoardModel::TimeSkip(int seconds) {
   BoardOutcome o;
   const std::vector<ItemRef> records = *lists_.onBoard;
   for (const ItemRef& record : records) {
-    const auto def = Definition(record);
-    if (!record || !def || record->ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE) continue;
-    bool moved = false;
-    if (def->SubType == 1) {
-      record->SubTypeDropTimeStamp -= seconds;
-      moved = true;
-    }
-    if (def->Kind().IsProducer()) {
-      record->DropItemTimeStamp -= seconds;
-      moved = true;
-    }
-    if (def->Kind().IsTimed() && record->UnlockStart == 1) {
-      record->DropItemTimeStamp -= seconds;
-      moved = true;
-    }
-    if (moved) {
+    if (record && SkipClocks(record, seconds)) {
       o.effects.push_back({record, BoardEffect::kUseTimeSkip});
       o.changed.push_back(record);
     }
@@ -877,31 +909,42 @@ BoardOutcome BoardModel::TimeSkip(int seconds) {
   return Checked(std::move(o));
 }
 
+void BoardModel::AutoDropInto(BoardOutcome& o, const ItemRef& record, const ItemDataBase& def) {
+  if (def.SubType != 1 || record->CurrentSubTypeItemCandrop == 0) return;
+  for (Point c : Surrounding(*record->Point)) {
+    if (At(c)) continue;
+    if (record->CurrentSubTypeItemCandrop <= 0) {
+      record->CurrentSubTypeItemCandrop = 0;
+      return;
+    }
+    record->CurrentSubTypeItemCandrop -= 1;
+    record->StackSubType = record->CurrentSubTypeItemCandrop == 0 ? 0 : 1;
+    const std::string id = record->GetItemSubTypeCanDropID(def, *random_);
+    // An empty pick uses up a unit and plays its sound; the neighbour stays empty.
+    o.sounds.emplace_back("sfx_spawn_auto");
+    if (std::find(o.changed.begin(), o.changed.end(), record) == o.changed.end()) o.changed.push_back(record);
+    if (!id.empty()) {
+      auto drop = NewRecord(id, c);
+      Place(o, drop, record);
+      o.effects.push_back({drop, BoardEffect::kSpawn});
+    }
+    if (record->CurrentSubTypeItemCandrop == 0) return;
+  }
+}
+
+BoardOutcome BoardModel::AutoDropFrom(const ItemRef& record) {
+  const auto def = Definition(record);
+  if (!record || !def || !record->Point) return BoardOutcome::Refused(Refusal::kNoItem);
+  BoardOutcome o;
+  AutoDropInto(o, record, *def);
+  return Checked(std::move(o));
+}
+
 BoardOutcome BoardModel::AutoDrop() {
   BoardOutcome o;
   const std::vector<ItemRef> records = *lists_.onBoard;
   for (const ItemRef& record : records) {
-    const auto def = Definition(record);
-    if (!record || !def || def->SubType == 0 || record->CurrentSubTypeItemCandrop == 0) continue;
-    if (def->SubType != 1) continue;  // only a dropper of sub-type 1 carries the automatic part
-    for (Point c : Surrounding(*record->Point)) {
-      if (At(c)) continue;
-      if (record->CurrentSubTypeItemCandrop <= 0) {
-        record->CurrentSubTypeItemCandrop = 0;
-        break;
-      }
-      record->CurrentSubTypeItemCandrop -= 1;
-      record->StackSubType = record->CurrentSubTypeItemCandrop == 0 ? 0 : 1;
-      const std::string id = record->GetItemSubTypeCanDropID(*def, *random_);
-      o.sounds.emplace_back("sfx_spawn_auto");
-      if (std::find(o.changed.begin(), o.changed.end(), record) == o.changed.end()) o.changed.push_back(record);
-      if (!id.empty()) {
-        auto drop = NewRecord(id, c);
-        Place(o, drop, record);
-        o.effects.push_back({drop, BoardEffect::kSpawn});
-      }
-      if (record->CurrentSubTypeItemCandrop == 0) break;
-    }
+    if (const auto def = Definition(record)) AutoDropInto(o, record, *def);
   }
   return Checked(std::move(o));
 }

@@ -209,6 +209,23 @@ class BoardModel {
   // Automatic droppers drop their stock into free neighbours.
   BoardOutcome AutoDrop();
 
+  // --- one record's clocks (the scene's items tick one by one) ------------------------------
+  // The bubble has lived its minute.
+  bool BubbleExpired(const IngameItemData& record) const;
+  // The stock part's recharge: a step producer by whole periods, a whole-refill producer once
+  // empty, a timed item once its time is up. True when the record's stock changed (or, for an
+  // open chest, is there to show).
+  bool Recharge(const ItemRef& record);
+  // The stock clock's tick: true when the stock changed. `clockShare` gets the part of the
+  // period that has passed while an empty stock waits, or stays as it is.
+  bool TickStock(const ItemRef& record, float* clockShare = nullptr);
+  // The automatic clock's tick, the same way.
+  bool TickAutomatic(const ItemRef& record, float* clockShare = nullptr);
+  // Moves the record's clocks back by `seconds` (never a bubble's); true when one moved.
+  bool SkipClocks(const ItemRef& record, int seconds);
+  // One automatic dropper's drops into its free neighbours.
+  BoardOutcome AutoDropFrom(const ItemRef& record);
+
   // --- the scene's state the rules depend on ------------------------------------------------
   // Items change into others (expired bubbles, used-up producers) only while the board is shown.
   void SetShown(bool shown) { shown_ = shown; }
@@ -249,8 +266,8 @@ class BoardModel {
   BoardOutcome Collect(const ItemRef& record, const ItemDataBase& def);
   // The producer's stock is used up: it vanishes or changes as its definition says.
   void EndOfStock(BoardOutcome& o, const ItemRef& record, const ItemDataBase& def);
-  // The producer-part recharge; true when the record changed.
   bool Recharge(const ItemRef& record, const ItemDataBase& def);
+  void AutoDropInto(BoardOutcome& o, const ItemRef& record, const ItemDataBase& def);
   void TickRecord(BoardOutcome& o, const ItemRef& record);
   BoardOutcome Checked(BoardOutcome o) const;
 
