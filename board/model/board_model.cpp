@@ -495,7 +495,7 @@ BoardOutcome BoardModel::Tap(Point at) {
   const auto def = Definition(record);
   if (!def || record->ITEM_STATUS != ITEM_STATUS::NONE) return BoardOutcome::Refused(Refusal::kNothingToDo);
   const ItemKind kind = def->Kind();
-  if (kind.IsConsumable()) return Collect(record, *def);
+  if (kind.IsConsumable()) return CollectFrom(record, *def, true);
   if (policy().ProducesOnceOpen(kind)) {
     if (record->UnlockStart != 2) return BoardOutcome::Refused(Refusal::kNoStock);
     return ProduceFrom(record, *def, true);
@@ -554,7 +554,17 @@ void BoardModel::EndOfStock(BoardOutcome& o, const ItemRef& record, const ItemDa
   if (shown_) ChangeInto(o, record, last);
 }
 
-BoardOutcome BoardModel::Collect(const ItemRef& record, const ItemDataBase& def) {
+BoardOutcome BoardModel::Collect(Point at, bool applyTimeSkip) {
+  const ItemRef record = At(at);
+  const auto def = Definition(record);
+  if (!record || !def) return BoardOutcome::Refused(Refusal::kNoItem);
+  if (!def->Kind().IsConsumable() || record->ITEM_STATUS != ITEM_STATUS::NONE) {
+    return BoardOutcome::Refused(Refusal::kNothingToDo);
+  }
+  return CollectFrom(record, *def, applyTimeSkip);
+}
+
+BoardOutcome BoardModel::CollectFrom(const ItemRef& record, const ItemDataBase& def, bool applyTimeSkip) {
   const int level = def.ItemLevel;
   std::optional<int> amount;
   std::optional<BoardGrant::Currency> currency;
@@ -583,14 +593,14 @@ BoardOutcome BoardModel::Collect(const ItemRef& record, const ItemDataBase& def)
   o.removed.push_back(record);
   if (!sound.empty()) o.sounds.push_back(sound);
   if (currency) o.grants.push_back({*currency, *amount});
-  if (skip) {
+  if (skip) o.timeSkipSeconds = *amount;
+  if (skip && applyTimeSkip) {
     BoardOutcome skipped = TimeSkip(*amount);
     o.changed = std::move(skipped.changed);
     o.effects = std::move(skipped.effects);
     o.spawned = std::move(skipped.spawned);
     o.spawnedFrom = std::move(skipped.spawnedFrom);
     for (ItemRef& r : skipped.removed) o.removed.push_back(r);
-    o.timeSkipSeconds = *amount;
   }
   return Checked(std::move(o));
 }

@@ -188,6 +188,10 @@ class BoardModel {
   // up by it vanishes or changes at once, unless `settleUsedUp` is false: the scene changes it
   // itself at the end of the frame.
   BoardOutcome Produce(Point at, bool settleUsedUp = true);
+  // The consumable at `at` is collected: its amount is granted (the presenter's flyers pay
+  // it). A time skip moves the board's clocks unless `applyTimeSkip` is false: then the scene
+  // moves every clock user of the game, the board's among them.
+  BoardOutcome Collect(Point at, bool applyTimeSkip = true);
   BoardOutcome StartOpening(Point at);
   BoardOutcome Store(Point at);
   // Onto a random free cell; the clocks, which stood still in the inventory, go on from where
@@ -263,7 +267,7 @@ class BoardModel {
   void FreeCartons(BoardOutcome& o, Point around);
   void MergeSpawns(BoardOutcome& o, const ItemRef& result, const ItemDataBase& resultDef);
   BoardOutcome ProduceFrom(const ItemRef& record, const ItemDataBase& def, bool settleUsedUp);
-  BoardOutcome Collect(const ItemRef& record, const ItemDataBase& def);
+  BoardOutcome CollectFrom(const ItemRef& record, const ItemDataBase& def, bool applyTimeSkip);
   // The producer's stock is used up: it vanishes or changes as its definition says.
   void EndOfStock(BoardOutcome& o, const ItemRef& record, const ItemDataBase& def);
   bool Recharge(const ItemRef& record, const ItemDataBase& def);
