@@ -598,6 +598,17 @@ void BaseItemController::ChangePointAfterDrag() {
 void BaseItemController::OnMoveToPlaceHolderParent() {
   IHolder* target = placeHolderParent.get();
   IHolder* origin = parentToReturnTo.get();
+  BoardController* b = board();
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (model && target) {
+    const BoardOutcome moved = model->Move(point(), target->GetPoint());
+    if (!moved.ok()) {
+      // The records say the cell is not free after all: the item goes home.
+      Log::Warning(std::string("OnMoveToPlaceHolderParent: ") + RefusalName(moved.refusal));
+      CancelDrag();
+      return;
+    }
+  }
   ChangePointAfterDrag();
   if (target) target->SetIItem(this);
   if (origin && origin != target && origin->GetIItem() == this) origin->SetIItem(nullptr);
@@ -608,15 +619,22 @@ void BaseItemController::OnSwap() {
   BoardController* b = board();
   IHolder* target = placeHolderParent.get();
   IHolder* origin = parentToReturnTo.get();
-  if (!b || !target) return;
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!model || !target) return;
   ItemRef displacedRecord = target->GetChildIngameItemData();
+  // The model moves both records: the occupant to the free cell nearest to its old one (the
+  // origin, which this record leaves, counts as free).
+  const BoardOutcome swapped = model->Swap(point(), target->GetPoint());
+  if (!swapped.ok()) {
+    Log::Warning(std::string("OnSwap: ") + RefusalName(swapped.refusal));
+    CancelDrag();
+    OnReSelectItem();
+    return;
+  }
   ChangePointAfterDrag();
   target->SetIItem(this);
   IItem* displaced = displacedRecord ? b->GetItemController(displacedRecord->InstanceID) : nullptr;
-  IHolder* free = b->GetEmptyItemHolderNearest(point());
-  // The origin, which this record has just left, is always free: it takes the occupant when the
-  // ring search finds no slot.
-  if (!free) free = origin;
+  IHolder* free = displacedRecord && displacedRecord->Point ? b->GetItemHolder(*displacedRecord->Point) : nullptr;
   if (origin && origin->GetIItem() == this) origin->SetIItem(nullptr);
   if (free && displaced) {
     free->SetIItem(displaced);
@@ -625,7 +643,7 @@ void BaseItemController::OnSwap() {
     displaced->SetTranformParent(free->GetTransform());
     displaced->DoMoveToCenter(false);
   } else if (free && displacedRecord) {
-    // A record the slot named without a live item: it still needs a cell of its own.
+    // A record the slot named without a live item: it still needs an item of its own.
     Log::Warning("OnSwap: the pushed record had no item object; it is placed again");
     b->SpawnItemController(displacedRecord, *free, free->GetPosition());
   } else if (displacedRecord) {
