@@ -470,11 +470,16 @@ BoardOutcome BoardModel::Merge(Point from, Point to) {
   BoardOutcome o;
   RemoveFromBoard(dragged);
   auto result = NewRecord(*merged->MergeID, to);
-  const auto resultDef = Definition(result);
+  auto resultDef = Definition(result);
   o.sounds.push_back("sfx_merge_0" + std::to_string(std::clamp(merged->ItemLevel, 0, 8)));
   if (resultDef) FillMergeStock(*result, *resultDef, *merged, *target, *dragged);
   lists_.onBoard->push_back(result);
   RecordChainLevel(*result->ID);
+  if (!resultDef) {
+    // A next level without a definition: the result is the gem item.
+    result = ReplaceUnknown(result);
+    resultDef = Definition(result);
+  }
   RemoveFromBoard(target);
   o.removed = {dragged, target};
   o.result = result;

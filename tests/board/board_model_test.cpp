@@ -800,6 +800,14 @@ TEST(BoardModelRecords, AnUnknownIdBecomesTheGemItemInItsPlace) {
   EXPECT_NE(fresh->InstanceID, unknown->InstanceID);
   EXPECT_EQ(rig.board[1], fresh);
   EXPECT_EQ(rig.model->ReplaceUnknown(rig.board[0]), rig.board[0]);
+  // A merge whose next level has no definition gives the gem item.
+  rig.Def("9_1_1", 1, 1, "9_1_2");
+  rig.Put("9_1_1", {6, 7});
+  rig.Put("9_1_1", {6, 8});
+  const BoardOutcome o = rig.model->Merge({6, 8}, {6, 7});
+  ASSERT_TRUE(o.ok());
+  EXPECT_EQ(o.result->ID, "35_4_1");
+  EXPECT_EQ(rig.model->At({6, 7}), o.result);
 }
 
 TEST(BoardModelRecords, TheInvariantCatchesAShuffledSave) {
