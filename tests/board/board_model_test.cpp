@@ -787,6 +787,56 @@ TEST(BoardModelQueue, FirstInFirstOutWhileThereIsRoom) {
   EXPECT_EQ(rig.queue.size(), 1u);
 }
 
+// --- the policy ---------------------------------------------------------------------------
+
+// The differences an event board brings: its sealed-to-free items, ovens that produce once
+// baked, and the statuses it does not swap or merge.
+class EventLikePolicy final : public MainBoardPolicy {
+ public:
+  using MainBoardPolicy::MainBoardPolicy;
+  bool CanSwap(ITEM_STATUS s) const override { return MainBoardPolicy::CanSwap(s) && s != ITEM_STATUS::SEAL_TO_NONE; }
+  bool OpensSealToNone() const override { return true; }
+  bool ProducesOnceOpen(ItemKind kind) const override { return kind.IsChest() || kind.IsOven(); }
+  bool OpensOneAtATime(ItemKind kind) const override { return kind.IsChest(); }
+};
+
+TEST(BoardModelPolicy, AnEventBoardsDifferencesAreItsPolicys) {
+  Rig rig;
+  EventLikePolicy event(MainBoardPolicy::Facts{{}, {}, [](const std::string&) { return true; }, [] { return 3; }});
+  BoardModelParts parts;
+  parts.lists = {&rig.board, &rig.inventory, &rig.queue, &rig.levels, &rig.opening};
+  parts.definitions = [&](const std::string& id) -> std::shared_ptr<const ItemDataBase> {
+    auto it = rig.defs.find(id);
+    return it == rig.defs.end() ? nullptr : it->second;
+  };
+  parts.now = [&] { return rig.now; };
+  parts.random = &rig.scripted;
+  parts.guids = &rig.guids;
+  parts.account = &rig.account;
+  parts.policy = &event;
+  BoardModel model(std::move(parts));
+
+  rig.Producer("70_2_1", 2);
+  const ItemRef sealed = rig.Put("70_2_1", {3, 4}, ITEM_STATUS::SEAL_TO_NONE);
+  rig.Put("1_1_1", {0, 0});
+  EXPECT_EQ(model.Drop({0, 0}, {3, 4}).refusal, Refusal::kCannotSwap);
+  rig.Put("1_1_2", {3, 3});
+  rig.Put("1_1_2", {0, 1});
+  ASSERT_TRUE(model.Merge({0, 1}, {3, 3}).ok());
+  EXPECT_EQ(sealed->ITEM_STATUS, ITEM_STATUS::NONE);
+  EXPECT_EQ(sealed->CurrentItemCandrop, 2) << "opened with one stack";
+
+  ItemDataBase& oven = rig.Producer("95_9_1", 9);
+  oven.StackRecharge = 60;
+  const ItemRef baking = rig.Put("95_9_1", {6, 8});
+  ASSERT_TRUE(model.StartOpening({6, 8}).ok());
+  EXPECT_EQ(rig.opening, "") << "ovens bake side by side";
+  rig.now += 60;
+  model.Tick();
+  EXPECT_EQ(baking->UnlockStart, 2);
+  EXPECT_TRUE(model.Tap({6, 8}).ok()) << "a baked oven produces";
+}
+
 // --- ids, seeds and the invariant ---------------------------------------------------------
 
 TEST(BoardModelRecords, AnUnknownIdBecomesTheGemItemInItsPlace) {
