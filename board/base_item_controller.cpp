@@ -92,15 +92,14 @@ void BaseItemController::SetUpData(ItemRef record) {
   settingUp_ = true;
   itemDataBase = ResolveItemDataBase(itemData->ID.value_or(""));
   if (!itemDataBase && itemData->ID != kUnknownItemID && b) {
-    // An id the definitions do not know becomes the gem item, in the old record's place.
-    Log::Warning("Board: no definition for " + itemData->ID.value_or("(no id)") + "; it becomes " + kUnknownItemID);
-    auto replacement = std::make_shared<IngameItemData>(
-        kUnknownItemID, std::make_shared<Point>(point()), b->guids());
-    if (b->IIDOnBoard) {
-      auto it = std::find(b->IIDOnBoard->begin(), b->IIDOnBoard->end(), itemData);
-      if (it != b->IIDOnBoard->end()) *it = replacement;
+    // An id the definitions do not know becomes the gem item, in the old record's place (the
+    // model logs the old id).
+    BoardModel* model = b->MutableModel();
+    ItemRef replacement = model ? model->ReplaceUnknown(itemData) : nullptr;
+    if (!replacement || replacement == itemData) {
+      Log::Warning("Board: no definition for " + itemData->ID.value_or("(no id)") + "; it becomes " + kUnknownItemID);
+      replacement = std::make_shared<IngameItemData>(kUnknownItemID, std::make_shared<Point>(point()), b->guids());
     }
-    b->SetCurrentUnlockItemLevel(kUnknownItemID);
     itemData = replacement;
     itemDataBase = ResolveItemDataBase(kUnknownItemID);
   }
@@ -431,12 +430,12 @@ void BaseItemController::Change2OtherItem(const std::string& itemID1, bool saveD
 platform::Routine BaseItemController::ChangeAtEndOfFrame(std::string itemID1, bool saveData) {
   co_await platform::EndOfFrame{};
   BoardController* b = board();
-  if (!b || !itemData || !b->IIDOnBoard) co_return;
-  // An item that left the board meanwhile stays gone: a change must not bring its record back.
-  if (std::find(b->IIDOnBoard->begin(), b->IIDOnBoard->end(), itemData) == b->IIDOnBoard->end()) co_return;
-  b->RemoveIngameItemData(itemData);
-  auto record = std::make_shared<IngameItemData>(itemID1, std::make_shared<Point>(point()), b->guids());
-  b->AddIngameItemData(record);
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!model || !itemData) co_return;
+  // The model swaps the records (an item that left the board meanwhile stays gone).
+  const BoardOutcome changed = model->ChangeItem(itemData, itemID1);
+  if (!changed.ok()) co_return;
+  const ItemRef record = changed.result;
   UnsubscribeClock();
   b->ReSetCanMerge(this);
   SetUpData(record);

@@ -79,6 +79,10 @@ class BoardController::Account final : public IBoardAccount {
 
 BoardController::~BoardController() = default;
 
+std::shared_ptr<const ItemDataBase> BoardController::ItemDefinition(const std::string& id) const {
+  return data() ? data()->GetItemDataBase(id) : nullptr;
+}
+
 std::unique_ptr<BoardPolicy> BoardController::MakeBoardPolicy() {
   MainBoardPolicy::Facts facts;
   facts.canDropBubble = [this] { return data() && data()->CanDropBubble; };
@@ -146,9 +150,7 @@ void BoardController::InitInGameData(std::vector<ItemRef>& onBoard, std::vector<
   BoardModelParts parts;
   parts.lists = {IIDOnBoard, IIDInInventory, ListItemInQueue, CurrentUnlockItemLevel,
                  data() ? &data()->GetGameData().CurrentUnlockChest : nullptr};
-  parts.definitions = [this](const std::string& id) -> std::shared_ptr<const ItemDataBase> {
-    return data() ? data()->GetItemDataBase(id) : nullptr;
-  };
+  parts.definitions = [this](const std::string& id) { return ItemDefinition(id); };
   parts.now = [this] { return Now(); };
   parts.random = &random_;
   parts.guids = &guids_;
@@ -327,6 +329,10 @@ IItem* BoardController::SpawnItemController(const std::string& ID, IHolder& ih, 
 // --- highest level per chain --------------------------------------------------------------
 
 void BoardController::SetCurrentUnlockItemLevel(const std::string& ID) {
+  if (model_) {
+    model_->RecordChainLevel(ID);
+    return;
+  }
   if (ID.find('_') == std::string::npos) return;
   const auto parts = SplitIdParts(ID);
   if (parts.size() < 3) return;

@@ -173,6 +173,8 @@ class BoardController : public platform::Component {
   void OnDestroy() override;
   // Where this board's rules differ from the main board's; the main board's by default.
   virtual std::unique_ptr<BoardPolicy> MakeBoardPolicy();
+  // The definitions the board's rules use: the main game's by default.
+  virtual std::shared_ptr<const ItemDataBase> ItemDefinition(const std::string& id) const;
 
  private:
   platform::Routine SubTypeDropSweep();

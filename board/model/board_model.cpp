@@ -8,7 +8,6 @@
 #include <unordered_map>
 
 #include "core/data/game_rules.h"
-#include "core/data/item_id.h"
 #include "core/data/number_text.h"
 #include "platform/base/guid.h"
 #include "platform/base/log.h"
@@ -247,14 +246,20 @@ ItemRef BoardModel::NewRecord(const std::string& id, Point cell) {
 
 void BoardModel::RecordChainLevel(const std::string& id) {
   if (!lists_.unlockItemLevel) return;
-  const auto parts = ParseItemId(id);
-  if (!parts) return;
+  // The chain and the level are read; the type between them is not.
+  const auto first = id.find('_');
+  const auto second = first == std::string::npos ? std::string::npos : id.find('_', first + 1);
+  if (second == std::string::npos) return;
+  const auto third = id.find('_', second + 1);
+  auto chain = ParseIntText(std::string_view(id).substr(0, first));
+  auto level = ParseIntText(std::string_view(id).substr(second + 1, third == std::string::npos ? third : third - second - 1));
+  if (!chain.ok() || !level.ok()) return;
   for (KeyValue& entry : *lists_.unlockItemLevel) {
-    if (!entry.Key || TextAsInt(entry.Key) != parts->chain) continue;
-    if (TextAsInt(entry.Value) < parts->level) entry.Value = std::to_string(parts->level);
+    if (!entry.Key || TextAsInt(entry.Key) != *chain) continue;
+    if (TextAsInt(entry.Value) < *level) entry.Value = std::to_string(*level);
     return;
   }
-  lists_.unlockItemLevel->emplace_back(std::to_string(parts->chain), std::to_string(parts->level));
+  lists_.unlockItemLevel->emplace_back(std::to_string(*chain), std::to_string(*level));
 }
 
 void BoardModel::Place(BoardOutcome& o, const ItemRef& record, const ItemRef& from) {
@@ -283,12 +288,10 @@ void BoardModel::ClearOpening(const ItemRef& record) {
 }
 
 ItemRef BoardModel::ChangeInto(BoardOutcome& o, const ItemRef& record, const std::string& id) {
+  if (std::find(lists_.onBoard->begin(), lists_.onBoard->end(), record) == lists_.onBoard->end()) return nullptr;
+  RemoveFromBoard(record);
   auto fresh = NewRecord(id, record->Point ? *record->Point : Point(0, 0));
-  auto it = std::find(lists_.onBoard->begin(), lists_.onBoard->end(), record);
-  if (it == lists_.onBoard->end()) return nullptr;
-  *it = fresh;
-  ClearOpening(record);
-  watchingAds_.erase(record->InstanceID);
+  lists_.onBoard->push_back(fresh);
   RecordChainLevel(id);
   o.removed.push_back(record);
   o.spawned.push_back(fresh);
@@ -296,6 +299,16 @@ ItemRef BoardModel::ChangeInto(BoardOutcome& o, const ItemRef& record, const std
   o.effects.push_back({fresh, BoardEffect::kSpawnPop});
   o.effects.push_back({fresh, BoardEffect::kSpawn});
   return fresh;
+}
+
+BoardOutcome BoardModel::ChangeItem(const ItemRef& record, const std::string& id) {
+  // An item that left the board meanwhile stays gone: a change must not bring its record back.
+  if (!record || id.empty() || std::find(lists_.onBoard->begin(), lists_.onBoard->end(), record) == lists_.onBoard->end()) {
+    return BoardOutcome::Refused(Refusal::kNoItem);
+  }
+  BoardOutcome o;
+  o.result = ChangeInto(o, record, id);
+  return Checked(std::move(o));
 }
 
 ItemRef BoardModel::ReplaceUnknown(const ItemRef& record) {

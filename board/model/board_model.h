@@ -237,6 +237,9 @@ class BoardModel {
   // A rewarded video for this bubble is playing: it does not expire meanwhile.
   void SetWatchingAds(const std::string& instanceID, bool watching);
 
+  // The record leaves the board and a fresh free record of `id` takes its cell, at the end of
+  // the board list (an expired bubble, a used-up producer, a finished recipe).
+  BoardOutcome ChangeItem(const ItemRef& record, const std::string& id);
   // A record whose id has no definition becomes the gem item in its place (the log names the
   // old id); answers the replacement, or `record` itself when it has a definition.
   ItemRef ReplaceUnknown(const ItemRef& record);
