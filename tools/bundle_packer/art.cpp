@@ -306,16 +306,14 @@ PixelImage HouseAvatar(Rgba tint, const PixelImage& picture, int size) {
   return image;
 }
 
-PixelImage ItemIcon(Rgba tint, const PixelImage& picture, int size) {
+PixelImage ItemIcon(const PixelImage& picture, int size) {
   PixelImage image = Blank(size, size);
   const double s = size;
-  Fill(image, Circle(s / 2, s / 2, s * 0.475), Shade(tint, 0.86));
-  FillGradient(image, Circle(s / 2, s / 2, s * 0.445), Shade(tint, 1.25), tint, 0, size);
-  Fill(image, Ellipse(s / 2, s * 0.25, s * 0.3, s * 0.12), {1, 1, 1, 0.28});
   if (!picture.empty()) {
-    const double fit = s * 0.74 / std::max(picture.width, picture.height);
+    const double fit = s * 0.9 / std::max(picture.width, picture.height);
     const double w = picture.width * fit, h = picture.height * fit;
-    DrawSilhouette(image, picture, (s - w) / 2 + s * 0.012, (s - h) / 2 + s * 0.035, w, h, {0.15, 0.1, 0.06, 0.22});
+    Fill(image, Ellipse(s / 2, (s + h) / 2 - s * 0.02, w * 0.36, s * 0.045), {0.15, 0.1, 0.06, 0.16});
+    DrawSilhouette(image, picture, (s - w) / 2 + s * 0.01, (s - h) / 2 + s * 0.025, w, h, {0.15, 0.1, 0.06, 0.18});
     Draw(image, picture, (s - w) / 2, (s - h) / 2, w, h);
   }
   return image;

@@ -1,5 +1,5 @@
 #pragma once
-// The packer's pictures: items on their discs, furniture standing in its room in three looks,
+// The packer's pictures: items, furniture standing in its room in three looks,
 // the empty place's mark, room backdrops in each room's palette, and the avatars.
 
 #include <string>
@@ -37,7 +37,8 @@ platform::PixelImage RoomBackdrop(const RoomPalette& palette, HouseStyle style, 
 platform::PixelImage RoomAvatar(const platform::PixelImage& backdrop, const RoomPalette& palette,
                                 const platform::PixelImage& picture, int size);
 platform::PixelImage HouseAvatar(Rgba tint, const platform::PixelImage& picture, int size);
-platform::PixelImage ItemIcon(Rgba tint, const platform::PixelImage& picture, int size);
+// An item: its picture with a soft shadow; the board stands it on a tile in the item's tint.
+platform::PixelImage ItemIcon(const platform::PixelImage& picture, int size);
 // A sealed carton for the board: a closed, taped box with a seal, in one of three woods.
 platform::PixelImage SealedCarton(Rgba wood, int size);
 

@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
   lumidell::platform::BundleWriter iconitem("iconitem");
   for (const auto& [key, icon] : packer.icons) {
     if (key.starts_with("CH")) continue;
-    packer.Add(iconitem, "icon_" + key, ItemIcon(icon.tint, packer.PictureOf(key), kItemIconSize));
+    packer.Add(iconitem, "icon_" + key, ItemIcon(packer.PictureOf(key), kItemIconSize));
   }
   for (std::size_t k = 0; k < std::size(kCartonWoods); ++k) {
     packer.Add(iconitem, "icon_status_carton_" + std::to_string(k + 1), SealedCarton(FromHex(kCartonWoods[k]), kItemIconSize));
