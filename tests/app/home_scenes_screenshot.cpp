@@ -1,7 +1,8 @@
 // A new player's way through the title and the home screen into the board, through the real
 // event system on the manual clock, drawn by the software renderer: the first merges make the
 // first producer, its taps drop items, and the reward queue's button places its item.
-// Set LUMIDELL_SHOT_DIR to keep the pictures.
+// Set LUMIDELL_SHOT_DIR to keep the pictures; tests/app/shots holds the board of every chain the
+// probes were set against.
 
 #include <gtest/gtest.h>
 
