@@ -258,6 +258,7 @@ int main(int argc, char** argv) {
     packer.icons[key] = Icon{entry.value("emoji", ""), FromHex(entry.value("tint", "")), entry};
   }
   CheckChains(packer);
+  if (packer.failures > 0) return 1;
 
   std::map<std::string, std::string> files;  // path below out -> bytes
   const auto finish = [&](const lumidell::platform::BundleWriter& writer, const std::string& path) {
