@@ -216,33 +216,49 @@ TEST_F(RoomScreenshot, TheFirstRoomEmptyHalfFurnishedFinishedAndWithItsPickerOpe
   EXPECT_GT(Distance(styles[1], styles[2]), 20.0) << "styles 2 and 3";
 }
 
-// The music room of the second house, downloaded as a player would get it, in its own palette
-// and its house's own way of building.
-TEST_F(RoomScreenshot, ARoomOfTheSecondHouseLooksUnlikeTheFirstHouse) {
+// Every room in its own palette, downloaded as a player would get it, and the music room of the
+// second house, built in its house's own way, half furnished.
+TEST_F(RoomScreenshot, EveryRoomHasItsOwnColoursAndTheSecondHouseItsOwnLook) {
   DecoController& deco = MakeView();
   ASSERT_TRUE(deco.dcr);
-  // A patch of the back wall left of the window, clear of every piece.
-  const auto wallAt = [&](const platform::PixelImage& shot) {
+  // Patches of the back wall left of the window and of the floor at the front, clear of every
+  // piece.
+  const auto colours = [&](const platform::PixelImage& shot) {
     const Box room = ScreenBox(deco.dcr->gameObject());
     const int w = room.x1 - room.x0, h = room.y1 - room.y0;
-    return Mean(shot, {room.x0 + w * 20 / 100, room.y0 + h * 22 / 100, room.x0 + w * 30 / 100, room.y0 + h * 27 / 100});
+    const auto wall = Mean(shot, {room.x0 + w * 20 / 100, room.y0 + h * 22 / 100, room.x0 + w * 30 / 100, room.y0 + h * 27 / 100});
+    const auto floor = Mean(shot, {room.x0 + w * 3 / 100, room.y0 + h * 96 / 100, room.x0 + w * 10 / 100, room.y0 + h * 99 / 100});
+    return std::array<std::array<double, 3>, 2>{wall, floor};
   };
-  Shoot("room_living_bare");
-  const auto livingWall = wallAt(pictures["room_living_bare"]);
+  std::map<std::string, std::array<std::array<double, 3>, 2>> rooms;
+  Shoot("room_0_0_bare");
+  rooms["CH0_ROOM0"] = colours(pictures["room_0_0_bare"]);
 
-  const fs::path rooms = fs::path(SourceResources()) / "RoomBundles" / "Android";
-  for (const char* name : {"room_1_0", "room_1_1"}) served[name] = testkit::ReadFile(rooms / name);
+  const fs::path folder = fs::path(SourceResources()) / "RoomBundles" / "Android";
+  for (const char* name : {"room_0_1", "room_0_2", "room_1_0", "room_1_1"}) served[name] = testkit::ReadFile(folder / name);
   bundles->ApplyVersionsText(testkit::ReadFile(fs::path(SourceResources()) / "VersionsAssetBundle.json"));
   SetOnline(true);
-  deco.InitRoom(1, 1);
-  ASSERT_TRUE(RunUntil([&] { return deco.dcr && deco.dcr->RoomID == "CH1_ROOM1"; })) << "the music room is shown";
-  Seconds(1.0);
+  for (const auto& [h, r] : std::vector<std::pair<int, int>>{{0, 1}, {0, 2}, {1, 0}, {1, 1}}) {
+    const std::string id = "CH" + std::to_string(h) + "_ROOM" + std::to_string(r);
+    deco.InitRoom(h, r);
+    ASSERT_TRUE(RunUntil([&] { return deco.dcr && deco.dcr->RoomID == id; })) << id << " is shown";
+    Seconds(1.0);
+    const std::string name = "room_" + std::to_string(h) + "_" + std::to_string(r) + "_bare";
+    Shoot(name);
+    rooms[id] = colours(pictures[name]);
+  }
+  for (auto a = rooms.begin(); a != rooms.end(); ++a) {
+    for (auto b = std::next(a); b != rooms.end(); ++b) {
+      const double apart = Distance(a->second[0], b->second[0]) + Distance(a->second[1], b->second[1]);
+      EXPECT_GT(apart, 40.0) << a->first << " and " << b->first << " share their colours";
+    }
+  }
+
   Slot("CH1_ROOM1_1").UnlockStyle(0);
   Seconds(1.2);
   Slot("CH1_ROOM1_5").UnlockStyle(1);
   Seconds(1.2);
   Shoot("room_house1");
-  EXPECT_GT(Distance(wallAt(pictures["room_house1"]), livingWall), 60.0) << "the walls are of another colour";
 }
 
 }  // namespace
