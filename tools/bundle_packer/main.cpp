@@ -337,13 +337,14 @@ int main(int argc, char** argv) {
       for (std::size_t i = 0; i < placed.size(); ++i) {
         const auto& [id, stand, spot] = placed[i];
         const int size = static_cast<int>(std::lround(spot.size));
+        const Icon* first = packer.Find(id + "_1");
         const PixelImage picture = packer.PictureOf(id + "_1");
         packer.Add(bundle, id + "_0", PlaceHereMark(picture, stand, size));
         std::vector<PixelImage> looks;
         for (int style = 1; style <= 3; ++style) {
           const std::string name = id + "_" + std::to_string(style);
-          const Icon* icon = packer.Find(name);
-          const bool own = icon && style > 1 && packer.Find(id + "_1") && icon->emoji != packer.Find(id + "_1")->emoji;
+          const Icon* icon = style == 1 ? first : packer.Find(name);
+          const bool own = icon && first && style > 1 && icon->emoji != first->emoji;
           const PixelImage stylePicture = own ? packer.PictureOf(name) : picture;
           const Look look{style, icon ? icon->tint : Rgba{0.9, 0.9, 0.9, 1}, own};
           looks.push_back(Piece(stylePicture, look, stand, kIconSize));
