@@ -58,9 +58,11 @@ void DropFromBundle(const fs::path& path, const std::string& name) {
   for (const platform::BundleEntry& entry : bundle->entries()) {
     if (entry.name == name) continue;
     const std::string bytes(bundle->Bytes(entry));
-    if (entry.kind == platform::BundleEntryKind::Sprite) ASSERT_TRUE(writer.AddSprite(entry.name, bytes, entry.pivotX, entry.pivotY).ok());
-    if (entry.kind == platform::BundleEntryKind::Layout) ASSERT_TRUE(writer.AddLayout(entry.name, bytes).ok());
-    if (entry.kind == platform::BundleEntryKind::Text) ASSERT_TRUE(writer.AddText(entry.name, bytes).ok());
+    const bool added = entry.kind == platform::BundleEntryKind::Sprite
+                           ? writer.AddSprite(entry.name, bytes, entry.pivotX, entry.pivotY).ok()
+                       : entry.kind == platform::BundleEntryKind::Layout ? writer.AddLayout(entry.name, bytes).ok()
+                                                                         : writer.AddText(entry.name, bytes).ok();
+    ASSERT_TRUE(added) << entry.name;
   }
   auto written = writer.Finish();
   ASSERT_TRUE(written.ok()) << written.message();
