@@ -43,7 +43,6 @@ namespace {
 constexpr std::uint32_t kRoomBundleVersion = 1;
 constexpr int kRoomWidth = 1080;
 constexpr int kRoomHeight = 1500;
-constexpr int kSlotSize = 300;
 constexpr int kIconSize = 160;
 constexpr int kItemIconSize = 128;
 constexpr int kAvatarSize = 256;
