@@ -558,6 +558,18 @@ TEST(BoardModelChest, OpensOneAtATimeAndDropsForFree) {
   EXPECT_TRUE(rig.model->StartOpening({5, 5}).ok());
 }
 
+TEST(BoardModelChest, AnOpenChestWithNothingLeftDropsNothing) {
+  Rig rig;
+  rig.Producer("90_6_1", 6);  // no last id: it stays once used up
+  const ItemRef chest = rig.Put("90_6_1", {0, 0});
+  chest->UnlockStart = 2;
+  chest->CurrentItemCandrop = 1;
+  ASSERT_TRUE(rig.model->Tap({0, 0}).ok());
+  EXPECT_EQ(rig.model->Tap({0, 0}).refusal, Refusal::kNoStock);
+  EXPECT_EQ(chest->CurrentItemCandrop, 0);
+  EXPECT_EQ(rig.board.size(), 2u);
+}
+
 TEST(BoardModelChest, ATimeSkipOpensItAndStoringClosesIt) {
   Rig rig;
   rig.Producer("90_6_1", 6).StackRecharge = 3600;
