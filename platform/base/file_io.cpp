@@ -382,6 +382,20 @@ std::optional<long> TemporaryOwner(std::string_view name, const std::vector<std:
 
 }  // namespace
 
+std::vector<std::string> FileNamesStartingWith(const std::filesystem::path& folder, std::string_view prefix) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    std::error_code typeError;
+    if (it->symlink_status(typeError).type() != std::filesystem::file_type::regular) continue;
+    names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::vector<std::string>& ownFiles) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -55,6 +55,10 @@ inline constexpr int kMaxKeptAsideCopies = 100000;
 // same name. Returns the new path; a failure is logged and leaves `path` where it was.
 Result<std::filesystem::path> KeepAside(const std::filesystem::path& path, std::string_view baseName);
 
+// The plain names of the regular files in `folder` whose names begin with `prefix`, sorted; links
+// are not followed and not listed. A folder that cannot be read gives none.
+std::vector<std::string> FileNamesStartingWith(const std::filesystem::path& folder, std::string_view prefix);
+
 // Removes what interrupted atomic writes of `ownFiles` (plain names in `folder`) left behind:
 // their temporary files whose writing process is gone. Each removal is logged.
 void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::vector<std::string>& ownFiles);

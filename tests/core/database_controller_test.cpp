@@ -51,6 +51,19 @@ DatabaseClient Cloud(std::string clientId, int doneTasks, double dateTime) {
   return client;
 }
 
+GameData WithTask(GameData data, const std::string& task) {
+  data.DoneTasks.push_back(task);
+  return data;
+}
+DatabaseClient WithTask(DatabaseClient client, const std::string& task) {
+  client.GameData.DoneTasks.push_back(task);
+  return client;
+}
+GameData AtLevel(GameData data, int level) {
+  data.Level = level;
+  return data;
+}
+
 TEST(ChooseProgressTest, Table) {
   const std::string me = "0123456789abcdef0123456789abcdef";
   struct Case {
@@ -64,14 +77,30 @@ TEST(ChooseProgressTest, Table) {
       {"unlinked save, cloud has more tasks", Cloud(me, 12, 900.0), Local(std::nullopt, 10, 1000.0),
        ProgressChoice::TakeCloud},
       {"unlinked save, cloud has fewer tasks", Cloud(me, 10, 2000.0), Local(std::nullopt, 12, 1000.0),
-       ProgressChoice::KeepLocal},
-      {"unlinked save, as many tasks", Cloud(me, 10, 2000.0), Local("", 10, 1000.0), ProgressChoice::KeepLocal},
+       ProgressChoice::AskPlayer},
+      {"unlinked save, as many tasks", Cloud(me, 10, 2000.0), Local("", 10, 1000.0), ProgressChoice::AskPlayer},
+      {"unlinked save, cloud has more tasks but not this one's", Cloud(me, 12, 900.0), WithTask(Local("", 10, 1000.0), "9_9_9"),
+       ProgressChoice::AskPlayer},
       {"another account's save on this device", Cloud(me, 12, 900.0), Local("fedcba9876543210fedcba9876543210", 10, 1000.0),
        ProgressChoice::AskPlayer},
-      {"same user, this save is later", Cloud(me, 20, 1000.0), Local(me, 1, 1001.0), ProgressChoice::KeepLocal},
-      {"same user, same time", Cloud(me, 1, 1000.0), Local(me, 20, 1000.0), ProgressChoice::TakeCloud},
-      {"same user, same millisecond", Cloud(me, 1, 1000.0001), Local(me, 20, 1000.0004), ProgressChoice::TakeCloud},
-      {"same user, this save is earlier", Cloud(me, 1, 1000.0), Local(me, 20, 999.0), ProgressChoice::TakeCloud},
+      {"same user, an old device saved later: the copy further on", Cloud(me, 20, 1000.0), Local(me, 1, 1001.0),
+       ProgressChoice::TakeCloud},
+      {"same user, this save further on, same time", Cloud(me, 1, 1000.0), Local(me, 20, 1000.0), ProgressChoice::KeepLocal},
+      {"same user, this save further on and earlier", Cloud(me, 1, 1000.0), Local(me, 20, 999.0), ProgressChoice::KeepLocal},
+      {"same user, more tasks in the copy, one of this save's missing", Cloud(me, 20, 1000.0),
+       WithTask(Local(me, 1, 1001.0), "9_9_9"), ProgressChoice::AskPlayer},
+      {"same user, more tasks here, one of the copy's missing", WithTask(Cloud(me, 1, 1000.0), "9_9_9"),
+       Local(me, 20, 999.0), ProgressChoice::AskPlayer},
+      {"same user, as many tasks, a higher level here", Cloud(me, 5, 2000.0), AtLevel(Local(me, 5, 1000.0), 4),
+       ProgressChoice::KeepLocal},
+      {"same user, more tasks in the copy, a higher level here", Cloud(me, 6, 900.0), AtLevel(Local(me, 5, 1000.0), 4),
+       ProgressChoice::AskPlayer},
+      {"same user, as many tasks, not the same ones", Cloud(me, 5, 900.0), WithTask(Local(me, 4, 1000.0), "9_9_9"),
+       ProgressChoice::AskPlayer},
+      {"same user, same progress, this save later", Cloud(me, 5, 1000.0), Local(me, 5, 1001.0), ProgressChoice::KeepLocal},
+      {"same user, same progress, same time", Cloud(me, 5, 1000.0), Local(me, 5, 1000.0), ProgressChoice::TakeCloud},
+      {"same user, same progress, same millisecond", Cloud(me, 5, 1000.0001), Local(me, 5, 1000.0004),
+       ProgressChoice::TakeCloud},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ChooseProgress(c.cloud ? &*c.cloud : nullptr, c.local), c.expected) << c.what;
@@ -118,13 +147,15 @@ class ScriptedPrompt final : public ILoginPrompt {
 
 class RecordingChooser final : public IAccountChooser {
  public:
-  void Spawn(const GameData& local, const GameData& remote) override {
+  void Spawn(const GameData& local, const GameData& remote, const GameData* kept) override {
     ++spawned;
     localTasks = local.DoneTasks.size();
     remoteTasks = remote.DoneTasks.size();
+    keptTasks = kept ? std::optional(kept->DoneTasks.size()) : std::nullopt;
   }
   int spawned = 0;
   std::size_t localTasks = 0, remoteTasks = 0;
+  std::optional<std::size_t> keptTasks;
 };
 
 // A back-end whose answers a test scripts; a call waits until its answer is scripted.
@@ -314,6 +345,63 @@ TEST_F(EmbeddedStoreTest, SecondDeviceOfTheSameNameGetsTheProgressAndKeepsItsOwn
     EXPECT_EQ(old.Gold, 6) << "saved with the progress made since the last save";
   }
   EXPECT_EQ(keptAside, 1);
+}
+
+std::vector<std::string> Tasks(int count) {
+  std::vector<std::string> tasks;
+  for (int i = 1; i <= count; ++i) tasks.push_back("0_1_" + std::to_string(i));
+  return tasks;
+}
+
+TEST_F(EmbeddedStoreTest, AnOldDeviceOpenedLaterTakesTheCopyFurtherOnAndAKeptAsideSaveIsOfferedBack) {
+  // The new phone is further on and uploads.
+  Device fresh(*backend, dir / "new");
+  fresh.data->GetGameData().DoneTasks = Tasks(6);
+  ASSERT_TRUE(fresh.data->SaveData(false).ok());
+  fresh.LogIn("ana", "secret");
+  ASSERT_TRUE(fresh.data->SaveData(true).ok());
+  fresh.Run(0.2);
+  const std::string ana = fresh.cloud->SignedInUserId();
+
+  // The old phone, linked to ana, with 2 of those tasks, is opened later: its save time is newer.
+  Device old(*backend, dir / "old");
+  old.data->SaveUserID(ana);
+  old.data->GetGameData().DoneTasks = Tasks(2);
+  old.rig.gameClock.now += 1000.0;
+  ASSERT_TRUE(old.data->SaveData(false).ok());
+  old.LogIn("ana", "secret");
+  EXPECT_EQ(old.chooser.spawned, 0) << "nothing of the old phone's progress is lost";
+  EXPECT_EQ(old.FileRecord().DoneTasks, Tasks(6));
+  ASSERT_TRUE(old.data->SaveData(true).ok());
+  old.Run(0.2);
+  EXPECT_EQ(nlohmann::json::parse(*Node("ana", "secret"))["GameData"]["DoneTasks"].size(), 6u);
+
+  // A device whose save further on was replaced earlier: the save kept aside is offered, and
+  // nothing is uploaded until the player chooses.
+  Device third(*backend, dir / "third");
+  GameData lost = third.data->GetGameData();
+  lost.userID = ana;
+  lost.DoneTasks = Tasks(9);
+  testkit::WriteFile(third.dir / "data.dat.replaced-100", SaveFile::Encode(lost));
+  lost.DoneTasks = Tasks(12);
+  lost.userID = "fedcba9876543210fedcba9876543210";
+  testkit::WriteFile(third.dir / "data.dat.replaced-200", SaveFile::Encode(lost));  // another account's
+  third.data->SaveUserID(ana);
+  third.data->GetGameData().DoneTasks = Tasks(1);
+  ASSERT_TRUE(third.data->SaveData(false).ok());
+  const std::string before = *Node("ana", "secret");
+  third.LogIn("ana", "secret");
+  ASSERT_EQ(third.chooser.spawned, 1);
+  EXPECT_EQ(third.chooser.keptTasks, std::optional<std::size_t>(9u));
+  EXPECT_FALSE(third.cloud->UploadsAllowed());
+  ASSERT_TRUE(third.data->SaveData(true).ok());
+  third.Run(0.2);
+  EXPECT_EQ(*Node("ana", "secret"), before);
+  third.cloud->TakeKeptAside();
+  third.Run(0.2);
+  EXPECT_EQ(third.FileRecord().DoneTasks, Tasks(9));
+  EXPECT_EQ(third.FileRecord().userID, ana);
+  EXPECT_TRUE(third.cloud->UploadsAllowed());
 }
 
 TEST_F(EmbeddedStoreTest, LoggingIntoAnotherAccountAsksAndUploadsNothingMeanwhile) {

@@ -256,7 +256,7 @@ TEST_F(RoomViewTest, ARoomThatCannotBeHadFallsBackToTheFirstRoomAndDropsItsFollo
   deco.InitRoom(0, 2);
   ASSERT_TRUE(RunUntil([&] { return deco.dcr && deco.dcr->RoomID == "CH0_ROOM0" && shell.released > 0; }));
   EXPECT_EQ(Game().CurrentSelectedHouse, 0);
-  EXPECT_EQ(Game().CurrentSelectedRoom, 0);
+  EXPECT_EQ(Game().CurrentSelectedRoom, 2) << "the save keeps the room chosen, for the next start to try again";
   EXPECT_EQ(deco.CallbackAction, "");
   EXPECT_EQ(shell.released, 1);
   EXPECT_TRUE(log.ContainsFragment("dropped the follow-up \"FinishTask\""));

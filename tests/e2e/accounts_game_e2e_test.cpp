@@ -281,5 +281,94 @@ TEST(AccountsThroughTheGame, ProgressFollowsTheNameAcrossFoldersAndAServerRestar
   }
 }
 
+std::vector<std::string> Tasks(int count) {
+  std::vector<std::string> tasks;
+  for (int i = 1; i <= count; ++i) tasks.push_back("0_1_" + std::to_string(i));
+  return tasks;
+}
+
+void SetTasks(const fs::path& folder, const std::vector<std::string>& tasks) {
+  GameData record = SaveOf(folder);
+  record.DoneTasks = tasks;
+  testkit::WriteFile(folder / "data.dat", SaveFile::Encode(record));
+}
+
+// A later run of a device that was signed in and has logged out since (its token is gone with
+// the run anyway): the title, the home, and the log-in from the profile tab, whose overlay stays
+// until the copies are compared.
+std::string SignInAgain(const fs::path& folder) {
+  const fs::path prefs = folder / "prefs.json";
+  testkit::WriteFile(prefs, std::regex_replace(ReadFile(prefs), std::regex("\"LOGIN_TYPE\": *1"), "\"LOGIN_TYPE\": 0"));
+  return kToHome + LogInThroughTheScreens();
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Two phones of one account, opened in turn: the old one, whose save is merely newer, never
+// replaces the new one's progress; a device that would lose progress either way asks, and
+// nothing is uploaded before the player has chosen.
+TEST(AccountsThroughTheGame, TwoDevicesOpenedInTurnLoseNoFinishedTask) {
+  TempDir dir;
+  const std::string serverData = (dir / "server").string();
+  ServerProcess server(serverData);
+  ASSERT_FALSE(server.url().empty()) << server.Output();
+  const std::string shots = (dir / "shots").string();
+  fs::create_directories(shots);
+  const std::string chooses = "Login: the player chooses which progress to keep";
+  const auto check = [](const testkit::ProcessResult& run) { EXPECT_EQ(run.exitCode, 0) << run.output; };
+
+  // Each phone starts once, then is given its finished tasks: the new one 6, the old one 2 of them.
+  for (const char* phone : {"new", "old", "third"}) check(Play(dir, phone, server.url(), kToHome));
+  SetTasks(dir / "new", Tasks(6));
+  SetTasks(dir / "old", Tasks(2));
+
+  // The new phone signs in first; the account had no copy, so its own is uploaded on quit.
+  check(Play(dir, "new", server.url(), kToHome + LogInThroughTheScreens()));
+  const std::string ana = SaveOf(dir / "new").userID.value_or("");
+  ASSERT_EQ(ana.size(), 32u);
+  ASSERT_EQ(Count(server.Output(), "PUT /db/" + ana + " 204"), 1u) << server.Output();
+
+  // The old phone, opened later (its save time is the newest), takes the copy further on without
+  // asking, and uploads it back unchanged.
+  check(Play(dir, "old", server.url(), kToHome + LogInThroughTheScreens()));
+  EXPECT_EQ(SaveOf(dir / "old").DoneTasks, Tasks(6));
+  EXPECT_EQ(ReadFile(dir / "old" / "lumidell.log").find(chooses), std::string::npos);
+
+  // The new phone restarts: it is asked for the password and keeps its 6 tasks.
+  check(Play(dir, "new", server.url(), SignInAgain(dir / "new")));
+  EXPECT_EQ(SaveOf(dir / "new").DoneTasks, Tasks(6));
+
+  // A third device, new to the account, with one task more than the copy: the chooser asks.
+  // Quitting without an answer uploads nothing.
+  SetTasks(dir / "third", Tasks(7));
+  const std::size_t putsBefore = Count(server.Output(), "PUT /db/");
+  check(Play(dir, "third", server.url(),
+             kToHome + LogInThroughTheScreens() + "screenshot " + shots + "/chooser.png\n" + "wait 2\n"));
+  EXPECT_NE(ReadFile(dir / "third" / "lumidell.log").find(chooses), std::string::npos);
+  EXPECT_EQ(Count(server.Output(), "PUT /db/"), putsBefore) << "nothing before the choice";
+  EXPECT_EQ(SaveOf(dir / "third").DoneTasks, Tasks(7));
+
+  // Asked again, it keeps its own progress, which then goes up.
+  check(Play(dir, "third", server.url(),
+             SignInAgain(dir / "third") +
+                 "tapname LocalToggle\n"
+                 "wait 0.5\n"
+                 "tapname continueBtn\n"
+                 "wait 6\n"));
+  EXPECT_EQ(SaveOf(dir / "third").DoneTasks, Tasks(7));
+  EXPECT_GT(Count(server.Output(), "PUT /db/"), putsBefore);
+
+  // Both phones then take the 7 tasks when they sign in.
+  for (const char* phone : {"old", "new"}) {
+    check(Play(dir, phone, server.url(), SignInAgain(dir / phone)));
+    EXPECT_EQ(SaveOf(dir / phone).DoneTasks, Tasks(7)) << phone;
+    EXPECT_EQ(ReadFile(dir / phone / "lumidell.log").find(chooses), std::string::npos) << phone;
+  }
+}
+
 }  // namespace
 }  // namespace lumidell
