@@ -311,7 +311,7 @@ TEST_F(EmbeddedStoreTest, SecondDeviceOfTheSameNameGetsTheProgressAndKeepsItsOwn
   a.data->GetGameData().DoneTasks = {"0_1_1", "0_1_2", "0_1_3"};
   a.data->SetGold(777);
   ASSERT_TRUE(a.data->SaveData(true).ok());
-  a.LogIn("ana", "secret");
+  a.LogIn("ana", "secret-pw");
   EXPECT_EQ(a.rig.preferences.GetInt("LOGIN_TYPE"), 1);
   ASSERT_EQ(a.cloud->SignedInUserId().size(), 32u);
   EXPECT_TRUE(a.cloud->UploadsAllowed()) << "the account had no copy: nothing to overwrite";
@@ -319,7 +319,7 @@ TEST_F(EmbeddedStoreTest, SecondDeviceOfTheSameNameGetsTheProgressAndKeepsItsOwn
   EXPECT_FALSE(a.IgnoringSaves());
   ASSERT_TRUE(a.data->SaveData(true).ok());
   a.Run(0.2);
-  auto node = Node("ana", "secret");
+  auto node = Node("ana", "secret-pw");
   ASSERT_TRUE(node.has_value());
   const auto parsed = nlohmann::json::parse(*node);
   EXPECT_EQ(parsed["ClientID"], a.cloud->SignedInUserId());
@@ -329,7 +329,7 @@ TEST_F(EmbeddedStoreTest, SecondDeviceOfTheSameNameGetsTheProgressAndKeepsItsOwn
   b.data->SetGold(5);
   ASSERT_TRUE(b.data->SaveData(false).ok());
   b.data->SetGold(6);  // progress since the last save
-  b.LogIn("ana", "secret");
+  b.LogIn("ana", "secret-pw");
   EXPECT_EQ(b.cloud->SignedInUserId(), a.cloud->SignedInUserId());
   const GameData taken = b.FileRecord();
   EXPECT_EQ(taken.Gold, 777);
@@ -358,7 +358,7 @@ TEST_F(EmbeddedStoreTest, AnOldDeviceOpenedLaterTakesTheCopyFurtherOnAndAKeptAsi
   Device fresh(*backend, dir / "new");
   fresh.data->GetGameData().DoneTasks = Tasks(6);
   ASSERT_TRUE(fresh.data->SaveData(false).ok());
-  fresh.LogIn("ana", "secret");
+  fresh.LogIn("ana", "secret-pw");
   ASSERT_TRUE(fresh.data->SaveData(true).ok());
   fresh.Run(0.2);
   const std::string ana = fresh.cloud->SignedInUserId();
@@ -369,12 +369,12 @@ TEST_F(EmbeddedStoreTest, AnOldDeviceOpenedLaterTakesTheCopyFurtherOnAndAKeptAsi
   old.data->GetGameData().DoneTasks = Tasks(2);
   old.rig.gameClock.now += 1000.0;
   ASSERT_TRUE(old.data->SaveData(false).ok());
-  old.LogIn("ana", "secret");
+  old.LogIn("ana", "secret-pw");
   EXPECT_EQ(old.chooser.spawned, 0) << "nothing of the old phone's progress is lost";
   EXPECT_EQ(old.FileRecord().DoneTasks, Tasks(6));
   ASSERT_TRUE(old.data->SaveData(true).ok());
   old.Run(0.2);
-  EXPECT_EQ(nlohmann::json::parse(*Node("ana", "secret"))["GameData"]["DoneTasks"].size(), 6u);
+  EXPECT_EQ(nlohmann::json::parse(*Node("ana", "secret-pw"))["GameData"]["DoneTasks"].size(), 6u);
 
   // A device whose save further on was replaced earlier: the save kept aside is offered, and
   // nothing is uploaded until the player chooses.
@@ -389,14 +389,14 @@ TEST_F(EmbeddedStoreTest, AnOldDeviceOpenedLaterTakesTheCopyFurtherOnAndAKeptAsi
   third.data->SaveUserID(ana);
   third.data->GetGameData().DoneTasks = Tasks(1);
   ASSERT_TRUE(third.data->SaveData(false).ok());
-  const std::string before = *Node("ana", "secret");
-  third.LogIn("ana", "secret");
+  const std::string before = *Node("ana", "secret-pw");
+  third.LogIn("ana", "secret-pw");
   ASSERT_EQ(third.chooser.spawned, 1);
   EXPECT_EQ(third.chooser.keptTasks, std::optional<std::size_t>(9u));
   EXPECT_FALSE(third.cloud->UploadsAllowed());
   ASSERT_TRUE(third.data->SaveData(true).ok());
   third.Run(0.2);
-  EXPECT_EQ(*Node("ana", "secret"), before);
+  EXPECT_EQ(*Node("ana", "secret-pw"), before);
   third.cloud->TakeKeptAside();
   third.Run(0.2);
   EXPECT_EQ(third.FileRecord().DoneTasks, Tasks(9));
@@ -409,27 +409,27 @@ TEST_F(EmbeddedStoreTest, LoggingIntoAnotherAccountAsksAndUploadsNothingMeanwhil
     Device other(*backend, dir / "other");
     other.data->GetGameData().DoneTasks = {"0_1_1"};
     ASSERT_TRUE(other.data->SaveData(false).ok());
-    other.LogIn("bo", "pw-bo");
+    other.LogIn("bo", "pw-of-bo");
     ASSERT_TRUE(other.data->SaveData(true).ok());
     other.Run(0.2);
   }
-  const std::string boNode = *Node("bo", "pw-bo");
+  const std::string boNode = *Node("bo", "pw-of-bo");
 
   Device a(*backend, dir / "A");
-  a.LogIn("ana", "secret");
+  a.LogIn("ana", "secret-pw");
   a.data->GetGameData().DoneTasks = {"0_1_1", "0_1_2", "0_1_3", "0_1_4"};
   ASSERT_TRUE(a.data->SaveData(true).ok());
   a.Run(0.2);
 
   a.cloud->LogOutSocial();
-  a.LogIn("bo", "pw-bo");
+  a.LogIn("bo", "pw-of-bo");
   EXPECT_EQ(a.chooser.spawned, 1);
   EXPECT_EQ(a.chooser.localTasks, 4u);
   EXPECT_EQ(a.chooser.remoteTasks, 1u);
   EXPECT_FALSE(a.cloud->UploadsAllowed());
   ASSERT_TRUE(a.data->SaveData(true).ok());
   a.Run(0.2);
-  EXPECT_EQ(*Node("bo", "pw-bo"), boNode) << "bo's copy is untouched until the player chooses";
+  EXPECT_EQ(*Node("bo", "pw-of-bo"), boNode) << "bo's copy is untouched until the player chooses";
 
   // The player keeps the cloud progress.
   a.cloud->ProgressAfterLogin(true);
@@ -442,7 +442,7 @@ TEST_F(EmbeddedStoreTest, LoggingIntoAnotherAccountAsksAndUploadsNothingMeanwhil
 TEST_F(EmbeddedStoreTest, WrongPasswordOrClosedDialogIsNotSignedIn) {
   {
     Device first(*backend, dir / "first");
-    first.LogIn("ana", "secret");
+    first.LogIn("ana", "secret-pw");
   }
   Device d(*backend, dir / "D");
   d.rig.preferences.SetInt("LOGIN_TYPE", 1);
@@ -464,7 +464,7 @@ TEST_F(EmbeddedStoreTest, SilentLoginOfALaterRunComparesBeforeItUploads) {
   std::string ana;
   {
     Device phone(*backend, dir / "phone");
-    phone.LogIn("ana", "secret");
+    phone.LogIn("ana", "secret-pw");
     ana = phone.cloud->SignedInUserId();
     phone.data->SetGold(900);
     phone.rig.gameClock.now += 100.0;  // saved after the tablet's save below
@@ -477,7 +477,7 @@ TEST_F(EmbeddedStoreTest, SilentLoginOfALaterRunComparesBeforeItUploads) {
   tablet.data->SetGold(10);
   ASSERT_TRUE(tablet.data->SaveData(false).ok());
   tablet.rig.preferences.SetInt("LOGIN_TYPE", 1);
-  tablet.prompt.answer = LoginCredentials{"ana", "secret"};
+  tablet.prompt.answer = LoginCredentials{"ana", "secret-pw"};
   tablet.cloud->CheckSilentLogin();
   tablet.Settle();
   EXPECT_EQ(tablet.prompt.asked, 1) << "the token of the last run is gone: the password is asked again";
