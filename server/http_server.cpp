@@ -700,6 +700,11 @@ void HttpServer::Impl::SignIn(const httplib::Request& req, httplib::Response& re
     SetError(res, 503, "the server is busy; try again in a moment");
     return;
   }
+  // Guesses that waited for their turn meanwhile meet the back-off of the ones before them.
+  if (auto wait = failuresByName.Waiting(nameKey)) {
+    TooMany(res, *wait, "too many wrong passwords for this name; try again later");
+    return;
+  }
   auto session = cloud.SignIn(typed, body["password"].get_ref<const std::string&>(),
                               accountsByAddress.Left(req.remote_addr));
   if (!session) {
