@@ -31,6 +31,9 @@ inline constexpr std::size_t kMaxLiveTokens = 10;
 // user fill the disk.
 inline constexpr std::size_t kMaxNodeBytes = 4u << 20;
 
+// A token is this many lower-case hexadecimal digits.
+inline constexpr std::size_t kTokenHexDigits = 64;
+
 struct Session {
   std::string userId;         // 32 lower-case hexadecimal digits: the key of the user's node
   std::string token;          // 64 lower-case hexadecimal digits; the store keeps only a digest

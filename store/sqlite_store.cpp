@@ -227,13 +227,16 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::pa
                                                        StoreOptions options) {
   auto db = SqliteDb::Open(file);
   if (!db) return Logged(db.error());
+  // A file that is not a database shows only at the first read.
+  if (auto probe = (*db)->Exec("SELECT count(*) FROM sqlite_master"); !probe) return Logged(probe.error());
   // WAL lets the operator's gift-code command write while the server reads; NORMAL syncing keeps
   // the file consistent through any crash and loses at most the last commits on a power cut.
   {
     auto mode = (*db)->Prepare("PRAGMA journal_mode = WAL");
     if (!mode) return Logged(mode.error());
     auto row = mode->Step();
-    if (!row || !*row || mode->Text(0) != "wal") {
+    if (!row) return Logged(row.error());
+    if (!*row || mode->Text(0) != "wal") {
       return Logged(Error{"cannot switch " + file.string() + " to WAL mode: " + WhyNotWritable(file)});
     }
   }

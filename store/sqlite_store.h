@@ -30,7 +30,8 @@ class SqliteStore final : public ICloudStore, public ILogServerStore {
   static constexpr int kSchemaVersion = 2;
 
   // Makes the file and its tables when missing; refuses a file written by a newer schema, one it
-  // cannot write to (read-only file or folder) and names a full disk as the cause.
+  // cannot write to (read-only file or folder) and names a full disk as the cause. A file that is
+  // not a database or is damaged gives ErrorKind::Invalid.
   static Result<std::unique_ptr<SqliteStore>> Open(const std::filesystem::path& file, const IUtcClock& clock,
                                                    StoreOptions options = DefaultStoreOptions());
   ~SqliteStore() override;

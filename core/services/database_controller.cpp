@@ -195,6 +195,12 @@ std::optional<CloudCallResult> DatabaseController::Finish(Pending& pending) {
 }
 
 void DatabaseController::Update() {
+  if (!services_.startNotice.empty()) {
+    if (auto* notice = world().parts().Get<IGameNotice>()) {
+      notice->ShowNotification(services_.startNotice);
+      services_.startNotice.clear();
+    }
+  }
   PollCalls();
   PollFlags();
   PollPicture();
@@ -241,15 +247,21 @@ void DatabaseController::PollCalls() {
     downloaded_.reset();
     if (read->kind == Kind::Ok && read->node) {
       DatabaseClient client;
-      if (auto parsed = platform::json::ReadFull(*read->node, client); parsed) {
+      if (auto parsed = platform::json::ReadFull(*read->node, client); !parsed) {
+        platform::Log::Warning("The cloud copy could not be read: " + parsed.message());
+      } else if (client.ClientID != "null" && client.ClientID != signedInUser_) {
+        // The server answered another user's copy: it is nobody's copy of this account.
+        platform::Log::Warning("The cloud copy names another user; it is not taken");
+      } else {
         downloaded_ = std::move(client);
         data = downloaded_;
-      } else {
-        platform::Log::Warning("The cloud copy could not be read: " + parsed.message());
       }
     }
     if (!downloaded_) platform::Log::Info("Cant download player data, use local one");
     dataReady_ = true;
+  }
+  if (auto ended = Finish(signOut_)) {
+    if (ended->kind != Kind::Ok) platform::Log::Warning("The sign-out did not reach the server: " + ended->error);
   }
   for (auto it = uploads_.begin(); it != uploads_.end();) {
     if (auto written = Finish(*it)) {
@@ -505,6 +517,8 @@ void DatabaseController::DespawnLoadingOverlay() {
 void DatabaseController::LogOutSocial() {
   services_.preferences.DeleteKey(LOGIN_TYPE);
   (void)services_.preferences.Save();
+  // The token ends on the server too, so a copy of it opens nothing.
+  if (providerSession_) signOut_ = Track(services_.backend.SignOut(*providerSession_));
   providerSession_.reset();
   providerName_.clear();
   compared_ = false;

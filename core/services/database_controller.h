@@ -58,6 +58,9 @@ struct DatabaseControllerServices {
   // frames are stepped faster than real time passes a wall clock, since the back-end answers
   // in real time, not in frames.
   const platform::IMonotonicClock* callClock = nullptr;
+  // Shown once as the main display's notification when there is one (the account store of this
+  // machine was damaged and set aside, say); empty: nothing.
+  std::string startNotice;
 };
 
 class DatabaseController final : public platform::Component, public ICloudCopy, public ICloudSignIn {
@@ -172,6 +175,7 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
   Pending authCall_;
   Pending existsCall_;
   Pending dataCall_;
+  Pending signOut_;
   std::vector<Pending> uploads_;
   platform::WeakRef<platform::GameObject> overlay_;
   std::shared_ptr<char> life_ = std::make_shared<char>(0);

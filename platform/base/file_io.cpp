@@ -382,6 +382,23 @@ std::optional<long> TemporaryOwner(std::string_view name, const std::vector<std:
 
 }  // namespace
 
+Status RestrictToOwner(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return Status::Ok();
+    return Error{"cannot open " + path.string() + ": " + ErrnoText(errno)};
+  }
+  struct stat info{};
+  Status status = Status::Ok();
+  if (::fstat(fd, &info) != 0) {
+    status = Error{"cannot look at " + path.string() + ": " + ErrnoText(errno)};
+  } else if (S_ISREG(info.st_mode) && (info.st_mode & 077) != 0 && ::fchmod(fd, info.st_mode & 0700) != 0) {
+    status = Error{"cannot make " + path.string() + " private: " + ErrnoText(errno)};
+  }
+  ::close(fd);
+  return status;
+}
+
 std::vector<std::string> FileNamesStartingWith(const std::filesystem::path& folder, std::string_view prefix) {
   std::vector<std::string> names;
   std::error_code ec;

@@ -23,6 +23,7 @@
 #include "platform/engine/world.h"
 #include "platform/json/reader.h"
 #include "platform/json/writer.h"
+#include "store/sqlite_db.h"
 #include "store/sqlite_store.h"
 #include "tests/core/core_fakes.h"
 #include "tests/testkit/fake_http_client.h"
@@ -490,7 +491,11 @@ TEST_F(EmbeddedStoreTest, SilentLoginOfALaterRunComparesBeforeItUploads) {
 TEST(HostileServerTest, DamagedAnswersEndTheLogInWithoutACopy) {
   const std::string base = "http://127.0.0.1:9";
   const std::string user = "cccccccccccccccccccccccccccccccc";
-  const std::string signIn = R"({"userId":")" + user + R"(","token":"t","expiresAt":1})";
+  const std::string token(64, 'a');
+  const std::string signIn = R"({"userId":")" + user + R"(","token":")" + token + R"(","expiresAt":1})";
+  const auto withToken = [&](const std::string& t) {
+    return R"({"userId":")" + user + R"(","token":)" + nlohmann::json(t).dump() + R"(,"expiresAt":1})";
+  };
   struct Case {
     const char* what;
     std::string signInBody;
@@ -503,6 +508,13 @@ TEST(HostileServerTest, DamagedAnswersEndTheLogInWithoutACopy) {
       {"a node cut short", signIn, {.body = R"({"ClientID":"cc","GameData":{"Gold":)"}, true},
       // The session check reads the node too, so this one already fails the sign-in.
       {"a node larger than any save", signIn, {.body = std::string(store::kMaxNodeBytes + 4096, ' ')}, false},
+      {"a token with a line break for the header", withToken(token + "\r\nX-Injected: 1"), {.body = "null"}, false},
+      {"a token too short", withToken("abc"), {.body = "null"}, false},
+      {"a token in capitals", withToken(std::string(64, 'A')), {.body = "null"}, false},
+      {"another user's copy as this account's",
+       signIn,
+       {.body = R"({"ClientID":"dddddddddddddddddddddddddddddddd","DateTime":1.0,"GameData":{"Gold":999}})"},
+       true},
   };
   for (const Case& c : cases) {
     testkit::FakeHttpClient http;
@@ -520,7 +532,7 @@ TEST(HostileServerTest, DamagedAnswersEndTheLogInWithoutACopy) {
       EXPECT_NE(sent.method, "PUT") << c.what;
       for (const auto& [name, value] : sent.headers) {
         if (name == "Authorization") {
-          EXPECT_EQ(value, "Bearer t");
+          EXPECT_EQ(value, "Bearer " + token) << c.what;
         }
       }
     }
@@ -661,6 +673,23 @@ TEST(DatabaseControllerTest, SilentLoginRunsOnceAndOnlyWhenLoggedIn) {
   d.cloud->CheckSilentLogin();
   EXPECT_EQ(d.prompt.asked, 0);
   EXPECT_TRUE(d.cloud->ignoreCheckSilent);
+}
+
+TEST_F(EmbeddedStoreTest, LogOutEndsTheTokenOnTheStore) {
+  Device d(*backend, dir / "D");
+  d.LogIn("ana", "secret-pw");
+  ASSERT_FALSE(d.cloud->SignedInUserId().empty());
+  // The store's tokens of ana: the one of this log-in only.
+  const auto liveTokens = [&] {
+    auto db = store::SqliteDb::Open(dir / "cloud.db");
+    auto count = (*db)->Prepare("SELECT count(*) FROM tokens");
+    (void)count->Step();
+    return count->Int(0);
+  };
+  EXPECT_EQ(liveTokens(), 1);
+  d.cloud->LogOutSocial();
+  d.Run(0.2);
+  EXPECT_EQ(liveTokens(), 0);
 }
 
 TEST(DatabaseControllerTest, LogOutDeletesThePictureAndThePreference) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "store/secrets.h"
@@ -307,6 +308,18 @@ TEST_F(StoreTest, ASignedInAccountGetsAGiftCodeOnceWhateverDeviceItNames) {
   const Session bob = SignIn("bob");
   EXPECT_EQ(store_->RedeemGiftCode("ONCE", "made-up-2", bob.userId)->outcome, GiftCodeOutcome::Granted);
   EXPECT_FALSE(store_->RedeemGiftCode("ONCE", "account:" + ann.userId)) << "no device id may pose as an account";
+}
+
+TEST(Secrets, AStoredHashOfAnUnboundedCostIsRefusedUnhashed) {
+  const std::string good = *HashPassword("pw", 1000);
+  EXPECT_TRUE(VerifyPassword("pw", good));
+  // The same salt and hash under a cost of a hundred million rounds: refused at once.
+  const std::string planted = "pbkdf2-sha256$100000000$" + good.substr(good.find('$', 14) + 1);
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_FALSE(VerifyPassword("pw", planted));
+  EXPECT_FALSE(VerifyPassword("pw", "pbkdf2-sha256$0$" + good.substr(good.find('$', 14) + 1)));
+  // Even a slow machine hashes nothing of the sort: 1e8 rounds take seconds anywhere.
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), 2.0);
 }
 
 TEST(StoreFile, AVersion1FileKeepsItsAccountsUnderTheirNewKeys) {
