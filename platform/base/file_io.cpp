@@ -382,6 +382,20 @@ std::optional<long> TemporaryOwner(std::string_view name, const std::vector<std:
 
 }  // namespace
 
+EntryType TypeOf(const std::filesystem::path& path) {
+  struct stat info{};
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? EntryType::Missing : EntryType::Other;
+  if (S_ISLNK(info.st_mode)) return EntryType::Link;
+  if (S_ISREG(info.st_mode)) return EntryType::File;
+  if (S_ISDIR(info.st_mode)) return EntryType::Folder;
+  return EntryType::Other;
+}
+
+Status RemoveFile(const std::filesystem::path& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return Status::Ok();
+  return Error{"cannot remove " + path.string() + ": " + ErrnoText(errno)};
+}
+
 Status RestrictToOwner(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {

@@ -55,6 +55,13 @@ inline constexpr int kMaxKeptAsideCopies = 100000;
 // same name. Returns the new path; a failure is logged and leaves `path` where it was.
 Result<std::filesystem::path> KeepAside(const std::filesystem::path& path, std::string_view baseName);
 
+// What is at `path`, the last part never followed.
+enum class EntryType { Missing, File, Folder, Link, Other };
+EntryType TypeOf(const std::filesystem::path& path);
+
+// Removes the file (or link) at `path`; a missing one is no error.
+Status RemoveFile(const std::filesystem::path& path);
+
 // Takes the group's and others' rights off `path` when it is a regular file (a link is not
 // followed): for files an earlier version left readable by everyone. Missing is no error.
 Status RestrictToOwner(const std::filesystem::path& path);
