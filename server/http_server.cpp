@@ -43,6 +43,9 @@ constexpr std::size_t kMaxLoggedPathBytes = 120;
 constexpr std::size_t kMaxHeadBytes = 16u << 10;
 constexpr int kWriteTimeoutMs = 5'000;
 constexpr std::size_t kKeepAliveRequests = 100;
+// A worker waits this long for the next request of a connection it has just answered before it
+// hands the connection back: short enough that an idle client holds no worker.
+constexpr int kFollowUpMs = 2;
 
 thread_local std::optional<std::chrono::steady_clock::time_point> requestStart;
 
@@ -450,42 +453,50 @@ class Listener final : public httplib::Server {
         c = it->second.get();
         busy_.insert(key);
       }
-      ++c->answered;
-      const bool last = c->answered >= kKeepAliveRequests;
+      Serve(*c);
+    }
+  }
+
+  // Answers the connection's whole request, and the next ones while they follow at once (a
+  // player's client sends its next request as soon as it has the answer); then hands the
+  // connection back to the reader.
+  void Serve(Connection& c) {
+    for (;;) {
+      ++c.answered;
+      const bool last = c.answered >= kKeepAliveRequests;
       bool closed = false;
       {
-        BufferedStream stream(c->sock, std::string_view(c->buffer).substr(0, c->needed), c->address);
+        BufferedStream stream(c.sock, std::string_view(c.buffer).substr(0, c.needed), c.address);
         const bool ok = process_request(stream, last, closed, nullptr);
         closed = closed || !ok || last;
       }
+      if (!closed) {
+        // What came after this request (a pipelined next one) stays for the next turn.
+        c.buffer.erase(0, c.needed);
+        c.headEnd = 0;
+        c.needed = 0;
+        c.deadline.reset();
+        c.idleSince = Clock::now();
+      }
+      Read next = closed ? Read::Closed : c.buffer.empty() ? Read::More : Parse(c);
+      if (next == Read::More) {
+        pollfd wait{c.sock, POLLIN, 0};
+        if (::poll(&wait, 1, kFollowUpMs) > 0) next = ReadSome(c);
+      }
       std::lock_guard lock(mutex_);
-      busy_.erase(c->key);
-      bool stopping = stopping_;
-      if (closed || stopping) {
-        CloseLocked(c->key);
-        continue;
-      }
-      // What came after this request (a pipelined next one) stays for the next turn.
-      c->buffer.erase(0, c->needed);
-      c->headEnd = 0;
-      c->needed = 0;
-      c->deadline.reset();
-      c->idleSince = Clock::now();
-      if (!c->buffer.empty()) {
-        const Read read = Parse(*c);
-        if (read == Read::Closed) {
-          CloseLocked(c->key);
-        } else if (read == Read::Refused) {
-          Drain(*c);
-        } else if (read == Read::Whole) {
-          queue_.push_back(c->key);
-          ready_.notify_one();
-        } else {
-          Watch(*c, false);
-        }
+      if (next == Read::Whole && !stopping_) continue;
+      busy_.erase(c.key);
+      if (next == Read::Closed || stopping_) {
+        CloseLocked(c.key);
+      } else if (next == Read::Refused) {
+        Drain(c);
+      } else if (next == Read::Whole) {
+        queue_.push_back(c.key);
+        ready_.notify_one();
       } else {
-        Watch(*c, false);
+        Watch(c, false);
       }
+      return;
     }
   }
 
