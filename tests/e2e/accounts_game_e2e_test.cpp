@@ -11,6 +11,7 @@
 #include <cctype>
 #include <csignal>
 #include <memory>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "platform/base/ipreferences.h"
 #include "platform/net/curl_http_client.h"
 #include "tests/e2e/play_kit.h"
+#include "tests/testkit/loopback_server.h"
 #include "tests/testkit/process.h"
 #include "tests/testkit/temp_dir.h"
 
@@ -367,6 +369,81 @@ TEST(AccountsThroughTheGame, TwoDevicesOpenedInTurnLoseNoFinishedTask) {
     check(Play(dir, phone, server.url(), SignInAgain(dir / phone)));
     EXPECT_EQ(SaveOf(dir / phone).DoneTasks, Tasks(7)) << phone;
     EXPECT_EQ(ReadFile(dir / phone / "lumidell.log").find(chooses), std::string::npos) << phone;
+  }
+}
+
+// A server that answers what no honest one would: the game signs in through its screens, and each
+// answer ends as a log-in without a copy, nothing sent that the server slipped in, nothing
+// uploaded over the save, and nothing touched outside the data folder.
+TEST(AccountsThroughTheGame, AHostileServerGetsNoHeaderInNoCopyTakenAndNoFileOutside) {
+  const std::string user(32, 'c');
+  const std::string token(64, 'a');
+  struct Case {
+    const char* what;
+    std::string signIn;
+    std::string node;
+  } cases[] = {
+      {"a token with a line break for the header",
+       R"({"userId":")" + user + R"(","token":"abc\r\nX-Injected: 1","expiresAt":1})", "null"},
+      {"a token of another form", R"({"userId":")" + user + R"(","token":"../../etc","expiresAt":1})", "null"},
+      {"another user's copy as the account's",
+       R"({"userId":")" + user + R"(","token":")" + token + R"(","expiresAt":1})",
+       R"({"ClientID":"dddddddddddddddddddddddddddddddd","DateTime":1.0,"GameData":{"Gold":999999,"DoneTasks":["0_1_1"]}})"},
+      {"a copy larger than any save", R"({"userId":")" + user + R"(","token":")" + token + R"(","expiresAt":1})",
+       std::string(6 << 20, ' ')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fs::create_directories(dir / "canary");
+    testkit::WriteFile(dir / "canary" / "keep", "untouched");
+    std::mutex mutex;
+    std::vector<std::string> heads;
+    testkit::LoopbackServer hostile;
+    auto record = [&](const httplib::Request& req) {
+      std::lock_guard lock(mutex);
+      std::string head = req.method + " " + req.path;
+      for (const auto& [name, value] : req.headers) head += "\n" + name + ": " + value;
+      heads.push_back(head);
+    };
+    hostile.server().Post("/auth/signin", [&](const httplib::Request& req, httplib::Response& res) {
+      record(req);
+      res.set_content(c.signIn, "application/json");
+    });
+    hostile.server().Get(R"(/db/(\w+))", [&](const httplib::Request& req, httplib::Response& res) {
+      record(req);
+      res.set_content(c.node, "application/json");
+    });
+    hostile.server().Put(R"(/db/(\w+))", [&](const httplib::Request& req, httplib::Response& res) {
+      record(req);
+      res.status = 204;
+    });
+    hostile.server().Post(".*", [&](const httplib::Request& req, httplib::Response& res) {
+      record(req);
+      res.set_content(R"({"code":0})", "application/json");
+    });
+    hostile.Start();
+
+    const auto first = Play(dir, "data", hostile.Url(""), kToHome);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const GameData before = SaveOf(dir / "data");
+    const auto run = Play(dir, "data", hostile.Url(""), kToHome + LogInThroughTheScreens());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    hostile.Stop();
+
+    const GameData after = SaveOf(dir / "data");
+    EXPECT_EQ(after.Gold, before.Gold) << "no copy was taken";
+    EXPECT_EQ(after.DoneTasks, before.DoneTasks);
+    EXPECT_EQ(after.userID.value_or(""), "") << "the save is linked to no account";
+    for (const std::string& head : heads) {
+      EXPECT_EQ(head.find("X-Injected"), std::string::npos) << head;
+      EXPECT_FALSE(head.starts_with("PUT ")) << "nothing uploaded over the copy: " << head;
+      if (head.find("Authorization") != std::string::npos) {
+        EXPECT_NE(head.find("Authorization: Bearer " + token), std::string::npos) << head;
+      }
+    }
+    EXPECT_EQ(ReadFile(dir / "canary" / "keep"), "untouched");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "canary"), fs::directory_iterator{}), 1);
   }
 }
 
