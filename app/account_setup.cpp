@@ -35,7 +35,8 @@ class UnavailableBackend final : public ICloudBackend {
 
 class UnavailableLink final : public ILogServerLink {
  public:
-  std::unique_ptr<ILogServerRequest> Send(const std::string&, const std::string&, const std::string&, double) override {
+  std::unique_ptr<ILogServerRequest> Send(const std::string&, const std::string&, const std::string&, double,
+                                          const std::string&) override {
     return FailedLogServerRequest("the account store is not available");
   }
 };
@@ -146,7 +147,7 @@ AccountServices::AccountServices(platform::World& world, const std::filesystem::
   }
   impl_->store = std::move(*opened);
   impl_->backend = std::make_unique<EmbeddedCloudBackend>(*impl_->store);
-  impl_->link = std::make_unique<EmbeddedLogServerLink>(*impl_->store, impl_->utc);
+  impl_->link = std::make_unique<EmbeddedLogServerLink>(*impl_->store, impl_->utc, impl_->store.get());
 }
 
 AccountServices::~AccountServices() = default;

@@ -107,6 +107,8 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
 
   // The cloud user signed in in this run, or "".
   const std::string& SignedInUserId() const { return signedInUser_; }
+  // The signed-in session's token, for a request that must prove the account; "" when none.
+  std::string SessionToken() const { return providerSession_ && !signedInUser_.empty() ? providerSession_->token : ""; }
   // A log-in is running.
   bool LoginInProgress() const { return loginInProgress_; }
   // Saves are uploaded (the copy in the cloud has been read and compared in this run).
