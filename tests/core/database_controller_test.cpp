@@ -681,8 +681,8 @@ TEST_F(EmbeddedStoreTest, LogOutEndsTheTokenOnTheStore) {
   ASSERT_FALSE(d.cloud->SignedInUserId().empty());
   // The store's tokens of ana: the one of this log-in only.
   const auto liveTokens = [&] {
-    auto db = store::SqliteDb::Open(dir / "cloud.db");
-    auto count = (*db)->Prepare("SELECT count(*) FROM tokens");
+    auto file = store::SqliteDb::Open(dir / "cloud.db");
+    auto count = (*file)->Prepare("SELECT count(*) FROM tokens");
     (void)count->Step();
     return count->Int(0);
   };
