@@ -460,11 +460,11 @@ void InfoDetailController::OnBtnSpeedAdsClick() {
 void InfoDetailController::ApplyVideoSpeedUp(const std::string& instanceID) {
   BoardController* b = board();
   DataController* dc = data();
-  BoardModel* model = b ? b->MutableModel() : nullptr;
-  if (!model || !dc) return;
+  if (!b || !dc) return;
   // The video was watched: the cooldown runs whatever became of the item.
   dc->GetGameData().AdsSpeedUpTimeStamp = Now();
-  const BoardOutcome sped = model->VideoSpeedUp(instanceID);
+  BoardModel* model = b->MutableModel();
+  const BoardOutcome sped = model ? model->VideoSpeedUp(instanceID) : BoardOutcome::Refused(Refusal::kNoItem);
   if (sped.refusal == Refusal::kNoItem) {
     Log::Warning("InfoDetailController: the item of a rewarded speed-up is gone; the reward is dropped");
     return;
