@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 #include "app/game_setup.h"
@@ -48,6 +49,14 @@ platform::Status App::Init() {
     Log::Warning("No log file: " + sink.message());
   }
   Log::Info(std::string("Lumidell ") + LUMIDELL_VERSION + " starting, data folder " + dataFolder_->root().string());
+  seed_ = options_.seed.value_or(platform::DrawSeed());
+  Log::Info("Random seed " + std::to_string(seed_) + " (--seed " + std::to_string(seed_) + " repeats this run)");
+  {
+    platform::SeededRandom root(seed_);
+    for (platform::SeededRandom* stream : {&random_, &rulesRandom_, &idRandom_, &networkRandom_, &botRandom_}) {
+      *stream = platform::SeededRandom(root.NextUInt64());
+    }
+  }
 
   auto store = platform::OpenAssetStore(options_.resourcesDir);
   if (!store) return platform::Error{"cannot find the game's resources: " + store.message()};
@@ -56,20 +65,36 @@ platform::Status App::Init() {
   // A file of the data folder that cannot be read stops the start before anything is written.
   preferences_ = std::make_unique<platform::Preferences>(*dataFolder_);
   if (!preferences_->loadStatus()) return stopped(preferences_->loadStatus());
-  guids_ = std::make_unique<platform::RandomGuidSource>(random_);
+  guids_ = std::make_unique<platform::RandomGuidSource>(idRandom_);
   device_ = std::make_unique<platform::DeviceInfo>(*dataFolder_, *guids_, LUMIDELL_VERSION);
   if (!device_->loadStatus()) return stopped(device_->loadStatus());
   platform::RemoveStaleTemporaries(dataFolder_->root(), {std::string(SaveFile::kFileName),
                                                          platform::Preferences::kFileName,
                                                          platform::DeviceInfo::kIdFileName});
 
-  if (options_.bot) {
-    auto record = bot::LoadBotRecord(dataFolder_->root());
-    if (!record) return stopped(record.error());
-    botRecord_ = std::move(record.value());
-    // Never before where the last run stopped, nor before a save made on the machine's clock.
-    const double start = std::max(botRecord_->Clock, calendar_.SecondsSince2000Now());
-    botClock_ = std::make_unique<bot::BotCalendarClock>(steppedClock_, start);
+  if (options_.headless) {
+    // The machine's time and its distance from UTC, unless the run names its own start.
+    double start = options_.startTime.value_or(calendar_.SecondsSince2000Now());
+    double utcOffset = options_.startTime ? 0.0 : start - platform::SecondsSince2000(calendar_.UtcNow());
+    if (options_.bot) {
+      auto record = bot::LoadBotRecord(dataFolder_->root());
+      if (!record) return stopped(record.error());
+      botRecord_ = std::move(record.value());
+      // Never before where the last run stopped. The bot's device keeps UTC as its local time: no
+      // daylight saving to skip or repeat an hour.
+      start = std::max(botRecord_->Clock, start);
+      utcOffset = 0.0;
+    }
+    const platform::IMonotonicClock& frames = stepped() ? static_cast<const platform::IMonotonicClock&>(steppedClock_)
+                                                        : static_cast<const platform::IMonotonicClock&>(clock_);
+    runClock_ = std::make_unique<RunCalendarClock>(frames, start, utcOffset);
+    if (options_.startTime) {
+      const platform::CalendarTime t = runClock_->LocalNow();
+      char text[40];
+      std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                    t.second);
+      Log::Info(std::string("The device clock starts at ") + text);
+    }
   }
 
   world_ = stepped() ? std::make_unique<platform::World>(steppedClock_) : std::make_unique<platform::World>(clock_);
@@ -78,8 +103,8 @@ platform::Status App::Init() {
   services.Set<platform::IAssetSource>(assets_.get());
   services.Set<platform::IPreferences>(preferences_.get());
   services.Set<platform::IDeviceInfo>(device_.get());
-  if (botClock_) {
-    services.Set<platform::ICalendarClock>(botClock_.get());
+  if (runClock_) {
+    services.Set<platform::ICalendarClock>(runClock_.get());
   } else {
     services.Set<platform::ICalendarClock>(&calendar_);
   }
@@ -95,6 +120,14 @@ platform::Status App::Init() {
   }
   worldAudio_ = std::make_unique<platform::WorldAudio>(*world_, *audio_);
   return RegisterGame(*this);
+}
+
+bool App::Advance(double seconds) {
+  if (!runClock_ || !world_) return false;
+  NotifyPause(true);
+  JumpDeviceClock(*world_, *runClock_, seconds);
+  NotifyPause(false);
+  return true;
 }
 
 int App::Run() {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/app.h"
-#include "app/bot/bot_clock.h"
+#include "app/run_calendar.h"
 #include "board/board_controller.h"
 #include "board/drop_item_fly.h"
 #include "board/iholder.h"
@@ -96,7 +96,7 @@ std::string FiguresText(const BotRecord& record) {
 }
 
 BotDriver::BotDriver(platform::World& world, platform::Input& input, platform::ScriptedInputSource& pointer,
-                     BotCalendarClock& calendar, BotRecord& record, std::filesystem::path dataFolder,
+                     RunCalendarClock& calendar, BotRecord& record, std::filesystem::path dataFolder,
                      BotLimits limits)
     : world_(world),
       input_(input),
@@ -445,14 +445,7 @@ bool BotDriver::ClaimLevel() {
   return true;
 }
 
-void BotDriver::JumpClock(double seconds) {
-  calendar_.Jump(seconds);
-  // What a return to the app does: the game clock takes the device's time again.
-  if (GlobalTimer* timer = GlobalTimer::Instance(world_)) {
-    timer->UnixTimeStampNow += seconds;
-    timer->UnixServerTimeStampNow += seconds;
-  }
-}
+void BotDriver::JumpClock(double seconds) { JumpDeviceClock(world_, calendar_, seconds); }
 
 void BotDriver::Do(const Action& action, DataController& data, BoardController* board) {
   bool acted = true;
@@ -588,9 +581,9 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
 }  // namespace bot
 
 std::unique_ptr<bot::BotDriver> StartBot(App& app, platform::Input& input, platform::ScriptedInputSource& pointer) {
-  if (!app.botClock() || !app.botRecord()) return nullptr;
+  if (!app.runClock() || !app.botRecord()) return nullptr;
   const Options& options = app.options();
-  return std::make_unique<bot::BotDriver>(app.world(), input, pointer, *app.botClock(), *app.botRecord(),
+  return std::make_unique<bot::BotDriver>(app.world(), input, pointer, *app.runClock(), *app.botRecord(),
                                           app.dataFolder().root(),
                                           bot::BotLimits{options.botActions, options.botHours});
 }

@@ -6,7 +6,7 @@
 // title's play button, the board's cells, the task panel's finish buttons, the level panel, the
 // queue and inventory buttons, the information bar, the room pop-ups.
 //
-// Waiting for energy or a refill jumps the bot's calendar ahead (bot_clock.h) and brings the
+// Waiting for energy or a refill jumps the bot's calendar ahead (app/run_calendar.h) and brings the
 // game clock along, as a return to the app would. The run ends, saving the game and the bot's
 // own record ("bot.json" in the data folder: its clock and the figures per room), when the next
 // house has been entered (exit 0), when a limit given on the command line is reached (exit 0; a
@@ -38,10 +38,9 @@ class World;
 namespace lumidell::app {
 
 class App;
+class RunCalendarClock;
 
 namespace bot {
-
-class BotCalendarClock;
 
 struct BotLimits {
   std::optional<long> actions;
@@ -58,7 +57,7 @@ class BotDriver {
   static constexpr double kBusySeconds = 180.0;
 
   BotDriver(platform::World& world, platform::Input& input, platform::ScriptedInputSource& pointer,
-            BotCalendarClock& calendar, BotRecord& record, std::filesystem::path dataFolder, BotLimits limits);
+            RunCalendarClock& calendar, BotRecord& record, std::filesystem::path dataFolder, BotLimits limits);
 
   // Called after every frame; false once the run should end.
   bool AfterFrame();
@@ -98,7 +97,7 @@ class BotDriver {
   platform::World& world_;
   platform::Input& input_;
   platform::ScriptedInputSource& pointer_;
-  BotCalendarClock& calendar_;
+  RunCalendarClock& calendar_;
   BotRecord& record_;
   std::filesystem::path dataFolder_;
   BotLimits limits_;
