@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "app/app.h"
 #include "app/run_calendar.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/world.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/input.h"
 #include "shell/hud/ui_main_controller.h"
 
@@ -218,7 +220,10 @@ GameSnapshot BotDriver::Snapshot(DataController& data, BoardController* board) {
     BoardPiece piece{.id = *item->ID, .cell = *item->Point, .status = item->ITEM_STATUS,
                      .stock = item->CurrentItemCandrop, .unlockStart = item->UnlockStart};
     if (auto definition = data.GetItemDataBase(*item->ID)) {
-      if (definition->StackRecharge > 0) piece.refillAt = item->DropItemTimeStamp + definition->StackRecharge;
+      if (definition->StackRecharge > 0) {
+        piece.refillAt = item->DropItemTimeStamp + definition->StackRecharge;
+        piece.refills = true;
+      }
     }
     game.board.push_back(std::move(piece));
   }
@@ -324,6 +329,7 @@ void BotDriver::Step() {
   const std::size_t done = data->GetGameData().DoneTasks.size();
   if (done != doneTasks_) {
     doneTasks_ = done;
+    avoid_.clear();
     actionsAtLastFinish_ = actions_;
     elapsedAtLastFinish_ = calendar_.Elapsed();
   }
@@ -351,13 +357,115 @@ void BotDriver::Step() {
   }
 
   GameSnapshot game = Snapshot(*data, board);
+  const std::string print = Fingerprint(*data, board);
+  if (tried_) {
+    const Tried last = std::move(*tried_);
+    tried_.reset();
+    if (print != last.before) {
+      noEffect_ = 0;
+    } else if (++noEffectTotal_, ++noEffect_ >= kNoEffectTries) {
+      noEffect_ = 0;
+      avoid_.push_back(Avoid{last.action.kind, last.action.from, actions_ + kAvoidActions});
+      if (LookIntoNoEffect(last.action, *data, board)) return;
+    }
+  }
+  std::erase_if(avoid_, [this](const Avoid& a) { return a.until <= actions_; });
+  for (const Avoid& a : avoid_) game.avoid.emplace_back(a.kind, a.cell);
   if (actions_ - actionsAtLastFinish_ > kStuckActions || calendar_.Elapsed() - elapsedAtLastFinish_ > kStuckHours * 3600.0) {
     Finish(kStuck, "stuck on task " + TaskInNeed(game) + ": no task was finished in " +
                        std::to_string(actions_ - actionsAtLastFinish_) + " actions and " +
                        Hours(calendar_.Elapsed() - elapsedAtLastFinish_) + " of game time");
     return;
   }
-  Do(Plan(game), *data, board);
+  Action next = Plan(game);
+  if (next.kind == ActionKind::Stuck && !avoid_.empty()) {
+    // Only what changed nothing is left: a player puts the game down for a minute and tries again.
+    Log::Info("Bot: nothing else to do; after a minute it tries again what changed nothing");
+    avoid_.clear();
+    JumpClock(60.0);
+    WaitFor(kAfterButton);
+    ++actions_;
+    return;
+  }
+  triedPrint_ = print;
+  Do(next, *data, board);
+}
+
+std::string BotDriver::Fingerprint(DataController& data, BoardController* board) const {
+  std::ostringstream out;
+  const GameData& game = data.GetGameData();
+  for (const ItemRef& item : game.IIDOnBoard) {
+    if (!item || !item->Point) continue;
+    out << item->ID.value_or("") << '@' << item->Point->X << '_' << item->Point->Y << ':'
+        << static_cast<int>(item->ITEM_STATUS) << ':' << item->CurrentItemCandrop << ':' << item->UnlockStart << ';';
+  }
+  out << "|queue " << game.ListItemInQueue.size() << "|inventory ";
+  for (const ItemRef& item : game.IIDInInventory) out << (item ? item->ID.value_or("") : "") << ',';
+  out << '|' << data.Energy() << ',' << data.Gold() << ',' << data.Gem() << ',' << data.EXP() << ',' << data.Level()
+      << ',' << game.DoneTasks.size() << '|' << world_.scenes().GetActiveScene().name() << (board ? " board" : "");
+  for (const char* panel : {"Close", "btnContinue", "btnRecieve", "BtnOpenChest", "BtnSell", "BtnSell2", "BtnSellConfirm"}) {
+    out << (Active(panel) ? '1' : '0');
+  }
+  return out.str();
+}
+
+std::string BotDriver::WhatIsOnTop(Vec2 screen) const {
+  const auto* events = world_.services().Get<platform::EventSystem>();
+  if (!events) return "";
+  const auto hits = events->RaycastAll(screen);
+  if (hits.empty() || !hits.front().gameObject) return "";
+  std::string path;
+  for (const GameObject* go = hits.front().gameObject.get(); go; go = go->parent()) {
+    path = path.empty() ? go->name() : go->name() + "/" + path;
+  }
+  return path;
+}
+
+bool BotDriver::LookIntoNoEffect(const Action& action, DataController& data, BoardController* board) {
+  (void)data;
+  std::string where = KindName(action.kind);
+  std::optional<Vec2> at;
+  const GameObject* expected = nullptr;
+  if (board && action.kind != ActionKind::TakeQueue && action.kind != ActionKind::TakeInventory) {
+    if (IHolder* slot = board->GetItemHolder(action.from)) {
+      at = input_.CanvasToScreen(slot->GetTransform().WorldRect().centre());
+      expected = &slot->GetTransform();
+      where += " at " + std::to_string(action.from.X) + " " + std::to_string(action.from.Y);
+    }
+  } else if (const GameObject* button = Active(action.kind == ActionKind::TakeQueue ? "goInQueue" : "BtnInventory")) {
+    at = input_.CanvasToScreen(button->WorldRect().centre());
+    expected = button;
+  }
+  std::string inTheWay;
+  if (at) {
+    const auto* events = world_.services().Get<platform::EventSystem>();
+    const auto hits = events ? events->RaycastAll(*at) : std::vector<platform::RaycastResult>{};
+    const GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.get();
+    bool ours = false;
+    for (const GameObject* go = top; go && expected; go = go->parent()) {
+      if (go == expected) ours = true;
+    }
+    // An item sits on its slot, drawn above it: a hit on the item at that cell is ours too.
+    if (!ours && top && board) {
+      for (IItem* item : board->LiveItems()) {
+        const ItemRef record = item->GetIngameItemData();
+        if (!record || !record->Point || *record->Point != action.from) continue;
+        for (const GameObject* go = top; go; go = go->parent()) {
+          if (go == &item->GetTransform()) ours = true;
+        }
+      }
+    }
+    if (!ours) inTheWay = top ? WhatIsOnTop(*at) : "nothing at all";
+  }
+  Log::Info("Bot: " + where + " changed nothing " + std::to_string(kNoEffectTries) + " times" +
+            (inTheWay.empty() ? "" : "; under the pointer: " + inTheWay) + "; it does something else for a while");
+  for (const char* button : {"btnContinue", "btnRecieve", "Close"}) {
+    if (TapObject(button)) {
+      WaitFor(kAfterScreenChange);
+      return true;
+    }
+  }
+  return false;
 }
 
 // --- doing it ---------------------------------------------------------------------------------
@@ -471,6 +579,7 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
         break;
       }
       if (CloseOpenPanel()) break;
+      if (triedPrint_) tried_ = Tried{action, *std::exchange(triedPrint_, std::nullopt)};
       switch (action.kind) {
         case ActionKind::Collect:
           ActOnItem(*board, action.from);

@@ -22,6 +22,7 @@
 #include "app/bot/bot_planner.h"
 #include "app/bot/bot_record.h"
 #include "app/pointer_gestures.h"
+#include "platform/engine/geometry.h"
 #include "core/data/ingame_item_data.h"
 
 namespace lumidell {
@@ -55,6 +56,10 @@ class BotDriver {
   static constexpr double kStuckHours = 96.0;
   // A screen that stays busy this long (game seconds) will not become idle by waiting.
   static constexpr double kBusySeconds = 180.0;
+  // An action that changed nothing (board, queue, inventory, currencies, panels) this many times
+  // in a row is looked into and then left alone for a while: the bot does something else.
+  static constexpr int kNoEffectTries = 3;
+  static constexpr long kAvoidActions = 40;
 
   BotDriver(platform::World& world, platform::Input& input, platform::ScriptedInputSource& pointer,
             RunCalendarClock& calendar, BotRecord& record, std::filesystem::path dataFolder, BotLimits limits);
@@ -93,6 +98,12 @@ class BotDriver {
   bool CloseOpenPanel();
   void JumpClock(double seconds);
   void CountLastAction(DataController& data);
+  // What an action can change, written out so that two states compare as text.
+  std::string Fingerprint(DataController& data, BoardController* board) const;
+  // The last action changed nothing: why not, and what to do about it. True when something was
+  // done about it (a panel closed, a wait).
+  bool LookIntoNoEffect(const Action& action, DataController& data, BoardController* board);
+  std::string WhatIsOnTop(platform::Vec2 screen) const;
 
   platform::World& world_;
   platform::Input& input_;
@@ -127,6 +138,21 @@ class BotDriver {
     std::string result;
   };
   std::optional<PendingMerge> pendingMerge_;
+  // The last action that acted on the board or its buttons, and the state before it.
+  struct Tried {
+    Action action;
+    std::string before;
+  };
+  std::optional<Tried> tried_;
+  std::optional<std::string> triedPrint_;  // the state before the action being done now
+  int noEffect_ = 0;
+  struct Avoid {
+    ActionKind kind;
+    Point cell;
+    long until = 0;  // actions_
+  };
+  std::vector<Avoid> avoid_;
+  long noEffectTotal_ = 0;
   struct Finishing {
     std::string task;
     double since = 0;  // world clock
