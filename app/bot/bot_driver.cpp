@@ -47,6 +47,10 @@ constexpr int kSelectFrames = 3;
 constexpr double kFinishSeconds = 12.0;
 // Screen steps that find nothing to press, one after the other, before the bot gives up.
 constexpr int kMaxMisses = 25;
+// A wait this short is for what is due already; after this many of them in a row the bot
+// reopens the board.
+constexpr double kDueWaitSeconds = 1.5;
+constexpr int kDueWaits = 3;
 
 std::string Hours(double seconds) {
   const long minutes = std::lround(std::max(0.0, seconds) / 60.0);
@@ -558,11 +562,21 @@ void BotDriver::JumpClock(double seconds) { JumpDeviceClock(world_, calendar_, s
 void BotDriver::Do(const Action& action, DataController& data, BoardController* board) {
   bool acted = true;
   Log::Info(std::string("Bot: ") + KindName(action.kind) + ": " + action.why);
+  if (action.kind != ActionKind::Wait) dueWaits_ = 0;
   switch (action.kind) {
     case ActionKind::Stuck:
       Finish(kStuck, "stuck on task " + action.task + ": " + action.why);
       return;
     case ActionKind::Wait:
+      // A refill or a chest that is due by now but still not there may only be waiting for the
+      // board to show it: a player closes the board and opens it again.
+      if (action.seconds <= kDueWaitSeconds && ++dueWaits_ > kDueWaits && board) {
+        dueWaits_ = 0;
+        Log::Info("Bot: what it waits for is due but does not come; it closes the board and opens it again");
+        ShowHome();
+        return;
+      }
+      if (action.seconds > kDueWaitSeconds) dueWaits_ = 0;
       JumpClock(action.seconds);
       WaitFor(kAfterButton);
       misses_ = 0;

@@ -146,6 +146,7 @@ class BotDriver {
   std::optional<Tried> tried_;
   std::optional<std::string> triedPrint_;  // the state before the action being done now
   int noEffect_ = 0;
+  int dueWaits_ = 0;  // short waits in a row for what is due already
   struct Avoid {
     ActionKind kind;
     Point cell;

@@ -8,7 +8,9 @@
 // default 4), --game PATH (the game, default the one built beside this program), --folder DIR
 // (where the data folders go: DIR/seed-S, which must not exist yet; default a new folder under
 // the system's temporary folder), --start-time T (default 2026-03-01T09:00:00), --timeout S
-// (seconds of real time one run may take before it is stopped, default 900). Exit 0 when every
+// (seconds of real time one run may take before it is stopped, default 900), --actions-per-run N
+// (the game is ended every N actions and started again on the same folder, as a player who
+// comes back; default: one run to the end). Exit 0 when every
 // run entered the next house, 1 otherwise, 2 for bad options.
 
 #include <spawn.h>
@@ -52,6 +54,7 @@ struct Settings {
   std::optional<fs::path> folder;
   std::string startTime = "2026-03-01T09:00:00";
   double timeoutSeconds = 900;
+  long actionsPerRun = 0;  // 0: one run
 };
 
 struct Room {
@@ -148,6 +151,9 @@ std::optional<Settings> Parse(int argc, char** argv) {
     } else if (a == "--timeout") {
       ok = ParseLong(value, 1, n);
       s.timeoutSeconds = static_cast<double>(n);
+    } else if (a == "--actions-per-run") {
+      ok = ParseLong(value, 1, n);
+      s.actionsPerRun = n;
     } else if (a == "--game") {
       s.game = value;
     } else if (a == "--folder") {
@@ -171,6 +177,8 @@ struct Running {
   pid_t pid = -1;
   Clock::time_point started;
   bool stopped = false;
+  int runs = 1;
+  long actions = 0;  // of the runs before this one
 };
 
 // Starts the game on its own data folder, its output into "seed-S.out" beside it.
@@ -178,6 +186,10 @@ pid_t Start(const Settings& s, const fs::path& data, long seed) {
   const std::string out = (data.parent_path() / (data.filename().string() + ".out")).string();
   std::vector<std::string> args = {s.game, "--headless", "--bot", "--seed", std::to_string(seed), "--start-time",
                                    s.startTime, "--data-dir", data.string()};
+  if (s.actionsPerRun > 0) {
+    args.push_back("--bot-actions");
+    args.push_back(std::to_string(s.actionsPerRun));
+  }
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -263,7 +275,22 @@ int main(int argc, char** argv) {
         o.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         o.timedOut = it->stopped;
         ReadFigures(ReadAll(root / ("seed-" + std::to_string(it->seed) + ".out")), o);
+        o.actions += it->actions;
         if (o.timedOut) o.outcome = "stopped after " + std::to_string(static_cast<long>(s.timeoutSeconds)) + " s";
+        // Cut short by the limit: the same player comes back for the next part.
+        constexpr int kMaxRuns = 200;
+        if (o.exit == 0 && !o.timedOut && o.outcome.starts_with("the limit of") && it->runs < kMaxRuns) {
+          const pid_t again = Start(s, root / ("seed-" + std::to_string(it->seed)), it->seed);
+          if (again > 0) {
+            it->pid = again;
+            it->started = Clock::now();
+            it->runs += 1;
+            it->actions = o.actions;
+            ++it;
+            continue;
+          }
+        }
+        if (s.actionsPerRun > 0) o.outcome += " (" + std::to_string(it->runs) + " runs)";
         outcomes.push_back(o);
         it = running.erase(it);
         ended = true;
@@ -293,7 +320,7 @@ int main(int argc, char** argv) {
   for (const std::string& room : rooms) std::printf(" %10s", room.c_str());
   std::printf(" %10s  %s\n", "game time", "outcome");
   std::map<std::string, std::vector<double>> taps, roomHours;
-  std::vector<double> actions, hours;
+  std::vector<double> actions, hours, allTaps;
   int entered = 0, stuck = 0, other = 0;
   for (const Outcome& o : outcomes) {
     std::printf("%6ld %5d %8ld", o.seed, o.exit, o.actions);
@@ -311,6 +338,9 @@ int main(int argc, char** argv) {
       ++entered;
       actions.push_back(static_cast<double>(o.actions));
       hours.push_back(o.hours);
+      long sum = 0;
+      for (const Room& r : o.rooms) sum += r.taps;
+      allTaps.push_back(static_cast<double>(sum));
       for (const Room& r : o.rooms) {
         taps[r.name].push_back(static_cast<double>(r.taps));
         roomHours[r.name].push_back(r.hours);
@@ -335,6 +365,8 @@ int main(int argc, char** argv) {
                   Hours(*std::min_element(h.begin(), h.end())).c_str(),
                   Hours(*std::max_element(h.begin(), h.end())).c_str());
     }
+    std::printf("  %-12s taps %6.0f  (%.0f-%.0f)\n", "all", Median(allTaps), *std::min_element(allTaps.begin(), allTaps.end()),
+                *std::max_element(allTaps.begin(), allTaps.end()));
     std::printf("  %-12s actions %4.0f  (%.0f-%.0f)   game time %s  (%s-%s)\n", "all", Median(actions),
                 *std::min_element(actions.begin(), actions.end()), *std::max_element(actions.begin(), actions.end()),
                 Hours(Median(hours)).c_str(), Hours(*std::min_element(hours.begin(), hours.end())).c_str(),
