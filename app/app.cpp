@@ -22,6 +22,19 @@ namespace lumidell::app {
 
 using platform::Log;
 
+namespace {
+
+std::uint64_t Fnv1a(std::string_view bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+}  // namespace
+
 App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
@@ -50,9 +63,16 @@ platform::Status App::Init() {
   }
   Log::Info(std::string("Lumidell ") + LUMIDELL_VERSION + " starting, data folder " + dataFolder_->root().string());
   seed_ = options_.seed.value_or(platform::DrawSeed());
-  Log::Info("Random seed " + std::to_string(seed_) + " (--seed " + std::to_string(seed_) + " repeats this run)");
+  Log::Info("Random seed " + std::to_string(seed_) + " (--seed " + std::to_string(seed_) +
+            " repeats this run on a data folder as it is now)");
   {
-    platform::SeededRandom root(seed_);
+    // The save the run starts from goes into the streams: a later run on the same folder with the
+    // same seed must not hand out the ids of the items the earlier one made.
+    std::uint64_t save = 0;
+    if (auto bytes = platform::ReadFileBytes(dataFolder_->root() / SaveFile::kFileName, platform::FinalLink::Refuse)) {
+      save = Fnv1a(*bytes);
+    }
+    platform::SeededRandom root(seed_ ^ save);
     for (platform::SeededRandom* stream : {&random_, &rulesRandom_, &idRandom_, &networkRandom_, &botRandom_}) {
       *stream = platform::SeededRandom(root.NextUInt64());
     }

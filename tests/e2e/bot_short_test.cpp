@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/data/game_data.h"
+#include "core/data/save_file.h"
 #include "tests/testkit/process.h"
 #include "tests/testkit/temp_dir.h"
 
@@ -29,6 +32,31 @@ TEST(Bot, AShortRunFromANewPlayerRepeatsWithItsSeed) {
   }
   ASSERT_FALSE(saves[0].empty());
   EXPECT_TRUE(saves[0] == saves[1]) << "one seed gave two saves";
+}
+
+// The same seed on a folder that already has a save: the second run must not hand out the ids
+// of the items the first one made (two records with one id are taken off the board together).
+TEST(Bot, ARunWithTheSameSeedOnTheSameFolderMakesNewIds) {
+  TempDir dir;
+  const std::string data = (dir / "data").string();
+  for (int run = 1; run <= 2; ++run) {
+    const auto played = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--bot-actions", "150", "--seed", "5",
+                                                  "--start-time", "2026-03-01T09:00:00", "--data-dir", data});
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+  }
+  GameData game;
+  ASSERT_TRUE(SaveFile::Decode(ReadFile(dir / "data" / "data.dat"), game).ok());
+  std::set<std::string> ids;
+  std::size_t records = 0;
+  for (const auto* list : {&game.IIDOnBoard, &game.IIDInInventory, &game.ListItemInQueue}) {
+    for (const ItemRef& item : *list) {
+      if (!item) continue;
+      ++records;
+      ids.insert(item->InstanceID);
+    }
+  }
+  EXPECT_GT(records, 20u);
+  EXPECT_EQ(ids.size(), records) << "two records share an id";
 }
 
 TEST(Bot, NeedsHeadlessAndItsLimitsNeedTheBot) {

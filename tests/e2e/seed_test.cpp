@@ -74,7 +74,7 @@ TEST(SeededPlay, WithoutASeedTheRunLogsTheOneItDrew) {
   const std::string log = ReadFile(dir / "lumidell.log");
   const auto at = log.find("Random seed ");
   ASSERT_NE(at, std::string::npos) << log;
-  EXPECT_NE(log.find(" repeats this run)", at), std::string::npos) << log;
+  EXPECT_NE(log.find(" repeats this run", at), std::string::npos) << log;
 }
 
 TEST(SeededPlay, AdvanceCatchesUpEnergyAndTheProducersStock) {
