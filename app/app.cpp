@@ -73,7 +73,7 @@ platform::Status App::Init() {
       save = Fnv1a(*bytes);
     }
     platform::SeededRandom root(seed_ ^ save);
-    for (platform::SeededRandom* stream : {&random_, &rulesRandom_, &idRandom_, &networkRandom_, &botRandom_}) {
+    for (platform::SeededRandom* stream : {&random_, &rulesRandom_, &idRandom_, &networkRandom_}) {
       *stream = platform::SeededRandom(root.NextUInt64());
     }
   }

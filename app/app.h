@@ -2,7 +2,7 @@
 // The running game: the services of this machine (data folder, log file, preferences, packaged
 // assets, device, clocks, randomness), the World they are registered on, and the frame loop.
 // Every random choice of a run comes from one seed (--seed, else drawn and logged): each part
-// that draws (the game's rules, its looks, new ids, the network probe, the bot) has its own
+// that draws (the game's rules, its looks, new ids, the network probe) has its own
 // stream made from it, so a part that draws more or fewer times does not change what the others
 // get.
 // Modules of the app (presentation, the game's own start-up) plug in through hooks so this file
@@ -81,7 +81,6 @@ class App final : public platform::IRunControl {
   std::uint64_t seed() const { return seed_; }
   platform::IRandom& rulesRandom() { return rulesRandom_; }
   platform::IRandom& networkRandom() { return networkRandom_; }
-  platform::IRandom& botRandom() { return botRandom_; }
   // The device clock jumps `seconds` ahead as for a player who put the game away and comes back
   // (the game saves as it goes to the background, then catches up); false when the run has no
   // calendar of its own to move.
@@ -118,7 +117,6 @@ class App final : public platform::IRunControl {
   platform::SeededRandom rulesRandom_{0};
   platform::SeededRandom idRandom_{0};
   platform::SeededRandom networkRandom_{0};
-  platform::SeededRandom botRandom_{0};
   std::unique_ptr<platform::RandomGuidSource> guids_;
   std::optional<platform::DataFolder> dataFolder_;
   std::unique_ptr<platform::FileLogSink> logSink_;
