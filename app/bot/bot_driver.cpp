@@ -161,6 +161,7 @@ void BotDriver::RunEnded() {
     Log::Error("Bot: could not keep its record: " + saved.message());
   }
   std::string text = FiguresText(record_);
+  if (noEffectTotal_ > 0) text += "bot: " + std::to_string(noEffectTotal_) + " of its actions changed nothing\n";
   text += "bot: run " + std::to_string(record_.Runs) + ", " + std::to_string(actions_) + " actions: " + outcome_ + "\n";
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);
@@ -370,7 +371,7 @@ void BotDriver::Step() {
     } else if (++noEffectTotal_, ++noEffect_ >= kNoEffectTries) {
       noEffect_ = 0;
       avoid_.push_back(Avoid{last.action.kind, last.action.from, actions_ + kAvoidActions});
-      if (LookIntoNoEffect(last.action, *data, board)) return;
+      if (LookIntoNoEffect(last.action, board)) return;
     }
   }
   std::erase_if(avoid_, [this](const Avoid& a) { return a.until <= actions_; });
@@ -425,8 +426,7 @@ std::string BotDriver::WhatIsOnTop(Vec2 screen) const {
   return path;
 }
 
-bool BotDriver::LookIntoNoEffect(const Action& action, DataController& data, BoardController* board) {
-  (void)data;
+bool BotDriver::LookIntoNoEffect(const Action& action, BoardController* board) {
   std::string where = KindName(action.kind);
   std::optional<Vec2> at;
   const GameObject* expected = nullptr;

@@ -102,7 +102,7 @@ class BotDriver {
   std::string Fingerprint(DataController& data, BoardController* board) const;
   // The last action changed nothing: why not, and what to do about it. True when something was
   // done about it (a panel closed, a wait).
-  bool LookIntoNoEffect(const Action& action, DataController& data, BoardController* board);
+  bool LookIntoNoEffect(const Action& action, BoardController* board);
   std::string WhatIsOnTop(platform::Vec2 screen) const;
 
   platform::World& world_;
@@ -153,7 +153,7 @@ class BotDriver {
     long until = 0;  // actions_
   };
   std::vector<Avoid> avoid_;
-  long noEffectTotal_ = 0;
+  long noEffectTotal_ = 0;  // printed at the end of the run
   struct Finishing {
     std::string task;
     double since = 0;  // world clock
