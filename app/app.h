@@ -82,8 +82,8 @@ class App final : public platform::IRunControl {
   platform::IRandom& rulesRandom() { return rulesRandom_; }
   platform::IRandom& networkRandom() { return networkRandom_; }
   // The device clock jumps `seconds` ahead as for a player who put the game away and comes back
-  // (the game saves as it goes to the background, then catches up); false when the run has no
-  // calendar of its own to move.
+  // (the pause and the return are signalled as the phone would, then the game clock catches up);
+  // false when the run has no calendar of its own to move.
   bool Advance(double seconds);
 
   // Called once per frame after the world's frame (for example: present the window, check
