@@ -105,8 +105,12 @@ platform::Status App::Init() {
       start = std::max(botRecord_->Clock, start);
       utcOffset = 0.0;
     }
-    const platform::IMonotonicClock& frames = stepped() ? static_cast<const platform::IMonotonicClock&>(steppedClock_)
-                                                        : static_cast<const platform::IMonotonicClock&>(clock_);
+    // A stepped run's calendar moves with its frames when the run is to repeat (a start time) or
+    // the bot plays; otherwise, as the machine's clock did, with real time (a script's log-in
+    // waits for a server in real time while its frames race ahead).
+    const bool withFrames = stepped() && (options_.bot || options_.startTime);
+    const platform::IMonotonicClock& frames = withFrames ? static_cast<const platform::IMonotonicClock&>(steppedClock_)
+                                                         : static_cast<const platform::IMonotonicClock&>(clock_);
     runClock_ = std::make_unique<RunCalendarClock>(frames, start, utcOffset);
     if (options_.startTime) {
       const platform::CalendarTime t = runClock_->LocalNow();

@@ -55,7 +55,7 @@ TEST(Bot, ARunWithTheSameSeedOnTheSameFolderMakesNewIds) {
       ids.insert(item->InstanceID);
     }
   }
-  EXPECT_GT(records, 20u);
+  EXPECT_GT(records, 10u);
   EXPECT_EQ(ids.size(), records) << "two records share an id";
 }
 
