@@ -44,6 +44,11 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+
+// Ctrl-C or SIGTERM: the runs under way are stopped (they save), no new ones start, and the
+// figures of those that ended are printed.
+volatile std::sig_atomic_t g_stop = 0;
+void OnStop(int) { g_stop = 1; }
 using Clock = std::chrono::steady_clock;
 
 struct Settings {
@@ -249,8 +254,19 @@ int main(int argc, char** argv) {
   long next = s.first;
   const long end = s.first + s.seeds;
   const auto began = Clock::now();
-  while (next < end || !running.empty()) {
-    while (next < end && static_cast<int>(running.size()) < s.jobs) {
+  std::signal(SIGINT, OnStop);
+  std::signal(SIGTERM, OnStop);
+  bool stopping = false;
+  while ((next < end && !g_stop) || !running.empty()) {
+    if (g_stop && !stopping) {
+      stopping = true;
+      for (Running& r : running) {
+        kill(r.pid, SIGTERM);
+        r.stopped = true;
+        r.started = Clock::now() - std::chrono::seconds(static_cast<long>(s.timeoutSeconds));
+      }
+    }
+    while (next < end && !g_stop && static_cast<int>(running.size()) < s.jobs) {
       const long seed = next++;
       const fs::path data = root / ("seed-" + std::to_string(seed));
       if (fs::exists(data)) {
@@ -276,10 +292,13 @@ int main(int argc, char** argv) {
         o.timedOut = it->stopped;
         ReadFigures(ReadAll(root / ("seed-" + std::to_string(it->seed) + ".out")), o);
         o.actions += it->actions;
-        if (o.timedOut) o.outcome = "stopped after " + std::to_string(static_cast<long>(s.timeoutSeconds)) + " s";
+        if (o.timedOut) {
+          o.outcome = g_stop ? std::string("stopped with the sweep")
+                             : "stopped after " + std::to_string(static_cast<long>(s.timeoutSeconds)) + " s";
+        }
         // Cut short by the limit: the same player comes back for the next part.
         constexpr int kMaxRuns = 200;
-        if (o.exit == 0 && !o.timedOut && o.outcome.starts_with("the limit of") && it->runs < kMaxRuns) {
+        if (o.exit == 0 && !o.timedOut && !g_stop && o.outcome.starts_with("the limit of") && it->runs < kMaxRuns) {
           const pid_t again = Start(s, root / ("seed-" + std::to_string(it->seed)), it->seed);
           if (again > 0) {
             it->pid = again;
