@@ -9,6 +9,8 @@
 #include "app/app.h"
 #include "app/run_calendar.h"
 #include "board/board_controller.h"
+#include "board/game_play_controller.h"
+#include "board/model/board_model.h"
 #include "board/drop_item_fly.h"
 #include "board/iholder.h"
 #include "board/iitem.h"
@@ -219,12 +221,26 @@ GameSnapshot BotDriver::Snapshot(DataController& data, BoardController* board) {
   GameSnapshot game;
   GameData& record = data.GetGameData();
   game.now = board ? board->Now() : (GlobalTimer::Instance(world_) ? GlobalTimer::Instance(world_)->GetUnixTimeStampNow() : 0.0);
-  game.define = [&data](std::string_view id) { return data.GetItemDataBase(id).get(); };
-  for (const ItemRef& item : record.IIDOnBoard) {
+  // The board's model, also while the home is on screen, once the board has been built; before,
+  // the save's lists, which the model works on.
+  const BoardModel* model = board ? board->Model() : nullptr;
+  if (!model) {
+    if (const GamePlayController* main = GamePlayController::Instance(world_)) model = main->Model();
+  }
+  const std::vector<ItemRef>& onBoard = model ? model->OnBoard() : record.IIDOnBoard;
+  const std::vector<ItemRef>& inventory = model ? model->Inventory() : record.IIDInInventory;
+  game.queued = static_cast<int>(model ? model->Queue().size() : record.ListItemInQueue.size());
+  if (model) {
+    game.define = [model](std::string_view id) { return model->Definition(std::string(id)).get(); };
+    game.canMerge = [model](Point from, Point to) { return model->CanMerge(from, to); };
+  } else {
+    game.define = [&data](std::string_view id) { return data.GetItemDataBase(id).get(); };
+  }
+  for (const ItemRef& item : onBoard) {
     if (!item || !item->ID || !item->Point) continue;
     BoardPiece piece{.id = *item->ID, .cell = *item->Point, .status = item->ITEM_STATUS,
                      .stock = item->CurrentItemCandrop, .unlockStart = item->UnlockStart};
-    if (auto definition = data.GetItemDataBase(*item->ID)) {
+    if (const ItemDataBase* definition = game.define(*item->ID)) {
       if (definition->StackRecharge > 0) {
         piece.refillAt = item->DropItemTimeStamp + definition->StackRecharge;
         piece.refills = true;
@@ -232,8 +248,7 @@ GameSnapshot BotDriver::Snapshot(DataController& data, BoardController* board) {
     }
     game.board.push_back(std::move(piece));
   }
-  game.queued = static_cast<int>(record.ListItemInQueue.size());
-  for (const ItemRef& item : record.IIDInInventory) {
+  for (const ItemRef& item : inventory) {
     if (item && item->ID) game.inventory.push_back(*item->ID);
   }
   game.inventoryOpen = data.IsDoneTask("0_1_8") && data.CanPutItemInInventory();

@@ -184,6 +184,7 @@ class Planner {
         pair = std::make_pair(pieces[1]->cell, pieces[0]->cell);
       }
       if (!pair || Avoided(ActionKind::Merge, pair->first) || Avoided(ActionKind::Merge, pair->second)) continue;
+      if (game_.canMerge && !game_.canMerge(pair->first, pair->second)) continue;
       const bool better = !best || priority > best->priority || (priority == best->priority && p.level < best->level);
       if (better) best = Candidate{priority, p.level, pair->first, pair->second, id};
     }

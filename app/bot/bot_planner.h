@@ -77,6 +77,9 @@ struct GameSnapshot {
   double now = 0;             // game clock
   // The definition of an item id; null when unknown.
   std::function<const ItemDataBase*(std::string_view)> define;
+  // The board's own rule: the item at the first cell would merge onto the one at the second.
+  // Empty: the planner's reading of the pieces alone.
+  std::function<bool(Point, Point)> canMerge;
   // Actions that were tried and changed nothing: the planner looks for something else. A cell
   // action is named by its kind and cell (a merge by either cell); TakeQueue and
   // TakeInventory by their kind alone.

@@ -195,6 +195,15 @@ TEST_F(BotPlannerTest, WhatChangedNothingIsLeftAloneForSomethingElse) {
   EXPECT_EQ(Plan(game).kind, ActionKind::Stuck);
 }
 
+TEST_F(BotPlannerTest, TheBoardsOwnMergeRuleHasTheLastWord) {
+  Put("3_1_1", 0, 0);
+  Put("3_1_1", 0, 1);
+  Task("0_1_14", {{"3_1_2", 1}});
+  ASSERT_EQ(Plan(game).kind, ActionKind::Merge);
+  game.canMerge = [](Point, Point) { return false; };
+  EXPECT_NE(Plan(game).kind, ActionKind::Merge);
+}
+
 TEST_F(BotPlannerTest, AFullBoardMakesRoomWithWhatNoTaskWantsAndKeepsTheRest) {
   Put("1_2_4", 0, 0, ITEM_STATUS::NONE, 4);
   Put("3_1_1", 0, 1);  // what the task climbs from
