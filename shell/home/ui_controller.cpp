@@ -6,6 +6,7 @@
 #include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
 #include "core/data/deco_ids.h"
+#include "core/ports/translations.h"
 #include "core/services/database_controller.h"
 #include "core/tools/smart_pool.h"
 #include "decoration/item_done_task_controller.h"
@@ -23,6 +24,8 @@
 #include "platform/ui/text.h"
 #include "shell/panels/account_panels.h"
 #include "shell/panels/base_panel.h"
+#include "shell/panels/in_game_notification.h"
+#include "shell/panels/panel_infomation_controller.h"
 
 namespace lumidell::shell {
 
@@ -66,6 +69,8 @@ void UIController::Start() {
   UIMainController::Start();
   boardPlug_ = world().parts().Plug<IBoardDisplay>(*this);
   shellPlug_ = world().parts().Plug<IRoomShell>(*this);
+  screenPlug_ = world().parts().Plug<IBoardScreen>(*this);
+  noticePlug_ = world().parts().Plug<IGameNotice>(*this);
   const ResourceHelper& catalogue = services().resources;
   ShowCatalogueIcon(goCoin, catalogue.IconCoin);
   ShowCatalogueIcon(goGem, catalogue.IconGem);
@@ -503,6 +508,24 @@ void UIController::ShowPanel(platform::Component& panel, int kind) {
 
 void UIController::HidePanel(platform::Component& panel) { BasePanel::EntryOf(panel.gameObject()).OnHide(); }
 
-void UIController::ShowInGameNotification(const std::string& text) { Log::Info("UIController: " + text); }
+void UIController::ShowInGameNotification(const std::string& text) {
+  if (InGameNotification* toast = inGameNotification.get()) {
+    toast->OnShow(text);
+  } else {
+    Log::Info("UIController: " + text);
+  }
+}
+
+void UIController::ShowShop(int PanelIndex) {
+  Log::Info("UIController: the shop page " + std::to_string(PanelIndex) + " was asked for; there is no shop yet");
+}
+
+void UIController::OnBtnEventDisableClick() {
+  if (PanelInfomationController* information = panelInformation.get()) {
+    information->OnShow(GameText(world(), "txt_unlock_event2"));
+  }
+}
+
+void UIController::OnBtnPlayHalloweenDisable() { OnBtnEventDisableClick(); }
 
 }  // namespace lumidell::shell

@@ -119,6 +119,10 @@ void LoginDialog::AskCredentials(std::function<void(std::optional<LoginCredentia
   PlayAppear(gameObject());
 }
 
+void LoginDialog::ShowReason(const std::string& reason) {
+  if (hint) hint->SetText(reason);
+}
+
 void LoginDialog::OnClickConfirm() {
   if (!done_) return;
   const std::string name = loginNameInput ? loginNameInput->text() : "";

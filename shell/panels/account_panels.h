@@ -57,6 +57,7 @@ class LoginDialog final : public platform::Component, public ILoginPrompt {
   platform::Text* hint = nullptr;
 
   void AskCredentials(std::function<void(std::optional<LoginCredentials>)> done) override;
+  void ShowReason(const std::string& reason) override;
   void OnClickConfirm();
   void OnClickClose();
   bool IsAsking() const { return static_cast<bool>(done_); }
