@@ -183,6 +183,8 @@ void InventoryHolder::OnDrop(platform::PointerEventData& eventData) {
     } else {
       Log::Info("InventoryHolder: " + text);
     }
+    // Refused: the item goes back to its own cell, not to the one last under the pointer.
+    item->SetPlaceHolderParent(nullptr);
     return;
   }
   ItemRef record = item->GetIngameItemData();
