@@ -186,7 +186,7 @@ void RewardPanelController::DOClaim() {
     Log::Error("DOClaim: no player data to grant the rewards to");
     return;
   }
-  for (const KeyValue& reward : rewards) (void)rewards::GrantListReward(*services, reward);
+  (void)rewards::GrantRewardList(*services, rewards);
 }
 
 void RewardPanelController::OnHide() { gameObject().SetActive(false); }

@@ -89,8 +89,25 @@ bool GrantListReward(const RewardServices& s, const KeyValue& entry) {
     return true;
   }
   if (TableOf(s.catalogue, id->chain)) return PayTableCurrency(s, *id, *entry.Key, "DOClaim");
+  if (!s.data.GetItemDataBase(*entry.Key)) {
+    Log::Error("DOClaim: refused the item \"" + *entry.Key + "\", which the game does not know");
+    return false;
+  }
   QueueItem(s, *entry.Key);
   return true;
+}
+
+std::vector<KeyValue> GrantRewardList(const RewardServices& s, const std::vector<KeyValue>& list) {
+  std::vector<KeyValue> paid;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i >= kMaxListEntries) {
+      Log::Error("DOClaim: refused " + std::to_string(list.size() - i) + " entries beyond the first " +
+                 std::to_string(kMaxListEntries) + " of a reward list");
+      break;
+    }
+    if (GrantListReward(s, list[i])) paid.push_back(list[i]);
+  }
+  return paid;
 }
 
 std::optional<int> GiftCount(const KeyValue& entry) {
