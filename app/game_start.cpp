@@ -148,7 +148,7 @@ platform::Status GameStart::RegisterScenes() {
   if (!scenes.IsRegistered("GamePlay")) {
     auto build = [this](platform::Scene& scene) {
       Services& s = *services_;
-      shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.tutorial, s.rewardedAds});
+      shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.tutorial, s.rewardedAds, &s.fileStorage});
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
       shell::BuildAccountScreens(scene.world());

@@ -197,7 +197,9 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
     panels.taskPanel = taskPanel;
     panels.levelPanel = BuildLevelPanel(canvas);
     panels.rewardPanel = BuildRewardPanel(canvas);
-    panels.selectHouse = BuildSelectHouse(canvas);
+    SelectHouseController& houses = BuildSelectHouse(canvas);
+    houses.fileStorage = services.fileStorage;
+    panels.selectHouse = houses;
     for (platform::Button* button : {hud.goBtnTask ? hud.goBtnTask->GetComponent<platform::Button>() : nullptr, &taskButton}) {
       if (!button) continue;
       button->onClick.Add(panels, [&panels] { panels.OnBtnTaskClick(); });
