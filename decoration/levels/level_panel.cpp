@@ -116,7 +116,8 @@ void PanelLevelController::OnBtnLevelUpClick() {
     const std::string id = reward.Key.value_or("");
     const bool granted = services && rewards::GrantLevelReward(*services, id);
     GameObject* from = contain ? contain->GetChild(cell) : nullptr;
-    if (granted && hooks && from) hooks->FlyReward(id, *from, true);
+    // Every paid reward flies, from its cell or else from the panel: the flight shows it.
+    if (granted && hooks) hooks->FlyReward(id, from ? *from : gameObject(), true);
     ++cell;
   }
   data->SetLevel(data->Level() + 1);

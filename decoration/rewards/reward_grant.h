@@ -45,7 +45,8 @@ struct RewardServices {
 };
 
 // A level-up reward: a currency pays its table's amount at the id's level, any other id puts one
-// board item into the reward queue. False (and a log line) when the id was refused.
+// board item into the reward queue. False (and a log line) when the id was refused. The counters
+// are not refreshed: the reward's flight does that as it lands.
 bool GrantLevelReward(const RewardServices& services, const std::string& rewardID);
 
 // One entry of a reward list: as a level reward, except that gems pay the entry's value and an

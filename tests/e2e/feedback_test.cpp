@@ -148,6 +148,35 @@ TEST(Feedback, TheStorageButtonComesWithItsTaskWithoutARestart) {
   EXPECT_EQ(played.exitCode, 0) << played.output;
 }
 
+// A level-up's rewards fly from the level panel to their counters; the counters change as the
+// icons land, not before.
+TEST(Feedback, LevelUpRewardsFlyToTheirCounters) {
+  TempDir dir;
+  ASSERT_EQ(Play(dir, "start.play", kToHome).exitCode, 0);
+  GameData record = SaveOf(dir);
+  record.EXP = 10;
+  WriteSave(dir, record);
+  const std::string flying = (dir / "level_up_flying.png").string();
+  const std::string landed = (dir / "level_up_landed.png").string();
+  const auto played = Play(dir, "level.play",
+                           kToHome +
+                               "tapname BtnLevel\n"
+                               "wait 1\n"
+                               "tapname BtnLevelUp\n"
+                               "wait 0.4\n"
+                               "screenshot " + flying + "\n"
+                               "expect level 2\n"
+                               "expect gold 108\n"
+                               "wait 0.6\n"
+                               "screenshot " + (dir / "level_up_1s.png").string() + "\n"
+                               "wait 3\n"
+                               "screenshot " + landed + "\n");
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  Picture(flying);
+  Picture((dir / "level_up_1s.png").string());
+  Picture(landed);
+}
+
 // A signed-in player of an earlier run plays on the board, goes home and types a wrong password:
 // the dialog says why and asks again; closed, the player stays on the home screen, signed out,
 // with the board as it was played, and the save on quit keeps it.
