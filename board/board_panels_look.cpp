@@ -62,11 +62,32 @@ Text& TextAt(GameObject& parent, std::string name, Vec2 offset, Vec2 size, const
   return label;
 }
 
+// A catalogue picture that is filled when its object first starts: while a scene is being
+// built its catalogue cannot be found yet, and the picture would stay blank.
+class CatalogueIcon final : public platform::Component {
+ public:
+  explicit CatalogueIcon(std::string iconId) : iconId_(std::move(iconId)) {}
+
+ protected:
+  void Start() override {
+    const ResourceHelper* catalogue = ResourceHelper::Instance(world());
+    Image* image = gameObject().GetComponent<Image>();
+    if (catalogue && image) catalogue->GetIconSprite(iconId_).ShowIn(*image);
+  }
+
+ private:
+  std::string iconId_;
+};
+
 Image& IconAt(GameObject& parent, std::string name, Vec2 offset, double size, const std::string& iconId) {
   GameObject& go = theme::Place(parent, std::move(name), offset, {size, size});
   Image& image = go.AddComponent<Image>();
   image.SetRaycastTarget(false);
-  if (ResourceHelper* catalogue = ResourceHelper::Instance(parent.world())) catalogue->GetIconSprite(iconId).ShowIn(image);
+  if (ResourceHelper* catalogue = ResourceHelper::Instance(parent.world())) {
+    catalogue->GetIconSprite(iconId).ShowIn(image);
+  } else {
+    go.AddComponent<CatalogueIcon>(iconId);
+  }
   return image;
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -21,6 +23,7 @@
 #include "platform/render/sdl_renderer.h"
 #include "platform/ui/canvas_renderer.h"
 #include "platform/ui/image.h"
+#include "tests/testkit/pictures.h"
 #include "tests/decoration/panel_rig.h"
 #include "tests/testkit/fake_http_client.h"
 
@@ -70,6 +73,7 @@ class Shots {
     rig.loop.RunFor(1.2);
     platform::CanvasRenderer(rig.world, *renderer).Render();
     auto shot = renderer->Capture();
+    EXPECT_EQ(testkit::MissingPictures(rig.world), std::vector<std::string>{}) << "pictures that did not come";
     ASSERT_TRUE(shot.ok()) << shot.message();
     testkit::TempDir folder;
     ASSERT_TRUE(platform::SavePng(shot.value(), folder / (name + ".png")).ok());

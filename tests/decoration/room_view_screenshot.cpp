@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "platform/render/png.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/ui/canvas_renderer.h"
+#include "tests/testkit/pictures.h"
 #include "tests/decoration/room_rig.h"
 
 namespace lumidell::roomtest {
@@ -59,6 +62,7 @@ class RoomScreenshot : public RoomRig {
   void Shoot(const std::string& name) {
     platform::CanvasRenderer(world, *renderer).Render();
     auto shot = renderer->Capture();
+    EXPECT_EQ(testkit::MissingPictures(world), std::vector<std::string>{}) << "pictures that did not come";
     ASSERT_TRUE(shot.ok()) << shot.message();
     ASSERT_TRUE(platform::SavePng(shot.value(), dir.path() / (name + ".png")).ok());
     if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR")) {
