@@ -113,6 +113,19 @@ TEST(DecoPanelsScreenshot, TaskPanelWithSeveralRows) {
   });
 }
 
+TEST(DecoPanelsScreenshot, TaskRowWithTwoItemsAndFourRewards) {
+  Shots().Take("task_row_four_rewards", [](testing::PanelRig& rig) {
+    auto task = MakeTask("0_1_3", {{"0", "0"}}, {{"3_1_2", "2"}, {"5_1_1", "1"}});
+    task->FunitureID = "CH0_ROOM0_3_1";
+    task->Rewards = KeyValues({{"20_4_2", "1"}, {"36_4_2", "1"}, {"35_4_1", "1"}, {"22_4_2", "1"}});
+    rig.SetTasks({task}, {"0_1_3"});
+    rig.Put("3_1_2", 2);
+    rig.Put("5_1_1", 1);
+    rig.hooks.roomOnScreen = true;
+    BuildTaskPanel(*rig.canvas).OnShow();
+  });
+}
+
 TEST(DecoPanelsScreenshot, LevelPanelReadyToClaim) {
   Shots().Take("level_panel", [](testing::PanelRig& rig) {
     PlayerLevelData row;
