@@ -81,6 +81,18 @@ TEST(Feedback, TheLockedEventButtonSaysWhatUnlocksIt) {
   EXPECT_GT(centre[0], 200) << "the card is there";
 }
 
+// The change-furniture entry of the room is tapped as itself, not as the Tasks button near it.
+TEST(Feedback, TheChangeFurnitureEntryOpensItsMode) {
+  TempDir dir;
+  const auto played = Play(dir, "change.play",
+                           kToHome +
+                               "tapname ChangeFuniture\n"
+                               "wait 1\n"
+                               "waitgone TaskPanel 0.1\n"
+                               "tapname goPanelChangeFurniture\n");
+  EXPECT_EQ(played.exitCode, 0) << played.output;
+}
+
 // A player past the storage task whose storage is full drops an item on its button: the toast
 // says so and the item goes back to its own cell, the neighbour stays put.
 TEST(Feedback, AFullStorageShowsItsToastAndTheItemGoesHome) {
