@@ -38,6 +38,7 @@
 #include "shell/home/home_hud_builder.h"
 #include "shell/home/home_panels.h"
 #include "shell/home/ui_controller.h"
+#include "shell/panels/back_key.h"
 #include "shell/uikit/theme.h"
 
 namespace lumidell::shell {
@@ -100,6 +101,7 @@ void BuildLoginScene(platform::Scene& scene) {
   theme::AddText(subtitle, "Merge, make and furnish your home", theme::TextStyle::Body)
       .SetColor(theme::colors::kInkSoft);
 
+  canvas.AddComponent<BackKey>();
   auto& controller = canvas.AddComponent<LoginController>();
   platform::Button& play =
       theme::MakeButton(canvas, "btnTitlePlay", {0.0, -460.0}, {520.0, 150.0}, "Play", theme::ButtonStyle::Primary);
@@ -216,6 +218,10 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
     taskButton.gameObject().SetActive(false);
   }
   view.SetActive(false);
+  // Escape: the panel on top closes, the board goes back to the rooms, the home screen asks
+  // before quitting.
+  auto& backKey = canvas.AddComponent<BackKey>();
+  backKey.quitQuestion = BuildQuitQuestion(canvas);
 }
 
 }  // namespace lumidell::shell

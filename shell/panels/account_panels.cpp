@@ -23,6 +23,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/input.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
@@ -119,6 +121,20 @@ void LoginDialog::AskCredentials(std::function<void(std::optional<LoginCredentia
   if (hint) hint->SetText("");
   gameObject().SetActive(true);
   PlayAppear(gameObject());
+}
+
+void LoginDialog::Update() {
+  if (!done_) return;
+  const platform::Input* input = world().services().Get<platform::Input>();
+  platform::EventSystem* events = world().services().Get<platform::EventSystem>();
+  if (!input) return;
+  if (input->GetKeyDown(platform::Key::Tab) && events && loginNameInput && loginPasswordInput) {
+    const bool onName = loginNameInput->isFocused();
+    platform::InputField& next = onName ? *loginPasswordInput : *loginNameInput;
+    events->SetSelectedGameObject(&next.gameObject());
+  } else if (input->GetKeyDown(platform::Key::Return)) {
+    OnClickConfirm();
+  }
 }
 
 void LoginDialog::ShowReason(const std::string& reason) {

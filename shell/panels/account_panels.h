@@ -67,6 +67,8 @@ class LoginDialog final : public platform::Component, public ILoginPrompt {
 
  protected:
   void OnDestroy() override;
+  // Tab moves between the name and the password, Return confirms.
+  void Update() override;
 
  private:
   void Answer(std::optional<LoginCredentials> credentials);
