@@ -6,6 +6,8 @@
 #include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
 #include "core/data/deco_ids.h"
+#include "core/data/ingame_item_data.h"
+#include "core/data/item_id.h"
 #include "core/ports/translations.h"
 #include "core/services/database_controller.h"
 #include "core/tools/smart_pool.h"
@@ -22,6 +24,9 @@
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "decoration/levels/level_panel.h"
+#include "platform/base/guid.h"
+#include "shell/home/home_panels.h"
 #include "shell/panels/account_panels.h"
 #include "shell/panels/base_panel.h"
 #include "shell/panels/in_game_notification.h"
@@ -514,6 +519,30 @@ void UIController::ShowInGameNotification(const std::string& text) {
   } else {
     Log::Info("UIController: " + text);
   }
+}
+
+void UIController::ShowReward(std::vector<KeyValue> rewards, bool immediatelyClaimed) {
+  const HomePanels* home = gameObject().GetComponent<HomePanels>();
+  RewardPanelController* panel = home ? home->rewardPanel.get() : nullptr;
+  if (!panel) {
+    Log::Warning("ShowReward: this scene has no reward panel; nothing is shown or granted");
+    return;
+  }
+  panel->OnShow(std::move(rewards), immediatelyClaimed);
+}
+
+platform::Status UIController::SpawnItemReward(const std::string& rewardID, const GameObject& spawnPosition,
+                                               bool ajustSpawnPos) {
+  DataController& data = services().data;
+  auto* guids = world().services().Get<platform::IGuidSource>();
+  if (!ParseItemId(rewardID) || !data.GetItemDataBase(rewardID) || !guids) {
+    Log::Error("SpawnItemReward: refused the item \"" + rewardID + "\"");
+    return platform::Error{"SpawnItemReward: refused the item " + rewardID};
+  }
+  auto record = std::make_shared<IngameItemData>(rewardID, std::make_shared<Point>(0, 0), *guids);
+  record->ITEM_STATUS = ITEM_STATUS::NONE;
+  data.AddItemInQueue(record, false);
+  return FlyGrantedReward(rewardID, spawnPosition, ajustSpawnPos);
 }
 
 void UIController::ShowShop(int PanelIndex) {

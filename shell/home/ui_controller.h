@@ -17,11 +17,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/ports/board_display.h"
 #include "board/ports/board_screen.h"
 #include "core/ports/account_screens.h"
 #include "core/data/game_task.h"
+#include "core/data/key_value.h"
 #include "decoration/ports/room_shell.h"
 #include "platform/engine/routine.h"
 #include "shell/hud/ui_main_controller.h"
@@ -123,6 +125,16 @@ class UIController final : public UIMainController,
   void HideBottomLeft();
   void HideBottomRight();
   void HideTopRight();
+
+  // --- rewards of the rooms and the shop ----------------------------------------------------------
+  // The reward panel with the list, paid at once when `immediatelyClaimed`, else when claimed.
+  // Nothing when the scene has no reward panel.
+  void ShowReward(std::vector<KeyValue> rewards, bool immediatelyClaimed);
+  // One board item into the reward queue (its button is refreshed when the icon lands), flown
+  // from `spawnPosition` to the queue on the board or to the play button over the rooms. An id
+  // that is not a known item is refused with a log line.
+  platform::Status SpawnItemReward(const std::string& rewardID, const platform::GameObject& spawnPosition,
+                                   bool ajustSpawnPos);
 
   // --- room and board --------------------------------------------------------------------------
   void OnBtnPlayClick();
