@@ -199,9 +199,9 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
     panels.taskPanel = taskPanel;
     panels.levelPanel = BuildLevelPanel(canvas);
     panels.rewardPanel = BuildRewardPanel(canvas);
-    SelectHouseController& houses = BuildSelectHouse(canvas);
-    houses.fileStorage = services.fileStorage;
-    panels.selectHouse = houses;
+    SelectHouseController& selection = BuildSelectHouse(canvas);
+    selection.fileStorage = services.fileStorage;
+    panels.selectHouse = selection;
     for (platform::Button* button : {hud.goBtnTask ? hud.goBtnTask->GetComponent<platform::Button>() : nullptr, &taskButton}) {
       if (!button) continue;
       button->onClick.Add(panels, [&panels] { panels.OnBtnTaskClick(); });
