@@ -139,7 +139,11 @@ bool InventoryPanelController::OnItemClick(const ItemRef& iid) {
   GameObject* from = BtnInventory.get();
   b->SpawnItemController(iid, *slot, from ? from->position() : slot->GetPosition());
   if (InventoryItemController* cell = AddCell(pfItemInventoryEmpty, "ItemInventoryEmpty")) {
-    if (GameObject* content = TaskContent.get()) cell->gameObject().SetSiblingIndex(std::max(content->childCount() - 2, 0));
+    // Before the buy-slot cell, which is the last one until every slot is bought; then last.
+    const bool buyCell = data->GetGameData().InventorySlot < kMaxSlots;
+    if (GameObject* content = TaskContent.get()) {
+      cell->gameObject().SetSiblingIndex(std::max(content->childCount() - (buyCell ? 2 : 1), 0));
+    }
   }
   b->PlaySound(kSpawnSound);
   return true;

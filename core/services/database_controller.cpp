@@ -198,12 +198,10 @@ void DatabaseController::PollCalls() {
     } else {
       platform::Log::Warning("Login failed: " + signedIn->error);
       // The player typed the name: the dialog asks again and says why; closing it ends the log-in.
-      if (!ignoreCheckData) {
-        const char* reason = signedIn->kind == Kind::Refused ? kWrongNameOrPassword : kNoConnection;
-        if (AskAgain(reason)) {
-          DespawnLoadingOverlay();
-          return;
-        }
+      const char* reason = signedIn->kind == Kind::Refused ? kWrongNameOrPassword : kNoConnection;
+      if (AskAgain(reason)) {
+        DespawnLoadingOverlay();
+        return;
       }
     }
     AuthCallback();
