@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -91,6 +92,29 @@ TEST(Feedback, TheChangeFurnitureEntryOpensItsMode) {
                                "waitgone TaskPanel 0.1\n"
                                "tapname goPanelChangeFurniture\n");
   EXPECT_EQ(played.exitCode, 0) << played.output;
+}
+
+// The room's camera button opens the sharing panel with the picture, written into the data
+// folder; its close button closes it.
+TEST(Feedback, TheCameraButtonSharesAPictureOfTheRoom) {
+  TempDir dir;
+  const std::string shot = (dir / "sharing.png").string();
+  const auto played = Play(dir, "share.play",
+                           kToHome +
+                               "tapname btnCaptureScreenShot\n"
+                               "wait 1.5\n"
+                               "screenshot " + shot + "\n"
+                               "tapname btnShare\n"
+                               "tapname Close\n"
+                               "waitgone CanvasResult 1\n"
+                               "tapname ChangeFuniture\n");
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  int pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "data")) {
+    pictures += entry.path().filename().string().starts_with("Brasko-Screenshot") ? 1 : 0;
+  }
+  EXPECT_EQ(pictures, 1);
+  EXPECT_FALSE(Picture(shot).empty());
 }
 
 // A player past the storage task whose storage is full drops an item on its button: the toast
