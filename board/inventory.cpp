@@ -127,20 +127,17 @@ void InventoryPanelController::SetUpData() {
 
 bool InventoryPanelController::OnItemClick(const ItemRef& iid) {
   BoardController* b = board();
-  DataController* data = b ? b->data() : nullptr;
-  if (!iid || !data) return false;
-  IHolder* slot = b->GetRandomEmptyItemHolder();
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!iid || !model) return false;
+  if (!model->TakeFromInventory(iid).ok()) return false;
+  IHolder* slot = iid->Point ? b->GetItemHolder(*iid->Point) : nullptr;
   if (!slot) return false;
-  iid->Point = std::make_shared<Point>(slot->GetPoint());
-  data->RemoveItemInventory(iid);
-  const double stored = b->Now() - iid->InInventoryTimeStamp;
-  if (iid->DropItemTimeStamp != 0) iid->DropItemTimeStamp += stored;
-  if (iid->SubTypeDropTimeStamp != 0) iid->SubTypeDropTimeStamp += stored;
   GameObject* from = BtnInventory.get();
   b->SpawnItemController(iid, *slot, from ? from->position() : slot->GetPosition());
   if (InventoryItemController* cell = AddCell(pfItemInventoryEmpty, "ItemInventoryEmpty")) {
     // Before the buy-slot cell, which is the last one until every slot is bought; then last.
-    const bool buyCell = data->GetGameData().InventorySlot < kMaxSlots;
+    const DataController* data = b->data();
+    const bool buyCell = !data || data->GetGameData().InventorySlot < kMaxSlots;
     if (GameObject* content = TaskContent.get()) {
       cell->gameObject().SetSiblingIndex(std::max(content->childCount() - (buyCell ? 2 : 1), 0));
     }

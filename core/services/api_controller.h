@@ -91,7 +91,7 @@ class APIController final : public platform::Component, public ITaskTracking, pu
   };
 
   void Send(const std::string& method, const std::string& path, const std::string& body, double timeout,
-            std::function<void(const LogServerReply&)> done);
+            std::function<void(const LogServerReply&)> done, const std::string& bearerToken = {});
   std::string Os() const;
   // Tracking: sent once, the answer unread, a failure logged.
   void Track(const char* path, const std::string& body);

@@ -58,6 +58,9 @@ struct DatabaseControllerServices {
   // frames are stepped faster than real time passes a wall clock, since the back-end answers
   // in real time, not in frames.
   const platform::IMonotonicClock* callClock = nullptr;
+  // Shown once as the main display's notification when there is one (the account store of this
+  // machine was damaged and set aside, say); empty: nothing.
+  std::string startNotice;
 };
 
 class DatabaseController final : public platform::Component, public ICloudCopy, public ICloudSignIn {
@@ -69,6 +72,9 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
   static constexpr const char* kWrongNameOrPassword = "Wrong name or password.";
   static constexpr const char* kNoConnection = "No connection: try again later.";
   static constexpr std::size_t kMaxPictureBytes = 1u << 20;
+  // Saves replaced by a copy are kept as "data.dat.replaced-<save time>".
+  static constexpr const char* kKeptAsidePrefix = "data.dat.replaced-";
+  static constexpr std::size_t kMaxKeptAsideLooked = 20;
 
   explicit DatabaseController(DatabaseControllerServices services);
   ~DatabaseController() override;
@@ -92,6 +98,8 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
   std::size_t UploadsUnderWay() const { return uploads_.size(); }
   void GetData(const std::string& user);
   void ProgressAfterLogin(bool writeOver);
+  // The chooser's third answer: the kept-aside save it offered becomes the save.
+  void TakeKeptAside();
   void SpawnLoadingOverlay();
   void DespawnLoadingOverlay();
   void GetSocialUserName();
@@ -102,6 +110,8 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
 
   // The cloud user signed in in this run, or "".
   const std::string& SignedInUserId() const { return signedInUser_; }
+  // The signed-in session's token, for a request that must prove the account; "" when none.
+  std::string SessionToken() const { return providerSession_ && !signedInUser_.empty() ? providerSession_->token : ""; }
   // A log-in is running.
   bool LoginInProgress() const { return loginInProgress_; }
   // Saves are uploaded (the copy in the cloud has been read and compared in this run).
@@ -118,6 +128,10 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
   void Update() override;
 
  private:
+  struct KeptSave {
+    std::string fileName;
+    GameData record;
+  };
   struct Pending {
     std::unique_ptr<ICloudCall> call;
     double deadline = 0;
@@ -138,6 +152,10 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
   // Keep the save on this device: linked to the signed-in user and uploaded from now on.
   void KeepLocal(bool reload);
   bool KeepLocalSaveAside();
+  // Keeps the save in use aside and writes `replacement` (none: the save stays) as the account's.
+  void ReplaceSave(std::optional<GameData> replacement);
+  // The kept-aside save of this account (or of none) with the most progress.
+  std::optional<KeptSave> BestKeptAside() const;
   void LoadGameData();
   // After a log-in that did not sign in: the game on screen plays on as it is, and only a start
   // that has no player loaded yet goes on to load one.
@@ -163,10 +181,12 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
   std::string providerName_;
   std::string signedInUser_;
   std::optional<DatabaseClient> downloaded_;
+  std::optional<KeptSave> offeredKept_;
   Pending providerCall_;
   Pending authCall_;
   Pending existsCall_;
   Pending dataCall_;
+  Pending signOut_;
   std::vector<Pending> uploads_;
   platform::WeakRef<platform::GameObject> overlay_;
   std::shared_ptr<char> life_ = std::make_shared<char>(0);
