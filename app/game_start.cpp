@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "app/home_scene.h"
+#include "board/game_play_controller.h"
 #include "board/ports/board_hooks.h"
 #include "board/ports/rewarded_ads.h"
 #include "shell/home/home_scenes.h"
 #include "shell/panels/account_panels.h"
 #include "core/app/audio_controller.h"
+#include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
 #include "core/app/table_translations.h"
 #include "core/data/data_controller.h"
@@ -44,8 +46,8 @@
 namespace lumidell::app {
 namespace {
 
-// Until the shop, the displays and the panels hear of finished tasks, only the classification
-// does: its tier may change with the task.
+// Until the shop and the event displays hear of finished tasks, the catalogue's flags and the
+// classification do: its tier may change with the task.
 class ClassifyingTaskHooks final : public ITaskHooks {
  public:
   void SetUpShopButton() override {}
@@ -56,7 +58,17 @@ class ClassifyingTaskHooks final : public ITaskHooks {
   void OnLoginClick() override {
     if (world) (void)shell::OpenLoginPrompt(*world);
   }
-  void SetDoneTaskFlag(std::string_view) override {}
+  // The catalogue's flags follow the finished task at once, and the board on screen shows
+  // its storage button without waiting to be opened again.
+  void SetDoneTaskFlag(std::string_view TaskID) override {
+    if (!world) return;
+    for (ResourceHelper* catalogue : world->FindObjectsOfType<ResourceHelper>()) catalogue->SetDoneTaskFlag(TaskID);
+    if (TaskID != "0_1_8") return;
+    GamePlayController* board = GamePlayController::Instance(*world);
+    if (board && board->IsInGamePlay()) {
+      if (platform::GameObject* button = board->BtnInventory.get()) button->SetActive(true);
+    }
+  }
   void GetPlayerClassifyLevel() override {
     if (classify) classify->GetPlayerClassifyLevel();
   }
@@ -140,7 +152,7 @@ platform::Status GameStart::RegisterScenes() {
   if (!scenes.IsRegistered("GamePlay")) {
     auto build = [this](platform::Scene& scene) {
       Services& s = *services_;
-      shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.tutorial, s.rewardedAds});
+      shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.tutorial, s.rewardedAds, &s.fileStorage});
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
       shell::BuildAccountScreens(scene.world());
@@ -257,6 +269,7 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
 }
 
 void GameStart::SaveOnQuit() {
+  services_->notifications.Flush();
   DataController* data = data_.get();
   if (!data || !data->HasLoadedData()) return;
   if (auto saved = data->SaveData(true); !saved) platform::Log::Error("The game was not saved on quit: " + saved.message());

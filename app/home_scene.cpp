@@ -2,11 +2,16 @@
 
 #include "core/services/cloud_service_controller.h"
 #include "decoration/rooms/room_builder.h"
+#include "decoration/rooms/deco_controller.h"
+#include "platform/base/clock.h"
+#include "platform/base/data_folder.h"
 #include "platform/base/log.h"
+#include "platform/render/png.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/world.h"
 #include "platform/ui/canvas.h"
+#include "shell/panels/capture_screen_shot.h"
 #include "shell/panels/in_game_notification.h"
 #include "shell/panels/notice_builders.h"
 #include "shell/panels/room_shell_panels.h"
@@ -23,7 +28,15 @@ void BuildHomeRoom(platform::Scene& scene, const platform::IAssetSource& package
   platform::World& world = scene.world();
   auto& shellSide = world.CreateGameObject("RoomShell").AddComponent<shell::RoomShellPanels>();
   shellSide.notification = shell::BuildInGameNotification(platform::CreateCanvasRoot(world, "RoomNotices", 50));
-  (void)BuildRoomView(scene, DecoControllerServices{.texts = *cloud, .packaged = &packaged, .storage = &storage});
+  DecoController& view =
+      BuildRoomView(scene, DecoControllerServices{.texts = *cloud, .packaged = &packaged, .storage = &storage});
+  // The sharing panel of the room view writes its pictures into the data folder.
+  const auto* folder = world.services().Get<platform::DataFolder>();
+  const auto* clock = world.services().Get<platform::ICalendarClock>();
+  if (folder && clock && view.Canvas) {
+    (void)shell::BuildCaptureScreenShot(platform::CreateCanvasRoot(world, "Sharing", shell::kSharingSortingOrder),
+                                        *view.Canvas, {folder->root(), *clock, platform::EncodePng});
+  }
 }
 
 }  // namespace lumidell::app

@@ -1,7 +1,9 @@
 #include "app/presentation.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/app.h"
 #include "app/bot/bot_driver.h"
@@ -9,6 +11,7 @@
 #include "app/play_script.h"
 #include "app/script_player.h"
 #include "app/sdl_input_source.h"
+#include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/engine/world.h"
 #include "platform/render/null_renderer.h"
@@ -60,7 +63,10 @@ class PresentationImpl final : public Presentation, public IFrameCapture {
     }
     drawOnlyCaptures_ = run.drawOnlyCaptures;
     if (run.script && run.pointer) {
-      player_ = std::make_unique<ScriptPlayer>(*run.script, world_, input_, *run.pointer, this);
+      RealTimePace pace{&realTime_, [](double seconds) {
+                          std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+                        }};
+      player_ = std::make_unique<ScriptPlayer>(*run.script, world_, input_, *run.pointer, this, std::move(pace));
       player_->SetClockAdvance([&app](double seconds) { return app.Advance(seconds); });
       app_.atShutdown.push_back([this] { player_->RunEnded(); });
     }
@@ -146,6 +152,7 @@ class PresentationImpl final : public Presentation, public IFrameCapture {
   };
   std::optional<Capture> capture_;
   bool drawOnlyCaptures_ = false;
+  platform::SteadyClock realTime_;
   std::unique_ptr<ScriptPlayer> player_;
   std::unique_ptr<bot::BotDriver> bot_;
 };

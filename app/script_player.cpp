@@ -61,8 +61,13 @@ void PlayInputSource::Poll(std::vector<InputEvent>& events) {
 }
 
 ScriptPlayer::ScriptPlayer(PlayScript script, platform::World& world, platform::Input& input,
-                           platform::ScriptedInputSource& pointer, IFrameCapture* capture)
-    : script_(std::move(script)), world_(world), input_(input), pointer_(pointer), capture_(capture) {}
+                           platform::ScriptedInputSource& pointer, IFrameCapture* capture, RealTimePace pace)
+    : script_(std::move(script)),
+      world_(world),
+      input_(input),
+      pointer_(pointer),
+      capture_(capture),
+      pace_(std::move(pace)) {}
 
 double ScriptPlayer::Now() const { return world_.time().clock().Now(); }
 
@@ -98,7 +103,10 @@ bool ScriptPlayer::AfterFrame() {
     }
     if (waitGone_) {
       if (world_.FindActiveObject(waitGone_->name)) {
-        if (Now() < waitGone_->until) return true;
+        if (Now() < waitGone_->until) {
+          KeepRealTimePace(*waitGone_);
+          return true;
+        }
         return Fail(line_, "'" + waitGone_->name + "' is still there");
       }
       waitGone_.reset();
@@ -120,6 +128,12 @@ bool ScriptPlayer::AfterFrame() {
     line_ = command.line;
     if (!Start(command)) return false;
   }
+}
+
+void ScriptPlayer::KeepRealTimePace(const PendingGone& gone) {
+  if (!pace_.clock || !pace_.sleep) return;
+  const double ahead = (Now() - gone.gameStart) - (pace_.clock->Now() - gone.realStart);
+  if (ahead > 0.0) pace_.sleep(ahead);
 }
 
 void ScriptPlayer::QueueTap(Vec2 screen) { gestures_.Tap(screen); }
@@ -233,7 +247,7 @@ bool ScriptPlayer::Start(const Command& command) {
           // The game's clock ticks once a second: one tick later it has caught up.
           waitUntil_ = Now() + 1.0;
         } else if constexpr (std::is_same_v<A, WaitGone>) {
-          waitGone_ = PendingGone{a.name, Now() + a.seconds};
+          waitGone_ = PendingGone{a.name, Now() + a.seconds, Now(), pace_.clock ? pace_.clock->Now() : 0.0};
         } else if constexpr (std::is_same_v<A, Tap>) {
           QueueTap(input_.CanvasToScreen(a.at));
         } else if constexpr (std::is_same_v<A, Drag>) {

@@ -26,6 +26,7 @@
 #include "platform/ui/input_event.h"
 
 namespace lumidell::platform {
+class IMonotonicClock;
 class Input;
 class World;
 }  // namespace lumidell::platform
@@ -55,6 +56,13 @@ class PlayInputSource final : public platform::IInputSource {
   std::vector<platform::InputEvent> dropped_;
 };
 
+// Real time, for waitgone: what it waits for (a server behind a log-in) answers in real time,
+// while a headless run's clock would race ahead of it. `sleep` blocks for that many seconds.
+struct RealTimePace {
+  const platform::IMonotonicClock* clock = nullptr;
+  std::function<void(double)> sleep;
+};
+
 class ScriptPlayer {
  public:
   static constexpr int kRunFailed = 3;
@@ -63,7 +71,7 @@ class ScriptPlayer {
   static constexpr int kCaptureFrames = 10;
 
   ScriptPlayer(PlayScript script, platform::World& world, platform::Input& input,
-               platform::ScriptedInputSource& pointer, IFrameCapture* capture);
+               platform::ScriptedInputSource& pointer, IFrameCapture* capture, RealTimePace pace = {});
 
   // What `advance` calls to move the device clock; false: the run has no clock of its own.
   void SetClockAdvance(std::function<bool(double)> advance) { advance_ = std::move(advance); }
@@ -96,6 +104,7 @@ class ScriptPlayer {
   platform::ScriptedInputSource& pointer_;
   IFrameCapture* capture_;
   std::function<bool(double)> advance_;
+  RealTimePace pace_;
   std::size_t next_ = 0;
   int line_ = 0;  // of the command in progress
   PointerGestures gestures_;
@@ -103,7 +112,11 @@ class ScriptPlayer {
   struct PendingGone {
     std::string name;
     double until = 0.0;
+    double gameStart = 0.0;
+    double realStart = 0.0;
   };
+  // Holds the frame until real time has caught up with the game time waitgone has waited.
+  void KeepRealTimePace(const PendingGone& gone);
   std::optional<PendingGone> waitGone_;
   struct PendingCapture {
     std::shared_ptr<std::optional<platform::Status>> result;

@@ -537,9 +537,31 @@ void BoardController::BuildBoardFromRecords() {
   const std::vector<ItemRef> records = *IIDOnBoard;
   for (const ItemRef& record : records) {
     IHolder* holder = GetItemHolder(*record->Point);
-    if (holder) SpawnItemController(record, *holder, holder->GetPosition());
+    if (holder) PlaceSavedItem(record, *holder);
   }
   isInit = true;
+}
+
+// The saved items appear in their slots as they are: the records stay as listed, no spawn
+// animation plays, and each can be tapped at once.
+IItem* BoardController::PlaceSavedItem(const ItemRef& iid, IHolder& ih) {
+  hollern::tools::SmartPool* objects = pool();
+  GameObject* go = objects && pfIem ? objects->Spawn(pfIem, ih.GetTransform()) : nullptr;
+  IItem* item = go ? go->GetComponent<IItem>() : nullptr;
+  if (!item) {
+    Log::Error("BoardController: no item object could be made for " + iid->ID.value_or(""));
+    return nullptr;
+  }
+  go->SetLocalPosition({0.0, 0.0, 0.0});
+  go->SetLocalScale({1.0, 1.0, 1.0});
+  auto* base = dynamic_cast<BaseItemController*>(item);
+  if (base) base->boardController = *this;
+  item->SetUpData(iid);
+  ih.SetIItem(item);
+  if (ItemRef bound = item->GetIngameItemData(); bound && bound->ID) go->SetName(*bound->ID);
+  ItemControllers.emplace_back(item);
+  if (base) base->canTap = true;
+  return item;
 }
 
 }  // namespace lumidell

@@ -166,6 +166,7 @@ class BoardController : public platform::Component {
   // a cell another record already holds goes to the nearest free cell; with none left it waits
   // in the reward queue, so no item is ever lost.
   void BuildBoardFromRecords();
+  IItem* PlaceSavedItem(const ItemRef& iid, IHolder& ih);
   void CollectItemHolders();
 
  protected:

@@ -62,11 +62,32 @@ Text& TextAt(GameObject& parent, std::string name, Vec2 offset, Vec2 size, const
   return label;
 }
 
+// A catalogue picture that is filled when its object first starts: while a scene is being
+// built its catalogue cannot be found yet, and the picture would stay blank.
+class CatalogueIcon final : public platform::Component {
+ public:
+  explicit CatalogueIcon(std::string iconId) : iconId_(std::move(iconId)) {}
+
+ protected:
+  void Start() override {
+    const ResourceHelper* catalogue = ResourceHelper::Instance(world());
+    Image* image = gameObject().GetComponent<Image>();
+    if (catalogue && image) catalogue->GetIconSprite(iconId_).ShowIn(*image);
+  }
+
+ private:
+  std::string iconId_;
+};
+
 Image& IconAt(GameObject& parent, std::string name, Vec2 offset, double size, const std::string& iconId) {
   GameObject& go = theme::Place(parent, std::move(name), offset, {size, size});
   Image& image = go.AddComponent<Image>();
   image.SetRaycastTarget(false);
-  if (ResourceHelper* catalogue = ResourceHelper::Instance(parent.world())) catalogue->GetIconSprite(iconId).ShowIn(image);
+  if (ResourceHelper* catalogue = ResourceHelper::Instance(parent.world())) {
+    catalogue->GetIconSprite(iconId).ShowIn(image);
+  } else {
+    go.AddComponent<CatalogueIcon>(iconId);
+  }
   return image;
 }
 
@@ -521,14 +542,15 @@ InventoryPanelController& BuildInventoryPanel(GameObject& canvas, BoardControlle
 
 InventoryHolder& BuildInventoryButton(GameObject& parent, BoardController& board, InventoryPanelController& panel,
                                       Vec2 centre) {
-  constexpr double kSize = 150.0;
+  // The size of the queue button beside it, so the energy countdown above stays clear of it.
+  constexpr double kSize = 130.0;
   GameObject& button = Anchored(parent, "BtnInventory", centre, {kSize, kSize});
   theme::AddShadow(button, {0.0, 0.0}, {kSize, kSize}, kSize / 2.0);
   GameObject& rim = theme::Stretch(button, "Rim");
   theme::Fill(rim, theme::colors::kFrame, kSize / 2.0);
   GameObject& face = theme::Stretch(button, "Face", 9.0);
   theme::Fill(face, theme::colors::kPaper, kSize / 2.0 - 9.0).SetRaycastTarget(false);
-  IconAt(face, "Icon", {0.0, 4.0}, 92.0, kStorageIcon);
+  IconAt(face, "Icon", {0.0, 4.0}, 80.0, kStorageIcon);
   GameObject& effect = theme::Stretch(button, "effect", -14.0);
   theme::Fill(effect, theme::colors::kSecondary.WithAlpha(0.45f), kSize / 2.0 + 14.0).SetRaycastTarget(false);
   effect.SetAsFirstSibling();

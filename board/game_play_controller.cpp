@@ -62,6 +62,8 @@ void GamePlayController::InitGameBoard() {
   if (GameObject* button = BtnInventory.get()) button->SetActive(catalogue && catalogue->IsDoneTask0_1_8);
   if (!isInit) {
     BuildBoardFromRecords();
+    // Once for the whole board, not once per item placed.
+    tutorial().CheckFirstMergeTutorial();
     InitInQueueItem();
     CheckSubTypeDrop();
   }

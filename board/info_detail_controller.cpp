@@ -336,8 +336,12 @@ void InfoDetailController::DoCheckSpeedUpAds() {
   platform::Text* text = txtSpeedUpAdsCooldown.get();
   if ((text && text->text() != label) || (button && !button->interactable())) {
     Write(txtSpeedUpAdsCooldown, label);
-    if (ui::GrayAllImage* grey = gaiBtnSpeedUpAds.get()) grey->UndoGray();
     if (button) button->SetInteractable(true);
+  }
+  // A button hidden when the cooldown ended kept its grey parts (the switch skips hidden ones):
+  // they are restored whenever it shows.
+  if (ui::GrayAllImage* grey = gaiBtnSpeedUpAds.get(); grey && grey->gameObject().activeInHierarchy()) {
+    grey->UndoGray();
   }
 }
 

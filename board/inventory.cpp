@@ -135,7 +135,12 @@ bool InventoryPanelController::OnItemClick(const ItemRef& iid) {
   GameObject* from = BtnInventory.get();
   b->SpawnItemController(iid, *slot, from ? from->position() : slot->GetPosition());
   if (InventoryItemController* cell = AddCell(pfItemInventoryEmpty, "ItemInventoryEmpty")) {
-    if (GameObject* content = TaskContent.get()) cell->gameObject().SetSiblingIndex(std::max(content->childCount() - 2, 0));
+    // Before the buy-slot cell, which is the last one until every slot is bought; then last.
+    const DataController* data = b->data();
+    const bool buyCell = !data || data->GetGameData().InventorySlot < kMaxSlots;
+    if (GameObject* content = TaskContent.get()) {
+      cell->gameObject().SetSiblingIndex(std::max(content->childCount() - (buyCell ? 2 : 1), 0));
+    }
   }
   b->PlaySound(kSpawnSound);
   return true;
@@ -179,6 +184,8 @@ void InventoryHolder::OnDrop(platform::PointerEventData& eventData) {
     } else {
       Log::Info("InventoryHolder: " + text);
     }
+    // Refused: the item goes back to its own cell, not to the one last under the pointer.
+    item->SetPlaceHolderParent(nullptr);
     return;
   }
   ItemRef record = item->GetIngameItemData();

@@ -53,12 +53,17 @@ void LayOutRow(GameObject& parent, double gap) {
     ++count;
   }
   if (count == 0) return;
-  double x = -(width + gap * (count - 1)) / 2.0;
+  // A row wider than its place is drawn smaller, so it never reaches into its neighbours.
+  const double room = parent.sizeDelta().x - gap * (count - 1);
+  const double scale = room > 0.0 && width > room ? room / width : 1.0;
+  double x = -(width * scale + gap * (count - 1)) / 2.0;
   for (int i = 0; i < parent.childCount(); ++i) {
     GameObject* child = parent.GetChild(i);
     if (!child || !child->activeSelf()) continue;
-    child->SetAnchoredPosition({x + child->sizeDelta().x / 2.0, 0.0});
-    x += child->sizeDelta().x + gap;
+    const double w = child->sizeDelta().x * scale;
+    child->SetLocalScale({scale, scale, 1.0});
+    child->SetAnchoredPosition({x + w / 2.0, 0.0});
+    x += w + gap;
   }
 }
 

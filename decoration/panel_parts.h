@@ -51,7 +51,8 @@ TemplateRef ItemCellTemplate(std::string name, ItemCellLook look);
 // Destroys every child; they are switched off at once, so the ones made after them are alone
 // on screen and in the row layout before the destroys happen at the end of the frame.
 void ClearChildren(platform::GameObject& parent);
-// Places the active children side by side, centred on the parent, `gap` apart.
+// Places the active children side by side, centred on the parent, `gap` apart; a row wider
+// than the parent is scaled down to fit it.
 void LayOutRow(platform::GameObject& parent, double gap);
 
 // A theme button inside a holder named `name`, so that switching the holder hides the button

@@ -37,6 +37,9 @@ class ILocalNotifications {
   virtual void Send(const LocalNotification& notification) = 0;
   virtual void Cancel(int id) = 0;
   virtual void CancelAll() = 0;
+  // The changes since the last call are final: a service that keeps its reminders somewhere
+  // stores them now, and only when they differ from what it stored.
+  virtual void Flush() {}
 };
 
 }  // namespace lumidell

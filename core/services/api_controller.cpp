@@ -47,23 +47,38 @@ std::string APIController::Os() const {
   return platform == "android" ? "1" : "2";
 }
 
-APITaskEvent APIController::MakeTaskEvent(const std::string& name, const std::string& value) {
-  APITaskEvent record;
-  record.appId = settings_.appId;
+TrackingCommon APIController::MakeCommon() const {
+  TrackingCommon common;
+  common.appId = settings_.appId;
   if (services_.device) {
-    record.deviceId = services_.device->UniqueId();
-    record.version = services_.device->AppVersion();
-    record.deviceName = services_.device->Model();
+    common.deviceId = services_.device->UniqueId();
+    common.version = services_.device->AppVersion();
+    common.deviceName = services_.device->Model();
   }
-  record.os = Os();
+  common.os = Os();
   // The identity keys name the account only once this run holds a downloaded cloud copy.
   if (const DatabaseController* cloud = DatabaseController::Instance(world()); cloud && cloud->data) {
-    if (!cloud->data->ClientID.empty()) record.socialId = cloud->data->ClientID;
-    if (!cloud->SignedInUserId().empty()) record.cloudUserId = cloud->SignedInUserId();
+    if (!cloud->data->ClientID.empty()) common.socialId = cloud->data->ClientID;
+    if (!cloud->SignedInUserId().empty()) common.cloudUserId = cloud->SignedInUserId();
   }
+  return common;
+}
+
+int APIController::Tier() { return services_.classify ? services_.classify->GetPlayerClassifyLevel() : 0; }
+
+APITaskEvent APIController::MakeTaskEvent(const std::string& name, const std::string& value) {
+  const TrackingCommon common = MakeCommon();
+  APITaskEvent record;
+  record.appId = common.appId;
+  record.deviceId = common.deviceId;
+  record.version = common.version;
+  record.os = common.os;
+  record.deviceName = common.deviceName;
+  record.socialId = common.socialId;
+  record.cloudUserId = common.cloudUserId;
   record.name = name;
   record.value = value;
-  record.iapType = services_.classify ? services_.classify->GetPlayerClassifyLevel() : 0;
+  record.iapType = Tier();
   return record;
 }
 
@@ -82,11 +97,41 @@ void APIController::Send(const std::string& method, const std::string& path, con
                               world().time().realtimeSinceStartup() + timeout, std::move(done)});
 }
 
+void APIController::Track(const char* path, const std::string& body) {
+  Send("POST", path, body, kRequestSeconds, [](const LogServerReply& reply) {
+    if (reply.failed) platform::Log::Warning("Error : " + reply.error);
+  });
+}
+
 void APIController::TaskTracking(const std::string& name, const std::string& value) {
-  Send("POST", kLevelUrl, platform::json::WriteEngine(MakeTaskEvent(name, value)), kRequestSeconds,
-       [](const LogServerReply& reply) {
-         if (reply.failed) platform::Log::Warning("Error : " + reply.error);
-       });
+  Track(kLevelUrl, platform::json::WriteEngine(MakeTaskEvent(name, value)));
+}
+
+void APIController::DecorTracking(const std::string& name) {
+  APIDecorEvent record{.name = name, .common = MakeCommon()};
+  record.iapType = Tier();
+  Track(kLevelUrl, platform::json::WriteEngine(record));
+}
+
+void APIController::DownloadAssetTracking(const std::string& name, const std::string& value) {
+  APIDownloadEvent record{.value = value, .name = name, .common = MakeCommon()};
+  record.iapType = Tier();
+  Track(kLevelUrl, platform::json::WriteEngine(record));
+}
+
+void APIController::LogEvent(const std::string& name, const std::string& log) {
+  APILogEvent record{.log = log, .name = name, .common = MakeCommon()};
+  record.iapType = Tier();
+  Track(kLogEventUrl, platform::json::WriteEngine(record));
+}
+
+void APIController::ScreenTracking(const std::string& screenName) {
+  Track(kScreenUrl, platform::json::WriteEngine(APIScreenEvent{.screenName = screenName, .common = MakeCommon()}));
+}
+
+void APIController::AdsTracking(int nw, int state, const std::string& name) {
+  Track(kOpenAppUrl,
+        platform::json::WriteEngine(APIAdsEvent{.nw = nw, .state = state, .name = name, .common = MakeCommon()}));
 }
 
 void APIController::CheckGiftCode(const std::string& code, GiftSuccess success, GiftFailure failure) {

@@ -1,6 +1,6 @@
 #pragma once
-// The client of the log server: task tracking (fire and forget), the gift-code check and the
-// server time. A single manager on a kept object of the first scene; a later copy removes its
+// The client of the log server: tracking of tasks, rooms, downloads, screens, ads and log lines
+// (fire and forget), the gift-code check and the server time. A single manager on a kept object of the first scene; a later copy removes its
 // own object. Requests run side by side and are polled per frame, so every answer arrives on the
 // main thread; each request has a time-out.
 //
@@ -45,6 +45,9 @@ struct APIControllerServices {
 class APIController final : public platform::Component, public ITaskTracking, public IServerTime {
  public:
   static constexpr const char* kLevelUrl = "/api/user/event";
+  static constexpr const char* kScreenUrl = "/api/user/trackscreen";
+  static constexpr const char* kLogEventUrl = "/api/user/log";
+  static constexpr const char* kOpenAppUrl = "/api/user/trackads";
   static constexpr const char* kGiftCodeUrl = "/api/giftcodev2/check";
   static constexpr const char* kTimeUrl = "/api/user/utctime?appId=";
   // Tracking and gift codes have no limit of their own in the game's design; one is needed so
@@ -61,11 +64,17 @@ class APIController final : public platform::Component, public ITaskTracking, pu
   static APIController* Instance(const platform::World& world);
 
   void TaskTracking(const std::string& name, const std::string& value) override;
+  void DecorTracking(const std::string& name);
+  void DownloadAssetTracking(const std::string& name, const std::string& value);
+  void LogEvent(const std::string& name, const std::string& log);
+  void ScreenTracking(const std::string& screenName);
+  void AdsTracking(int nw, int state, const std::string& name);
   void CheckGiftCode(const std::string& code, GiftSuccess success, GiftFailure failure);
   void GetServerUTCTime(std::function<void(std::int64_t)> onSuccess, std::function<void()> onFail) override;
 
   // The records as they are sent.
   APITaskEvent MakeTaskEvent(const std::string& name, const std::string& value);
+  TrackingCommon MakeCommon() const;
   GiftCodeChecking MakeGiftCodeChecking(const std::string& code) const;
 
   std::size_t RequestsRunning() const { return requests_.size(); }
@@ -84,6 +93,9 @@ class APIController final : public platform::Component, public ITaskTracking, pu
   void Send(const std::string& method, const std::string& path, const std::string& body, double timeout,
             std::function<void(const LogServerReply&)> done, const std::string& bearerToken = {});
   std::string Os() const;
+  // Tracking: sent once, the answer unread, a failure logged.
+  void Track(const char* path, const std::string& body);
+  int Tier();
 
   platform::KeptInstance<APIController, platform::KeepRule::FirstWins> instance_;
   APIControllerSettings settings_;

@@ -42,6 +42,100 @@ struct APITaskEvent {
   }
 };
 
+// The part every tracking record shares, after the record's own fields.
+struct TrackingCommon {
+  std::string appId;
+  std::string deviceId;
+  std::string version;
+  std::string os;
+  std::string deviceName;
+  std::string socialId = "null";
+  std::string cloudUserId = "null";
+
+  template <class V>
+  void Fields(V& v) {
+    v("appId", appId);
+    v("deviceId", deviceId);
+    v("version", version);
+    v("os", os);
+    v("deviceName", deviceName);
+    v(kSocialIdKey, socialId);
+    v(kCloudUserIdKey, cloudUserId);
+  }
+};
+
+// A finished room, "complete".
+struct APIDecorEvent {
+  std::string value = "complete";
+  std::string name;
+  TrackingCommon common;
+  int iapType = 0;
+
+  template <class V>
+  void Fields(V& v) {
+    v("value", value);
+    v("name", name);
+    common.Fields(v);
+    v("iapType", iapType);
+  }
+};
+
+struct APIDownloadEvent {
+  std::string value;
+  std::string name;
+  TrackingCommon common;
+  int iapType = 0;
+
+  template <class V>
+  void Fields(V& v) {
+    v("value", value);
+    v("name", name);
+    common.Fields(v);
+    v("iapType", iapType);
+  }
+};
+
+struct APILogEvent {
+  std::string log;
+  std::string name;
+  TrackingCommon common;
+  int iapType = 0;
+
+  template <class V>
+  void Fields(V& v) {
+    v("log", log);
+    v("name", name);
+    common.Fields(v);
+    v("iapType", iapType);
+  }
+};
+
+struct APIScreenEvent {
+  std::string screenName;
+  TrackingCommon common;
+
+  template <class V>
+  void Fields(V& v) {
+    v("screenName", screenName);
+    common.Fields(v);
+  }
+};
+
+struct APIAdsEvent {
+  int nw = 0;
+  int state = 0;
+  std::string name;
+  TrackingCommon common;
+
+  template <class V>
+  void Fields(V& v) {
+    v("nw", nw);
+    v("state", state);
+    v("name", name);
+    common.Fields(v);
+  }
+};
+
 struct GiftCodeChecking {
   std::string appId;
   std::string deviceId;

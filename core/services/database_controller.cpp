@@ -137,17 +137,22 @@ void DatabaseController::Login(bool irgnoreCheckInternet, bool silent, bool retr
     AuthCallback();
     return;
   }
-  ILoginPrompt* prompt = world().parts().Get<ILoginPrompt>();
-  if (!prompt) {
+  if (!AskAgain("")) {
     platform::Log::Warning("Login: there is no log-in dialog on screen");
     AuthCallback();
-    return;
   }
+}
+
+bool DatabaseController::AskAgain(const std::string& reason) {
+  ILoginPrompt* prompt = world().parts().Get<ILoginPrompt>();
+  if (!prompt) return false;
   std::weak_ptr<char> alive = life_;
   prompt->AskCredentials([this, alive](std::optional<LoginCredentials> credentials) {
     if (alive.expired()) return;
     OnCredentials(std::move(credentials));
   });
+  if (!reason.empty()) prompt->ShowReason(reason);
+  return true;
 }
 
 void DatabaseController::OnCredentials(std::optional<LoginCredentials> credentials) {
@@ -167,11 +172,19 @@ void DatabaseController::AuthCallback() {
     authCall_ = Track(services_.backend.CheckSession(*providerSession_));
     return;
   }
-  // Cancelled or refused: shown as not logged in, and the save on this device plays on.
+  // Cancelled or refused: shown as not logged in, and the game on this device plays on.
   loginInProgress_ = false;
   SetLoginType(false);
-  LoadGameData();
+  KeepPlaying();
   DespawnLoadingOverlay();
+}
+
+void DatabaseController::KeepPlaying() {
+  // Reading the save again would throw away the play since its last write and leave the
+  // scene on screen for the title.
+  DataController* game = DataController::Instance(world());
+  if (game && game->HasLoadedData()) return;
+  LoadGameData();
 }
 
 double DatabaseController::CallClockNow() const {
@@ -212,6 +225,12 @@ void DatabaseController::PollCalls() {
       providerSession_ = signedIn->session;
     } else {
       platform::Log::Warning("Login failed: " + signedIn->error);
+      // The player typed the name: the dialog asks again and says why; closing it ends the log-in.
+      const char* reason = signedIn->kind == Kind::Refused ? kWrongNameOrPassword : kNoConnection;
+      if (AskAgain(reason)) {
+        DespawnLoadingOverlay();
+        return;
+      }
     }
     AuthCallback();
   }
@@ -279,7 +298,7 @@ void DatabaseController::PollFlags() {
     services_.preferences.DeleteKey(LOGIN_TYPE);
     (void)services_.preferences.Save();
     if (countLogin > 0) {
-      LoadGameData();
+      KeepPlaying();
       DespawnLoadingOverlay();
       return;
     }
@@ -319,8 +338,7 @@ void DatabaseController::Choose() {
     return;
   }
   if (!downloaded_) {
-    // Nothing was read: the cloud copy stays as it is, and so does this save.
-    if (!ignoreCheckData) LoadGameData();
+    // Nothing was read: the cloud copy stays as it is, and so does the game on screen.
     return;
   }
   const GameData& local = game->GetGameData();

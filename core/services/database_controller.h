@@ -68,6 +68,9 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
   static constexpr const char* LOGIN_TYPE = "LOGIN_TYPE";
   static constexpr const char* kProfilePicFile = "profile_pic.png";
   static constexpr double kCallSeconds = 15.0;
+  // What the log-in dialog says when a typed name did not sign in.
+  static constexpr const char* kWrongNameOrPassword = "Wrong name or password.";
+  static constexpr const char* kNoConnection = "No connection: try again later.";
   static constexpr std::size_t kMaxPictureBytes = 1u << 20;
   // Saves replaced by a copy are kept as "data.dat.replaced-<save time>".
   static constexpr const char* kKeptAsidePrefix = "data.dat.replaced-";
@@ -154,6 +157,12 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
   // The kept-aside save of this account (or of none) with the most progress.
   std::optional<KeptSave> BestKeptAside() const;
   void LoadGameData();
+  // After a log-in that did not sign in: the game on screen plays on as it is, and only a start
+  // that has no player loaded yet goes on to load one.
+  void KeepPlaying();
+  // Asks for the name and password again with the reason the sign-in failed; false when there is
+  // no dialog to ask with.
+  bool AskAgain(const std::string& reason);
   void SetLoginType(bool loggedIn);
   void PollPicture();
 

@@ -54,7 +54,9 @@ std::string FileLocalNotifications::TimeText(const platform::CalendarTime& t) {
 void FileLocalNotifications::Read() {
   auto bytes = platform::ReadFileBytes(file_);
   if (!bytes) {
-    if (bytes.error().kind != platform::ErrorKind::NotFound) {
+    if (bytes.error().kind == platform::ErrorKind::NotFound) {
+      stored_ = Encoded();  // no file is as good as an empty one
+    } else {
       Log::Warning("The reminders file " + file_.string() + " cannot be read (" + bytes.error().message +
                    "); it is replaced at the next change");
     }
@@ -69,14 +71,25 @@ void FileLocalNotifications::Read() {
   for (StoredReminder& r : stored.reminders) {
     pending_[r.id] = Pending{std::move(r.time), std::move(r.title), std::move(r.text)};
   }
+  stored_ = Encoded();
 }
 
-void FileLocalNotifications::Write() const {
+std::string FileLocalNotifications::Encoded() const {
   StoredReminders stored;
   for (const auto& [id, r] : pending_) stored.reminders.push_back({id, r.time, r.title, r.text});
-  if (auto status = platform::WriteFileAtomic(file_, platform::json::WriteEngine(stored)); !status) {
+  return platform::json::WriteEngine(stored);
+}
+
+void FileLocalNotifications::Flush() {
+  std::string bytes = Encoded();
+  if (stored_ == bytes) return;
+  auto status = platform::WriteFileAtomic(file_, bytes);
+  if (!status && status.error().kind != platform::ErrorKind::NotDurable) {
     Log::Warning("The reminders file " + file_.string() + " was not written: " + status.message());
+    stored_.reset();
+    return;
   }
+  stored_ = std::move(bytes);
 }
 
 void FileLocalNotifications::RegisterChannel(const NotificationChannel& channel) {
@@ -88,20 +101,17 @@ void FileLocalNotifications::Send(const LocalNotification& notification) {
   Log::Info("Reminder " + std::to_string(notification.id) + " at " + entry.time + ": " + entry.title + " - " +
             entry.text);
   pending_[notification.id] = std::move(entry);
-  Write();
 }
 
 void FileLocalNotifications::Cancel(int id) {
   if (pending_.erase(id) == 0) return;
   Log::Info("Reminder " + std::to_string(id) + " cancelled");
-  Write();
 }
 
 void FileLocalNotifications::CancelAll() {
   if (pending_.empty()) return;
   Log::Info("All " + std::to_string(pending_.size()) + " reminders cancelled");
   pending_.clear();
-  Write();
 }
 
 }  // namespace lumidell

@@ -5,12 +5,14 @@
 //
 //   {"reminders":[{"id":4,"time":"2026-01-02T08:30:00","title":"Good morning!","text":"..."}]}
 //
-// One entry per id, in id order; a reminder sent under a pending id replaces it. The file is
-// rewritten whole and atomically at every change. A damaged file is logged and replaced at the
-// next change; a failed write is logged and the reminders stay known for this run.
+// One entry per id, in id order; a reminder sent under a pending id replaces it. Changes are kept
+// in memory until Flush, which rewrites the file whole and atomically, and only when its content
+// would differ: a start that schedules the same reminders again writes nothing. A damaged file is
+// logged and replaced at the next flush; a failed write is logged and tried again at the next.
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/ports/local_notifications.h"
@@ -35,6 +37,7 @@ class FileLocalNotifications final : public ILocalNotifications {
   void Send(const LocalNotification& notification) override;
   void Cancel(int id) override;
   void CancelAll() override;
+  void Flush() override;
 
   const std::map<int, Pending>& pending() const { return pending_; }
   const std::filesystem::path& file() const { return file_; }
@@ -43,10 +46,12 @@ class FileLocalNotifications final : public ILocalNotifications {
 
  private:
   void Read();
-  void Write() const;
+  std::string Encoded() const;
 
   std::filesystem::path file_;
   std::map<int, Pending> pending_;
+  // What the file holds as far as this run knows; none when it is damaged or was not written.
+  std::optional<std::string> stored_;
 };
 
 }  // namespace lumidell

@@ -71,6 +71,8 @@ void PushNotification::SetUpNotification() {
   countID = 0;
   hasInit = true;
   SetUpAndroidNotification();
+  // The start's cancel and the new set go out together.
+  services_.notifications.Flush();
 }
 
 void PushNotification::SetUpAndroidNotification() {
@@ -107,6 +109,7 @@ void PushNotification::ResetSetPush830() {
   if (Seconds(now) >= Seconds(Midnight(now)) + kMorningToday) return;
   services_.notifications.Cancel(static_cast<int>(PushNotificationType::Noti_Piggy_Bank));
   SetPushSec(PushNotificationType::Noti_Morning, kMorningTomorrow, kMorningToday, kMorningHour);
+  services_.notifications.Flush();
 }
 
 void PushNotification::SetPushSec(PushNotificationType pDefault, int Sec1, int Sec2, int pushHour) {
@@ -151,10 +154,12 @@ void PushNotification::SendAt(PushNotificationType kind, const platform::Calenda
 void PushNotification::SetPushNotification(int dateTime, LocalNotificationType localNotificationType,
                                            PushNotificationType type) {
   GetTitleAndDescreptionSimple(dateTime, localNotificationType, type);
+  services_.notifications.Flush();
 }
 
 void PushNotification::CancelNotification(PushNotificationType type) {
   services_.notifications.Cancel(static_cast<int>(type));
+  services_.notifications.Flush();
 }
 
 bool PushNotification::AddPush(double time) {
@@ -165,6 +170,7 @@ bool PushNotification::AddPush(double time) {
   if (it == pushNotificationTypes.end() || !(std::abs(seconds - time) < 1800)) return false;
   GetTitleAndDescreptionSimple(seconds, LocalNotificationType::Simple, PushNotificationType::Energ);
   pushNotificationTypes.erase(it);
+  services_.notifications.Flush();
   return true;
 }
 

@@ -12,7 +12,7 @@
 //
 // Times are the device's local calendar. A daily reminder whose time today has passed goes to
 // tomorrow; one due in less than 180 s is not scheduled in this run (it would fire while the game
-// is open).
+// is open). The start's cancel is stored with the set it schedules, in one write.
 //
 // On a kept object of the first scene; found by type (Instance) by the shop.
 

@@ -476,6 +476,7 @@ platform::Routine Bundlewick::CheckInternetConnectionGoogle(std::function<void(b
 platform::Routine Bundlewick::IEForceDownBunches(std::vector<std::string> URLinkBundle, platform::Text* txtName,
                                                  platform::Image* imgProgress, std::function<void()> callback) {
   const double count = static_cast<double>(URLinkBundle.size());
+  bool everyOneFetched = true;
   for (std::size_t i = 0; i < URLinkBundle.size(); ++i) {
     const std::string& name = URLinkBundle[i];
     if (imgProgress) imgProgress->gameObject().SetSizeDelta({i * 834.0 / count, 60.0});
@@ -484,7 +485,14 @@ platform::Routine Bundlewick::IEForceDownBunches(std::vector<std::string> URLink
     // The wait holds a plain pointer: the routine keeps the progress alive while it waits.
     Progress* watched = progress.get();
     co_await platform::WaitUntil{[watched] { return watched->isDone || watched->GetProgress() >= 1.0f; }};
+    if (watched->failed) everyOneFetched = false;
     co_await platform::WaitForSecondsRealtime{1.5};
+  }
+  // The callback counts the list as fetched: after a failure it would keep a missing or old
+  // bundle from ever being checked again.
+  if (!everyOneFetched) {
+    platform::Log::Warning("IEForceDownBunches: not every bundle was fetched; the list is not marked done");
+    co_return;
   }
   if (callback) callback();
 }

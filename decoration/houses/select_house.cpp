@@ -10,6 +10,7 @@
 #include "core/ports/room_view.h"
 #include "decoration/bundles/bundlewick.h"
 #include "decoration/panel_parts.h"
+#include "decoration/ports/file_storage.h"
 #include "decoration/ports/home_hooks.h"
 #include "platform/anim/animator.h"
 #include "platform/base/log.h"
@@ -279,8 +280,25 @@ platform::Routine SelectHouseController::Download(std::string roomID, std::share
   }
   const RoomIdParts parts = ParseRoomId(roomID).value_or(RoomIdParts{});
   const std::string bundleName = BundleName(parts);
-  // The address of this download only; it is not kept anywhere.
-  std::string address = HasLink(*room) ? bundles->GetURLDownLoad(*room->LinkDownloadAsset) : std::string();
+  // The address of this download only; it is not kept anywhere. The file storage is asked
+  // first; a failed or missing answer takes the fixed folder.
+  std::string address;
+  if (HasLink(*room) && fileStorage) {
+    auto answer = std::make_shared<std::optional<std::string>>();
+    fileStorage->GetDownloadUrl(bundles->GetURLDownLoad(*room->LinkDownloadAsset),
+                                [answer](platform::Result<std::string> found) {
+                                  *answer = found ? *found : std::string();
+                                  if (!found) Log::Warning("OnDownLoadRoom: the file storage answered " + found.message());
+                                });
+    const double until = world().time().realtimeSinceStartup() + kStorageSeconds;
+    while (!answer->has_value() && world().time().realtimeSinceStartup() < until) co_await platform::NextFrame{};
+    address = answer->value_or(std::string());
+    bundles = Bundlewick::Instance(world());
+    if (!bundles) {
+      Forget(roomID);
+      co_return;
+    }
+  }
   if (address.empty()) address = bundles->CombineForceDownLink(bundleName);
   if (RoomButton* card = GetRoomButton(roomID)) card->HideUIWhenDownloading();
   auto ended = std::make_shared<bool>(false);

@@ -29,6 +29,7 @@ class Text;
 class DecoRoomData;
 class Progress;
 class SelectHouseController;
+class IFileStorage;
 
 class HouseButton final : public platform::Component {
  public:
@@ -71,6 +72,11 @@ class SelectHouseController final : public platform::Component {
   static constexpr int kPanelType = 9;
   static constexpr double kCloseSeconds = 0.5;
   static constexpr double kEnterDelay = 0.9;
+
+  // The cloud file storage a room's download address is asked of first; none: the fixed folder.
+  IFileStorage* fileStorage = nullptr;
+  // A storage that has not answered by then is taken as failed.
+  static constexpr double kStorageSeconds = 15.0;
 
   platform::WeakRef<platform::GameObject> goPanel;
   platform::WeakRef<platform::Animator> AniPanel;

@@ -116,7 +116,8 @@ void PanelLevelController::OnBtnLevelUpClick() {
     const std::string id = reward.Key.value_or("");
     const bool granted = services && rewards::GrantLevelReward(*services, id);
     GameObject* from = contain ? contain->GetChild(cell) : nullptr;
-    if (granted && hooks && from) hooks->FlyReward(id, *from, true);
+    // Every paid reward flies, from its cell or else from the panel: the flight shows it.
+    if (granted && hooks) hooks->FlyReward(id, from ? *from : gameObject(), true);
     ++cell;
   }
   data->SetLevel(data->Level() + 1);
@@ -186,7 +187,7 @@ void RewardPanelController::DOClaim() {
     Log::Error("DOClaim: no player data to grant the rewards to");
     return;
   }
-  for (const KeyValue& reward : rewards) (void)rewards::GrantListReward(*services, reward);
+  (void)rewards::GrantRewardList(*services, rewards);
 }
 
 void RewardPanelController::OnHide() { gameObject().SetActive(false); }

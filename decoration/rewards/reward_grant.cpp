@@ -24,12 +24,13 @@ const std::vector<int>* TableOf(const ResourceHelper& catalogue, int chain) {
   }
 }
 
-void AddCurrency(DataController& data, int chain, int amount) {
+// `refresh`: the counters show it now; otherwise the flight that follows refreshes them as it lands.
+void AddCurrency(DataController& data, int chain, int amount, bool refresh) {
   switch (chain) {
-    case kChainGold: data.AddGold(amount, true); break;
-    case kChainEnergy: data.AddEnergy(amount, true); break;
-    case kChainGem: data.AddGem(amount, true); break;
-    default: data.AddEXP(amount, true); break;
+    case kChainGold: data.AddGold(amount, refresh); break;
+    case kChainEnergy: data.AddEnergy(amount, refresh); break;
+    case kChainGem: data.AddGem(amount, refresh); break;
+    default: data.AddEXP(amount, refresh); break;
   }
 }
 
@@ -51,14 +52,15 @@ std::optional<int> CheckedAmount(const KeyValue& entry, int most, const char* wh
 }
 
 // A currency paid by its table at the id's level; false when the level lies outside the table.
-bool PayTableCurrency(const RewardServices& s, const ItemIdParts& id, const std::string& rewardID, const char* what) {
+bool PayTableCurrency(const RewardServices& s, const ItemIdParts& id, const std::string& rewardID, const char* what,
+                      bool refresh) {
   const std::optional<int> amount = ResourceHelper::AmountAtLevel(*TableOf(s.catalogue, id.chain), id.level);
   if (!amount) {
     Log::Error(std::string(what) + ": refused reward \"" + rewardID + "\": level " + std::to_string(id.level) +
                " is outside its table");
     return false;
   }
-  AddCurrency(s.data, id.chain, *amount);
+  AddCurrency(s.data, id.chain, *amount, refresh);
   return true;
 }
 
@@ -73,7 +75,7 @@ void QueueItem(const RewardServices& s, const std::string& itemID) {
 bool GrantLevelReward(const RewardServices& s, const std::string& rewardID) {
   const std::optional<ItemIdParts> id = CheckedId(rewardID, "GrantLevelReward");
   if (!id) return false;
-  if (TableOf(s.catalogue, id->chain)) return PayTableCurrency(s, *id, rewardID, "GrantLevelReward");
+  if (TableOf(s.catalogue, id->chain)) return PayTableCurrency(s, *id, rewardID, "GrantLevelReward", false);
   QueueItem(s, rewardID);
   return true;
 }
@@ -85,12 +87,29 @@ bool GrantListReward(const RewardServices& s, const KeyValue& entry) {
   if (id->chain == kChainGem) {
     const std::optional<int> amount = CheckedAmount(entry, kMaxCurrencyAmount, "DOClaim");
     if (!amount) return false;
-    AddCurrency(s.data, id->chain, *amount);
+    AddCurrency(s.data, id->chain, *amount, true);
     return true;
   }
-  if (TableOf(s.catalogue, id->chain)) return PayTableCurrency(s, *id, *entry.Key, "DOClaim");
+  if (TableOf(s.catalogue, id->chain)) return PayTableCurrency(s, *id, *entry.Key, "DOClaim", true);
+  if (!s.data.GetItemDataBase(*entry.Key)) {
+    Log::Error("DOClaim: refused the item \"" + *entry.Key + "\", which the game does not know");
+    return false;
+  }
   QueueItem(s, *entry.Key);
   return true;
+}
+
+std::vector<KeyValue> GrantRewardList(const RewardServices& s, const std::vector<KeyValue>& list) {
+  std::vector<KeyValue> paid;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i >= kMaxListEntries) {
+      Log::Error("DOClaim: refused " + std::to_string(list.size() - i) + " entries beyond the first " +
+                 std::to_string(kMaxListEntries) + " of a reward list");
+      break;
+    }
+    if (GrantListReward(s, list[i])) paid.push_back(list[i]);
+  }
+  return paid;
 }
 
 std::optional<int> GiftCount(const KeyValue& entry) {

@@ -8,8 +8,10 @@
 // cover, and an amount that is not a positive number within reason are refused with a log line
 // and pay nothing; the other entries of the list are still paid.
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/data/game_rules.h"
 #include "core/data/key_value.h"
@@ -33,6 +35,8 @@ inline constexpr int kChainExp = rules::kExpChain;
 // No configured reward or gift comes near these; anything beyond is a fault or a forgery.
 inline constexpr int kMaxCurrencyAmount = 100000;
 inline constexpr int kMaxItemCount = 100;
+// A reward list longer than this (a gift code's, the reward panel's) pays its first entries only.
+inline constexpr std::size_t kMaxListEntries = 10;
 
 struct RewardServices {
   DataController& data;
@@ -41,12 +45,17 @@ struct RewardServices {
 };
 
 // A level-up reward: a currency pays its table's amount at the id's level, any other id puts one
-// board item into the reward queue. False (and a log line) when the id was refused.
+// board item into the reward queue. False (and a log line) when the id was refused. The counters
+// are not refreshed: the reward's flight does that as it lands.
 bool GrantLevelReward(const RewardServices& services, const std::string& rewardID);
 
 // One entry of a reward list: as a level reward, except that gems pay the entry's value and an
-// item is one item whatever the value.
+// item is one item whatever the value; an item the game does not know is refused.
 bool GrantListReward(const RewardServices& services, const KeyValue& entry);
+
+// A whole reward list, the one way gift codes and the reward panel pay: each entry as
+// GrantListReward, at most kMaxListEntries of them. The entries paid, in their order.
+std::vector<KeyValue> GrantRewardList(const RewardServices& services, const std::vector<KeyValue>& list);
 
 // How many items a gift entry delivers: its value as a count; nullopt (and a log line) for a
 // malformed id, or a count that is not a number from 1 to kMaxItemCount.

@@ -18,6 +18,7 @@
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 
@@ -246,10 +247,19 @@ void ItemDecoController::OnBtnUnlockClick() {
     OnHide();
     return;
   }
+  // One name card at a time.
+  for (ItemDecoController* other : world().FindObjectsOfType<ItemDecoController>()) {
+    if (other != this && other->idcState == ItemDecoControllerState::unlockPanel && other->goPanelUnlock &&
+        other->goPanelUnlock->activeSelf()) {
+      other->OnHide();
+    }
+  }
   Show(goPanelUnlock, true);
+  KeepCardClearOfTheMenus();
   if (DecoController* view = decoController()) {
     if (IRoomShell* shell = view->shell()) shell->ShowPanel(*this, room_panel::kItemDeco);
   }
+  if (idcState != ItemDecoControllerState::unlockPanel) stateBeforeCard_ = idcState;
   idcState = ItemDecoControllerState::unlockPanel;
   PlayState(aniPanelUnlock, "PanelUnlockOn");
   if (platform::Text* name = txtNmae.get()) name->SetText(GameText(world(), "NAME_" + ID));
@@ -359,11 +369,42 @@ void ItemDecoController::OnBtnConfirmClickNoSound() {
   }
 }
 
+void ItemDecoController::Update() {
+  if (idcState != ItemDecoControllerState::unlockPanel || !goPanelUnlock || !goPanelUnlock->activeSelf()) return;
+  const platform::Input* input = world().services().Get<platform::Input>();
+  if (!input) return;
+  for (const platform::Touch& touch : input->touches()) {
+    if (touch.phase != platform::TouchPhase::Began) continue;
+    const platform::Vec2 at = input->ScreenToCanvas(touch.position);
+    if (gameObject().WorldRect().Contains(at) || goPanelUnlock->WorldRect().Contains(at)) continue;
+    OnHide();
+    return;
+  }
+}
+
+void ItemDecoController::KeepCardClearOfTheMenus() {
+  GameObject* card = goPanelUnlock.get();
+  if (!card) return;
+  // The display's side menus stand in the outer columns of the screen.
+  constexpr double kLeft = 230.0;
+  constexpr double kRight = 850.0;
+  const platform::Rect r = card->WorldRect();
+  double shift = 0.0;
+  if (r.x < kLeft) shift = kLeft - r.x;
+  if (r.x + r.width + shift > kRight) shift = kRight - (r.x + r.width);
+  if (shift != 0.0) {
+    const platform::Vec2 at = card->anchoredPosition();
+    card->SetAnchoredPosition({at.x + shift, at.y});
+  }
+}
+
 void ItemDecoController::OnHide() {
   if (isFirstUnlock) return;
   DecoController* view = decoController();
   IRoomShell* shell = view ? view->shell() : nullptr;
   if (goPanelUnlock && goPanelUnlock->activeSelf()) {
+    // Closing: a second close (a touch while it leaves) does nothing more.
+    if (idcState == ItemDecoControllerState::unlockPanel) idcState = stateBeforeCard_;
     PlayState(aniPanelUnlock, "PanelUnlockOff");
     After(kUnlockPanelClose, [this] { Show(goPanelUnlock, false); });
     if (shell) shell->HidePanel(*this);

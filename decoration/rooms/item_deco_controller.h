@@ -102,7 +102,14 @@ class ItemDecoController final : public platform::Component {
   // Is the style picker pulse running.
   bool pulsing() const { return pulsing_; }
 
+ protected:
+  // An open name card closes when the player touches anything but its slot or the card.
+  void Update() override;
+
  private:
+  // Moves the open name card sideways out of the display's side menus.
+  void KeepCardClearOfTheMenus();
+  ItemDecoControllerState stateBeforeCard_ = ItemDecoControllerState::llock;
   void ShowPanelSelectItem();
   void DoChangeStyle();
   void ReturnStep();

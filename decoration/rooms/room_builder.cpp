@@ -402,7 +402,8 @@ DecoController& BuildRoomView(platform::Scene& scene, DecoControllerServices ser
   view.FlyerLayer = flyers;
 
   platform::WeakRef<DecoController> self(view);
-  auto& enter = PillButton(canvas, "ChangeFuniture", {-420.0, -820.0}, {132.0, 132.0}, colors::kSecondary,
+  // Above the display's Tasks button in the bottom-left corner, where a tap reaches it.
+  auto& enter = PillButton(canvas, "ChangeFuniture", {-420.0, -610.0}, {132.0, 132.0}, colors::kSecondary,
                            colors::kSecondaryEdge);
   Emoji(Place(enter.gameObject(), "Icon", {0.0, 4.0}, {76.0, 76.0}), kEmojiChange);
   enter.onClick.Add([self] {

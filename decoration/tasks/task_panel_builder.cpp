@@ -44,14 +44,14 @@ TemplateRef TaskRowTemplate() {
     roomPicture.SetRaycastTarget(false);
     item.RoomIcon = roomPicture;
 
-    GameObject& name = theme::Place(type1, "txtTaskName", {-90.0, 92.0}, {300.0, 44.0});
+    GameObject& name = theme::Place(type1, "txtTaskName", {-105.0, 92.0}, {270.0, 44.0});
     item.txtTaskName = theme::AddText(name, "Bring these", theme::TextStyle::Caption, platform::TextAnchor::MiddleLeft);
-    GameObject& conditions = theme::Place(type1, "Content", {-90.0, -5.0}, {300.0, 130.0});
+    GameObject& conditions = theme::Place(type1, "Content", {-105.0, -5.0}, {270.0, 130.0});
     item.Content = conditions;
     item.pfItem = condition;
-    GameObject& rewardsLabel = theme::Place(type1, "txtRewards", {150.0, 92.0}, {200.0, 44.0});
+    GameObject& rewardsLabel = theme::Place(type1, "txtRewards", {145.0, 92.0}, {210.0, 44.0});
     theme::AddText(rewardsLabel, "Reward", theme::TextStyle::Caption);
-    GameObject& rewards = theme::Place(type1, "RewardContent", {150.0, 0.0}, {200.0, 100.0});
+    GameObject& rewards = theme::Place(type1, "RewardContent", {145.0, 0.0}, {210.0, 100.0});
     item.RewardContent = rewards;
     item.pfItemReward = reward;
 
@@ -62,10 +62,14 @@ TemplateRef TaskRowTemplate() {
     desText.SetFontSize(36.0);
     item.txtTaskDes = desText;
 
-    platform::Button& finish = deco_panels::HideableButton(row, "BtnFinish", {335.0, -10.0}, {150.0, 84.0}, "Finish");
+    platform::Button& finish = deco_panels::HideableButton(row, "BtnFinish", {340.0, -10.0}, {160.0, 84.0}, "Finish");
+    // The label keeps a margin inside its button.
+    for (platform::Button* button : {&finish}) {
+      if (auto* label = button->gameObject().GetComponentInChildren<platform::Text>(true)) label->SetFontSize(32.0);
+    }
     finish.onClick.Add(item, [&item] { item.OnBtnFinishClick(); });
     item.BtnFinish = finish.gameObject().parent();
-    platform::Button& go = deco_panels::HideableButton(row, "BtnGo", {335.0, -10.0}, {150.0, 84.0}, "Go",
+    platform::Button& go = deco_panels::HideableButton(row, "BtnGo", {340.0, -10.0}, {160.0, 84.0}, "Go",
                                                        static_cast<int>(theme::ButtonStyle::Secondary));
     go.onClick.Add(item, [&item] { item.OnBtnGoClick(); });
     item.BtnGo = go.gameObject().parent();

@@ -99,24 +99,36 @@ class SdlRenderer final : public IRenderer {
   CanvasViewport viewport() const override { return viewport_; }
   const IFontMetrics& fonts() const override { return *fonts_; }
 
+  // The bars beside a canvas narrower or shorter than the window take the background colour,
+  // and everything is clipped to the canvas, but a fill of the whole canvas (a scene's
+  // background, a panel's shade) covers the whole window.
   void BeginFrame(Color background) override {
     RefreshViewport();
     clips_.clear();
     clipEmpty_ = false;
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
     SDL_Color c = ToSdl(background, false);
     c.a = 255;
-    const SDL_FRect canvas =
-        ToFRect(viewport_.CanvasRectToScreen({0.0, 0.0, viewport_.referenceSize().x, viewport_.referenceSize().y}));
-    FillScreenRect(canvas, c);
+    SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_.get());
+    const Rect canvas = viewport_.CanvasRectToScreen(CanvasRect());
+    clips_.push_back(SDL_Rect{static_cast<int>(std::floor(canvas.x)), static_cast<int>(std::floor(canvas.y)),
+                              static_cast<int>(std::ceil(canvas.xMax()) - std::floor(canvas.x)),
+                              static_cast<int>(std::ceil(canvas.yMax()) - std::floor(canvas.y))});
+    ApplyClip();
   }
 
   void FillRect(const Rect& rect, Color color, double cornerRadius, const DrawStyle& style) override {
     if (clipEmpty_ || rect.width <= 0.0 || rect.height <= 0.0) return;
-    const SDL_FRect screen = ToFRect(viewport_.CanvasRectToScreen(rect));
     const SDL_Color c = ToSdl(color, style.grey);
+    if (clips_.size() == 1 && Covers(rect, CanvasRect())) {
+      SDL_RenderSetClipRect(renderer_.get(), nullptr);
+      const Vec2 size = viewport_.screenSize();
+      FillScreenRect(SDL_FRect{0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y)}, c);
+      ApplyClip();
+      return;
+    }
+    const SDL_FRect screen = ToFRect(viewport_.CanvasRectToScreen(rect));
     const double radius = std::min(
         {cornerRadius * viewport_.scale(), static_cast<double>(screen.w) / 2.0, static_cast<double>(screen.h) / 2.0});
     if (radius < 0.5) {
@@ -210,7 +222,8 @@ class SdlRenderer final : public IRenderer {
   }
 
   void PopClip() override {
-    if (clips_.empty()) {
+    // The canvas's own clip stays to the end of the frame.
+    if (clips_.size() <= 1) {
       Log::Warning("PopClip without a clip pushed");
       return;
     }
@@ -278,6 +291,11 @@ class SdlRenderer final : public IRenderer {
   }
 
  private:
+  Rect CanvasRect() const { return {0.0, 0.0, viewport_.referenceSize().x, viewport_.referenceSize().y}; }
+  static bool Covers(const Rect& outer, const Rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.xMax() >= inner.xMax() && outer.yMax() >= inner.yMax();
+  }
+
   void RefreshViewport() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) == 0) viewport_ = CanvasViewport({double(w), double(h)});

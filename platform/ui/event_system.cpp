@@ -48,8 +48,11 @@ EventSystem::~EventSystem() {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) const {
   const Vec2 point = input_.ScreenToCanvas(screen);
-  const std::vector<UiElement> elements = CollectUiElements(world_);
   std::vector<RaycastResult> hits;
+  // The bars beside the canvas show nothing of it, so nothing there takes a pointer.
+  const Vec2 canvas = input_.viewport().referenceSize();
+  if (point.x < 0.0 || point.y < 0.0 || point.x > canvas.x || point.y > canvas.y) return hits;
+  const std::vector<UiElement> elements = CollectUiElements(world_);
   for (int i = static_cast<int>(elements.size()) - 1; i >= 0; --i) {
     const UiElement& e = elements[static_cast<std::size_t>(i)];
     if (!e.blocksRaycasts || !e.graphic->raycastTarget()) continue;

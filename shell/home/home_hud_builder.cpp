@@ -14,6 +14,9 @@
 #include "platform/ui/text.h"
 #include "shell/home/ui_controller.h"
 #include "shell/hud/main_hud_builder.h"
+#include "shell/panels/in_game_notification.h"
+#include "shell/panels/notice_builders.h"
+#include "shell/panels/panel_infomation_controller.h"
 #include "shell/uikit/theme.h"
 
 namespace lumidell::shell {
@@ -135,6 +138,7 @@ UIController& BuildHomeHud(GameObject& canvas, HudServices services) {
       RoundButton(left, "goBtnEventDisable", {0.0, 0.0}, IconSprite{"locked", std::nullopt, "\xF0\x9F\x94\x92"},
                   "Event", theme::colors::kPaperDeep);
   display.goBtnEventDisable = eventLocked.gameObject();
+  eventLocked.onClick.Add(display, [&display] { display.OnBtnEventDisableClick(); });
 
   // Right: the season event, its locked twin and its sale, with the season's remaining time.
   GameObject& right = Group(root, "Right", {440.0, 420.0}, {200.0, 420.0});
@@ -150,6 +154,7 @@ UIController& BuildHomeHud(GameObject& canvas, HudServices services) {
       RoundButton(right, "goBtnEventSSDisable", {0.0, 100.0}, IconSprite{"locked", std::nullopt, "\xF0\x9F\x94\x92"},
                   "Season", theme::colors::kPaperDeep);
   display.goBtnEventSSDisable = seasonLocked.gameObject();
+  seasonLocked.onClick.Add(display, [&display] { display.OnBtnPlayHalloweenDisable(); });
   platform::Button& sale = RoundButton(right, "goSSESaleBtn", {0.0, -110.0},
                                        IconSprite{"sale", std::nullopt, "\xF0\x9F\x8F\xB7"}, "", theme::colors::kSecondary,
                                        &saleTime);
@@ -174,6 +179,10 @@ UIController& BuildHomeHud(GameObject& canvas, HudServices services) {
   }
   GameObject& topRight = Group(root, "TopRight", {400.0, 700.0}, {200.0, 120.0});
   display.AniTopRight = AddMenu(topRight, "TopLeftOn", "TopLeftOff", {300.0, 0.0});
+
+  // The toast and the information pop-up, over the room and the board alike.
+  display.inGameNotification = BuildInGameNotification(root);
+  display.panelInformation = BuildPanelInformation(root);
 
   // The curtain: it hides, it does not take taps (the input blocker does that).
   GameObject& curtain = theme::Stretch(root, "sgRideau");

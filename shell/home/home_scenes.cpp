@@ -39,6 +39,7 @@
 #include "shell/home/home_hud_builder.h"
 #include "shell/home/home_panels.h"
 #include "shell/home/ui_controller.h"
+#include "shell/panels/back_key.h"
 #include "shell/uikit/theme.h"
 
 namespace lumidell::shell {
@@ -101,6 +102,7 @@ void BuildLoginScene(platform::Scene& scene) {
   theme::AddText(subtitle, "Merge, make and furnish your home", theme::TextStyle::Body)
       .SetColor(theme::colors::kInkSoft);
 
+  canvas.AddComponent<BackKey>();
   auto& controller = canvas.AddComponent<LoginController>();
   platform::Button& play =
       theme::MakeButton(canvas, "btnTitlePlay", {0.0, -460.0}, {520.0, 150.0}, "Play", theme::ButtonStyle::Primary);
@@ -200,7 +202,9 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
     panels.taskPanel = taskPanel;
     panels.levelPanel = BuildLevelPanel(canvas);
     panels.rewardPanel = BuildRewardPanel(canvas);
-    panels.selectHouse = BuildSelectHouse(canvas);
+    SelectHouseController& selection = BuildSelectHouse(canvas);
+    selection.fileStorage = services.fileStorage;
+    panels.selectHouse = selection;
     for (platform::Button* button : {hud.goBtnTask ? hud.goBtnTask->GetComponent<platform::Button>() : nullptr, &taskButton}) {
       if (!button) continue;
       button->onClick.Add(panels, [&panels] { panels.OnBtnTaskClick(); });
@@ -217,6 +221,10 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
     taskButton.gameObject().SetActive(false);
   }
   view.SetActive(false);
+  // Escape: the panel on top closes, the board goes back to the rooms, the home screen asks
+  // before quitting.
+  auto& backKey = canvas.AddComponent<BackKey>();
+  backKey.quitQuestion = BuildQuitQuestion(canvas);
 }
 
 }  // namespace lumidell::shell

@@ -17,6 +17,7 @@ class Scene;
 
 class IBoardTutorial;
 class IRewardedAds;
+class IFileStorage;
 
 namespace shell {
 
@@ -32,6 +33,8 @@ struct HomeSceneServices {
   platform::IGuidSource& guids;
   IBoardTutorial& tutorial;
   IRewardedAds& ads;
+  // Where the house selection asks for a room's download address first; none: the fixed folder.
+  IFileStorage* fileStorage = nullptr;
 };
 
 void BuildLoginScene(platform::Scene& scene);

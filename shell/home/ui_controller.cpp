@@ -6,6 +6,9 @@
 #include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
 #include "core/data/deco_ids.h"
+#include "core/data/ingame_item_data.h"
+#include "core/data/item_id.h"
+#include "core/ports/translations.h"
 #include "core/services/database_controller.h"
 #include "core/tools/smart_pool.h"
 #include "decoration/item_done_task_controller.h"
@@ -21,8 +24,13 @@
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "decoration/levels/level_panel.h"
+#include "platform/base/guid.h"
+#include "shell/home/home_panels.h"
 #include "shell/panels/account_panels.h"
 #include "shell/panels/base_panel.h"
+#include "shell/panels/in_game_notification.h"
+#include "shell/panels/panel_infomation_controller.h"
 
 namespace lumidell::shell {
 
@@ -66,6 +74,8 @@ void UIController::Start() {
   UIMainController::Start();
   boardPlug_ = world().parts().Plug<IBoardDisplay>(*this);
   shellPlug_ = world().parts().Plug<IRoomShell>(*this);
+  screenPlug_ = world().parts().Plug<IBoardScreen>(*this);
+  noticePlug_ = world().parts().Plug<IGameNotice>(*this);
   const ResourceHelper& catalogue = services().resources;
   ShowCatalogueIcon(goCoin, catalogue.IconCoin);
   ShowCatalogueIcon(goGem, catalogue.IconGem);
@@ -503,6 +513,48 @@ void UIController::ShowPanel(platform::Component& panel, int kind) {
 
 void UIController::HidePanel(platform::Component& panel) { BasePanel::EntryOf(panel.gameObject()).OnHide(); }
 
-void UIController::ShowInGameNotification(const std::string& text) { Log::Info("UIController: " + text); }
+void UIController::ShowInGameNotification(const std::string& text) {
+  if (InGameNotification* toast = inGameNotification.get()) {
+    toast->OnShow(text);
+  } else {
+    Log::Info("UIController: " + text);
+  }
+}
+
+void UIController::ShowReward(std::vector<KeyValue> rewards, bool immediatelyClaimed) {
+  const HomePanels* home = gameObject().GetComponent<HomePanels>();
+  RewardPanelController* panel = home ? home->rewardPanel.get() : nullptr;
+  if (!panel) {
+    Log::Warning("ShowReward: this scene has no reward panel; nothing is shown or granted");
+    return;
+  }
+  panel->OnShow(std::move(rewards), immediatelyClaimed);
+}
+
+platform::Status UIController::SpawnItemReward(const std::string& rewardID, const GameObject& spawnPosition,
+                                               bool ajustSpawnPos) {
+  DataController& data = services().data;
+  auto* guids = world().services().Get<platform::IGuidSource>();
+  if (!ParseItemId(rewardID) || !data.GetItemDataBase(rewardID) || !guids) {
+    Log::Error("SpawnItemReward: refused the item \"" + rewardID + "\"");
+    return platform::Error{"SpawnItemReward: refused the item " + rewardID};
+  }
+  auto record = std::make_shared<IngameItemData>(rewardID, std::make_shared<Point>(0, 0), *guids);
+  record->ITEM_STATUS = ITEM_STATUS::NONE;
+  data.AddItemInQueue(record, false);
+  return FlyGrantedReward(rewardID, spawnPosition, ajustSpawnPos);
+}
+
+void UIController::ShowShop(int PanelIndex) {
+  Log::Info("UIController: the shop page " + std::to_string(PanelIndex) + " was asked for; there is no shop yet");
+}
+
+void UIController::OnBtnEventDisableClick() {
+  if (PanelInfomationController* information = panelInformation.get()) {
+    information->OnShow(GameText(world(), "txt_unlock_event2"));
+  }
+}
+
+void UIController::OnBtnPlayHalloweenDisable() { OnBtnEventDisableClick(); }
 
 }  // namespace lumidell::shell

@@ -17,9 +17,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/ports/board_display.h"
+#include "board/ports/board_screen.h"
+#include "core/ports/account_screens.h"
 #include "core/data/game_task.h"
+#include "core/data/key_value.h"
 #include "decoration/ports/room_shell.h"
 #include "platform/engine/routine.h"
 #include "shell/hud/ui_main_controller.h"
@@ -39,6 +43,9 @@ class ItemDecoController;
 
 namespace shell {
 
+class InGameNotification;
+class PanelInfomationController;
+
 // What the finish chain asks of the task panel and the room pop-ups, which come with the task
 // panel. Without one plugged, nothing is refreshed or shown.
 class ITaskFinishPanels {
@@ -50,7 +57,11 @@ class ITaskFinishPanels {
   virtual void ShowNewApartment(int house) = 0;
 };
 
-class UIController final : public UIMainController, public IBoardDisplay, public IRoomShell {
+class UIController final : public UIMainController,
+                           public IBoardDisplay,
+                           public IRoomShell,
+                           public IBoardScreen,
+                           public IGameNotice {
  public:
   static constexpr double kCurtainTextDelay = 0.65;  // real time
   static constexpr double kCurtainOpenWait = 0.65;   // scaled time
@@ -82,6 +93,9 @@ class UIController final : public UIMainController, public IBoardDisplay, public
   // The level counter as a whole opens the level panel; the house button the house selection.
   platform::WeakRef<platform::Button> btnLevel;
   platform::WeakRef<platform::Button> btnHouse;
+  // The toast and the information pop-up of the scene.
+  platform::WeakRef<InGameNotification> inGameNotification;
+  platform::WeakRef<PanelInfomationController> panelInformation;
 
   // The task whose finish chain runs; none outside a chain.
   std::optional<GameTask> DoneTask;
@@ -92,6 +106,9 @@ class UIController final : public UIMainController, public IBoardDisplay, public
   void SetUpUI();
   void SetUpBtnEvent();
   void UpdateEventTextTime(const std::string& text);
+  // The locked event and season buttons explain what unlocks them.
+  void OnBtnEventDisableClick();
+  void OnBtnPlayHalloweenDisable();
 
   // --- menus -----------------------------------------------------------------------------------
   void ShowTopMenu();
@@ -108,6 +125,16 @@ class UIController final : public UIMainController, public IBoardDisplay, public
   void HideBottomLeft();
   void HideBottomRight();
   void HideTopRight();
+
+  // --- rewards of the rooms and the shop ----------------------------------------------------------
+  // The reward panel with the list, paid at once when `immediatelyClaimed`, else when claimed.
+  // Nothing when the scene has no reward panel.
+  void ShowReward(std::vector<KeyValue> rewards, bool immediatelyClaimed);
+  // One board item into the reward queue (its button is refreshed when the icon lands), flown
+  // from `spawnPosition` to the queue on the board or to the play button over the rooms. An id
+  // that is not a known item is refused with a log line.
+  platform::Status SpawnItemReward(const std::string& rewardID, const platform::GameObject& spawnPosition,
+                                   bool ajustSpawnPos);
 
   // --- room and board --------------------------------------------------------------------------
   void OnBtnPlayClick();
@@ -146,9 +173,15 @@ class UIController final : public UIMainController, public IBoardDisplay, public
   void HideRideau() override;
   void HideAllMainMenuUI(bool ignoreTopMenu) override;
   void ShowAllMainMenuUI(bool ignoreTopMenu) override;
+  // The toast, for the room, the board's panels and the accounts alike.
   void ShowInGameNotification(const std::string& text) override;
   void ReleaseInputBlocker() override;
   void ShowInterstitial(int) override {}
+
+  // --- IBoardScreen, IGameNotice -------------------------------------------------------------------
+  // The shop comes with its own panels; until then a page asked for is only logged.
+  void ShowShop(int PanelIndex) override;
+  void ShowNotification(const std::string& text) override { ShowInGameNotification(text); }
 
  protected:
   void Start() override;
@@ -175,6 +208,8 @@ class UIController final : public UIMainController, public IBoardDisplay, public
   // over once the home scene's panels come.
   platform::PartPlug boardPlug_;
   platform::PartPlug shellPlug_;
+  platform::PartPlug screenPlug_;
+  platform::PartPlug noticePlug_;
 };
 
 }  // namespace shell

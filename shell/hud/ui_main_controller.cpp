@@ -316,6 +316,11 @@ platform::Status UIMainController::FlyGrantedReward(const std::string& rewardID,
 // --- currency bursts --------------------------------------------------------------------------
 
 void UIMainController::FlyBurst(const Burst& burst, int value, const GameObject& spawnPosition, bool ajustSpawnPos) {
+  // A burst pays; it never takes.
+  if (value < 0) {
+    platform::Log::Error("UIMainController: refused a burst of " + std::to_string(value) + " " + burst.iconID);
+    return;
+  }
   (services_.data.*burst.grant)(value, false);
   const int drawn = services_.random.Range(5, kMaxBurstIcons + 1);
   const int icons = value < kMaxBurstIcons ? value : drawn;

@@ -10,6 +10,8 @@
 #include "core/data/item_id.h"
 #include "core/services/api_controller.h"
 #include "core/services/database_controller.h"
+#include "decoration/rewards/reward_grant.h"
+#include "board/ports/board_display.h"
 #include "platform/anim/animator.h"
 #include "platform/base/file_io.h"
 #include "platform/base/guid.h"
@@ -21,6 +23,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/input.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
@@ -119,6 +123,24 @@ void LoginDialog::AskCredentials(std::function<void(std::optional<LoginCredentia
   PlayAppear(gameObject());
 }
 
+void LoginDialog::Update() {
+  if (!done_) return;
+  const platform::Input* input = world().services().Get<platform::Input>();
+  platform::EventSystem* events = world().services().Get<platform::EventSystem>();
+  if (!input) return;
+  if (input->GetKeyDown(platform::Key::Tab) && events && loginNameInput && loginPasswordInput) {
+    const bool onName = loginNameInput->isFocused();
+    platform::InputField& next = onName ? *loginPasswordInput : *loginNameInput;
+    events->SetSelectedGameObject(&next.gameObject());
+  } else if (input->GetKeyDown(platform::Key::Return)) {
+    OnClickConfirm();
+  }
+}
+
+void LoginDialog::ShowReason(const std::string& reason) {
+  if (hint) hint->SetText(reason);
+}
+
 void LoginDialog::OnClickConfirm() {
   if (!done_) return;
   const std::string name = loginNameInput ? loginNameInput->text() : "";
@@ -192,8 +214,14 @@ void LoginPanelController::OnClickClaim() {
   DataController* data = DataController::Instance(world());
   if (data && data->HasLoadedData() && data->GetGameData().hasClaimLoginReward == 0) {
     data->GetGameData().hasClaimLoginReward = 1;
-    data->AddEnergy(100, true);
-    data->AddGem(50, true);
+    // Paid at once; the display flies it from the claim button to its counters.
+    if (IBoardDisplay* display = world().parts().Get<IBoardDisplay>(); display && claimButton) {
+      display->SpawnRewardEnergy(kLoginRewardEnergy, *claimButton, true);
+      display->SpawnRewardGem(kLoginRewardGems, *claimButton, true);
+    } else {
+      data->AddEnergy(kLoginRewardEnergy, true);
+      data->AddGem(kLoginRewardGems, true);
+    }
     if (auto saved = data->SaveData(false); !saved) platform::Log::Error("The login reward was not saved");
   }
   Close(*this, panel_close::kLogin);
@@ -212,6 +240,7 @@ LoginPanelController& BuildLoginCard(GameObject& canvas, const char* name, const
   platform::Button& button =
       theme::MakeButton(*frame.content, buttonName, {0.0, -150.0}, {520.0, theme::metrics::kButtonHeight}, label);
   if (claim) {
+    panel.claimButton = &button.gameObject();
     button.onClick.Add(panel, [&panel] { panel.OnClickClaim(); });
   } else {
     button.onClick.Add(panel, [&panel] { panel.OnClickLogIn(); });
@@ -305,56 +334,13 @@ ProfilePicController& BuildProfilePicture(GameObject& parent, Vec2 offset, doubl
 // --- gift codes -------------------------------------------------------------------------------
 
 std::vector<KeyValue> GrantGiftList(DataController& data, const std::vector<KeyValue>& gifts) {
-  std::vector<KeyValue> granted;
   auto* guids = data.world().services().Get<platform::IGuidSource>();
   const ResourceHelper* catalogue = ResourceHelper::Instance(data.world());
-  auto tableAmount = [&](int chain, int level) -> std::optional<int> {
-    std::vector<int> table;
-    if (chain == 20) table = catalogue ? catalogue->GoldItem : std::vector<int>(rules::kGoldItem.begin(), rules::kGoldItem.end());
-    if (chain == 22) table = catalogue ? catalogue->EnergyItem : std::vector<int>(rules::kEnergyItem.begin(), rules::kEnergyItem.end());
-    if (chain == 36) table = catalogue ? catalogue->ExpItem : std::vector<int>(rules::kExpItem.begin(), rules::kExpItem.end());
-    if (level < 1 || static_cast<std::size_t>(level) > table.size()) return std::nullopt;
-    return table[static_cast<std::size_t>(level - 1)];
-  };
-  for (const KeyValue& gift : gifts) {
-    if (granted.size() >= kMaxGiftEntries) {
-      platform::Log::Warning("Gift code: more gifts than one code may grant; the rest is dropped");
-      break;
-    }
-    const std::string key = gift.Key.value_or("");
-    const auto id = ParseItemId(key);
-    if (!id) {
-      platform::Log::Warning("Gift code: not a reward id, skipped");
-      continue;
-    }
-    if (id->chain == 20 || id->chain == 22 || id->chain == 36) {
-      const auto amount = tableAmount(id->chain, id->level);
-      if (!amount) {
-        platform::Log::Warning("Gift code: no such reward level, skipped: " + key);
-        continue;
-      }
-      if (id->chain == 20) data.AddGold(*amount, true);
-      if (id->chain == 22) data.AddEnergy(*amount, true);
-      if (id->chain == 36) data.AddEXP(*amount, true);
-    } else if (id->chain == 35) {
-      const std::string value = gift.Value.value_or("");
-      int gems = 0;
-      auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), gems);
-      if (error != std::errc() || end != value.data() + value.size() || gems < 1 || gems > kMaxGiftGems) {
-        platform::Log::Warning("Gift code: a gem amount out of bounds, skipped");
-        continue;
-      }
-      data.AddGem(gems, true);
-    } else {
-      if (!data.GetItemDataBase(key) || !guids) {
-        platform::Log::Warning("Gift code: an item the game does not know, skipped: " + key);
-        continue;
-      }
-      data.AddItemInQueue(std::make_shared<IngameItemData>(key, nullptr, *guids), true);
-    }
-    granted.push_back(gift);
+  if (!guids || !catalogue) {
+    platform::Log::Error("Gift code: no catalogue to pay the gifts with; nothing is granted");
+    return {};
   }
-  return granted;
+  return rewards::GrantRewardList(rewards::RewardServices{data, *catalogue, *guids}, gifts);
 }
 
 void GiftCodePanelController::OnClickRewardBtn() {

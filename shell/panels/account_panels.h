@@ -57,6 +57,7 @@ class LoginDialog final : public platform::Component, public ILoginPrompt {
   platform::Text* hint = nullptr;
 
   void AskCredentials(std::function<void(std::optional<LoginCredentials>)> done) override;
+  void ShowReason(const std::string& reason) override;
   void OnClickConfirm();
   void OnClickClose();
   bool IsAsking() const { return static_cast<bool>(done_); }
@@ -66,6 +67,8 @@ class LoginDialog final : public platform::Component, public ILoginPrompt {
 
  protected:
   void OnDestroy() override;
+  // Tab moves between the name and the password, Return confirms.
+  void Update() override;
 
  private:
   void Answer(std::optional<LoginCredentials> credentials);
@@ -75,8 +78,13 @@ class LoginDialog final : public platform::Component, public ILoginPrompt {
 LoginDialog& BuildLoginDialog(platform::GameObject& canvas);
 
 // The log-in prompt and the login reward, one panel each (made on demand).
+inline constexpr int kLoginRewardEnergy = 100;
+inline constexpr int kLoginRewardGems = 50;
+
 class LoginPanelController final : public platform::Component {
  public:
+  // The login reward's button, where its flight starts; null on the prompt.
+  platform::GameObject* claimButton = nullptr;
   void OnClickLogIn();
   void OnClickClaim();
   void OnClickClose();
@@ -105,13 +113,9 @@ class ProfilePicController final : public platform::Component, public IProfilePi
 };
 ProfilePicController& BuildProfilePicture(platform::GameObject& parent, platform::Vec2 offset, double size);
 
-// Caps on what one gift-code answer may grant.
-inline constexpr std::size_t kMaxGiftEntries = 10;
-inline constexpr int kMaxGiftGems = 10000;
-
-// Grants the entries the catalogue knows (coins, energy and EXP by their reward level's table
-// amount, gems by the entry's value, other items one each into the reward queue) and skips the
-// rest with a log line. Answers the entries granted.
+// Grants a gift code's list the way every reward list is paid (rewards::GrantRewardList: coins,
+// energy and EXP by their level's table, gems by the entry's value, known items one each into
+// the reward queue, the rest refused with a log line). Answers the entries granted.
 std::vector<KeyValue> GrantGiftList(DataController& data, const std::vector<KeyValue>& gifts);
 
 class GiftCodePanelController final : public platform::Component {

@@ -13,7 +13,10 @@
 #include "platform/engine/world.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "shell/uikit/theme.h"
 
 namespace lumidell::shell {
 namespace {
@@ -148,6 +151,73 @@ void CaptureScreenShot::RemoveOldScreenshots() const {
   for (std::size_t i = kKeptScreenshots; i < shots.size(); ++i) {
     if (!std::filesystem::remove(shots[i].second, ec)) Log::Warning("CaptureScreenShot: could not remove " + shots[i].second.string());
   }
+}
+
+namespace {
+
+// The capture's flash: bright when it shows, gone before the picture is taken.
+class FlashFade final : public platform::Component {
+ public:
+  static constexpr double kSeconds = 0.3;
+
+ protected:
+  void OnEnable() override { shownAt_ = world().time().time(); }
+  void Update() override {
+    auto* image = gameObject().GetComponent<platform::Image>();
+    if (!image) return;
+    const double t = std::clamp((world().time().time() - shownAt_) / kSeconds, 0.0, 1.0);
+    image->SetColor(platform::Color::White().WithAlpha(static_cast<float>(0.7 * (1.0 - t))));
+  }
+
+ private:
+  double shownAt_ = 0.0;
+};
+
+}  // namespace
+
+CaptureScreenShot& BuildCaptureScreenShot(GameObject& canvas, GameObject& roomCanvas,
+                                          CaptureScreenShotServices services) {
+  GameObject& root = theme::Stretch(canvas, "CaptureScreenShot");
+  auto& layer = root.AddComponent<platform::Canvas>();
+  layer.SetOverrideSorting(true);
+  layer.SetSortingOrder(kSharingSortingOrder);
+  auto& panel = root.AddComponent<CaptureScreenShot>(std::move(services));
+
+  GameObject& flash = theme::Stretch(root, "CaptureEffect");
+  theme::Fill(flash, platform::Color::White().WithAlpha(0.7f)).SetRaycastTarget(false);
+  flash.AddComponent<FlashFade>();
+  flash.SetActive(false);
+  panel.CaptureEffect = flash;
+
+  theme::PanelFrame frame = theme::BuildPanelFrame(root, "CanvasResult", {.title = "Your room", .cardSize = {900.0, 1380.0}});
+  GameObject& well = theme::Place(*frame.content, "Picture", {0.0, 90.0}, {640.0, 1000.0});
+  theme::Fill(well, theme::colors::kPaperDeep, theme::radii::kMedium).SetRaycastTarget(false);
+  auto& picture = theme::Stretch(well, "imgResult", 16.0).AddComponent<platform::Image>();
+  picture.SetPreserveAspect(true);
+  picture.SetRaycastTarget(false);
+  panel.imgResult = picture;
+  platform::Button& share = theme::MakeButton(*frame.content, "btnShare", {0.0, -520.0},
+                                              {420.0, theme::metrics::kButtonHeight}, "Share");
+  share.onClick.Add(panel, [&panel] { panel.OnBtnShareClick(); });
+  frame.close->onClick.Add(panel, [&panel] { panel.OnBtnCloseClick(); });
+  theme::AddPanelAnimator(*frame.root);
+  frame.root->SetActive(false);
+  panel.CanvasResult = *frame.root;
+
+  GameObject& taker = root.CreateChild("ScreenShotTaker");
+  panel.taker = taker.AddComponent<ScreenShotTaker>();
+  taker.SetActive(false);
+
+  panel.ChangeFuniture = roomCanvas.Find("ChangeFuniture");
+  platform::Button& camera =
+      theme::MakeButton(roomCanvas, "btnCaptureScreenShot", {-420.0, -450.0}, {132.0, 132.0}, "",
+                        theme::ButtonStyle::Secondary);
+  auto& icon = theme::Place(camera.gameObject(), "Icon", {0.0, 4.0}, {76.0, 76.0}).AddComponent<platform::Image>();
+  icon.SetEmoji("\xF0\x9F\x93\xB7");  // camera
+  icon.SetPreserveAspect(true);
+  icon.SetRaycastTarget(false);
+  camera.onClick.Add(panel, [&panel] { panel.OnCaptureScreenShot(); });
+  return panel;
 }
 
 void CaptureScreenShot::OnHide() {

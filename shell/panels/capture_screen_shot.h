@@ -49,6 +49,9 @@ struct CaptureScreenShotServices {
   std::function<platform::Result<std::string>(const platform::PixelImage&)> encodePng;
 };
 
+// Over the display and its panels, under the curtain.
+inline constexpr int kSharingSortingOrder = 60;
+
 class CaptureScreenShot final : public BasePanel {
  public:
   static constexpr const char* kFilePrefix = "Brasko-Screenshot";
@@ -79,5 +82,11 @@ class CaptureScreenShot final : public BasePanel {
   CaptureScreenShotServices services_;
   std::optional<platform::Signal<>::Id> listening_;
 };
+
+// The sharing panel of the room view on its own layer of `canvas`, with its camera button on
+// the room's canvas beside the change-furniture control (which it hides while it is up): the
+// flash, the result card with the picture, its close and share buttons, and the taker.
+CaptureScreenShot& BuildCaptureScreenShot(platform::GameObject& canvas, platform::GameObject& roomCanvas,
+                                          CaptureScreenShotServices services);
 
 }  // namespace lumidell::shell

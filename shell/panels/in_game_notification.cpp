@@ -1,6 +1,7 @@
 #include "shell/panels/in_game_notification.h"
 
 #include "platform/anim/animator.h"
+#include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/ui/text.h"
@@ -16,6 +17,7 @@ void InGameNotification::OnShow(const std::string& text) {
   isClosing = false;
   if (platform::Animator* animator = ani.get()) animator->Play(kOnState);
   if (platform::Text* label = txtNotification.get()) label->SetText(text);
+  platform::Log::Info("Notice: " + text);
   world().Invoke(*this, kShowSeconds, [this] { OnHide(); });
 }
 

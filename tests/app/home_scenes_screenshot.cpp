@@ -13,11 +13,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/bundle_setup.h"
 #include "app/game_start.h"
 #include "board/game_play_controller.h"
 #include "board/item_in_queue_controller.h"
+#include "core/app/resource_helper.h"
 #include "core/time/global_timer.h"
 #include "core/data/data_controller.h"
 #include "core/data/item_id.h"
@@ -39,6 +41,7 @@
 #include "platform/ui/text.h"
 #include "platform/base/random.h"
 #include "tests/testkit/fake_http_client.h"
+#include "tests/testkit/pictures.h"
 #include "tests/testkit/temp_dir.h"
 
 namespace lumidell {
@@ -129,6 +132,7 @@ class HomeScenesTest : public ::testing::Test {
   platform::PixelImage Shoot(const std::string& file) {
     platform::CanvasRenderer(world, *renderer).Render();
     auto shot = renderer->Capture();
+    EXPECT_EQ(testkit::MissingPictures(world), std::vector<std::string>{}) << "pictures that did not come";
     EXPECT_TRUE(shot.ok()) << shot.message();
     const char* keep = std::getenv("LUMIDELL_SHOT_DIR");
     const std::filesystem::path folder = keep && *keep ? std::filesystem::path(keep) : dir.path();
@@ -227,6 +231,28 @@ TEST_F(HomeScenesTest, ANewPlayerGoesFromTheTitleToTheBoardAndPlaysTheFirstMerge
   EXPECT_NE(Named("goBtnPlay"), nullptr);
 }
 
+// A player past the first tasks: the storage button and the selected item's sale show their
+// pictures (the screenshot's check finds any that did not come).
+TEST_F(HomeScenesTest, APlayerPastTheFirstTasksSeesTheStorageAndSalePictures) {
+  TapName("btnTitlePlay");
+  loop.RunFor(3.0);
+  ASSERT_EQ(ActiveScene(), "GamePlay");
+  DataController* data = DataController::Instance(world);
+  ResourceHelper* catalogue = ResourceHelper::Instance(world);
+  ASSERT_NE(catalogue, nullptr);
+  for (int task = 1; task <= 12; ++task) {
+    const std::string id = "0_1_" + std::to_string(task);
+    data->GetGameData().DoneTasks.push_back(id);
+    catalogue->SetDoneTaskFlag(id);
+  }
+  TapName("goBtnPlay");
+  loop.RunFor(1.5);
+  ASSERT_EQ(IdAt(3, 3), "3_1_1");
+  TapAt(Cell(3, 3));
+  ASSERT_NE(Named("BtnInventory"), nullptr);
+  ASSERT_TRUE(Named("BtnSell") || Named("BtnSell2")) << "the sale is offered";
+  Shoot("board_storage_and_sale.png");
+}
 
 // The first house's board with one item of every chain, a Parcel beside sealed cartons, a bubble
 // and a cobweb, drawn from the packed icon bundle: every chain reads apart from every other, and

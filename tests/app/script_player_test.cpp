@@ -77,10 +77,10 @@ class ScriptPlayerTest : public BoardRig {
   }
 
   // Plays `text` the way the app does, one step after each frame; the frames it took.
-  int Play(const std::string& text, IFrameCapture* capture = nullptr) {
+  int Play(const std::string& text, IFrameCapture* capture = nullptr, RealTimePace pace = {}) {
     auto script = ParsePlayScript(text);
     EXPECT_TRUE(script.ok()) << script.message();
-    player = std::make_unique<ScriptPlayer>(std::move(script.value()), world, input, source, capture);
+    player = std::make_unique<ScriptPlayer>(std::move(script.value()), world, input, source, capture, std::move(pace));
     int frames = 0;
     while (frames < 100000) {
       Frames();
@@ -164,6 +164,26 @@ TEST_F(ScriptPlayerTest, WaitgoneWaitsForTheObjectToLeaveOrFailsAtItsLimit) {
   EXPECT_EQ(player->exitCode(), ScriptPlayer::kRunFailed);
   EXPECT_EQ(player->failure(), "script line 2: 'goStays' is still there");
   EXPECT_NEAR(clock.Now() - start, 3.1, 0.1);
+}
+
+// While waitgone waits, the game's clock moves no faster than real time, so what answers in
+// real time (a server) sees the same game on a fast build as on a slow one; other waits do not
+// sleep.
+TEST_F(ScriptPlayerTest, WaitgoneKeepsTheGameClockToRealTime) {
+  Build({});
+  platform::ManualClock real;
+  double slept = 0.0;
+  RealTimePace pace{&real, [&](double seconds) {
+                      slept += seconds;
+                      real.Advance(seconds);
+                    }};
+  auto& overlay = canvas->CreateChild("goOverlay").AddComponent<LeavesAt>();
+  overlay.at = clock.Now() + 4.5;
+  const double start = clock.Now();
+  Play("wait 3\nwaitgone goOverlay 5\nwait 2\n", nullptr, std::move(pace));
+  EXPECT_EQ(player->exitCode(), 0) << player->failure();
+  EXPECT_NEAR(clock.Now() - start, 6.5, 0.1);
+  EXPECT_NEAR(slept, 1.5, 1.0 / 30.0) << "only the waitgone is held to real time";
 }
 
 TEST_F(ScriptPlayerTest, ACommandThatCannotActOrAValueThatDiffersFailsItsLine) {

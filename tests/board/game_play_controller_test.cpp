@@ -107,6 +107,28 @@ TEST_F(GamePlayControllerTest, EnergyComesBackOneUnitPerTwoMinutesUpToOneHundred
   EXPECT_EQ(Energy(), 95);
 }
 
+// The first opening shows the saved items where they rest, tappable in the same frame, and
+// asks the tutorial once for the whole board.
+TEST_F(GamePlayControllerTest, TheFirstOpeningPlacesTheSavedItemsAtOnce) {
+  for (const Placed& p : std::vector<Placed>{{"3_1_2", {0, 0}}, {"1_2_4", {3, 3}}, {"4_1_1", {6, 8}}}) {
+    OnBoard().push_back(Record(p));
+  }
+  const std::vector<ItemRef> records = OnBoard();
+  SyncDataClock();
+  const int checks = tutorial.chainListChecks;
+  board->InitGameBoard();
+  EXPECT_EQ(tutorial.chainListChecks, checks + 1) << "once, not once per item";
+  EXPECT_EQ(OnBoard(), records) << "the records stay as listed";
+  for (const Placed& p : std::vector<Placed>{{"3_1_2", {0, 0}}, {"1_2_4", {3, 3}}, {"4_1_1", {6, 8}}}) {
+    BaseItemController* item = Item(p.cell.X, p.cell.Y);
+    ASSERT_NE(item, nullptr) << p.id;
+    EXPECT_EQ(item->gameObject().localPosition(), (platform::Vec3{0.0, 0.0, 0.0})) << p.id << " rests in its slot";
+    EXPECT_TRUE(item->canTap) << p.id << " takes a tap at once";
+  }
+  Tap(0, 0);
+  EXPECT_EQ(board->CurrentSelectedItem.get(), ItemAt(0, 0));
+}
+
 TEST_F(GamePlayControllerTest, OpeningTheBoardAgainOnlyRefreshesIt) {
   Open({{"3_1_2", {0, 0}}, {"1_2_4", {3, 3}}});
   const std::vector<IItem*> first = board->LiveItems();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/image.h"
 #include "tests/board/panel_rig.h"
 
 namespace lumidell::boardtest {
@@ -334,6 +335,20 @@ TEST_F(InfoDetailTest, VideoSpeedUpMovesTheClockAndStartsTheSharedCooldown) {
   EXPECT_TRUE(bar->ButtonSpeedUpAds->interactable());
   EXPECT_EQ(TextOf(bar->txtSpeedUpAdsCooldown), "txt_Speed_Up");
   EXPECT_EQ(bar->gaiBtnSpeedUpAds->Status, ui::GrayAllImage::kNormal);
+
+  // A cooldown that ends while the bar shows an item without the video button: the button is
+  // not grey when it shows again.
+  data->GetGameData().AdsSpeedUpTimeStamp = Now();
+  bar->SetUpData(dropper);
+  ASSERT_EQ(bar->gaiBtnSpeedUpAds->Status, ui::GrayAllImage::kGrey);
+  bar->SetUpData(Loose("90_1_1"));
+  ASSERT_FALSE(bar->BtnSpeedUpAds->activeInHierarchy());
+  Tick(181);
+  bar->SetUpData(dropper);
+  ASSERT_TRUE(bar->BtnSpeedUpAds->activeInHierarchy());
+  for (const platform::Image* image : bar->BtnSpeedUpAds->GetComponentsInChildren<platform::Image>()) {
+    EXPECT_EQ(image->material(), platform::UiMaterial::Default) << image->gameObject().name();
+  }
 }
 
 TEST_F(InfoDetailTest, TheAutomaticDroppersPriceFollowsItsClock) {

@@ -132,6 +132,23 @@ TEST_F(InventoryTest, TakingOutMovesTheClocksOnByTheTimeStored) {
   ExpectBoardAndSaveAgree();
 }
 
+// With every slot bought there is no buy cell: the empty cell a take-out leaves comes last.
+TEST_F(InventoryTest, AtTheLastSlotATakeOutLeavesItsEmptyCellLast) {
+  Build({});
+  data->GetGameData().InventorySlot = InventoryPanelController::kMaxSlots;
+  const int slots = InventoryPanelController::kMaxSlots;
+  for (int i = 0; i < slots; ++i) data->GetGameData().IIDInInventory.push_back(Record({"3_1_1", {999, 999}}));
+  panel->OnShow();
+  Frames();
+  std::vector<std::string> cells = Cells();
+  ASSERT_EQ(cells, std::vector<std::string>(static_cast<std::size_t>(slots), "3_1_1")) << "full, and no buy cell";
+  panel->TaskContent->GetChild(0)->GetComponent<InventoryItemController>()->OnItemClick();
+  Frames(40);
+  std::vector<std::string> expected(static_cast<std::size_t>(slots - 1), "3_1_1");
+  expected.push_back("empty");
+  EXPECT_EQ(Cells(), expected);
+}
+
 TEST_F(InventoryTest, AFullBoardKeepsTheItemStored) {
   std::vector<Placed> all;
   for (int i = 0; i < rules::kBoardCells; ++i) all.push_back({"3_1_1", Point(i)});

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdlib>
 
 #include "core/app/table_translations.h"
@@ -10,6 +12,7 @@
 #include "platform/render/sdl_renderer.h"
 #include "platform/ui/canvas_renderer.h"
 #include "platform/ui/image.h"
+#include "tests/testkit/pictures.h"
 #include "tests/board/offscreen_board.h"
 #include "tests/board/panel_rig.h"
 
@@ -38,6 +41,9 @@ class PanelsScreenshotTest : public PanelRig {
   platform::PixelImage Shoot(const std::string& file) {
     Frames(30);
     const platform::PixelImage shot = offscreen.Draw();
+    // The chain list's levels not reached yet show the question mark on purpose.
+    EXPECT_EQ(testkit::MissingPictures(world, {"ListItemInfoPanelController"}), std::vector<std::string>{})
+        << "pictures that did not come";
     testkit::TempDir folder;
     EXPECT_TRUE(platform::SavePng(shot, folder / file).ok());
     if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR")) (void)platform::SavePng(shot, std::string(keep) + "/" + file);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <chrono>
 #include <nlohmann/json.hpp>
 
@@ -84,6 +86,42 @@ TEST(APIControllerTest, TaskTrackingBodyIsExact) {
             R"("deviceId":"0123456789abcdef0123456789abcdef","version":"0.1.0","os":"2","deviceName":"Test Box",)"
             R"("socialId":"null","cloudUserId":"null","iapType":3})");
   EXPECT_EQ(sent.headers, (std::vector<std::pair<std::string, std::string>>{{"Content-Type", "application/json"}}));
+}
+
+// The other tracking operations: each to its path, its own keys first, then the shared part, and
+// the tier where the record has one.
+TEST(APIControllerTest, EveryTrackingRecordGoesToItsPathInItsKeyOrder) {
+  const std::string common =
+      R"("appId":"6c756d6964656c6c67616d65","deviceId":"0123456789abcdef0123456789abcdef","version":"0.1.0",)"
+      R"("os":"2","deviceName":"Test Box","socialId":"null","cloudUserId":"null")";
+  struct Case {
+    const char* what;
+    std::function<void(APIController&)> send;
+    std::string url;
+    std::string body;
+  } cases[] = {
+      {"a finished room", [](APIController& a) { a.DecorTracking("CH0_ROOM0"); }, "/api/user/event",
+       R"({"value":"complete","name":"CH0_ROOM0",)" + common + R"(,"iapType":3})"},
+      {"a download", [](APIController& a) { a.DownloadAssetTracking("room_0_1", "start"); }, "/api/user/event",
+       R"({"value":"start","name":"room_0_1",)" + common + R"(,"iapType":3})"},
+      {"a log line", [](APIController& a) { a.LogEvent("load", "took \"long\""); }, "/api/user/log",
+       R"({"log":"took \"long\"","name":"load",)" + common + R"(,"iapType":3})"},
+      {"a screen", [](APIController& a) { a.ScreenTracking("GamePlay"); }, "/api/user/trackscreen",
+       R"({"screenName":"GamePlay",)" + common + "}"},
+      {"an advert", [](APIController& a) { a.AdsTracking(2, 1, "Ad_Energy"); }, "/api/user/trackads",
+       R"({"nw":2,"state":1,"name":"Ad_Energy",)" + common + "}"},
+  };
+  for (const Case& c : cases) {
+    testkit::FakeHttpClient http;
+    HttpLogServerLink link(http, kBase);
+    Client client(link);
+    c.send(*client.api);
+    client.Run(0.1);
+    ASSERT_EQ(http.sent.size(), 1u) << c.what;
+    EXPECT_EQ(http.sent[0].method, "POST") << c.what;
+    EXPECT_EQ(http.sent[0].url, std::string(kBase) + c.url) << c.what;
+    EXPECT_EQ(http.sent[0].body, c.body) << c.what;
+  }
 }
 
 // No back-end call is ever made here.

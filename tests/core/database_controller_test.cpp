@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -129,7 +132,8 @@ TEST(DatabaseClientTest, NodeTextIsTheRecordWrittenLikeTheSave) {
   EXPECT_EQ(withoutId.ClientID, "null");
 }
 
-// The name and password dialog: answers what the test typed, or stays open.
+// The name and password dialog: answers what the test typed, once, as a player who types it
+// once and closes the dialog when asked again; or stays open.
 class ScriptedPrompt final : public ILoginPrompt {
  public:
   void AskCredentials(std::function<void(std::optional<LoginCredentials>)> done) override {
@@ -138,9 +142,11 @@ class ScriptedPrompt final : public ILoginPrompt {
       pending = std::move(done);
       return;
     }
-    done(answer);
+    done(std::exchange(answer, std::nullopt));
   }
+  void ShowReason(const std::string& reason) override { reasons.push_back(reason); }
   std::optional<LoginCredentials> answer;
+  std::vector<std::string> reasons;
   bool hold = false;
   std::function<void(std::optional<LoginCredentials>)> pending;
   int asked = 0;
@@ -447,7 +453,12 @@ TEST_F(EmbeddedStoreTest, WrongPasswordOrClosedDialogIsNotSignedIn) {
   }
   Device d(*backend, dir / "D");
   d.rig.preferences.SetInt("LOGIN_TYPE", 1);
+  // Play since the last save is still there after the failed log-in: nothing is read again.
+  d.data->SetGold(4321);
   d.LogIn("ana", "wrong");
+  EXPECT_EQ(d.prompt.asked, 2) << "the dialog asks again";
+  EXPECT_EQ(d.prompt.reasons, std::vector<std::string>{DatabaseController::kWrongNameOrPassword});
+  EXPECT_EQ(d.data->Gold(), 4321);
   EXPECT_FALSE(d.rig.preferences.HasKey("LOGIN_TYPE"));
   EXPECT_TRUE(d.cloud->SignedInUserId().empty());
   EXPECT_FALSE(d.cloud->UploadsAllowed());
@@ -562,6 +573,7 @@ TEST(DatabaseControllerTest, CallsThatNeverEndCloseTheOverlayAndResumeSaving) {
   d.Run(DatabaseController::kCallSeconds * 3);
   EXPECT_FALSE(d.cloud->HasLoadingOverlay());
   EXPECT_FALSE(d.IgnoringSaves());
+  EXPECT_EQ(d.prompt.reasons, std::vector<std::string>{DatabaseController::kNoConnection});
   EXPECT_FALSE(d.cloud->LoginInProgress());
   EXPECT_FALSE(d.rig.preferences.HasKey("LOGIN_TYPE"));
 }

@@ -2,6 +2,7 @@
 // piggy-bank claim, one schedule per run, and the desktop service's file.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <string>
@@ -187,11 +188,36 @@ TEST(RemindersTest, TheRunSchedulesOnceAndAStartClearsAnEarlierRun) {
     first.push->SetUpNotification();
     EXPECT_EQ(first.Pending().at(3), T(1, 10, "20:30:00"));
   }
-  // The next run finds them in the file, and its start cancels them before it schedules anew.
+  // The next run finds them in the file, and its start cancels them before it schedules anew;
+  // the file changes once, with the new set.
   FileLocalNotifications earlier(dir.path());
   EXPECT_EQ(earlier.pending().size(), 6u);
-  Rig next(At(11, 7, 0), dir.path());
-  EXPECT_TRUE(next.notifications.pending().empty());
+  {
+    Rig next(At(11, 7, 0), dir.path());
+    EXPECT_TRUE(next.notifications.pending().empty());
+    EXPECT_EQ(FileLocalNotifications(dir.path()).pending().size(), 6u) << "nothing written before the schedule";
+    next.push->SetUpNotification();
+    EXPECT_EQ(FileLocalNotifications(dir.path()).pending(), next.notifications.pending());
+    EXPECT_EQ(FileLocalNotifications(dir.path()).pending().at(3).time, T(1, 11, "20:30:00"));
+  }
+  // A start later the same day schedules the same set: the file is not written at all.
+  const auto inode = [&] {
+    struct stat st {};
+    EXPECT_EQ(::stat((dir / FileLocalNotifications::kFileName).c_str(), &st), 0);
+    return st.st_ino;
+  };
+  const auto before = inode();
+  {
+    Rig again(At(11, 7, 5), dir.path());
+    again.push->SetUpNotification();
+    EXPECT_EQ(again.Pending().size(), 6u);
+  }
+  EXPECT_EQ(inode(), before) << "an unchanged schedule is not rewritten";
+  // A start that cancels and never schedules (no player loaded) stores the cancel when flushed.
+  {
+    Rig cancelled(At(11, 7, 6), dir.path());
+    cancelled.notifications.Flush();
+  }
   EXPECT_TRUE(FileLocalNotifications(dir.path()).pending().empty());
 }
 
@@ -242,11 +268,13 @@ TEST(FileLocalNotificationsTest, KeepsOneEntryPerIdInAFileThatADamagedOneCannotB
     service.Send({.id = 5, .title = "Noon", .text = "n", .fireTime = At(11, 11, 55)});
     service.Send({.id = 4, .title = "Again", .text = "a", .fireTime = At(12, 8, 30)});
     EXPECT_TRUE(log.Contains("Reminder 4 at 2026-01-12T08:30:00: Again - a"));
+    service.Flush();
     EXPECT_EQ(testkit::ReadFile(dir / FileLocalNotifications::kFileName),
               R"({"reminders":[{"id":4,"time":"2026-01-12T08:30:00","title":"Again","text":"a"},)"
               R"({"id":5,"time":"2026-01-11T11:55:00","title":"Noon","text":"n"}]})");
     service.Cancel(5);
     service.Cancel(6);  // not pending: nothing happens
+    service.Flush();
     FileLocalNotifications reread(dir.path());
     EXPECT_EQ(reread.pending(), service.pending());
     EXPECT_EQ(reread.pending().size(), 1u);

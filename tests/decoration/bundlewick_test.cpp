@@ -432,6 +432,20 @@ TEST_F(BundlewickTest, DownloadAllFetchesEveryBundleWithoutLoadingItAndSetsTheKe
   EXPECT_TRUE(bundles.HasPredownload("room_0_1"));
   EXPECT_TRUE(bundles.HasPredownload("room_1_0"));
   EXPECT_TRUE(bundles.Bundles().empty());
+
+  // One bundle of the list fails: the others are still fetched, and the list is not marked done.
+  preferences.DeleteKey("IgnoreRedownLoad");
+  panel.txtLink = R"(["room_9_9", "room_1_0"])";
+  const int before = rooms.Requests("room_1_0");
+  platform::LogCapture log;
+  panel.DownloadAllAsset();
+  ASSERT_TRUE(RunUntil([&] {
+    clock.Advance(0.1);
+    return log.ContainsFragment("not every bundle was fetched");
+  }));
+  EXPECT_EQ(rooms.Requests("room_1_0"), before + 1) << "the list goes on after a failure";
+  EXPECT_EQ(preferences.GetInt("IgnoreRedownLoad"), 0);
+  EXPECT_FALSE(bundles.HasPredownload("room_9_9"));
 }
 
 TEST_F(BundlewickTest, AddressesOfARoom) {

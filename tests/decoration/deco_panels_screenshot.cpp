@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -21,6 +23,7 @@
 #include "platform/render/sdl_renderer.h"
 #include "platform/ui/canvas_renderer.h"
 #include "platform/ui/image.h"
+#include "tests/testkit/pictures.h"
 #include "tests/decoration/panel_rig.h"
 #include "tests/testkit/fake_http_client.h"
 
@@ -70,6 +73,7 @@ class Shots {
     rig.loop.RunFor(1.2);
     platform::CanvasRenderer(rig.world, *renderer).Render();
     auto shot = renderer->Capture();
+    EXPECT_EQ(testkit::MissingPictures(rig.world), std::vector<std::string>{}) << "pictures that did not come";
     ASSERT_TRUE(shot.ok()) << shot.message();
     testkit::TempDir folder;
     ASSERT_TRUE(platform::SavePng(shot.value(), folder / (name + ".png")).ok());
@@ -104,6 +108,19 @@ TEST(DecoPanelsScreenshot, TaskPanelWithSeveralRows) {
     rig.Put("3_1_2", 2);
     rig.Put("5_1_1", 1);
     rig.Put("6_1_3", 1);
+    rig.hooks.roomOnScreen = true;
+    BuildTaskPanel(*rig.canvas).OnShow();
+  });
+}
+
+TEST(DecoPanelsScreenshot, TaskRowWithTwoItemsAndFourRewards) {
+  Shots().Take("task_row_four_rewards", [](testing::PanelRig& rig) {
+    auto task = MakeTask("0_1_3", {{"0", "0"}}, {{"3_1_2", "2"}, {"5_1_1", "1"}});
+    task->FunitureID = "CH0_ROOM0_3_1";
+    task->Rewards = KeyValues({{"20_4_2", "1"}, {"36_4_2", "1"}, {"35_4_1", "1"}, {"22_4_2", "1"}});
+    rig.SetTasks({task}, {"0_1_3"});
+    rig.Put("3_1_2", 2);
+    rig.Put("5_1_1", 1);
     rig.hooks.roomOnScreen = true;
     BuildTaskPanel(*rig.canvas).OnShow();
   });

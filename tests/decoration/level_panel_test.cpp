@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/resource_helper.h"
+#include "core/data/item_data_base.h"
 #include "decoration/levels/level_panel.h"
 #include "platform/base/log.h"
 #include "platform/ui/text.h"
@@ -106,6 +107,9 @@ TEST(RewardPanelTest, GrantTableAndRefusedEntries) {
   RewardPanelController& panel = BuildRewardPanel(*rig.canvas);
   const ResourceHelper& c = *rig.catalogue;
   const GameData before = rig.game();
+  auto known = std::make_shared<ItemDataBase>();
+  known->ID = "5_1_1";
+  rig.data->ItemDataBases.push_back(known);
   platform::LogCapture log;
   panel.OnShow(KeyValues({{"20_1_3", "999"},
                           {"35_1_1", "50"},
@@ -117,7 +121,8 @@ TEST(RewardPanelTest, GrantTableAndRefusedEntries) {
                           {"35_1_2", "0"},
                           {"35_1_2", "-5"},
                           {"35_1_2", "99999999"},
-                          {"35_1_2", "lots"}}),
+                          {"35_1_2", "lots"},
+                          {"5_1_2", "1"}}),
                true);
   EXPECT_EQ(rig.game().Gold, before.Gold + c.GoldItem[2]) << "coins by the table";
   EXPECT_EQ(rig.game().Gem, before.Gem + 50) << "gems by the entry's value";
@@ -127,10 +132,19 @@ TEST(RewardPanelTest, GrantTableAndRefusedEntries) {
   EXPECT_EQ(rig.game().ListItemInQueue[0]->ID, "5_1_1");
   EXPECT_TRUE(log.ContainsFragment("refused the malformed reward id \"x_1_1\""));
   EXPECT_TRUE(log.ContainsFragment("level 99 is outside its table"));
-  for (const char* amount : {"\"0\"", "\"-5\"", "\"99999999\"", "\"lots\""}) {
+  for (const char* amount : {"\"0\"", "\"-5\"", "\"99999999\""}) {
     EXPECT_TRUE(log.ContainsFragment(std::string("refused the amount ") + amount)) << amount;
   }
-  EXPECT_EQ(panel.TaskContent->childCount(), 11) << "every entry is shown";
+  EXPECT_TRUE(log.ContainsFragment("refused 2 entries beyond the first 10")) << "a list pays ten entries at most";
+  EXPECT_EQ(panel.TaskContent->childCount(), 12) << "every entry is shown";
+
+  // An amount that is no number, and an item the game does not know, pay nothing.
+  RewardPanelController& again = BuildRewardPanel(*rig.canvas);
+  again.OnShow(KeyValues({{"35_1_2", "lots"}, {"5_1_2", "1"}}), true);
+  EXPECT_TRUE(log.ContainsFragment("refused the amount \"lots\""));
+  EXPECT_TRUE(log.ContainsFragment("refused the item \"5_1_2\""));
+  EXPECT_EQ(rig.game().ListItemInQueue.size(), 1u);
+  EXPECT_EQ(rig.game().Gem, before.Gem + 50);
 }
 
 TEST(RewardPanelTest, EachShownListIsGrantedExactlyOnceInBothModes) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/app/language.h"
 #include "platform/base/asset_store.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/canvas_renderer.h"
 #include "platform/ui/image.h"
 #include "tests/decoration/room_rig.h"
+#include "tests/testkit/pictures.h"
 
 namespace lumidell::roomtest {
 namespace {
@@ -66,6 +68,7 @@ class RoomScreenshot : public RoomRig {
   void Shoot(const std::string& name) {
     platform::CanvasRenderer(world, *renderer).Render();
     auto shot = renderer->Capture();
+    EXPECT_EQ(testkit::MissingPictures(world), std::vector<std::string>{}) << "pictures that did not come";
     ASSERT_TRUE(shot.ok()) << shot.message();
     ASSERT_TRUE(platform::SavePng(shot.value(), dir.path() / (name + ".png")).ok());
     if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR")) {

@@ -5,6 +5,7 @@
 #include "platform/base/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "tests/decoration/room_rig.h"
@@ -186,6 +187,39 @@ TEST_F(RoomViewTest, PickingPreviewsAndSavesAtOnceAndConfirmReturnsAndWipesOnce)
   EXPECT_EQ(Picture("CH0_ROOM0_2"), "CH0_ROOM0_2_1");
   EXPECT_EQ(slot.returnSteps, 2);
   EXPECT_EQ(shell.interstitials.size(), 1u) << "closing places nothing";
+}
+
+// Name cards of locked slots: one at a time, closed by a touch anywhere else, and never under
+// the display's side menus.
+TEST_F(RoomViewTest, OneNameCardAtATimeClosedByATouchElsewhere) {
+  platform::ScriptedInputSource source;
+  platform::Input input{world, source};
+  DecoController& deco = MakeView();
+  SetSlot("CH0_ROOM0_1", 0, {0, 1});
+  deco.dcr->ReSetItemDecoController();
+  ItemDecoController& second = Slot("CH0_ROOM0_2");
+  ItemDecoController& third = Slot("CH0_ROOM0_3");
+  second.OnItemCLick();
+  ASSERT_TRUE(second.goPanelUnlock->activeSelf());
+  third.OnItemCLick();
+  Seconds(0.5);
+  EXPECT_FALSE(second.goPanelUnlock->activeSelf()) << "the earlier card closed";
+  ASSERT_TRUE(third.goPanelUnlock->activeSelf());
+  for (ItemDecoController* slot : {&second, &third}) {
+    const platform::Rect card = slot->goPanelUnlock->WorldRect();
+    if (!slot->goPanelUnlock->activeSelf()) continue;
+    EXPECT_GE(card.x, 230.0) << "clear of the left menus";
+    EXPECT_LE(card.x + card.width, 850.0) << "clear of the right menus";
+  }
+  // A touch on the card keeps it; one elsewhere closes it.
+  source.PressAt(input.CanvasToScreen(third.goPanelUnlock->WorldRect().centre()));
+  Seconds(0.1);
+  source.ReleaseAt(input.CanvasToScreen(third.goPanelUnlock->WorldRect().centre()));
+  Seconds(0.1);
+  EXPECT_TRUE(third.goPanelUnlock->activeSelf());
+  source.PressAt(input.CanvasToScreen({540.0, 40.0}));
+  Seconds(0.5);
+  EXPECT_FALSE(third.goPanelUnlock->activeSelf());
 }
 
 TEST_F(RoomViewTest, ALockedSlotTapOpensItsPriceCardAndChangeModeComesBackAfterThePicker) {

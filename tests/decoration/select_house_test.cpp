@@ -17,6 +17,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "tests/decoration/panel_rig.h"
+#include "decoration/ports/file_storage.h"
 #include "tests/platform/bundle/bundle_test_files.h"
 #include "tests/testkit/loopback_server.h"
 #include "tests/testkit/temp_dir.h"
@@ -41,6 +42,11 @@ struct SelectRig : testing::PanelRig {
     bundle = testing_bundles::SmallBundle("room_0_1");
     auto& s = server.server();
     s.Get("/online.txt", [](const httplib::Request&, httplib::Response& res) { res.set_content("online", "text/plain"); });
+    s.Get(R"(/Store/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex);
+      ++requests["store " + std::string(req.matches[1])];
+      res.set_content(bundle, "application/octet-stream");
+    });
     s.Get(R"(/Android/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex);
       ++requests[req.matches[1]];
@@ -216,6 +222,39 @@ TEST(SelectHouseTest, AFailedDownloadEndsItsWatcherAndCanBeTriedAgain) {
   card.OnClick();
   ASSERT_TRUE(rig.RunUntil([&] { return !rig.screen->IsDownloading("CH0_ROOM2"); }));
   EXPECT_EQ(rig.Requests("room_0_2"), 2) << "a later tap tries again";
+}
+
+// The file storage answers a room's download address; one that fails leaves the fixed folder.
+class AnsweringStorage final : public IFileStorage {
+ public:
+  void GetDownloadUrl(const std::string& storageUrl, std::function<void(platform::Result<std::string>)> done) override {
+    asked.push_back(storageUrl);
+    if (answer.empty()) {
+      done(platform::Error{"no such file"});
+    } else {
+      done(answer);
+    }
+  }
+  std::string answer;
+  std::vector<std::string> asked;
+};
+
+TEST(SelectHouseTest, TheDownloadAddressIsAskedOfTheFileStorageFirst) {
+  for (const bool answers : {true, false}) {
+    SCOPED_TRACE(answers);
+    SelectRig rig;
+    AnsweringStorage storage;
+    if (answers) storage.answer = rig.server.Url("/Store/room_0_1");
+    rig.screen->fileStorage = &storage;
+    rig.data->AddUnlockRoom("CH0_ROOM1");
+    rig.screen->OnShow();
+    rig.Card(1).OnClick();
+    ASSERT_TRUE(rig.RunUntil([&] { return !rig.screen->IsDownloading("CH0_ROOM1"); }));
+    EXPECT_EQ(storage.asked, std::vector<std::string>{rig.bundles->GetURLDownLoad("room_0_1")});
+    EXPECT_EQ(rig.Requests("store room_0_1"), answers ? 1 : 0);
+    EXPECT_EQ(rig.Requests("room_0_1"), answers ? 0 : 1) << "the fixed folder after a failed lookup";
+    EXPECT_TRUE(rig.bundles->FindBundle("room_0_1"));
+  }
 }
 
 }  // namespace

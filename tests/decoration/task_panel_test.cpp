@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "board/display_item.h"
@@ -99,6 +101,38 @@ TEST(TaskPanelTest, ConditionCellShowsCheckMarkExactlyWhenHaveReachesNeed) {
     EXPECT_EQ(cell->txtText->text(), c.text);
     auto* reward = row.RewardContent->GetChild(0)->GetComponent<DisplayItem>();
     EXPECT_EQ(reward->txtText->text(), "15") << "the reward's amount as written";
+  }
+}
+
+// However many items and rewards a row carries, its cells stay inside their own places: no
+// reward over an item's count, none under the row's button.
+TEST(TaskPanelTest, ItemsRewardsAndTheButtonOfARowNeverOverlap) {
+  for (int rewards = 1; rewards <= 4; ++rewards) {
+    SCOPED_TRACE(rewards);
+    testing::PanelRig rig;
+    TaskPanelController& panel = BuildTaskPanel(*rig.canvas);
+    auto task = MakeTask("0_1_1", {{"0", "0"}}, {{"3_1_2", "2"}, {"5_1_1", "1"}});
+    const std::vector<KeyValue> all = tasktest::KeyValues({{"20_4_2", "1"}, {"36_4_2", "1"}, {"35_4_1", "1"}, {"22_4_2", "1"}});
+    task->Rewards.assign(all.begin(), all.begin() + rewards);
+    rig.SetTasks({task}, {"0_1_1"});
+    rig.Put("3_1_2", 2);
+    rig.Put("5_1_1", 1);
+    panel.SetUpData();
+    rig.loop.RunFrame();
+    TaskItemController& row = *panel.taskItemControllers.at(0);
+    double itemsRight = -1e9, rewardsLeft = 1e9, rewardsRight = -1e9;
+    for (int i = 0; i < row.Content->childCount(); ++i) {
+      const platform::Rect r = row.Content->GetChild(i)->WorldRect();
+      itemsRight = std::max(itemsRight, r.x + r.width);
+    }
+    for (int i = 0; i < row.RewardContent->childCount(); ++i) {
+      const platform::Rect r = row.RewardContent->GetChild(i)->WorldRect();
+      rewardsLeft = std::min(rewardsLeft, r.x);
+      rewardsRight = std::max(rewardsRight, r.x + r.width);
+    }
+    const platform::Rect button = row.BtnGo->WorldRect();
+    EXPECT_LE(itemsRight, rewardsLeft) << "a reward over the second item";
+    EXPECT_LE(rewardsRight, button.x) << "the last reward under the button";
   }
 }
 

@@ -243,7 +243,7 @@ TEST(AccountsThroughTheGame, ProgressFollowsTheNameAcrossFoldersAndAServerRestar
   EXPECT_EQ(CellOf(cSave, 2, 5), "1_2_4");
 
   // A plays again: the token was not kept, so the silent log-in asks for the password. Closed
-  // unanswered, it leaves A signed out and uploads nothing.
+  // unanswered, it leaves A signed out on the home screen it was on and uploads nothing.
   const auto countPuts = [&] {
     const std::string output = server->Output();
     std::size_t puts = 0;
@@ -258,7 +258,7 @@ TEST(AccountsThroughTheGame, ProgressFollowsTheNameAcrossFoldersAndAServerRestar
                           "typein loginNameInput " + std::string(kName) + "\n"
                           "tapname Close\n"
                           "wait 2\n"
-                          "expect scene Login\n"
+                          "expect scene GamePlay\n"
                           "expect energy 198\n");
   EXPECT_EQ(again.exitCode, 0) << again.output;
   logs.push_back(again.output);

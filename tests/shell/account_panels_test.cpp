@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
 #include "core/services/api_controller.h"
 #include "core/services/log_server_link.h"
@@ -33,6 +34,7 @@ struct Scene {
     data = &world.CreateGameObject("DataController").AddComponent<DataController>(dir.path(), rig.Services());
     world.CreateGameObject("APIController")
         .AddComponent<APIController>(APIControllerSettings{"6c756d6964656c6c67616d65"}, APIControllerServices{link});
+    world.CreateGameObject("ResourceHelper").AddComponent<ResourceHelper>(ResourceHelperServices{});
     canvas = &platform::CreateCanvasRoot(world, "Canvas");
     Run(0.1);
     data->LoadData();
@@ -114,7 +116,7 @@ TEST(AccountScreensTest, TheDialogIsPluggedAndThePromptOpensOverIt) {
 TEST(GiftCodePanelTest, ReplyTable) {
   struct Case {
     const char* what;
-    const char* body;
+    std::string body;
     int gold, gems, energy;
     std::size_t queued;
     std::optional<std::string> failure;
@@ -127,6 +129,13 @@ TEST(GiftCodePanelTest, ReplyTable) {
        R"({"code":0,"result":{"gift":[{"Key":"99_1_1","Value":"1"},{"Key":"20_4_99","Value":"1"},{"Key":"35_4_1","Value":"999999"},{"Key":"35_4_1","Value":"-5"},{"Key":"x","Value":"1"}]}})",
        100, 100, 100, 0, std::nullopt},
       {"nothing in it", R"({"code":0,"result":{"gift":[]}})", 100, 100, 100, 0, std::nullopt},
+      {"only the first ten entries of a longer list",
+       R"({"code":0,"result":{"gift":[)"
+           R"({"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},)"
+           R"({"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},)"
+           R"({"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},)"
+           R"({"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"}]}})",
+       100, 110, 100, 0, std::nullopt},
       {"refused", R"({"code":3,"result":{"message":"Code expired"}})", 100, 100, 100, 0, "Code expired"},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/render/png.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/ui/canvas_renderer.h"
+#include "tests/testkit/pictures.h"
 #include "tests/shell/home_rig.h"
 
 namespace lumidell {
@@ -44,6 +47,7 @@ class HomeHudScreenshot : public DrawingFirst, public hometest::UIControllerTest
   void Shoot(const std::string& name) {
     platform::CanvasRenderer(world, *renderer).Render();
     auto shot = renderer->Capture();
+    EXPECT_EQ(testkit::MissingPictures(world), std::vector<std::string>{}) << "pictures that did not come";
     ASSERT_TRUE(shot.ok()) << shot.message();
     testkit::TempDir folder;
     ASSERT_TRUE(platform::SavePng(shot.value(), folder / name).ok());
@@ -61,6 +65,7 @@ TEST_F(HomeHudScreenshot, TheRoomWithTheDisplay) {
 TEST_F(HomeHudScreenshot, AFinishedTasksItemsInFlight) {
   // Items the catalogue has pictures of.
   dataController->ListGameTasksData.front()->CompleteCondition = {KeyValue("1_1_1", "2"), KeyValue("1_1_2", "1")};
+  dataController->ListGameTasksData.front()->Rewards = {KeyValue("20_4_3", "1")};
   for (const char* id : {"1_1_1", "1_1_2", "1_1_1"}) tasktest::PutOnBoard(*dataController, data.guids, id);
   ASSERT_TRUE(hud->OnFinishTask(Task()).ok());
   Seconds(shell::UIController::kSameRoomFinishDelay + 1.25);

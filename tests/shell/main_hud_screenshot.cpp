@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "platform/ui/canvas_renderer.h"
 #include "platform/ui/image.h"
 #include "shell/uikit/theme.h"
+#include "tests/testkit/pictures.h"
 #include "tests/shell/hud_rig.h"
 
 namespace lumidell {
@@ -58,6 +61,7 @@ class MainHudScreenshot : public ::testing::Test {
   void Shoot(const std::string& name) {
     platform::CanvasRenderer(rig->world, *renderer).Render();
     auto shot = renderer->Capture();
+    EXPECT_EQ(testkit::MissingPictures(rig->world), std::vector<std::string>{}) << "pictures that did not come";
     ASSERT_TRUE(shot.ok()) << shot.message();
     testkit::TempDir folder;
     ASSERT_TRUE(platform::SavePng(shot.value(), folder / name).ok());

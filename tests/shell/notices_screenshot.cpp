@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -20,6 +22,7 @@
 #include "shell/panels/notice_builders.h"
 #include "shell/panels/panel_infomation_controller.h"
 #include "shell/uikit/theme.h"
+#include "tests/testkit/pictures.h"
 #include "tests/testkit/temp_dir.h"
 
 namespace lumidell::shell {
@@ -70,6 +73,7 @@ class NoticeScreenshotTest : public ::testing::Test {
   platform::PixelImage Shoot(const std::string& file) {
     platform::CanvasRenderer(world, *renderer).Render();
     auto shot = renderer->Capture();
+    EXPECT_EQ(testkit::MissingPictures(world), std::vector<std::string>{}) << "pictures that did not come";
     EXPECT_TRUE(shot.ok()) << shot.message();
     const char* keep = std::getenv("LUMIDELL_SHOT_DIR");
     const std::filesystem::path folder = keep && *keep ? std::filesystem::path(keep) : dir.path();

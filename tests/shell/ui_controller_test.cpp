@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/data/item_data_base.h"
 #include "platform/anim/animator.h"
+#include "platform/base/guid.h"
 #include "platform/anim/skeleton_animation.h"
 #include "board/drop_item_fly.h"
 #include "platform/base/log.h"
@@ -99,6 +101,24 @@ TEST_F(UIControllerTest, EachItemFliesAndTheTaskIsHandedInAtTheLastLanding) {
   EXPECT_FALSE(hud->BlockUI->activeSelf());
   EXPECT_FALSE(hud->DoneTask.has_value());
   EXPECT_EQ(std::count(panels.calls.begin(), panels.calls.end(), "SetUpData"), 2) << "at set-up and after";
+}
+
+// An item reward of the rooms goes into the reward queue at once and flies to the play button
+// over the rooms; an id the game does not know is refused and queues nothing.
+TEST_F(UIControllerTest, AnItemRewardIsQueuedAndFliesAndAnUnknownOneIsRefused) {
+  world.services().Set<platform::IGuidSource>(&data.guids);
+  auto known = std::make_shared<ItemDataBase>();
+  known->ID = "3_1_2";
+  dataController->ItemDataBases.push_back(known);
+  platform::LogCapture log;
+  EXPECT_FALSE(hud->SpawnItemReward("77_1_1", *hud->goBtnPlay, true).ok());
+  EXPECT_FALSE(hud->SpawnItemReward("not an id", *hud->goBtnPlay, true).ok());
+  EXPECT_TRUE(Game().ListItemInQueue.empty());
+  ASSERT_TRUE(hud->SpawnItemReward("3_1_2", *hud->goBtnPlay, true).ok());
+  ASSERT_EQ(Game().ListItemInQueue.size(), 1u);
+  EXPECT_EQ(Game().ListItemInQueue[0]->ID, "3_1_2");
+  EXPECT_EQ(IconsOut(), 1);
+  world.services().Remove<platform::IGuidSource>();
 }
 
 TEST_F(UIControllerTest, ASecondFinishWhileOneRunsIsIgnored) {

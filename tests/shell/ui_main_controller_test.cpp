@@ -133,8 +133,12 @@ TEST(UIMainControllerBursts, IconCountsFollowTheAmount) {
 
     HudRig rig(kSeed);
     const std::string shownBefore = rig.Shown(rig.hud->txtGold);
+    // A burst pays; a negative one is refused with a log line and takes nothing.
+    const int paid = c.value > 0 ? c.value : 0;
+    platform::LogCapture log;
     rig.hud->SpawnRewardCoin(c.value, *rig.source, c.ajust);
-    EXPECT_EQ(rig.game().Gold, 100 + c.value) << "the whole amount at once";
+    EXPECT_EQ(log.ContainsFragment("refused a burst of -5"), c.value < 0);
+    EXPECT_EQ(rig.game().Gold, 100 + paid) << "the whole amount at once";
     EXPECT_EQ(rig.IconsOut(), expected);
     if (c.value >= 8) {
       EXPECT_GE(expected, 5);
@@ -150,9 +154,9 @@ TEST(UIMainControllerBursts, IconCountsFollowTheAmount) {
     }
     rig.LetEverythingLand();
     EXPECT_EQ(rig.Count("sfx_gem_get"), expected) << "one sound a landing";
-    EXPECT_EQ(rig.Shown(rig.hud->txtGold), expected > 0 ? std::to_string(100 + c.value) : shownBefore)
+    EXPECT_EQ(rig.Shown(rig.hud->txtGold), expected > 0 ? std::to_string(100 + paid) : shownBefore)
         << "no icon, no refresh";
-    EXPECT_EQ(rig.game().Gold, 100 + c.value);
+    EXPECT_EQ(rig.game().Gold, 100 + paid);
   }
 }
 

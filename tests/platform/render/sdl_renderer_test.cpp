@@ -117,9 +117,37 @@ TEST(SdlWindowTest, OpensAWindowLetterboxedOnTheDummyDriver) {
   window.BeginFrame(Color::White());
   auto shot = window.Capture();
   ASSERT_TRUE(shot.ok()) << shot.message();
-  EXPECT_TRUE(Near(shot->PixelAt(2, 100), Color::Black())) << "a bar beside the portrait canvas";
+  EXPECT_TRUE(Near(shot->PixelAt(2, 100), Color::White())) << "a bar beside the portrait canvas, in the background";
   EXPECT_TRUE(Near(shot->PixelAt(100, 100), Color::White()));
   window.Present();
+}
+
+// A window wider than the canvas: the bars beside it show the background, nothing drawn
+// outside the canvas reaches them, and a fill of the whole canvas (a panel's shade) darkens
+// them with it.
+TEST(SdlOffscreenTest, TheBarsBesideTheCanvasShowOnlyTheBackgroundAndTheShade) {
+  auto made = CreateOffscreenRenderer({300, 192});  // the canvas takes 108 x 192 in the middle
+  ASSERT_TRUE(made.ok()) << made.message();
+  IRenderer& wide = *made.value();
+  wide.BeginFrame(kBackground);
+  const Color red = Color::FromRgb(0xFF0000);
+  wide.FillRect({-900.0, 0.0, 900.0, 1920.0}, red);   // all of it left of the canvas
+  wide.FillRect({-300.0, 0.0, 600.0, 1920.0}, red);   // half of it inside
+  auto shot = wide.Capture();
+  ASSERT_TRUE(shot.ok()) << shot.message();
+  EXPECT_TRUE(Near(shot->PixelAt(10, 100), kBackground)) << "the left bar";
+  EXPECT_TRUE(Near(shot->PixelAt(90, 100), kBackground)) << "just left of the canvas";
+  EXPECT_TRUE(Near(shot->PixelAt(110, 100), red)) << "the canvas's own part";
+  EXPECT_TRUE(Near(shot->PixelAt(290, 100), kBackground)) << "the right bar";
+
+  const Color shade = Color{0.0f, 0.0f, 0.0f, 0.5f};
+  wide.FillRect({0.0, 0.0, 1080.0, 1920.0}, shade);
+  shot = wide.Capture();
+  ASSERT_TRUE(shot.ok());
+  const std::uint8_t* bar = shot->PixelAt(10, 100);
+  const std::uint8_t* inside = shot->PixelAt(200, 100);
+  EXPECT_LT(bar[2], ToByte(kBackground.b) - 15) << "the shade dims the bars";
+  EXPECT_EQ(bar[2], inside[2]) << "as it dims the canvas";
 }
 
 TEST(SdlOffscreenTest, RefusesSillySizesAndMissingFontsOnlyLoseText) {

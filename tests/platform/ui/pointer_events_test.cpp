@@ -20,6 +20,17 @@ class PointerEventsTest : public UiTest {
   Journal journal;
 };
 
+// In a window wider than the canvas, the bars beside it take no pointer: an object that reaches
+// past the canvas's edge (a menu slid out) is hit only where the canvas shows it.
+TEST_F(PointerEventsTest, NothingInTheBarsBesideTheCanvasTakesAPointer) {
+  renderer.SetScreenSize({2160.0, 1920.0});  // the canvas is the middle half
+  GameObject& canvas = MakeCanvas();
+  Box(canvas, "goOut", {-100.0, 960.0}, {400.0, 300.0});  // from -300 to 100 in canvas units
+  EXPECT_EQ(HitAt({50.0, 960.0}), "goOut") << "its part on the canvas";
+  EXPECT_EQ(HitAt({-200.0, 960.0}), "") << "its part in the bar";
+  EXPECT_TRUE(events.RaycastAll({100.0, 960.0}).empty());
+}
+
 TEST_F(PointerEventsTest, DraggingAnItemOntoAnotherSlotSendsTheEngineSequence) {
   GameObject& root = MakeCanvas();
   GameObject& board = root.CreateChild("Board");
