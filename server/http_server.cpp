@@ -3,8 +3,6 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,6 +11,7 @@
 #include <thread>
 
 #include "platform/base/log.h"
+#include "platform/json/json_value.h"
 #include "server/log_requests.h"
 
 namespace lumidell::server {

@@ -1,10 +1,9 @@
 #include "store/sqlite_store.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 
 #include "platform/base/log.h"
+#include "platform/json/json_value.h"
 #include "store/secrets.h"
 #include "store/sqlite_db.h"
 

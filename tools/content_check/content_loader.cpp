@@ -3,7 +3,6 @@
 
 #include <system_error>
 
-#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include "core/data/config_readers.h"
@@ -11,6 +10,7 @@
 #include "core/data/item_id.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/guid.h"
+#include "platform/json/json_value.h"
 #include "platform/json/reader.h"
 #include "tools/content_check/content.h"
 #include "tools/content_check/key_check.h"
