@@ -1,24 +1,25 @@
 // The bot on the shipped content, through the real executable: a new player plays every room of
 // the first house and enters the second, in runs cut short by an action limit, one after the
 // other on one data folder, so the game is restarted on the way. A run that gets stuck fails
-// the test with the task it is stuck on.
+// the test with the task it is stuck on. The sanitizer build plays short runs instead
+// (bot_short_test.cpp); this one is labelled long.
 
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "app/bot/bot_record.h"
 #include "core/data/game_data.h"
 #include "core/data/save_file.h"
+#include "tests/e2e/play_kit.h"
 #include "tests/testkit/process.h"
 #include "tests/testkit/temp_dir.h"
 
 namespace lumidell {
 namespace {
 
+using e2e::BotLines;
 using testkit::ReadFile;
 using testkit::RunProcess;
 using testkit::TempDir;
@@ -26,16 +27,6 @@ using testkit::TempDir;
 // Small enough that the house takes several runs, large enough that the runs stay few.
 constexpr const char* kActionsPerRun = "600";
 constexpr int kMaxRuns = 12;
-
-// The lines the bot prints for the integrator: its figures and how the run ended.
-std::string BotLines(const std::string& output) {
-  std::istringstream in(output);
-  std::string line, lines;
-  while (std::getline(in, line)) {
-    if (line.starts_with("bot: ")) lines += line + "\n";
-  }
-  return lines;
-}
 
 TEST(Bot, ANewPlayerFinishesTheFirstHouseAndEntersTheNextAcrossRestarts) {
   TempDir dir;
@@ -76,19 +67,6 @@ TEST(Bot, ANewPlayerFinishesTheFirstHouseAndEntersTheNextAcrossRestarts) {
   const auto again = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--data-dir", data});
   EXPECT_EQ(again.exitCode, 0) << again.output;
   EXPECT_NE(BotLines(again.output).find("earlier run"), std::string::npos) << again.output;
-}
-
-TEST(Bot, NeedsHeadlessAndItsLimitsNeedTheBot) {
-  const std::vector<std::vector<std::string>> wrong = {
-      {"--bot"},
-      {"--headless", "--bot-actions", "10"},
-      {"--headless", "--bot", "--bot-hours", "0"},
-      {"--headless", "--bot", "--play", "x.play"},
-  };
-  for (const auto& args : wrong) {
-    const auto run = RunProcess(LUMIDELL_EXE, args);
-    EXPECT_EQ(run.exitCode, 2) << args.front() << " " << args.back() << ": " << run.output;
-  }
 }
 
 }  // namespace
