@@ -6,7 +6,8 @@
 #   - a Clang build builds everything, and its fuzz target fuzzes the bundle reader for a bounded
 #     time (LUMIDELL_FUZZ_SECONDS, 20 by default; 0 skips it);
 #   - a ThreadSanitizer build runs the store, server and account tests (labels store, server,
-#     account).
+#     account);
+#   - clang-tidy runs the checks of .clang-tidy on every source file (scripts/tidy.sh).
 # The builds take turns on every core while the tests of the one before run beside them. At the
 # end it prints how long each step took and how many tests ran.
 # Extra arguments go to the sanitizer build's ctest (for example: -L unit, -R Json); then only
@@ -90,6 +91,7 @@ if [ "$#" -eq 0 ]; then
   if [ "${LUMIDELL_FUZZ_SECONDS:-20}" != "0" ] && [ "$failed" -eq 0 ]; then
     beside fuzz fuzz
   fi
+  beside clang-tidy bash scripts/tidy.sh build/clang
   if step "thread sanitizer build" cmake --build --preset tsan -j "$jobs" --target "${tsan_targets[@]}"; then
     step "thread sanitizer tests" ctest --preset tsan -j "$jobs" || failed=1
   else
