@@ -80,6 +80,10 @@ function(lumidell_test name)
   if("long" IN_LIST ARG_LABEL)
     set(cost 1000)
   endif()
-  string(REPLACE ";" "\\;" labels "${ARG_LABEL}")
-  gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} COST ${cost} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${cost} DISCOVERY_TIMEOUT 60)
+  # The labels are a list, which the discovery's properties cannot carry: a script of our own,
+  # read by ctest after the discovered tests, sets them on every test of the program.
+  set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${labels_script} "if(DEFINED ${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABEL}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
 endfunction()

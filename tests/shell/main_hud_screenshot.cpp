@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "shell/uikit/theme.h"
 #include "tests/shell/hud_rig.h"
+#include "tests/testkit/screenshot_rig.h"
 
 namespace lumidell {
 namespace {
@@ -55,16 +56,7 @@ class MainHudScreenshot : public ::testing::Test {
   }
   ~MainHudScreenshot() override { rig.reset(); }
 
-  void Shoot(const std::string& name) {
-    platform::CanvasRenderer(rig->world, *renderer).Render();
-    auto shot = renderer->Capture();
-    ASSERT_TRUE(shot.ok()) << shot.message();
-    testkit::TempDir folder;
-    ASSERT_TRUE(platform::SavePng(shot.value(), folder / name).ok());
-    if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR")) {
-      (void)platform::SavePng(shot.value(), std::string(keep) + "/" + name);
-    }
-  }
+  platform::PixelImage Shoot(const std::string& name) { return testkit::ScreenshotRig(rig->world, *renderer).Shoot(name); }
 
   std::unique_ptr<platform::AssetStore> assets;
   std::unique_ptr<platform::IRenderer> renderer;
@@ -74,10 +66,12 @@ class MainHudScreenshot : public ::testing::Test {
 TEST_F(MainHudScreenshot, CountersAtRest) {
   EXPECT_EQ(rig->Shown(rig->hud->txtGold), "1250");
   EXPECT_NEAR(rig->hud->imgProgressBar->gameObject().sizeDelta().x, 23.0 / 40.0 * UIMainController::kBarWidth, 1e-9);
-  Shoot("main_hud.png");
+  const platform::PixelImage shot = Shoot("main_hud.png");
+  EXPECT_GT(testkit::DistinctColours(shot), 60u);
 }
 
 TEST_F(MainHudScreenshot, RewardsInTheAirAndALevelUpWaiting) {
+  const platform::PixelImage atRest = Shoot("main_hud.png");
   rig->game().EXP = 40;
   rig->hud->UpdateEXP(false);
   rig->hud->SpawnRewardCoin(50, *rig->source, true);
@@ -86,7 +80,8 @@ TEST_F(MainHudScreenshot, RewardsInTheAirAndALevelUpWaiting) {
   rig->loop.RunFor(1.15);
   EXPECT_GT(static_cast<int>(rig->world.FindObjectsOfType<DropItemFly>().size()) + rig->IconsOut(), 0) << "still in the air";
   EXPECT_TRUE(rig->hud->effCanLevelUp->activeSelf());
-  Shoot("main_hud_flight.png");
+  const platform::PixelImage flight = Shoot("main_hud_flight.png");
+  EXPECT_GT(testkit::ShareChanged(atRest, flight), 0.005) << "the rewards in the air and the full bar show";
 }
 
 }  // namespace

@@ -92,14 +92,17 @@ TEST(LogFileTest, SinksRemovedAreNotCalledAndThreadsNeverInterleaveLinesOrRotati
   ASSERT_TRUE(file.ok());
   Log::SetConsoleEnabled(false);
   Log::AddSink(&file);
-  std::atomic<bool> stop{false};
+  constexpr int kWriters = 4, kLines = 150;
+  std::atomic<int> writing{kWriters};
   std::vector<std::thread> writers;
-  for (int t = 0; t < 4; ++t) {
-    writers.emplace_back([&stop, t] {
-      for (int i = 0; !stop; ++i) Log::Info("writer " + std::to_string(t) + " line " + std::to_string(i) + " end");
+  for (int t = 0; t < kWriters; ++t) {
+    writers.emplace_back([&writing, t] {
+      for (int i = 0; i < kLines; ++i) Log::Info("writer " + std::to_string(t) + " line " + std::to_string(i) + " end");
+      --writing;
     });
   }
-  for (int round = 0; round < 200; ++round) {
+  // Sinks come and go for as long as the writers write.
+  for (int round = 0; writing > 0 && round < 100000; ++round) {
     Watched watched;
     Log::AddSink(&watched);
     std::this_thread::yield();
@@ -108,7 +111,6 @@ TEST(LogFileTest, SinksRemovedAreNotCalledAndThreadsNeverInterleaveLinesOrRotati
     std::this_thread::yield();
     EXPECT_EQ(watched.callsAfterRemoval, 0) << "round " << round;
   }
-  stop = true;
   for (std::thread& writer : writers) writer.join();
   Log::RemoveSink(&file);
   Log::SetConsoleEnabled(true);
