@@ -4,10 +4,10 @@ add_library(lumidell_options INTERFACE)
 target_compile_options(lumidell_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                                   -Wno-missing-field-initializers)
 # GCC 12's optimiser reports std::string concatenations and aggregates holding strings as
-# overlapping copies and maybe-uninitialised reads that cannot happen; keep release builds quiet
-# so real warnings stand out. Debug and sanitizer builds keep both warnings.
+# overlapping copies, maybe-uninitialised reads and out-of-bounds copies that cannot happen; keep
+# release builds quiet so real warnings stand out. Debug and sanitizer builds keep the warnings.
 target_compile_options(lumidell_options INTERFACE
-                       $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-restrict -Wno-maybe-uninitialized>)
+                       "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-restrict;-Wno-maybe-uninitialized;-Wno-stringop-overflow;-Wno-array-bounds>")
 if(LUMIDELL_WERROR)
   target_compile_options(lumidell_options INTERFACE -Werror)
 endif()

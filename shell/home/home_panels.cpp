@@ -112,18 +112,6 @@ void HomePanels::HideAllMainMenuUI() {
   if (UIController* d = display.get()) d->HideAllMainMenuUI(false);
 }
 
-void HomePanels::PanelOpened(int panelType) {
-  SelectHouseController* screen = selectHouse.get();
-  if (panelType == SelectHouseController::kPanelType && screen) {
-    BasePanel::EntryOf(screen->gameObject()).OnShow(static_cast<PanelType>(panelType));
-  }
-}
-
-void HomePanels::PanelClosed(int panelType) {
-  SelectHouseController* screen = selectHouse.get();
-  if (panelType == SelectHouseController::kPanelType && screen) BasePanel::EntryOf(screen->gameObject()).OnHide();
-}
-
 void HomePanels::ShowAnimationChangeRoom(bool showBackgroundLoading) {
   if (DecoController* view = DecoController::Instance(world())) view->ShowAnimationChangeRoom(showBackgroundLoading);
 }
