@@ -214,6 +214,12 @@ TemplateRef FlyIconTemplate() {
 void Install(ResourceHelper& catalogue) {
   if (catalogue.ItemsEffect.empty()) catalogue.ItemsEffect = EffectTemplates();
   if (catalogue.itemStaus.empty()) catalogue.itemStaus = StatusLooks();
+  // The sealed cartons are drawn pictures in the icon bundle when it has them.
+  for (IconSprite& look : catalogue.itemStaus) {
+    if (!look.name.starts_with("status_carton") || look.sprite) continue;
+    const IconSprite drawn = catalogue.GetIconSprite(look.name);
+    if (drawn.sprite && drawn.name == IconTable::kSpritePrefix + look.name) look.sprite = drawn.sprite;
+  }
   if (!catalogue.pfInQueueItem) catalogue.pfInQueueItem = QueueButtonTemplate();
   if (!catalogue.pfFlyItem) catalogue.pfFlyItem = FlyIconTemplate();
   if (!catalogue.pfItemSourceController) {

@@ -74,7 +74,13 @@ std::optional<int> ResourceHelper::EnteredEvent() const {
 IconSprite ResourceHelper::GetIconSprite(const std::string& ID) const {
   const std::string name = IconTable::kSpritePrefix + ID;
   if (const IAssetBundle* icons = IconBundle()) {
-    if (auto sprite = icons->LoadSprite(name)) return *sprite;
+    if (auto sprite = icons->LoadSprite(name)) {
+      // A packed picture keeps the icon table's tint for the tile behind it.
+      if (icons_ && icons != &*icons_) {
+        if (auto entry = icons_->Find(ID)) sprite->tint = entry->tint;
+      }
+      return *sprite;
+    }
   }
   const std::optional<int> event = EnteredEvent();
   if (!event) return QuestionMask;

@@ -15,6 +15,7 @@
 #include "core/app/audio_controller.h"
 #include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
+#include "decoration/bundles/bundlewick.h"
 #include "decoration/fly_templates.h"
 #include "decoration/houses/room_popups.h"
 #include "decoration/houses/select_house.h"
@@ -115,6 +116,8 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
 
   auto& catalogue = world.CreateGameObject("ResourceHelper")
                         .AddComponent<ResourceHelper>(ResourceHelperServices{
+                            // The item pictures come from the packed icon bundle.
+                            .bundles = Bundlewick::Instance(world),
                             .isDoneTask = [world = &world](std::string_view TaskID) {
                               const DataController* loaded = DataController::Instance(*world);
                               return loaded && loaded->IsDoneTask(TaskID);

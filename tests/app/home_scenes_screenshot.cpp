@@ -1,20 +1,26 @@
 // A new player's way through the title and the home screen into the board, through the real
 // event system on the manual clock, drawn by the software renderer: the first merges make the
 // first producer, its taps drop items, and the reward queue's button places its item.
-// Set LUMIDELL_SHOT_DIR to keep the pictures.
+// Set LUMIDELL_SHOT_DIR to keep the pictures; tests/app/shots holds the board of every chain the
+// probes were set against.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "app/bundle_setup.h"
 #include "app/game_start.h"
 #include "board/game_play_controller.h"
 #include "board/item_in_queue_controller.h"
+#include "core/time/global_timer.h"
 #include "core/data/data_controller.h"
+#include "core/data/item_id.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/clock.h"
 #include "platform/base/guid.h"
@@ -31,6 +37,8 @@
 #include "platform/ui/input.h"
 #include "platform/ui/input_event.h"
 #include "platform/ui/text.h"
+#include "platform/base/random.h"
+#include "tests/testkit/fake_http_client.h"
 #include "tests/testkit/temp_dir.h"
 
 namespace lumidell {
@@ -50,7 +58,10 @@ class HomeScenesTest : public ::testing::Test {
     renderer = std::move(made.value());
     world.services().Set<platform::IRenderer>(renderer.get());
     world.services().Set<platform::IAssetSource>(&*assets);
-    game = std::make_unique<app::GameStart>(app::GameMachine{world, dir.path(), *assets, preferences, deviceClock, guids},
+    // The game's own bundle manager, so the pictures come from the packed bundles; offline.
+    game = std::make_unique<app::GameStart>(app::GameMachine{world, dir.path(), *assets, preferences, deviceClock, guids, nullptr,
+                                                             app::MakeBundlewickFactory(app::DefaultBundleSettings(resources, dir.path()),
+                                                                                        preferences, http, random)},
                                             app::GameStartOptions{false, {RemoteFetchBehaviour::Fetch::Succeed, 0.3}});
     ASSERT_TRUE(game->RegisterScenes().ok());
     ASSERT_TRUE(game->Begin().ok());
@@ -143,6 +154,8 @@ class HomeScenesTest : public ::testing::Test {
   platform::MemoryPreferences preferences;
   platform::ManualCalendarClock deviceClock{{2026, 5, 6, 10, 0, 0, 0}};
   platform::SequentialGuidSource guids;
+  testkit::FakeHttpClient http;
+  platform::SeededRandom random{5};
   platform::ManualClock clock;
   platform::World world{clock};
   platform::MainLoop loop{world, clock, 1.0 / 60.0};
@@ -212,6 +225,92 @@ TEST_F(HomeScenesTest, ANewPlayerGoesFromTheTitleToTheBoardAndPlaysTheFirstMerge
   TapName("BtnBack2Decor");
   EXPECT_FALSE(board->IsInGamePlay());
   EXPECT_NE(Named("goBtnPlay"), nullptr);
+}
+
+
+// The first house's board with one item of every chain, a Parcel beside sealed cartons, a bubble
+// and a cobweb, drawn from the packed icon bundle: every chain reads apart from every other, and
+// a sealed carton does not look like the Parcel.
+TEST_F(HomeScenesTest, TheFirstHouseBoardShowsEveryChainApart) {
+  TapName("btnTitlePlay");
+  loop.RunFor(3.0);
+  ASSERT_EQ(ActiveScene(), "GamePlay");
+  DataController* data = DataController::Instance(world);
+  std::map<int, std::string> firstOfChain;  // chain -> its lowest item
+  std::map<std::string, int> levelOf;
+  for (const auto& item : data->ItemDataBases) {
+    const std::string id = item->ID.value_or("");
+    const auto parts = ParseItemId(id);
+    if (!parts || parts->chain >= 1000) continue;
+    levelOf[id] = parts->level;
+    auto [it, added] = firstOfChain.emplace(parts->chain, id);
+    if (!added && parts->level < levelOf[it->second]) it->second = id;
+  }
+  ASSERT_GT(firstOfChain.size(), 30u);
+  auto& board = data->GetGameData().IIDOnBoard;
+  board.clear();
+  std::map<int, Point> cellOf;
+  int next = 0;
+  const auto put = [&](const std::string& id, ITEM_STATUS status = ITEM_STATUS::NONE) {
+    const Point at(next % 7, 8 - next / 7);
+    ++next;
+    auto item = std::make_shared<IngameItemData>(id, std::make_shared<Point>(at), guids);
+    item->ITEM_STATUS = status;
+    board.push_back(item);
+    return at;
+  };
+  for (const auto& [chain, id] : firstOfChain) cellOf[chain] = put(id);
+  const Point carton = put("6_1_1", ITEM_STATUS::SEAL_CARTON);
+  put("6_1_1", ITEM_STATUS::SEAL_CARTON);
+  put("6_1_1", ITEM_STATUS::SEAL_CARTON);
+  const Point bubble = put("5_1_2", ITEM_STATUS::DOUBLE_BUBBLE);
+  board.back()->BubbleTimeStamp = GlobalTimer::Instance(world)->GetUnixTimeStampNow();
+  put("7_1_2", ITEM_STATUS::COBWEBBED);
+
+  TapName("goBtnPlay");
+  loop.RunFor(1.5);
+  GamePlayController* controller = GamePlayController::Instance(world);
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(controller->IsInGamePlay());
+  const platform::PixelImage shot = Shoot("board_every_chain.png");
+
+  // What a cell shows: the mean colour of its picture and of its tile's rim.
+  const auto look = [&](Point cell) {
+    const platform::Rect r = controller->GetItemHolder(cell)->GetTransform().WorldRect();
+    const Vec2 a = renderer->viewport().CanvasToScreen({r.x, r.y});
+    const Vec2 b = renderer->viewport().CanvasToScreen({r.x + r.width, r.y + r.height});
+    const double x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y), w = std::abs(b.x - a.x), h = std::abs(b.y - a.y);
+    std::array<double, 6> mean{};
+    int inner = 0, rim = 0;
+    for (int y = static_cast<int>(y0 + h * 0.12); y < static_cast<int>(y0 + h * 0.88); ++y) {
+      for (int x = static_cast<int>(x0 + w * 0.12); x < static_cast<int>(x0 + w * 0.88); ++x) {
+        const double dx = (x - x0) / w - 0.5, dy = (y - y0) / h - 0.5;
+        const bool centre = std::hypot(dx, dy) < 0.25;
+        const std::uint8_t* p = shot.PixelAt(x, y);
+        for (int k = 0; k < 3; ++k) mean[static_cast<std::size_t>(k + (centre ? 0 : 3))] += p[k];
+        (centre ? inner : rim) += 1;
+      }
+    }
+    for (int k = 0; k < 3; ++k) {
+      mean[static_cast<std::size_t>(k)] /= std::max(inner, 1);
+      mean[static_cast<std::size_t>(k + 3)] /= std::max(rim, 1);
+    }
+    return mean;
+  };
+  const auto distance = [](const std::array<double, 6>& a, const std::array<double, 6>& b) {
+    double sum = 0;
+    for (std::size_t k = 0; k < 6; ++k) sum += (a[k] - b[k]) * (a[k] - b[k]);
+    return std::sqrt(sum);
+  };
+  std::map<int, std::array<double, 6>> looks;
+  for (const auto& [chain, cell] : cellOf) looks[chain] = look(cell);
+  for (auto a = looks.begin(); a != looks.end(); ++a) {
+    for (auto b = std::next(a); b != looks.end(); ++b) {
+      EXPECT_GT(distance(a->second, b->second), 12.0) << "chains " << a->first << " and " << b->first << " look alike";
+    }
+  }
+  EXPECT_GT(distance(look(carton), looks.at(23)), 40.0) << "a sealed carton looks like the Parcel";
+  EXPECT_EQ(controller->GetItemHolder(bubble)->GetIItem()->GetIngameItemData()->ITEM_STATUS, ITEM_STATUS::DOUBLE_BUBBLE);
 }
 
 }  // namespace

@@ -156,6 +156,7 @@ TEST_F(ResourceHelperTest, IconsComeFromTheIconBundleThenTheEnteredEventsThenThe
   iconitem.sprites = {"icon_5_1_3"};
   bundles.loaded["iconitem"] = &iconitem;
   EXPECT_EQ(catalogue.GetIconSprite("5_1_3").name, "icon_5_1_3@iconitem") << "a loaded bundle replaces the table";
+  EXPECT_EQ(catalogue.GetIconSprite("5_1_3").tint, platform::Color::FromRgb(0xEDD9BE)) << "and keeps the table's tint";
 }
 
 TEST_F(ResourceHelperTest, AnimatedTemplatesFollowTheSameBundlesAndElseAreNull) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/bundle/bundle_file.h"
 #include "tests/testkit/temp_dir.h"
 
 namespace lumidell::content_check {
@@ -47,6 +48,25 @@ void EditRow(const fs::path& dir, const std::string& file, const std::string& ke
 
 void EditItem(const fs::path& dir, const std::string& id, const std::function<void(json&)>& edit) {
   EditRow(dir, "Item_Data.json", "ID", id, edit);
+}
+
+// Writes the bundle at `path` again without its entry `name`.
+void DropFromBundle(const fs::path& path, const std::string& name) {
+  auto bundle = platform::BundleFile::Load(path);
+  ASSERT_TRUE(bundle.ok()) << bundle.message();
+  platform::BundleWriter writer(bundle->name());
+  for (const platform::BundleEntry& entry : bundle->entries()) {
+    if (entry.name == name) continue;
+    const std::string bytes(bundle->Bytes(entry));
+    const bool added = entry.kind == platform::BundleEntryKind::Sprite
+                           ? writer.AddSprite(entry.name, bytes, entry.pivotX, entry.pivotY).ok()
+                       : entry.kind == platform::BundleEntryKind::Layout ? writer.AddLayout(entry.name, bytes).ok()
+                                                                         : writer.AddText(entry.name, bytes).ok();
+    ASSERT_TRUE(added) << entry.name;
+  }
+  auto written = writer.Finish();
+  ASSERT_TRUE(written.ok()) << written.message();
+  testkit::WriteFile(path, *written);
 }
 
 void EditTask(const fs::path& dir, const std::string& id, const std::function<void(json&)>& edit) {
@@ -123,6 +143,18 @@ const BrokenCopy kBrokenCopies[] = {
        });
      },
      "Item_Data: 5_1_1: key \"Mergeid\" should be written \"MergeID\""},
+    {"an item without its picture in the icon bundle",
+     [](const fs::path& dir) { DropFromBundle(dir / "AndroidBundle/iconitem", "icon_5_1_3"); },
+     "bundles: 5_1_3: iconitem has no picture \"icon_5_1_3\""},
+    {"a furniture style without its picture",
+     [](const fs::path& dir) { DropFromBundle(dir / "RoomBundles/Android/room_0_2", "CH0_ROOM2_4_2_ICON"); },
+     "bundles: CH0_ROOM2_4: room_0_2 has no picture \"CH0_ROOM2_4_2_ICON\""},
+    {"a room without its avatar",
+     [](const fs::path& dir) { DropFromBundle(dir / "AndroidBundle/roomavatar", "CH1_ROOM0_AVA_OFF"); },
+     "bundles: CH1_ROOM0: roomavatar has no picture \"CH1_ROOM0_AVA_OFF\""},
+    {"a room bundle that is not there",
+     [](const fs::path& dir) { fs::remove(dir / "RoomBundles/Android/room_1_1"); },
+     "bundles: room_1_1: cannot be read"},
     {"an item without an icon",
      [](const fs::path& dir) {
        json icons = ReadJson(dir / "icons.json");

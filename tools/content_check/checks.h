@@ -1,6 +1,7 @@
 #pragma once
 // The groups of checks. Each looks only at texts that were read, and adds what it finds.
 
+#include <filesystem>
 #include <string>
 
 #include "tools/content_check/content.h"
@@ -18,6 +19,8 @@ void CheckDecoration(const Content& content, Problems& problems);
 void CheckTables(const Content& content, Problems& problems);
 // The first board, the first drops and the tutorial drills played on them.
 void CheckBoard(const Content& content, Problems& problems);
+// The pictures of every item, furniture style, room and house in the packed bundles of `dir`.
+void CheckPictures(const Content& content, const std::filesystem::path& dir, Problems& problems);
 // Icons and the language table.
 void CheckIconsAndTexts(const Content& content, Problems& problems);
 // Whether the content can be finished: items reachable in time, experience for the level

@@ -25,6 +25,7 @@ Report CheckContent(const std::filesystem::path& resourcesDir) {
   CheckTables(content, problems);
   CheckBoard(content, problems);
   CheckIconsAndTexts(content, problems);
+  CheckPictures(content, resourcesDir, problems);
   CheckProgress(content, problems, report.summary);
   report.problems = problems.Take();
   return report;
