@@ -160,7 +160,6 @@ TEST(AccountsThroughTheGame, ProgressFollowsTheNameAcrossFoldersAndAServerRestar
                                  "tapname btnClaim\n"
                                  "wait 1\n"
                                  "expect cell 2 5 1_2_4\n"
-                                 "expect energy 198\n"
                                  "expect gem 150\n"
                                  "tapname goBtnTask\n"
                                  "wait 1\n"
@@ -170,6 +169,10 @@ TEST(AccountsThroughTheGame, ProgressFollowsTheNameAcrossFoldersAndAServerRestar
   ASSERT_EQ(signedIn.exitCode, 0) << signedIn.output;
   logs.push_back(signedIn.output);
   const GameData a = SaveOf(dir / "A");
+  // The login reward's 100 energy on top of the 98 left. The game's clock runs on while the run
+  // waits for the server's answer in real time, so a unit may have come back meanwhile.
+  EXPECT_GE(a.Energy, 198);
+  EXPECT_LE(a.Energy, 200);
   const std::string anaId = a.userID.value_or("");
   ASSERT_EQ(anaId.size(), 32u) << "A's save is linked to the account";
   EXPECT_TRUE(std::regex_search(ReadFile(dir / "A" / "prefs.json"), std::regex("\"LOGIN_TYPE\": *1"))) << "shown signed in";
@@ -180,7 +183,7 @@ TEST(AccountsThroughTheGame, ProgressFollowsTheNameAcrossFoldersAndAServerRestar
   const auto b = Play(dir, "B", server->url(),
                       kToHome + LogInThroughTheScreens() +
                           "expect cell 2 5 1_2_4\n"
-                          "expect energy 198\n"
+                          "expect energy " + std::to_string(a.Energy) + "\n"
                           "expect gem 150\n");
   ASSERT_EQ(b.exitCode, 0) << b.output;
   logs.push_back(b.output);
@@ -257,7 +260,7 @@ TEST(AccountsThroughTheGame, ProgressFollowsTheNameAcrossFoldersAndAServerRestar
                           "tapname Close\n"
                           "wait 2\n"
                           "expect scene Login\n"
-                          "expect energy 198\n");
+                          "expect energy " + std::to_string(a.Energy) + "\n");
   EXPECT_EQ(again.exitCode, 0) << again.output;
   logs.push_back(again.output);
   EXPECT_FALSE(std::regex_search(ReadFile(dir / "A" / "prefs.json"), std::regex("\"LOGIN_TYPE\": *1")));
