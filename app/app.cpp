@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/bot/bot_record.h"
 #include "app/game_setup.h"
 #include "core/data/save_file.h"
+#include "core/services/database_controller.h"
+#include "core/services/file_local_notifications.h"
 #include "platform/base/file_io.h"
 #include "platform/audio/basic_audio_backend.h"
 #include "platform/audio/sdl_audio_backend.h"
@@ -64,9 +67,12 @@ platform::Status App::Init() {
   guids_ = std::make_unique<platform::RandomGuidSource>(random_);
   device_ = std::make_unique<platform::DeviceInfo>(*dataFolder_, *guids_, LUMIDELL_VERSION);
   if (!device_->loadStatus()) return stopped(device_->loadStatus());
-  platform::RemoveStaleTemporaries(dataFolder_->root(), {std::string(SaveFile::kFileName),
-                                                         platform::Preferences::kFileName,
-                                                         platform::DeviceInfo::kIdFileName});
+  // Every file written whole (atomically) may have left a temporary when a run was killed.
+  platform::RemoveStaleTemporaries(dataFolder_->root(),
+                                   {std::string(SaveFile::kFileName), platform::Preferences::kFileName,
+                                    platform::DeviceInfo::kIdFileName, FileLocalNotifications::kFileName,
+                                    bot::BotRecord::kFileName, DatabaseController::kProfilePicFile,
+                                    "data.dat.replaced.tmp"});
 
   if (options_.bot) {
     auto record = bot::LoadBotRecord(dataFolder_->root());

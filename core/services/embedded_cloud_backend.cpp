@@ -57,6 +57,15 @@ std::unique_ptr<ICloudCall> FinishedCloudCall(CloudCallResult result) {
   return std::make_unique<Finished>(std::move(result));
 }
 
+std::unique_ptr<ICloudCall> ICloudBackend::SignOut(const CloudSession&) {
+  return FinishedCloudCall({.kind = Kind::Ok});
+}
+
+std::unique_ptr<ICloudCall> EmbeddedCloudBackend::SignOut(const CloudSession& session) {
+  if (auto ended = store_.SignOut(session.token); !ended) return FinishedCloudCall(FromError(ended.error()));
+  return FinishedCloudCall({.kind = Kind::Ok});
+}
+
 std::unique_ptr<ICloudCall> EmbeddedCloudBackend::SignIn(const std::string& name, const std::string& password) {
   // Threads that have finished are joined at once; one still hashing for a call given up runs on.
   std::erase_if(workers_, [](Worker& worker) {

@@ -27,6 +27,7 @@ class EmbeddedCloudBackend final : public ICloudBackend {
   EmbeddedCloudBackend& operator=(const EmbeddedCloudBackend&) = delete;
 
   std::unique_ptr<ICloudCall> SignIn(const std::string& name, const std::string& password) override;
+  std::unique_ptr<ICloudCall> SignOut(const CloudSession& session) override;
   std::unique_ptr<ICloudCall> CheckSession(const CloudSession& session) override;
   std::unique_ptr<ICloudCall> ReadNode(const CloudSession& session, const std::string& userId) override;
   std::unique_ptr<ICloudCall> WriteNode(const CloudSession& session, const std::string& userId,

@@ -126,6 +126,21 @@ TEST_F(AccountScreenshotTest, AccountAlert) {
   const platform::PixelImage cloud = Shoot("account_alert_cloud.png");
   EXPECT_GT(ColoursOn(locked, alert.gameObject()), 40u);
   EXPECT_GT(testkit::ShareChanged(locked, cloud), 0.002) << "choosing the cloud copy changes the picture";
+  world.Destroy(alert.gameObject());
+  loop.RunFrame();
+
+  // With a save kept aside that is further on than both.
+  AccountAlert& three = BuildAccountAlert(*canvas, true);
+  GameData kept = local;
+  kept.DoneTasks = {"0_1_1", "0_1_2", "0_1_3"};
+  kept.Level = 9;
+  three.Init(local, remote, &kept);
+  loop.RunFor(0.6);
+  three.toogles[2]->SetIsOn(true);
+  loop.RunFrame();
+  EXPECT_FALSE(three.toogles[0]->isOn());
+  const platform::PixelImage keptAside = Shoot("account_alert_kept_aside.png");
+  EXPECT_GT(ColoursOn(keptAside, three.gameObject()), 40u);
 }
 
 TEST_F(AccountScreenshotTest, LogOutLoginRewardAndProfile) {
