@@ -56,7 +56,7 @@ declare -A owners=(
   [curl]="platform/net"
   [HTTP]="server bench"
   [SQLite]="store"
-  [OpenSSL]="store"
+  [OpenSSL]="store platform/bundle"
   [XML]="core tools"
 )
 declare -A owner_names=(
@@ -65,7 +65,7 @@ declare -A owner_names=(
   [curl]="platform/net"
   [HTTP]="server/ (and bench/)"
   [SQLite]="store/"
-  [OpenSSL]="store/"
+  [OpenSSL]="store/ and platform/bundle (its checksums)"
   [XML]="core/ and tools/"
 )
 
