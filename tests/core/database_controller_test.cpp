@@ -742,11 +742,15 @@ TEST(EmbeddedCloudBackendTest, AGivenUpSignInDoesNotWaitForItsThread) {
     std::condition_variable changed;
     bool released = false;
     bool waitedInVain = false;
-    platform::Result<store::Session> SignIn(std::string_view, std::string_view) override {
+    platform::Result<store::Session> SignIn(std::string_view, std::string_view, bool) override {
       std::unique_lock lock(mutex);
       // Bounded, so a fault shows as a failure instead of a hang.
       waitedInVain = !changed.wait_for(lock, std::chrono::seconds(20), [this] { return released; });
       return store::Session{std::string(32, 'a'), std::string(64, 'b'), 0};
+    }
+    platform::Status SignOut(std::string_view) override { return {}; }
+    platform::Result<store::Session> ChangePassword(std::string_view, std::string_view, std::string_view) override {
+      return platform::Error{"not here"};
     }
     platform::Result<std::string> UserOfToken(std::string_view) override { return std::string(32, 'a'); }
     platform::Result<std::optional<std::string>> ReadNode(std::string_view, std::string_view) override {
