@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, checks the include layering, and then, warnings as
 # errors everywhere:
-#   - an optimised (release) build runs the long end-to-end runs (ctest label `long`);
+#   - an optimised (release) build runs the end-to-end runs, the long ones (ctest label `long`)
+#     among them, so the game is checked as it ships;
 #   - the AddressSanitizer and UndefinedBehaviorSanitizer build runs every other test;
 #   - a Clang build builds everything, and its fuzz target fuzzes the bundle reader for a bounded
 #     time (LUMIDELL_FUZZ_SECONDS, 20 by default; 0 skips it);
@@ -76,9 +77,9 @@ tsan_targets=(store_tests server_tests server_e2e_tests account_tests)
 fuzz() { LUMIDELL_FUZZ_BUILD=build/clang bash scripts/fuzz.sh; }
 
 if [ "$#" -eq 0 ]; then
-  # Only what the long runs need: the game, the server and their test program.
-  step "release build" cmake --build --preset release -j "$jobs" --target e2e_long_tests || exit 1
-  beside "release tests" ctest --preset release -j "$jobs" -L long
+  # Only what the end-to-end runs need: the game, the server and their test programs.
+  step "release build" cmake --build --preset release -j "$jobs" --target e2e_tests e2e_long_tests server_e2e_tests || exit 1
+  beside "release tests" ctest --preset release -j "$jobs" -L e2e
 fi
 step "sanitizer build" cmake --build --preset asan -j "$jobs" || { finish; exit 1; }
 if [ "$#" -eq 0 ]; then
@@ -112,11 +113,15 @@ done <"$logs/steps"
 printf '  %-24s %17d s\n' total $((SECONDS - started))
 
 total=0
+bad=0
 for lane in "release tests" "sanitizer tests" "thread sanitizer tests"; do
   [ -f "$logs/$lane.log" ] || continue
   ran="$(sed -nE 's/.* tests? failed out of ([0-9]+).*/\1/p' "$logs/$lane.log" | tail -1)"
-  echo "  $lane: ${ran:-0} tests"
+  lost="$(sed -nE 's/.*, ([0-9]+) tests? failed out of.*/\1/p' "$logs/$lane.log" | tail -1)"
+  echo "  $lane: ${ran:-0} tests, ${lost:-0} failed"
   total=$((total + ${ran:-0}))
+  bad=$((bad + ${lost:-0}))
 done
 echo "Tests run: $total"
+echo "$((total - bad)) passed, $bad failed"
 exit "$failed"
