@@ -1,0 +1,27 @@
+#include "events/event_data/event_data_manager.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+
+namespace lumidell {
+
+EventDataManager* EventDataManager::Instance(const platform::World& world) {
+  return platform::KeptInstance<EventDataManager, platform::KeepRule::FirstWins>::Of(world);
+}
+
+void EventDataManager::Start() {
+  if (!instance_.Claim(*this)) {
+    // A copy brought by "GamePlay" loaded again: it binds nothing and goes with its object.
+    world().Destroy(gameObject());
+    return;
+  }
+  if (gameObject().parent() == nullptr) world().DontDestroyOnLoad(gameObject());
+  gameEvent_->SetUpData();
+}
+
+EventButtonAction EventDataManager::OnBtnPlayEventClick() {
+  current_ = gameEvent_.get();
+  return gameEvent_->OnBtnPlayEventClick();
+}
+
+}  // namespace lumidell
