@@ -26,6 +26,7 @@
 #include "core/data/item_data_base.h"
 #include "core/data/item_type8_config.h"
 #include "core/data/player_level_data.h"
+#include "core/time/timer.h"
 #include "events/event_data/event_ports.h"
 #include "platform/base/result.h"
 
@@ -51,7 +52,7 @@ struct EventDataServices {
   platform::IGuidSource& guids;
 };
 
-class BaseEventDataController {
+class BaseEventDataController : public ITimer {
  public:
   static constexpr int kFinishable = 999;
   static constexpr int kConditionMetBonus = 20;
@@ -60,7 +61,7 @@ class BaseEventDataController {
 
   // The services must outlive the controller.
   explicit BaseEventDataController(EventDataServices services) : services_(services) {}
-  virtual ~BaseEventDataController() = default;
+  ~BaseEventDataController() override = default;
 
   // --- the record and the configuration -------------------------------------------------------
   // Binds the saved run of GameData.CurrentGameEvent when it holds one, and reads its texts.
@@ -138,8 +139,9 @@ class BaseEventDataController {
 
   std::string GetCloudTrackString(std::string_view baseString) const;
 
-  // --- hooks of the two events --------------------------------------------------------------
-  virtual void OnTick() {}
+  // --- the game clock and the hooks of the two events -----------------------------------------
+  void OnTick() override {}
+  void OnAddTime(int /*sec*/) override {}
   // Whether merges may drop double bubbles on this event's board.
   virtual bool GetIsTaskComplete(std::string_view /*str*/) const { return true; }
 

@@ -1,5 +1,6 @@
 #include "events/event_data/event_data_manager.h"
 
+#include "core/time/global_timer.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 
@@ -17,6 +18,8 @@ void EventDataManager::Start() {
   }
   if (gameObject().parent() == nullptr) world().DontDestroyOnLoad(gameObject());
   gameEvent_->SetUpData();
+  // The home display's countdown runs on the game clock.
+  if (GlobalTimer* clock = GlobalTimer::Instance(world())) clock->SubcribeITimer(*gameEvent_);
 }
 
 EventButtonAction EventDataManager::OnBtnPlayEventClick() {

@@ -2,7 +2,9 @@
 // The keeper of the event data for the whole run: the first manager (brought by the scene
 // "GamePlay") is kept across scene changes; a later copy destroys its own object and touches
 // nothing. It owns the limited-time event's controller and names the event the player entered
-// last, through which the event scenes, panels and shop reach the current event.
+// last, through which the event scenes, panels and shop reach the current event. The
+// controller is a plain model owned by the manager (it lives as long as the manager); on start
+// it binds the saved run and subscribes to the game clock.
 
 #include <memory>
 
