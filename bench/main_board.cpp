@@ -1,7 +1,8 @@
 // The main board in play, as a new player reaches it (title, home screen, play button) and then
 // with every cell taken: one game-clock tick of the board and its items, one whole frame (the
 // world's update and the drawing) at the reference size and at a 540 x 960 window, and one merge
-// from the release of the drag until the save is on disk.
+// from the release of the drag until the save is on disk. The same tick and merge also run on the
+// board's model alone (no scene objects), beside the component path, in the same run.
 //
 // The home screen as the game builds it, on the real bundle manager: the room of the first
 // house with the display over it and the board built and hidden; one whole frame of it at rest,
@@ -22,6 +23,7 @@
 #include "board/base_item_controller.h"
 #include "board/game_play_controller.h"
 #include "board/item_holder.h"
+#include "board/model/board_model.h"
 #include "board/drop_item_fly.h"
 #include "core/data/data_controller.h"
 #include "decoration/item_done_task_controller.h"
@@ -268,6 +270,45 @@ void BM_MergeToSave(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MergeToSave)->Unit(benchmark::kMicrosecond);
+
+// The board's rules alone on the same full board: one tick of every record.
+void BM_ModelTick(benchmark::State& state) {
+  BoardWorld w({540.0, 960.0});
+  BoardModel* model = w.board->MutableModel();
+  if (!model) std::abort();
+  for (auto _ : state) benchmark::DoNotOptimize(model->Tick());
+  state.counters["items"] = static_cast<double>(model->OnBoard().size());
+}
+BENCHMARK(BM_ModelTick)->Unit(benchmark::kMicrosecond);
+
+// The merge of two twins on the full board by the model, and the same followed by the save.
+void ModelMerge(benchmark::State& state, bool save) {
+  BoardWorld w({540.0, 960.0});
+  BoardModel* model = w.board->MutableModel();
+  if (!model) std::abort();
+  const Point from(3, 4);
+  const Point to(4, 4);
+  auto& records = w.data->GetGameData().IIDOnBoard;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (Point p : {from, to}) {
+      if (ItemRef r = model->At(p)) {
+        r->ID = "3_1_2";
+        r->ITEM_STATUS = ITEM_STATUS::NONE;
+      } else {
+        records.push_back(std::make_shared<IngameItemData>("3_1_2", std::make_shared<Point>(p), w.guids));
+      }
+    }
+    state.ResumeTiming();
+    if (!model->Merge(from, to).ok()) std::abort();
+    if (save && !w.data->SaveData(false)) std::abort();
+  }
+  state.counters["items"] = static_cast<double>(model->OnBoard().size());
+}
+void BM_ModelMerge(benchmark::State& state) { ModelMerge(state, false); }
+void BM_ModelMergeToSave(benchmark::State& state) { ModelMerge(state, true); }
+BENCHMARK(BM_ModelMerge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModelMergeToSave)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -32,8 +32,6 @@ namespace {
 
 constexpr const char* kAnimatedIconMarker = "anim_";
 
-bool IsProducerType(int type) { return type == 2 || type == 3 || type == 5 || type == 7; }
-
 }  // namespace
 
 BaseItemController::~BaseItemController() = default;
@@ -94,14 +92,14 @@ void BaseItemController::SetUpData(ItemRef record) {
   settingUp_ = true;
   itemDataBase = ResolveItemDataBase(itemData->ID.value_or(""));
   if (!itemDataBase && itemData->ID != kUnknownItemID && b) {
-    // An id the definitions do not know becomes the gem item, in the old record's place.
-    auto replacement = std::make_shared<IngameItemData>(
-        kUnknownItemID, std::make_shared<Point>(point()), b->guids());
-    if (b->IIDOnBoard) {
-      auto it = std::find(b->IIDOnBoard->begin(), b->IIDOnBoard->end(), itemData);
-      if (it != b->IIDOnBoard->end()) *it = replacement;
+    // An id the definitions do not know becomes the gem item, in the old record's place (the
+    // model logs the old id).
+    BoardModel* model = b->MutableModel();
+    ItemRef replacement = model ? model->ReplaceUnknown(itemData) : nullptr;
+    if (!replacement || replacement == itemData) {
+      Log::Warning("Board: no definition for " + itemData->ID.value_or("(no id)") + "; it becomes " + kUnknownItemID);
+      replacement = std::make_shared<IngameItemData>(kUnknownItemID, std::make_shared<Point>(point()), b->guids());
     }
-    b->SetCurrentUnlockItemLevel(kUnknownItemID);
     itemData = replacement;
     itemDataBase = ResolveItemDataBase(kUnknownItemID);
   }
@@ -123,7 +121,7 @@ void BaseItemController::ReSetUpData() {
   }
   if (isSource) CheckCanDropItem();
   CheckTaskComplete();
-  if (itemDataBase && itemDataBase->ItemType == 6 && fx) {
+  if (itemDataBase && itemDataBase->Kind().IsChest() && fx) {
     const BoardController* b = board();
     const DataController* data = b ? b->data() : nullptr;
     const bool canOpen = data && data->GetGameData().CurrentUnlockChest.empty() && itemData->UnlockStart == 0;
@@ -163,7 +161,7 @@ void BaseItemController::SetUpItemStatus() {
       SetIcon();
       showOverlay(1);
       setMaterial(plain);
-      if (Now() - itemData->BubbleTimeStamp >= kBubbleSeconds) {
+      if (BubbleExpired()) {
         Change2OtherItem(kExpiredBubbleID, false);
       } else {
         if (fx) fx->PlayAnimationItemBubble();
@@ -378,7 +376,7 @@ void BaseItemController::DoResetLocalPosition() {
 void BaseItemController::OnTick() {
   if (!itemData) return;
   if (itemData->ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE) {
-    if (Now() - itemData->BubbleTimeStamp >= kBubbleSeconds && !WatchingAdsBubble) {
+    if (BubbleExpired() && !WatchingAdsBubble) {
       Change2OtherItem(kExpiredBubbleID, false);
       if (const BoardController* b = board(); b && b->IsInGamePlay()) PlaySound("sfx_bubble_break");
     }
@@ -392,22 +390,17 @@ void BaseItemController::OnTick() {
   }
 }
 
+bool BaseItemController::BubbleExpired() const {
+  const BoardController* b = board();
+  const BoardModel* model = b ? b->Model() : nullptr;
+  return itemData && model && model->BubbleExpired(*itemData);
+}
+
 void BaseItemController::OnAddTime(int sec) {
   if (!itemData) return;
-  bool moved = false;
-  if (itemDataBase && itemDataBase->SubType == 1) {
-    itemData->SubTypeDropTimeStamp -= sec;
-    moved = true;
-  }
-  if (isSource) {
-    itemData->DropItemTimeStamp -= sec;
-    moved = true;
-  }
-  const int type = itemDataBase ? itemDataBase->ItemType : 0;
-  if ((type == 6 || type == 9) && itemData->UnlockStart == 1) {
-    itemData->DropItemTimeStamp -= sec;
-    moved = true;
-  }
+  BoardController* b = board();
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  const bool moved = model && model->SkipClocks(itemData, sec);
   if (moved) {
     if (EffectItemController* fx = effects.get()) {
       fx->SetActiveItemEff(ITEM_EFFECT::effUseTimeSkip, true);
@@ -437,12 +430,12 @@ void BaseItemController::Change2OtherItem(const std::string& itemID1, bool saveD
 platform::Routine BaseItemController::ChangeAtEndOfFrame(std::string itemID1, bool saveData) {
   co_await platform::EndOfFrame{};
   BoardController* b = board();
-  if (!b || !itemData || !b->IIDOnBoard) co_return;
-  // An item that left the board meanwhile stays gone: a change must not bring its record back.
-  if (std::find(b->IIDOnBoard->begin(), b->IIDOnBoard->end(), itemData) == b->IIDOnBoard->end()) co_return;
-  b->RemoveIngameItemData(itemData);
-  auto record = std::make_shared<IngameItemData>(itemID1, std::make_shared<Point>(point()), b->guids());
-  b->AddIngameItemData(record);
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!model || !itemData) co_return;
+  // The model swaps the records (an item that left the board meanwhile stays gone).
+  const BoardOutcome changed = model->ChangeItem(itemData, itemID1);
+  if (!changed.ok()) co_return;
+  const ItemRef record = changed.result;
   UnsubscribeClock();
   b->ReSetCanMerge(this);
   SetUpData(record);
@@ -482,13 +475,19 @@ void BaseItemController::OnRemove() {
 
 void BaseItemController::DropIntoInventory() {
   BoardController* b = board();
-  if (!b || !itemData) return;
-  itemData->Point = std::make_shared<Point>(kInventoryCell, kInventoryCell);
-  if (DataController* data = b->data()) data->AddItemInventory(itemData);
-  itemData->InInventoryTimeStamp = Now();
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!model || !itemData) return;
+  // An opening chest stops being the opening one; the data controller lets the others open.
+  const bool opening = itemData->UnlockStart == 1;
+  if (DataController* data = b->data(); data && opening) data->CheckCurrentUnlockChest(itemData->InstanceID);
+  const BoardOutcome stored = model->Store(point());
+  if (!stored.ok()) {
+    Log::Warning(std::string("DropIntoInventory: ") + RefusalName(stored.refusal));
+    CancelDrag();
+    return;
+  }
   b->OnShowInfo(nullptr);
   b->CurrentSelectedItem.reset();
-  if (itemDataBase && itemDataBase->ItemType == 6 && itemData->UnlockStart == 1) itemData->UnlockStart = 0;
   b->CurrentMoveItem.reset();
   OnRemove();
 }
@@ -598,6 +597,17 @@ void BaseItemController::ChangePointAfterDrag() {
 void BaseItemController::OnMoveToPlaceHolderParent() {
   IHolder* target = placeHolderParent.get();
   IHolder* origin = parentToReturnTo.get();
+  BoardController* b = board();
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (model && target) {
+    const BoardOutcome moved = model->Move(point(), target->GetPoint());
+    if (!moved.ok()) {
+      // The records say the cell is not free after all: the item goes home.
+      Log::Warning(std::string("OnMoveToPlaceHolderParent: ") + RefusalName(moved.refusal));
+      CancelDrag();
+      return;
+    }
+  }
   ChangePointAfterDrag();
   if (target) target->SetIItem(this);
   if (origin && origin != target && origin->GetIItem() == this) origin->SetIItem(nullptr);
@@ -608,15 +618,22 @@ void BaseItemController::OnSwap() {
   BoardController* b = board();
   IHolder* target = placeHolderParent.get();
   IHolder* origin = parentToReturnTo.get();
-  if (!b || !target) return;
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!model || !target) return;
   ItemRef displacedRecord = target->GetChildIngameItemData();
+  // The model moves both records: the occupant to the free cell nearest to its old one (the
+  // origin, which this record leaves, counts as free).
+  const BoardOutcome swapped = model->Swap(point(), target->GetPoint());
+  if (!swapped.ok()) {
+    Log::Warning(std::string("OnSwap: ") + RefusalName(swapped.refusal));
+    CancelDrag();
+    OnReSelectItem();
+    return;
+  }
   ChangePointAfterDrag();
   target->SetIItem(this);
   IItem* displaced = displacedRecord ? b->GetItemController(displacedRecord->InstanceID) : nullptr;
-  IHolder* free = b->GetEmptyItemHolderNearest(point());
-  // The origin, which this record has just left, is always free: it takes the occupant when the
-  // ring search finds no slot.
-  if (!free) free = origin;
+  IHolder* free = displacedRecord && displacedRecord->Point ? b->GetItemHolder(*displacedRecord->Point) : nullptr;
   if (origin && origin->GetIItem() == this) origin->SetIItem(nullptr);
   if (free && displaced) {
     free->SetIItem(displaced);
@@ -625,7 +642,7 @@ void BaseItemController::OnSwap() {
     displaced->SetTranformParent(free->GetTransform());
     displaced->DoMoveToCenter(false);
   } else if (free && displacedRecord) {
-    // A record the slot named without a live item: it still needs a cell of its own.
+    // A record the slot named without a live item: it still needs an item of its own.
     Log::Warning("OnSwap: the pushed record had no item object; it is placed again");
     b->SpawnItemController(displacedRecord, *free, free->GetPosition());
   } else if (displacedRecord) {
@@ -641,67 +658,34 @@ void BaseItemController::OnMerge() {
   BoardController* b = board();
   IHolder* target = placeHolderParent.get();
   IHolder* origin = parentToReturnTo.get();
-  if (!b || !target || !itemData || !itemDataBase || !itemDataBase->MergeID) return;
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!b || !model || !target || !itemData || !itemDataBase || !itemDataBase->MergeID) return;
   IItem* occupant = target->GetIItem();
-  ItemRef targetRecord = target->GetChildIngameItemData();
   DataController* data = b->data();
-  const std::shared_ptr<const ItemDataBase> merged = itemDataBase;
   const ItemRef dragged = itemData;
-
+  // The dragged record still names its origin until the drag is over.
+  const Point from = point();
+  // An opening chest that is merged stops being the opening chest; the data controller tells the
+  // other chests they may open again.
+  if (data) data->CheckCurrentUnlockChest(dragged->InstanceID);
+  const BoardOutcome merge = model->Merge(from, target->GetPoint());
+  if (!merge.ok()) {
+    Log::Warning(std::string("OnMerge: ") + RefusalName(merge.refusal) + "; the items swap");
+    OnSwap();
+    return;
+  }
   SetActiveItemEff(ITEM_EFFECT::effCanMerge, false);
   ChangePointAfterDrag();
-  if (data) data->CheckCurrentUnlockChest(dragged->InstanceID);
-  b->RemoveIngameItemData(dragged);
-
-  auto result = std::make_shared<IngameItemData>(*merged->MergeID, std::make_shared<Point>(target->GetPoint()),
-                                                 b->guids());
-  const std::shared_ptr<const ItemDataBase> resultDef = ResolveItemDataBase(*merged->MergeID);
-  PlaySound("sfx_merge_0" + std::to_string(std::clamp(merged->ItemLevel, 0, 8)));
-
-  if (resultDef && IsProducerType(resultDef->ItemType)) {
-    const int targetStock = targetRecord ? targetRecord->CurrentItemCandrop : 0;
-    if (merged->ItemType == 1 && resultDef->ItemType == 2) {
-      result->Stack = 1;
-      result->CurrentItemCandrop = data && data->IsDoneTask("0_1_3") ? resultDef->NumberDropPerStack : 2;
-    } else if (merged->ItemType == 1) {
-      result->Stack = resultDef->MaxStack;
-      result->CurrentItemCandrop = resultDef->MaxItemCanDrop();
-    } else {
-      // A definition without drops per stack would divide by zero; it counts as one stack.
-      int stacks = merged->NumberDropPerStack > 0
-                       ? (targetStock + dragged->CurrentItemCandrop) / merged->NumberDropPerStack
-                       : 1;
-      if (stacks <= 0) stacks = 1;
-      result->Stack = stacks;
-      result->CurrentItemCandrop = stacks * resultDef->NumberDropPerStack;
-    }
-    result->DropItemTimeStamp = Now();
-    result->DropItemPoint = resultDef->DropItemPoint;
-  }
-  if (resultDef && resultDef->SubType == 1) {
-    const int targetSub = targetRecord ? targetRecord->CurrentSubTypeItemCandrop : 0;
-    if (merged->ItemType == 1) {
-      result->StackSubType = 1;
-    } else {
-      result->StackSubType = merged->DropPerStackSubType > 0
-                                 ? (targetSub + dragged->CurrentSubTypeItemCandrop) / merged->DropPerStackSubType
-                                 : 0;
-    }
-    result->CurrentSubTypeItemCandrop = result->StackSubType * resultDef->DropPerStackSubType;
-    result->SubTypeDropPoint = resultDef->SubTypeDropPoint;
-    result->SubTypeDropTimeStamp = Now();
-  }
-
-  b->AddIngameItemData(result);
+  if (!merge.sounds.empty()) PlaySound(merge.sounds.front());
   b->ReSetCanMerge(this);
   if (occupant && occupant != this) occupant->OnRemove();
-  SetUpData(result);
+  SetUpData(merge.result);
   if (origin && origin != target && origin->GetIItem() == this) origin->SetIItem(nullptr);
-  CheckSealCarton();
+  CheckSealCarton(merge);
   DOSpawnAnimation();
   OnReSelectItem();
   DoEffSpawn(true);
-  if (itemDataBase) CheckDropItemAfterMerge(*itemDataBase);
+  CheckDropItemAfterMerge(merge);
   FinishMerge(itemData);
 }
 
@@ -710,45 +694,29 @@ void BaseItemController::FinishMerge(const ItemRef&) {
   OnTick();
 }
 
-void BaseItemController::CheckSealCarton() {
+void BaseItemController::CheckSealCarton(const BoardOutcome& merge) {
   BoardController* b = board();
   if (!b) return;
-  for (IHolder* neighbour : b->GetNeighbor10Point(point())) {
-    if (IItem* occupant = neighbour->GetIItem()) occupant->UnLockSealCarton();
+  // The model opened the cartons around the result; their items show it.
+  for (const ItemRef& record : merge.changed) {
+    if (record == merge.result) continue;
+    if (IItem* item = b->GetItemController(record->InstanceID)) {
+      item->ReSetUpData();
+      item->DOSpawnAnimation();
+    }
   }
 }
 
-bool BaseItemController::CanDropMergeBubble() const { return false; }
-
-void BaseItemController::CheckDropItemAfterMerge(const ItemDataBase& newItemDataBase) {
+void BaseItemController::CheckDropItemAfterMerge(const BoardOutcome& merge) {
   BoardController* b = board();
-  if (!b || !itemData) return;
-  DataController* data = b->data();
-  const std::string id = itemData->ID.value_or("");
+  if (!b) return;
+  // The bubble and the EXP item the model placed fly from the result to their cells.
   const Vec3 from = gameObject().position();
-  if (data && CanDropMergeBubble()) {
-    const auto& excluded = data->DoubleBubbleConfig.NoneDropBubble;
-    if (std::find(excluded.begin(), excluded.end(), id) == excluded.end()) {
-      const int percent =
-          newItemDataBase.GetDropDoubleBubblePercent(data->TaskConditionContainItem(id), data->DoubleBubbleConfig);
-      if (b->random().Range(0, 100) < percent && b->CountBubbleItem() <= 4) {
-        if (IHolder* slot = b->GetEmptyItemHolderNearest(point())) {
-          const std::string bubbleID = b->random().Range(0, 100) < 20 ? kTimeSkipBubbleID : id;
-          auto bubble = std::make_shared<IngameItemData>(bubbleID, std::make_shared<Point>(slot->GetPoint()),
-                                                         b->guids());
-          bubble->ITEM_STATUS = ITEM_STATUS::DOUBLE_BUBBLE;
-          bubble->BubbleTimeStamp = Now();
-          b->SpawnItemController(bubble, *slot, from);
-          PlaySound("sfx_bubble_spawn");
-        }
-      }
-    }
+  for (const ItemRef& record : merge.spawned) {
+    IHolder* slot = record->Point ? b->GetItemHolder(*record->Point) : nullptr;
+    if (slot) b->SpawnItemController(record, *slot, from);
   }
-  if (newItemDataBase.ItemLevel >= 5 && id != kNoExpResultID) {
-    if (IHolder* slot = b->GetEmptyItemHolderNearest(point())) {
-      b->SpawnItemController(kMergeExpID, *slot, from, ITEM_STATUS::NONE);
-    }
-  }
+  for (std::size_t i = 1; i < merge.sounds.size(); ++i) PlaySound(merge.sounds[i]);
 }
 
 // --- producing ----------------------------------------------------------------------------
@@ -827,8 +795,7 @@ std::string BaseItemController::GetInitItemID(const std::string&) { return ""; }
 void BaseItemController::DOCanDropItemAnimation() {
   EffectItemController* fx = effects.get();
   if (!fx || !itemDataBase) return;
-  const int type = itemDataBase->ItemType;
-  if (type != 6 && type != 7) fx->SetActiveItemEff(ITEM_EFFECT::effCanDrop, true);
+  if (itemDataBase->Kind().ShowsCanDrop()) fx->SetActiveItemEff(ITEM_EFFECT::effCanDrop, true);
   fx->PlayAnimationItemTouchIdle();
 }
 
@@ -842,10 +809,9 @@ void BaseItemController::CheckCanDropItem() {
   BoardController* b = board();
   EffectItemController* fx = effects.get();
   if (b) b->OnReShowInfo(itemData);
-  const int type = itemDataBase->ItemType;
   if ((itemData->CurrentItemCandrop > 0 || itemData->CurrentSubTypeItemCandrop > 0) && fx) fx->HideClock();
   if (itemData->CurrentItemCandrop > 0) {
-    if (type != 2 && type != 4) SetActiveItemEff(ITEM_EFFECT::effChestCanDrop, true);
+    if (itemDataBase->Kind().ShowsChestCanDrop()) SetActiveItemEff(ITEM_EFFECT::effChestCanDrop, true);
     DOCanDropItemAnimation();
     const ResourceHelper* catalogue = b ? b->resources() : nullptr;
     SetActiveItemEff(ITEM_EFFECT::goTapMe, !(catalogue && catalogue->IsDoneTask0_1_12));
@@ -894,28 +860,22 @@ platform::Routine BaseItemController::RemoveAtEndOfFrame() {
 
 void BaseItemController::DropItemWhenClick() {
   BoardController* b = board();
-  if (!b || !itemData || !itemDataBase) return;
-  IHolder* slot = b->GetEmptyItemHolderNearest(point());
-  if (!slot) {
-    Log::Info("DropItemWhenClick no slot");
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!model || !itemData || !itemDataBase) return;
+  // The model drops, pays and moves the counters; a used-up producer is this item's to change
+  // (at the end of the frame) or remove, after its marks are refreshed below.
+  const BoardOutcome drop = model->Produce(point(), false);
+  if (drop.refusal == Refusal::kNoEnergy) {
+    if (IBoardDisplay* display = b->Display()) display->ShowBuyEnergy();
     return;
   }
-  const int type = itemDataBase->ItemType;
-  DataController* data = b->data();
-  if (type != 6 && type != 7) {
-    if (!data || data->Energy() <= 0) {
-      if (IBoardDisplay* display = b->Display()) display->ShowBuyEnergy();
-      return;
+  if (!drop.ok()) return;
+  for (const std::string& clip : drop.sounds) PlaySound(clip);
+  for (const ItemRef& record : drop.spawned) {
+    if (IHolder* slot = record->Point ? b->GetItemHolder(*record->Point) : nullptr) {
+      b->SpawnItemController(record, *slot, gameObject().position());
     }
-    data->AddEnergy(-1, true);
   }
-  PlaySound("sfx_spawn_manual");
-  itemData->CurrentItemCandrop -= 1;
-  itemData->Stack = itemData->CurrentItemCandrop == 0 ? 0 : 1;
-  std::string id = GetInitItemID(std::to_string(itemDataBase->ItemTypeID) + "_" + std::to_string(itemDataBase->ItemType));
-  if (id.empty()) id = itemData->GetItemCanDropID(*itemDataBase, b->random());
-  const ITEM_STATUS status = itemData->GetItemType() == 5 ? ITEM_STATUS::COBWEBBED : ITEM_STATUS::NONE;
-  b->SpawnItemController(id, *slot, gameObject().position(), status);
   CheckCanDropItem();
 }
 

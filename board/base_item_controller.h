@@ -14,6 +14,7 @@
 #include "board/handle.h"
 #include "board/iholder.h"
 #include "board/iitem.h"
+#include "board/model/board_model.h"
 #include "core/data/ingame_item_data.h"
 #include "core/data/item_data_base.h"
 #include "core/time/timer.h"
@@ -130,9 +131,11 @@ class BaseItemController : public platform::Component, public IItem, public ITim
   void DropIntoInventory();
   // The item changes into another at the end of the frame (dropped while the board is hidden).
   void Change2OtherItem(const std::string& itemID1, bool saveData);
+  // The merge is the board model's; these show its outcome: the result in the dragged item's
+  // object, the opened cartons, the spawned bubble and EXP item.
   void OnMerge();
-  void CheckSealCarton();
-  void CheckDropItemAfterMerge(const ItemDataBase& newItemDataBase);
+  void CheckSealCarton(const BoardOutcome& merge);
+  void CheckDropItemAfterMerge(const BoardOutcome& merge);
 
   // --- producing ----------------------------------------------------------------------------
   // Asks the stock part to recharge; refreshes the marks when it reports a change.
@@ -154,8 +157,6 @@ class BaseItemController : public platform::Component, public IItem, public ITim
   virtual void HidePassiveHand() {}
   // The recipe-container test of the drop chain: true when the occupant took the item.
   virtual bool DropIntoRecipe(IItem& occupant);
-  // Merges may spawn a bubbled copy.
-  virtual bool CanDropMergeBubble() const;
   // The last steps of a merge, after the spawns.
   virtual void FinishMerge(const ItemRef& result);
 
@@ -174,6 +175,7 @@ class BaseItemController : public platform::Component, public IItem, public ITim
   // The drag ends without a drop: the item goes straight back to its origin slot.
   void CancelDrag();
   bool IsDragged() const;
+  bool BubbleExpired() const;
 
   void OnEnable() override;
   void OnDisable() override;

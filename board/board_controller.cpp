@@ -56,7 +56,49 @@ BoardController::BoardController(BoardServices services)
       taskPanel_(services.taskPanel),
       tutorial_(services.tutorial) {}
 
+// The player's purse is the data controller's; it may go before the board (a scene torn down).
+class BoardController::Account final : public IBoardAccount {
+ public:
+  explicit Account(const BoardController& board) : board_(board) {}
+  int Energy() const override { return board_.data() ? board_.data()->Energy() : 0; }
+  void AddEnergy(int amount) override {
+    if (DataController* d = board_.data()) d->AddEnergy(amount, true);
+  }
+  int Gems() const override { return board_.data() ? board_.data()->Gem() : 0; }
+  void AddGems(int amount) override {
+    if (DataController* d = board_.data()) d->AddGem(amount, true);
+  }
+  int Coins() const override { return board_.data() ? board_.data()->Gold() : 0; }
+  void AddCoins(int amount) override {
+    if (DataController* d = board_.data()) d->AddGold(amount, true);
+  }
+
+ private:
+  const BoardController& board_;
+};
+
 BoardController::~BoardController() = default;
+
+std::shared_ptr<const ItemDataBase> BoardController::ItemDefinition(const std::string& id) const {
+  return data() ? data()->GetItemDataBase(id) : nullptr;
+}
+
+std::unique_ptr<BoardPolicy> BoardController::MakeBoardPolicy() {
+  MainBoardPolicy::Facts facts;
+  facts.canDropBubble = [this] { return data() && data()->CanDropBubble; };
+  facts.taskWants = [this](const std::string& id) { return data() && data()->TaskConditionContainItem(id); };
+  facts.isDoneTask = [this](const std::string& id) { return data() && data()->IsDoneTask(id); };
+  facts.inventorySlots = [this] { return data() ? data()->GetGameData().InventorySlot : 0; };
+  if (DataController* d = data()) facts.bubbles = &d->DoubleBubbleConfig;
+  facts.nextFirstDrop = [this](const std::string& root) { return GetInitItemID(root); };
+  facts.addToQueue = [this](const ItemRef& record) {
+    if (DataController* d = data()) d->AddItemInQueue(record, true);
+  };
+  facts.setOpeningChest = [this](const std::string& id) {
+    if (DataController* d = data()) d->SetCurrentUnlockChest(id);
+  };
+  return std::make_unique<MainBoardPolicy>(std::move(facts));
+}
 
 void BoardController::Awake() {
   // Items, panels and the cheat panel find the board of the scene on screen here.
@@ -103,6 +145,18 @@ void BoardController::InitInGameData(std::vector<ItemRef>& onBoard, std::vector<
   IIDInInventory = &inInventory;
   CurrentUnlockItemLevel = &unlockItemLevel;
   ListInitItemIDs = &initItemIDs;
+  account_ = std::make_unique<Account>(*this);
+  policy_ = MakeBoardPolicy();
+  BoardModelParts parts;
+  parts.lists = {IIDOnBoard, IIDInInventory, ListItemInQueue, CurrentUnlockItemLevel,
+                 data() ? &data()->GetGameData().CurrentUnlockChest : nullptr};
+  parts.definitions = [this](const std::string& id) { return ItemDefinition(id); };
+  parts.now = [this] { return Now(); };
+  parts.random = &random_;
+  parts.guids = &guids_;
+  parts.account = account_.get();
+  parts.policy = policy_.get();
+  model_ = std::make_unique<BoardModel>(std::move(parts));
 }
 
 void BoardController::AddIngameItemData(const ItemRef& iid) {
@@ -275,6 +329,10 @@ IItem* BoardController::SpawnItemController(const std::string& ID, IHolder& ih, 
 // --- highest level per chain --------------------------------------------------------------
 
 void BoardController::SetCurrentUnlockItemLevel(const std::string& ID) {
+  if (model_) {
+    model_->RecordChainLevel(ID);
+    return;
+  }
   if (ID.find('_') == std::string::npos) return;
   const auto parts = SplitIdParts(ID);
   if (parts.size() < 3) return;

@@ -16,6 +16,7 @@
 #include "board/handle.h"
 #include "board/iholder.h"
 #include "board/iitem.h"
+#include "board/model/board_model.h"
 #include "core/app/audio_controller.h"
 #include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
@@ -102,8 +103,13 @@ class BoardController : public platform::Component {
   // Shows or refreshes the reward queue's button.
   virtual void InitInQueueItem() {}
 
+  // The board's rules over the bound lists, for readers that plan on the board (the bot); null
+  // until the lists are bound.
+  const BoardModel* Model() const { return model_.get(); }
+  BoardModel* MutableModel() { return model_.get(); }
+
   // --- binding and record lists -------------------------------------------------------------
-  // Takes effect only until the first build.
+  // Takes effect only until the first build; also makes the board's model over the lists.
   void InitInGameData(std::vector<ItemRef>& onBoard, std::vector<ItemRef>& inQueue, std::vector<ItemRef>& inInventory,
                       std::vector<KeyValue>& unlockItemLevel, std::vector<InitItemIDs>& initItemIDs);
   void AddIngameItemData(const ItemRef& iid);
@@ -165,9 +171,14 @@ class BoardController : public platform::Component {
  protected:
   void Awake() override;
   void OnDestroy() override;
+  // Where this board's rules differ from the main board's; the main board's by default.
+  virtual std::unique_ptr<BoardPolicy> MakeBoardPolicy();
+  // The definitions the board's rules use: the main game's by default.
+  virtual std::shared_ptr<const ItemDataBase> ItemDefinition(const std::string& id) const;
 
  private:
   platform::Routine SubTypeDropSweep();
+  class Account;
   static bool OnBoard(Point p) { return p.X >= 0 && p.X < MaxX && p.Y >= 0 && p.Y < MaxY; }
 
   platform::WeakRef<DataController> data_;
@@ -180,6 +191,9 @@ class BoardController : public platform::Component {
   ITaskNotification& taskPanel_;
   IBoardTutorial& tutorial_;
   bool _GlobalMove = true;
+  std::unique_ptr<Account> account_;
+  std::unique_ptr<BoardPolicy> policy_;
+  std::unique_ptr<BoardModel> model_;
 };
 
 }  // namespace lumidell

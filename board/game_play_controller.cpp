@@ -102,7 +102,7 @@ void GamePlayController::CheckCanMerge() {
 void GamePlayController::EnableAllChestCanOpen(bool enable) {
   for (IItem* item : LiveItems()) {
     auto definition = item->GetItemDataBase();
-    if (definition && definition->ItemType == 6) item->SetEnableCanOpenChest(enable);
+    if (definition && definition->Kind().IsChest()) item->SetEnableCanOpenChest(enable);
   }
 }
 
@@ -129,7 +129,7 @@ void GamePlayController::CheckPassiveInventoryTutorial() {
   for (IItem* item : live) {
     const ItemRef record = item->GetIngameItemData();
     const auto definition = item->GetItemDataBase();
-    if (!record || !definition || record->ITEM_STATUS != ITEM_STATUS::NONE || definition->ItemType != 1) continue;
+    if (!record || !definition || record->ITEM_STATUS != ITEM_STATUS::NONE || !definition->Kind().IsOrdinary()) continue;
     if (item->TaskRequired() || IsHintPair(item)) continue;
     candidates.push_back(item);
   }

@@ -26,7 +26,7 @@ using platform::Log;
 
 namespace {
 
-bool IsProducerOfTaps(const ItemDataBase& d) { return d.ItemType == 2; }
+bool IsProducerOfTaps(const ItemDataBase& d) { return d.Kind().IsStepProducer(); }
 
 }  // namespace
 
@@ -64,10 +64,6 @@ void MainInfoDetailPolicy::OnSold(InfoDetailController& bar, int price) {
 
 void MainInfoDetailPolicy::ReportUndoSpend(InfoDetailController& bar, int price) {
   LogEventSpendVirtualCurrency(bar.analytics(), "coin", "coin_spend_undo_sell", price);
-}
-
-void MainInfoDetailPolicy::AddToRewardQueue(InfoDetailController& bar, const ItemRef& iid) {
-  if (DataController* data = bar.data()) data->AddItemInQueue(iid, true);
 }
 
 // --- the bar ----------------------------------------------------------------------------------
@@ -227,18 +223,17 @@ void InfoDetailController::ResetData() {
     Write(txtbtnUnlockCooldown, Text("txt_Unlock"));
   } else {
     Show(BtnInfoDetail, true);
-    if (d.SellPrice != 0) {
+    if (d.IsSellable()) {
       Show(BtnSell, true);
       Write(txtSellPreice, std::to_string(d.SellPrice));
       Write(txtSellPreice1, std::to_string(d.SellPrice));
     } else {
       Show(BtnSell, false);
     }
-    const int type = d.ItemType;
-    const bool dropper = type == 2 || type == 3 || type == 5 || type == 6 || type == 7;
-    if (dropper && iid->CurrentItemCandrop > 0) description += "\n" + Text("txt_info_can_drop");
+    const ItemKind kind = d.Kind();
+    if (kind.Drops() && iid->CurrentItemCandrop > 0) description += "\n" + Text("txt_info_can_drop");
     if (IsProducerOfTaps(d) && iid->CurrentItemCandrop == 0) description += "\n" + Text("txt_info_recharge");
-    if (type == 6) {
+    if (kind.IsChest()) {
       DataController* dc = data();
       const std::string opening = dc ? dc->GetGameData().CurrentUnlockChest : std::string();
       if (iid->UnlockStart == 0 && !opening.empty()) {
@@ -281,7 +276,7 @@ void InfoDetailController::ResetData() {
     const bool sellable = dc && dc->IsDoneTask(kSellGateTask);
     if (!sellable) {
       Show(BtnSell, false);
-    } else if (!policy_->UsesProducerSellButton(d.ItemType)) {
+    } else if (!policy_->UsesProducerSellButton(d.Kind())) {
       Show(BtnSell, false);
       Show(BtnSell2, true);
     }
@@ -299,7 +294,7 @@ void InfoDetailController::OnTick() {
   if (!iid || !idb) return;
   const ItemDataBase& d = *idb;
   const double now = Now();
-  if (policy_->IsTimedOpening(d.ItemType) && iid->UnlockStart == 1) {
+  if (policy_->IsTimedOpening(d.Kind()) && iid->UnlockStart == 1) {
     Cost = SpeedUpPrice(now, iid->DropItemTimeStamp, d.StackRecharge, d.SpeedUpCost);
     Write(txtSpeedUpCost, std::to_string(Cost));
     Write(txtBtnSpeedUpTitle, Countdown(d.StackRecharge - (now - iid->DropItemTimeStamp)));
@@ -323,7 +318,7 @@ void InfoDetailController::OnTick() {
     if (CountDownConfirm == 0 && Shown(BtnSellConfirm)) {
       Show(BtnSellConfirm, false);
       // The variant the fill would have chosen for this item.
-      Show(policy_->UsesProducerSellButton(d.ItemType) ? BtnSell : BtnSell2, true);
+      Show(policy_->UsesProducerSellButton(d.Kind()) ? BtnSell : BtnSell2, true);
     }
   }
   DoCheckSpeedUpAds();
@@ -366,14 +361,19 @@ void InfoDetailController::OnBtnSellClick() {
 
 void InfoDetailController::OnBtnConfirmSellClick() {
   BoardController* b = board();
-  DataController* dc = data();
-  if (!iid || !idb || !b || !dc) return;
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!iid || !idb || !model || !iid->Point) return;
+  const int price = idb->SellPrice;
+  // The model takes the record off the board and pays for it.
+  const BoardOutcome sold = model->Sell(*iid->Point);
+  if (!sold.ok()) {
+    Log::Warning(std::string("InfoDetailController: no sale, ") + RefusalName(sold.refusal));
+    return;
+  }
   HideAllButton();
   HideAllInfo();
   Show(UndoSell, true);
   Show(BtnUndo, true);
-  const int price = idb->SellPrice;
-  dc->AddGold(price, true);
   b->CurrentSelectedItem.reset();
   b->DestroyItem(iid);
   b->CheckSubTypeDrop();
@@ -385,82 +385,65 @@ void InfoDetailController::OnBtnConfirmSellClick() {
 void InfoDetailController::OnBtnUndoSellClick() {
   BoardController* b = board();
   DataController* dc = data();
-  if (!iid || !idb || !b || !dc || CoinSell == 0) return;
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!iid || !idb || !model || !dc || CoinSell == 0) return;
   const int price = idb->SellPrice;
-  if (dc->Gold() < price) {
+  // The record comes back on its own cell when that is free, else on a random one, else in
+  // the reward queue; the coins of the sale go back.
+  const BoardOutcome undone = model->UndoSell();
+  if (undone.refusal == Refusal::kNotEnoughCoins) {
     // The coins of the sale are spent already: taking them back would leave a debt.
     Log::Info("InfoDetailController: undo refused, " + std::to_string(dc->Gold()) + " coins left of " +
               std::to_string(price));
     if (IBoardScreen* s = screen()) s->ShowInGameNotification(Text("txt_undo_sell_no_coin"));
     return;
   }
+  if (!undone.ok()) return;
   CoinSell = 0;
-  dc->AddGold(-price, true);
   policy_->ReportUndoSpend(*this, price);
-  const ItemRef record = iid;
+  const ItemRef record = undone.result;
   SetUpData(record);
-
-  IHolder* slot = record->Point ? b->GetItemHolder(*record->Point) : nullptr;
-  const std::vector<int> free = b->FreeIndices();
-  if (slot && std::find(free.begin(), free.end(), slot->GetPoint().ToArrayIndex()) == free.end()) slot = nullptr;
-  if (!slot) slot = b->GetRandomEmptyItemHolder();
-  if (!slot) {
-    policy_->AddToRewardQueue(*this, record);
+  if (undone.queued) {
     SetUpData(nullptr);
     return;
   }
+  IHolder* slot = record->Point ? b->GetItemHolder(*record->Point) : nullptr;
+  if (!slot) return;
   if (IItem* item = b->SpawnItemController(record, *slot, slot->GetPosition())) item->OnSelectItem(true);
 }
 
 void InfoDetailController::OnBtnBtnOpenChestClick() {
   BoardController* b = board();
-  DataController* dc = data();
-  if (!iid || !idb || !b || !dc || idb->ItemType != 6 || iid->UnlockStart != 0) return;
-  iid->UnlockStart = 1;
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!iid || !idb || !model || !iid->Point || !idb->Kind().IsChest()) return;
+  // The model starts the clock and names the chest as the opening one.
+  if (!model->StartOpening(*iid->Point).ok()) return;
   IItem* item = b->GetItemController(iid->InstanceID);
   if (item && b->gameClock()) b->gameClock()->SubcribeITimer(item->GetITimer());
-  iid->DropItemTimeStamp = Now();
   Show(BtnOpenChest, false);
-  dc->SetCurrentUnlockChest(iid->InstanceID);
   if (item && policy_->RedrawItemAfterOpening()) item->ReSetUpData();
   SetUpData(iid);
 }
 
 void InfoDetailController::OnBtnSpeedUpClick() {
   BoardController* b = board();
-  DataController* dc = data();
-  if (!iid || !idb || !b || !dc) return;
-  if (dc->Gem() < Cost) {
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!iid || !idb || !model || !iid->Point) return;
+  const ItemDataBase& d = *idb;
+  // What the speed-up fills, seen before the model fills it.
+  const bool automatic = d.SubType == 1 && iid->CurrentSubTypeItemCandrop == 0;
+  const BoardOutcome sped = model->SpeedUp(*iid->Point, Cost);
+  if (sped.refusal == Refusal::kNotEnoughGems) {
     policy_->ShowGemShop(*this);
     return;
   }
-  dc->AddGem(-Cost, true);
+  if (!sped.ok()) return;
   policy_->ReportSpeedUpSpend(*this, Cost);
-  IItem* item = b->GetItemController(iid->InstanceID);
-  const ItemDataBase& d = *idb;
-  const double now = Now();
-  if (policy_->IsTimedOpening(d.ItemType) && iid->UnlockStart == 1) {
-    if (item) item->DoAddTimeAnimation(1.0f);
-    iid->CurrentItemCandrop = d.MaxItemCanDrop();
-    if (policy_->ClearsOpeningRecord(d.ItemType)) dc->SetCurrentUnlockChest("");
-    iid->UnlockStart = 2;
-    if (item) item->CheckCanDropItem();
+  if (IItem* item = b->GetItemController(iid->InstanceID)) {
+    item->DoAddTimeAnimation(1.0f);
+    item->CheckCanDropItem();
   }
-  if (IsProducerOfTaps(d) && iid->CurrentItemCandrop == 0) {
-    if (item) item->DoAddTimeAnimation(1.0f);
-    iid->CurrentItemCandrop = d.NumberDropPerStack;
-    iid->DropItemTimeStamp = now;
-    iid->Stack = 1;
-    if (item) item->CheckCanDropItem();
-  }
-  if (d.SubType == 1 && iid->CurrentSubTypeItemCandrop == 0) {
-    if (item) item->DoAddTimeAnimation(1.0f);
-    iid->CurrentSubTypeItemCandrop = d.DropPerStackSubType;
-    iid->SubTypeDropTimeStamp = now;
-    iid->StackSubType = 1;
-    if (item) item->CheckCanDropItem();
-    b->CheckSubTypeDrop();
-  }
+  if (automatic) b->CheckSubTypeDrop();
   Show(BtnSpeedUp, false);
   Show(BtnSpeedUpAds, false);
 }
@@ -527,20 +510,19 @@ void InfoDetailController::ApplyVideoSpeedUp(const std::string& instanceID) {
 
 void InfoDetailController::OnBtnUnlockClick() {
   BoardController* b = board();
-  DataController* dc = data();
-  if (!iid || !b || !dc) return;
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!iid || !model || !iid->Point) return;
   const bool bubble = iid->ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE;
-  if (!bubble && iid->ITEM_STATUS != ITEM_STATUS::COBWEBBED) return;
   const int price = std::max(UnlockCost, 1);
-  if (dc->Gem() < price) {
+  const BoardOutcome freed = model->Unlock(*iid->Point);
+  if (freed.refusal == Refusal::kNotEnoughGems) {
     policy_->ShowGemShop(*this);
     return;
   }
-  dc->AddGem(-price, true);
+  if (!freed.ok()) return;
   policy_->ReportUnlockSpend(*this, bubble, price);
   Log::Info(std::string(bubble ? "gem_spend_bubble_break: " : "gem_spend_coweb_break: ") + std::to_string(UnlockCost));
-  b->PlaySound(bubble ? "sfx_bubble_get" : "sfx_cowebbed_break");
-  iid->ITEM_STATUS = ITEM_STATUS::NONE;
+  for (const std::string& clip : freed.sounds) b->PlaySound(clip);
   if (IItem* item = ShownItem()) item->SetUpData(iid);
   Show(btnUnlock, false);
   ResetData();

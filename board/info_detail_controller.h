@@ -52,21 +52,17 @@ class InfoDetailPolicy {
   // The placement name a video is shown under.
   virtual std::string VideoPlacement(InfoDetailController& bar, const std::string& adsName) = 0;
   // Item types that open on a timer: their price and countdown tick, the gem speed-up finishes them.
-  virtual bool IsTimedOpening(int itemType) const = 0;
+  virtual bool IsTimedOpening(ItemKind kind) const = 0;
   // After the open button: the item redraws its clock itself unless told here.
   virtual bool RedrawItemAfterOpening() const = 0;
-  // A finished opening of this type frees the one-chest-at-a-time record.
-  virtual bool ClearsOpeningRecord(int itemType) const = 0;
   virtual void ShowGemShop(InfoDetailController& bar) = 0;
   virtual void ReportSpeedUpSpend(InfoDetailController& bar, int cost) = 0;
   virtual void ReportUnlockSpend(InfoDetailController& bar, bool bubble, int price) = 0;
   // The earn event of a sale (and whatever else a sale hides on that bar).
   virtual void OnSold(InfoDetailController& bar, int price) = 0;
   virtual void ReportUndoSpend(InfoDetailController& bar, int price) = 0;
-  // The record goes to this board's reward queue (an undo with the board full).
-  virtual void AddToRewardQueue(InfoDetailController& bar, const ItemRef& iid) = 0;
   // Which of the two sell buttons an item type gets: BtnSell (producers) or BtnSell2.
-  virtual bool UsesProducerSellButton(int itemType) const = 0;
+  virtual bool UsesProducerSellButton(ItemKind kind) const = 0;
   // The fill of item types only this board knows, after the empty-producer part.
   virtual void FillOwnTypes(InfoDetailController&) {}
 };
@@ -77,18 +73,14 @@ class MainInfoDetailPolicy final : public InfoDetailPolicy {
   std::shared_ptr<ItemDataBase> GetItemDataBase(InfoDetailController& bar, const std::string& ID) override;
   bool CanShowAds(InfoDetailController& bar, const std::string& adsName) override;
   std::string VideoPlacement(InfoDetailController&, const std::string& adsName) override { return adsName; }
-  bool IsTimedOpening(int itemType) const override { return itemType == 6; }
+  bool IsTimedOpening(ItemKind kind) const override { return kind.IsChest(); }
   bool RedrawItemAfterOpening() const override { return true; }
-  bool ClearsOpeningRecord(int itemType) const override { return itemType == 6; }
   void ShowGemShop(InfoDetailController& bar) override;
   void ReportSpeedUpSpend(InfoDetailController& bar, int cost) override;
   void ReportUnlockSpend(InfoDetailController& bar, bool bubble, int price) override;
   void OnSold(InfoDetailController& bar, int price) override;
   void ReportUndoSpend(InfoDetailController& bar, int price) override;
-  void AddToRewardQueue(InfoDetailController& bar, const ItemRef& iid) override;
-  bool UsesProducerSellButton(int itemType) const override {
-    return itemType == 2 || itemType == 3 || itemType == 5;
-  }
+  bool UsesProducerSellButton(ItemKind kind) const override { return kind.UsesProducerSellButton(); }
 };
 
 struct InfoDetailServices {

@@ -127,15 +127,11 @@ void InventoryPanelController::SetUpData() {
 
 bool InventoryPanelController::OnItemClick(const ItemRef& iid) {
   BoardController* b = board();
-  DataController* data = b ? b->data() : nullptr;
-  if (!iid || !data) return false;
-  IHolder* slot = b->GetRandomEmptyItemHolder();
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!iid || !model) return false;
+  if (!model->TakeFromInventory(iid).ok()) return false;
+  IHolder* slot = iid->Point ? b->GetItemHolder(*iid->Point) : nullptr;
   if (!slot) return false;
-  iid->Point = std::make_shared<Point>(slot->GetPoint());
-  data->RemoveItemInventory(iid);
-  const double stored = b->Now() - iid->InInventoryTimeStamp;
-  if (iid->DropItemTimeStamp != 0) iid->DropItemTimeStamp += stored;
-  if (iid->SubTypeDropTimeStamp != 0) iid->SubTypeDropTimeStamp += stored;
   GameObject* from = BtnInventory.get();
   b->SpawnItemController(iid, *slot, from ? from->position() : slot->GetPosition());
   if (InventoryItemController* cell = AddCell(pfItemInventoryEmpty, "ItemInventoryEmpty")) {

@@ -48,11 +48,6 @@ void ItemController::HidePassiveHand() {
   if (BoardController* b = board()) b->tutorial().DeAcvitePassiveHand();
 }
 
-bool ItemController::CanDropMergeBubble() const {
-  const BoardController* b = board();
-  return b && b->data() && b->data()->CanDropBubble;
-}
-
 void ItemController::FinishMerge(const ItemRef& result) {
   if (BoardController* b = board()) b->tutorial().ReCheckMergeTut(result);
   BaseItemController::FinishMerge(result);
@@ -74,20 +69,20 @@ void ItemController::OnSelectItem(bool keepTweens) {
     return;
   }
   if (itemData->ITEM_STATUS != ITEM_STATUS::NONE || !itemDataBase) return;
-  switch (itemDataBase->ItemType) {
-    case 4:
-      Collect();
-      return;
-    case 6:
-      if (itemData->UnlockStart == 2) DropItemWhenClick();
-      return;
-    default:
-      if (!isSource) return;
-      if (itemData->CurrentItemCandrop <= 0) {
-        CheckCanDropItem();
-      } else {
-        DropItemWhenClick();
-      }
+  const ItemKind kind = itemDataBase->Kind();
+  if (kind.IsConsumable()) {
+    Collect();
+    return;
+  }
+  if (kind.IsChest()) {
+    if (itemData->UnlockStart == 2) DropItemWhenClick();
+    return;
+  }
+  if (!isSource) return;
+  if (itemData->CurrentItemCandrop <= 0) {
+    CheckCanDropItem();
+  } else {
+    DropItemWhenClick();
   }
 }
 
@@ -122,7 +117,7 @@ void ItemController::DoPassvieTutorial() {
 
 void ItemController::OnTick() {
   BaseItemController::OnTick();
-  if (!itemData || !itemDataBase || itemDataBase->ItemType != 6 || itemData->UnlockStart != 1) return;
+  if (!itemData || !itemDataBase || !itemDataBase->Kind().IsChest() || itemData->UnlockStart != 1) return;
   const float elapsed = static_cast<float>(Now() - itemData->DropItemTimeStamp);
   const float needed = static_cast<float>(itemDataBase->StackRecharge);
   if (elapsed < needed) {
@@ -139,62 +134,44 @@ using platform::Log;
 
 void ItemController::Collect() {
   BoardController* b = board();
-  if (!b || !itemData || !itemDataBase) return;
-  DataController* data = b->data();
-  const ResourceHelper* catalogue = b->resources();
-  IBoardDisplay* display = b->Display();
-  CloudServiceController* cloud = CloudServiceController::Instance(world());
-  const int level = itemDataBase->ItemLevel;
-  bool priced = true;
-  auto amountIn = [&](const std::vector<int>& table) {
-    const std::optional<int> amount = ResourceHelper::AmountAtLevel(table, level);
-    if (!amount) priced = false;
-    return amount.value_or(0);
-  };
-  // Priced before anything is paid: an item whose level the table does not reach stays on the
-  // board instead of vanishing for nothing.
-  if (catalogue) {
-    switch (itemDataBase->ItemTypeID) {
-      case 20: amountIn(catalogue->GoldItem); break;
-      case 22: amountIn(catalogue->EnergyItem); break;
-      case 27: amountIn(catalogue->TimeSipItem); break;
-      case 35: amountIn(catalogue->GemItem); break;
-      case 36: amountIn(catalogue->ExpItem); break;
-      default: break;
-    }
-  }
-  if (!priced) {
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  if (!model || !itemData || !itemDataBase) return;
+  // The board's rules price the item and take it off the board; the flyers pay it.
+  const BoardOutcome got = model->Collect(point(), false);
+  if (got.refusal == Refusal::kNoAmount) {
     Log::Warning("Collect: no amount for " + itemData->ID.value_or("") + "; it stays on the board");
     return;
   }
+  if (!got.ok()) return;
+  DataController* data = b->data();
+  IBoardDisplay* display = b->Display();
+  CloudServiceController* cloud = CloudServiceController::Instance(world());
   GameObject& from = gameObject();
+  const std::string sound = got.sounds.empty() ? std::string() : got.sounds.front();
+  const int amount = got.grants.empty() ? got.timeSkipSeconds : got.grants.front().amount;
   switch (itemDataBase->ItemTypeID) {
-    case 20: {
-      const int amount = catalogue ? amountIn(catalogue->GoldItem) : 0;
+    case 20:
       if (display) {
         display->SpawnRewardCoin(amount, from, true);
       } else if (data) {
         data->AddGold(amount, true);
       }
-      PlaySound("sfx_collect_coins");
+      PlaySound(sound);
       if (cloud) cloud->EarnGold("coin_earn_item_use", amount);
       break;
-    }
-    case 22: {
-      const int amount = catalogue ? amountIn(catalogue->EnergyItem) : 0;
+    case 22:
       if (display) {
         display->SpawnRewardEnergy(amount, from, true);
       } else if (data) {
         data->AddEnergy(amount, true);
       }
-      PlaySound("sfx_collect_energy");
+      PlaySound(sound);
       if (cloud) cloud->LogEventEarnVirtualCurrency("energy", "item", amount);
       break;
-    }
-    case 27: {
-      const int seconds = catalogue ? amountIn(catalogue->TimeSipItem) : 0;
-      b->OnUseItemSpeedUp(seconds);
-      PlaySound("sfx_activate_timeskip");
+    case 27:
+      // Every clock user of the game moves on, the board's items among them.
+      b->OnUseItemSpeedUp(got.timeSkipSeconds);
+      PlaySound(sound);
       if (cloud) {
         cloud->FASetEvent("booster_used",
                           {{"source", CloudServiceController::ConvertTaskID2Number(itemData->ID.value_or(""))},
@@ -202,28 +179,23 @@ void ItemController::Collect() {
                             data ? data->GetCurrentTopTask() : std::string()}});
       }
       break;
-    }
-    case 35: {
-      const int amount = catalogue ? amountIn(catalogue->GemItem) : 0;
+    case 35:
       if (display) {
         display->SpawnRewardGem(amount, from, true);
       } else if (data) {
         data->AddGem(amount, true);
       }
-      PlaySound("sfx_collect_gems");
+      PlaySound(sound);
       if (cloud) cloud->EarnGem("gem_earn_item_use", amount);
       break;
-    }
-    case 36: {
-      const int amount = catalogue ? amountIn(catalogue->ExpItem) : 0;
-      PlaySound("sfx_collect_experience");
+    case 36:
+      PlaySound(sound);
       if (display) {
         display->SpawnRewardEXP(amount, from, true);
       } else if (data) {
         data->AddEXP(amount, true);
       }
       break;
-    }
     default:
       break;
   }

@@ -32,7 +32,6 @@ class ItemController final : public BaseItemController,
  protected:
   std::shared_ptr<const ItemDataBase> ResolveItemDataBase(const std::string& ID) override;
   void HidePassiveHand() override;
-  bool CanDropMergeBubble() const override;
   void FinishMerge(const ItemRef& result) override;
 
  private:

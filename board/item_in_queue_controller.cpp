@@ -38,15 +38,17 @@ void ItemInQueueController::UpDateNumber() {
 
 void ItemInQueueController::OnClick() {
   GamePlayController* board = GamePlayController::Instance(world());
-  DataController* data = board ? board->data() : nullptr;
-  if (!board || !data || !iid) return;
-  IHolder* slot = board->GetRandomEmptyItemHolder();
-  if (!slot) return;
+  BoardModel* model = board ? board->MutableModel() : nullptr;
+  if (!model || !iid) return;
   const ItemRef record = iid;
+  // A full board takes nothing: the record stays first in the queue and the button stays.
+  if (!model->TakeFromQueue(record).ok()) return;
+  IHolder* slot = record->Point ? board->GetItemHolder(*record->Point) : nullptr;
+  if (!slot) return;
   const platform::Vec3 from = gameObject().position();
-  record->Point = std::make_shared<Point>(slot->GetPoint());
   if (board->goInQueue.get() == &gameObject()) board->goInQueue.reset();
-  data->RemoveItemInQueue(record);
+  // The record has left the queue: the board shows a button for the next one.
+  board->InitInQueueItem();
   iid.reset();
   hollern::tools::DespawnThroughPool(gameObject());
   board->SpawnItemController(record, *slot, from);

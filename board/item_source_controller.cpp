@@ -20,51 +20,32 @@ double ItemSourceController::Now() const {
 }
 
 bool ItemSourceController::SetCurrentItemCandrop() {
-  if (!itemData || !itemDataBase) return false;
-  const ItemDataBase& definition = *itemDataBase;
-  switch (definition.ItemType) {
-    case 3:
-    case 5:
-      // Refilled whole once empty; the stamp stays where the merge put it.
-      if (itemData->CurrentItemCandrop == 0) itemData->CurrentItemCandrop = definition.MaxItemCanDrop();
-      return false;
-    case 6:
-    case 9: {
-      if (itemData->UnlockStart == 2) return true;
-      if (itemData->UnlockStart != 1) return false;
-      const float elapsed = static_cast<float>(Now() - itemData->DropItemTimeStamp);
-      if (elapsed < static_cast<float>(definition.StackRecharge)) return false;
-      itemData->CurrentItemCandrop = definition.MaxItemCanDrop();
-      if (definition.ItemType == 6) {
-        if (BoardController* board = board_.get(); board && board->data()) board->data()->SetCurrentUnlockChest("");
-      }
-      itemData->UnlockStart = 2;
-      if (lumidell::EffectItemController* fx = EffectItemController.get()) fx->HideClock();
-      return true;
-    }
-    default:
-      // Without a period the stock never refills by time, however long the board was closed.
-      if (definition.StackRecharge > 0) itemData->SetCurrentItemCandrop(definition, Now());
-      return true;
+  BoardController* board = board_.get();
+  BoardModel* model = board ? board->MutableModel() : nullptr;
+  if (!itemData || !itemDataBase || !model) return false;
+  const bool wasOpening = itemData->UnlockStart == 1;
+  // The board's rules refill the stock; a chest that opens here stops showing its clock.
+  const bool changed = model->Recharge(itemData);
+  if (wasOpening && itemData->UnlockStart == 2) {
+    if (lumidell::EffectItemController* fx = EffectItemController.get()) fx->HideClock();
   }
+  return changed;
 }
 
 bool ItemSourceController::OnTick() {
-  if (!itemData || !itemDataBase || itemDataBase->StackRecharge == 0) return false;
-  const double now = Now();
-  const float elapsed = static_cast<float>(now - itemData->DropItemTimeStamp);
-  if (elapsed < 0.0f) {
-    // The device clock went back: the period starts again from now.
-    itemData->DropItemTimeStamp = now;
-    itemData->Stack = 0;
+  BoardController* board = board_.get();
+  BoardModel* model = board ? board->MutableModel() : nullptr;
+  if (!itemData || !itemDataBase || !model) return false;
+  const bool wasOpening = itemData->UnlockStart == 1;
+  float share = -1.0f;
+  const bool changed = model->TickStock(itemData, &share);
+  if (wasOpening && itemData->UnlockStart == 2) {
+    if (lumidell::EffectItemController* fx = EffectItemController.get()) fx->HideClock();
   }
-  if (elapsed >= static_cast<float>(itemDataBase->StackRecharge)) return SetCurrentItemCandrop();
-  if (itemData->Stack <= 0) {
-    if (lumidell::EffectItemController* fx = EffectItemController.get()) {
-      fx->ShowClock(elapsed / static_cast<float>(itemDataBase->StackRecharge), false);
-    }
+  if (share >= 0.0f) {
+    if (lumidell::EffectItemController* fx = EffectItemController.get()) fx->ShowClock(share, false);
   }
-  return false;
+  return changed;
 }
 
 }  // namespace lumidell

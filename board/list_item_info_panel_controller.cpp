@@ -115,7 +115,7 @@ void ListItemInfoPanelController::SetUpData(const std::string& IDItem) {
     }
   }
 
-  if (type == 3 || type == 5 || type == 6 || type == 7) {
+  if (ItemKind(type).ListsDrops()) {
     RemoveDropCells();
     ShowDropsPart(true);
     std::shared_ptr<ItemDataBase> definition = GetItemDataBase(IDItem);
@@ -126,7 +126,7 @@ void ListItemInfoPanelController::SetUpData(const std::string& IDItem) {
         GameObject& go = pfInfoItem1->Instantiate(world(), drops, *drop.Key);
         auto* cell = go.GetComponent<InventoryItemController>();
         if (!cell) continue;
-        cell->SetUpData(*drop.Key, type == 5);
+        cell->SetUpData(*drop.Key, ItemKind(type).DropsCobwebbed());
         itemInventoryItemControllers.emplace_back(*cell);
       }
     }

@@ -37,7 +37,7 @@ void MainBoardLink::EnableAllChestCanOpen(bool enable) {
   if (!board) return;
   for (IItem* item : board->LiveItems()) {
     auto definition = item->GetItemDataBase();
-    if (definition && definition->ItemType == 6) item->SetEnableCanOpenChest(enable);
+    if (definition && definition->Kind().IsChest()) item->SetEnableCanOpenChest(enable);
   }
 }
 

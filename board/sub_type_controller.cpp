@@ -30,53 +30,38 @@ void SubTypeController::HideDropMark() {
 
 bool SubTypeController::DropItem() {
   lumidell::BoardController* board = BoardController.get();
-  if (!itemData || !itemDataBase || !board) return false;
+  BoardModel* model = board ? board->MutableModel() : nullptr;
+  if (!itemData || !itemDataBase || !model) return false;
   if (itemData->CurrentSubTypeItemCandrop == 0) {
     if (lumidell::EffectItemController* fx = EffectItemController.get()) {
       fx->SetActiveItemEff(ITEM_EFFECT::effCanDropSub, false);
     }
     return true;
   }
-  const Point cell = itemData->Point ? *itemData->Point : Point(0, 0);
+  // The board's rules pick the drops and their cells; they fly from the dropper.
+  const BoardOutcome drops = model->AutoDropFrom(itemData);
   const platform::Vec3 from = gameObject().parent() ? gameObject().parent()->position() : gameObject().position();
-  for (IHolder* neighbour : board->GetNeighborsPoint(cell)) {
-    if (!neighbour->IsEmptyHolder()) continue;
-    if (itemData->CurrentSubTypeItemCandrop <= 0) {
-      HideDropMark();
-      itemData->CurrentSubTypeItemCandrop = 0;
-      return true;
-    }
-    itemData->CurrentSubTypeItemCandrop -= 1;
-    itemData->StackSubType = itemData->CurrentSubTypeItemCandrop == 0 ? 0 : 1;
-    const std::string id = itemData->GetItemSubTypeCanDropID(*itemDataBase, board->random());
-    board->SpawnItemController(id, *neighbour, from, ITEM_STATUS::NONE);
-    board->PlaySound("sfx_spawn_auto");
-    if (itemData->CurrentSubTypeItemCandrop == 0) {
-      HideDropMark();
-      return true;
+  for (const ItemRef& record : drops.spawned) {
+    if (IHolder* slot = record->Point ? board->GetItemHolder(*record->Point) : nullptr) {
+      board->SpawnItemController(record, *slot, from);
     }
   }
-  return false;
+  for (const std::string& clip : drops.sounds) board->PlaySound(clip);
+  if (itemData->CurrentSubTypeItemCandrop > 0) return false;
+  HideDropMark();
+  return true;
 }
 
 bool SubTypeController::OnTick() {
-  if (!itemData || !itemDataBase) return false;
-  const double now = Now();
-  const float elapsed = static_cast<float>(now - itemData->SubTypeDropTimeStamp);
-  if (elapsed < 0.0f) {
-    itemData->SubTypeDropTimeStamp = now;
-    itemData->StackSubType = 0;
+  lumidell::BoardController* board = BoardController.get();
+  BoardModel* model = board ? board->MutableModel() : nullptr;
+  if (!itemData || !itemDataBase || !model) return false;
+  float share = -1.0f;
+  const bool changed = model->TickAutomatic(itemData, &share);
+  if (share >= 0.0f) {
+    if (lumidell::EffectItemController* fx = EffectItemController.get()) fx->ShowClock(share, false);
   }
-  if (elapsed >= static_cast<float>(itemDataBase->SubTypeRecharge)) {
-    itemData->SetCurrentSubTypeItemCandrop(*itemDataBase, now);
-    return true;
-  }
-  if (itemData->StackSubType <= 0 && itemData->CurrentSubTypeItemCandrop <= 0 && itemDataBase->SubTypeRecharge > 0) {
-    if (lumidell::EffectItemController* fx = EffectItemController.get()) {
-      fx->ShowClock(elapsed / static_cast<float>(itemDataBase->SubTypeRecharge), false);
-    }
-  }
-  return false;
+  return changed;
 }
 
 }  // namespace lumidell

@@ -23,11 +23,11 @@ Parsed PartsOf(std::string_view id) {
   return parts ? Parsed{parts->chain, parts->level} : Parsed{};
 }
 
-bool IsCurrency(const ItemDataBase* d) { return d && d->ItemType == 4; }
-bool IsChest(const ItemDataBase* d) { return d && d->ItemType == 6; }
+bool IsCurrency(const ItemDataBase* d) { return d && d->Kind().IsConsumable(); }
+bool IsChest(const ItemDataBase* d) { return d && d->Kind().IsChest(); }
 bool IsProducer(const ItemDataBase* d) { return d && d->CanDropItem(); }
 // Taps of these cost one energy each; chests and the energy offer are free.
-bool TapCostsEnergy(const ItemDataBase* d) { return d && (d->ItemType == 2 || d->ItemType == 3 || d->ItemType == 5); }
+bool TapCostsEnergy(const ItemDataBase* d) { return d && d->Kind().IsProducer() && d->Kind().CostsEnergy(); }
 
 class Planner {
  public:
@@ -119,7 +119,7 @@ class Planner {
     for (int i = 0; i < kChainWalk && !at.empty(); ++i) {
       const ItemDataBase* d = Define(at);
       if (!d) return false;
-      if ((IsProducer(d) && d->ItemType != 5) || d->SubType == 1) return true;
+      if ((IsProducer(d) && !d->Kind().DropsCobwebbed()) || d->SubType == 1) return true;
       at = NextInChain(*d);
     }
     return false;

@@ -20,8 +20,6 @@ constexpr int kExperienceChain = 36;
 
 }  // namespace
 
-bool ItemDataBase::CanDropItem() const { return ItemType == 2 || ItemType == 3 || ItemType == 5 || ItemType == 7; }
-
 int ItemDataBase::MaxItemCanDrop() const {
   return ClampToInt(static_cast<std::int64_t>(NumberDropPerStack) * MaxStack);
 }
@@ -32,17 +30,17 @@ int ItemDataBase::MaxSubTypeCanDrop() const {
 
 int ItemDataBase::GetDropDoubleBubblePercent(bool isTaskConditionContainItem, const DoubleBubbleConfig& config) const {
   switch (ItemType) {
-    case 1: {
+    case ItemKind::kOrdinary: {
       const std::int64_t base = isTaskConditionContainItem ? At(config.BasePercent, 0) : 0;
       return ClampToInt(std::min<std::int64_t>(At(config.Max, 0),
                                                base + static_cast<std::int64_t>(ItemLevel) * At(config.PerLevel, 0)));
     }
-    case 2:
+    case ItemKind::kStepProducer:
       return ClampToInt(
           std::min<std::int64_t>(At(config.Max, 1), static_cast<std::int64_t>(ItemLevel) * At(config.PerLevel, 1)));
-    case 3:
+    case ItemKind::kWholeProducer:
       return isTaskConditionContainItem ? At(config.BasePercent, 2) : 0;
-    case 4:
+    case ItemKind::kConsumable:
       return ItemTypeID == kExperienceChain ? 0 : At(config.BasePercent, 3);
     default:
       return 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/item_kind.h"
 #include "core/data/key_value.h"
 
 namespace lumidell {
@@ -38,8 +39,12 @@ class ItemDataBase {
   int SpeedUpCost = 0;
   std::optional<std::string> DropItemLastID;
 
+  // The item's role on a board.
+  ItemKind Kind() const { return ItemKind(ItemType); }
   // A producer: types 2, 3, 5 and 7.
-  bool CanDropItem() const;
+  bool CanDropItem() const { return Kind().IsProducer(); }
+  // The information bar offers a sale.
+  bool IsSellable() const { return SellPrice != 0; }
   // The fullest tap stock and the fullest automatic stock.
   int MaxItemCanDrop() const;
   int MaxSubTypeCanDrop() const;

@@ -153,6 +153,24 @@ TEST_F(ProducerTest, EachProducerTypeRechargesByItsOwnRule) {
   EXPECT_EQ(never->CurrentItemCandrop, 2) << "opening the board again gives nothing for free";
 }
 
+// A whole-refill producer past its first period refills on the tick after its last drop; the
+// player sees it full on that tick, without opening the board again.
+TEST_F(ProducerTest, AWholeRefillShowsOnTheTickThatRefillsIt) {
+  const ItemRef whole = Producer("16_3_1", {4, 0}, 1);
+  whole->DropItemTimeStamp = timer->GetUnixTimeStampNow() - 1000;
+  Open();
+  auto canDrop = [&] {
+    return Item(4, 0)->effects->ItemsEffect[static_cast<std::size_t>(ITEM_EFFECT::effCanDrop)].get() != nullptr;
+  };
+  ASSERT_TRUE(canDrop());
+  // The last drop empties it and hides its marks; the tick within the next second refills it.
+  TapTwice(4, 0);
+  Seconds(1.0);
+  EXPECT_EQ(whole->CurrentItemCandrop, 12);
+  EXPECT_TRUE(canDrop()) << "the refill shows at once";
+  EXPECT_FALSE(Item(4, 0)->effects->Clock->activeSelf());
+}
+
 TEST_F(ProducerTest, AChestOpensAfterItsTimeOneAtATimeAndVanishesWithItsLastDrop) {
   const ItemRef first = Record({"23_6_1", {1, 1}});
   const ItemRef second = Record({"24_6_1", {5, 5}});
