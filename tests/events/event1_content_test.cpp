@@ -66,7 +66,9 @@ TEST(Event1ContentTest, TheFirstBoardSuitsTheTutorialDrills) {
     // producer drills count on.
     for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
       auto n = board.find({onto.first + dx, onto.second + dy});
-      if (n != board.end()) EXPECT_NE(n->second.status, ITEM_STATUS::SEAL_TO_NONE);
+      if (n != board.end()) {
+        EXPECT_NE(n->second.status, ITEM_STATUS::SEAL_TO_NONE);
+      }
     }
     target.id = controller.GetItemDataBase(target.id)->MergeID.value_or("");
     board.erase(from);
