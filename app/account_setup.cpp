@@ -6,6 +6,7 @@
 #include "core/services/http_cloud_backend.h"
 #include "core/services/log_server_link.h"
 #include "platform/base/clock.h"
+#include "platform/base/file_io.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -34,7 +35,8 @@ class UnavailableBackend final : public ICloudBackend {
 
 class UnavailableLink final : public ILogServerLink {
  public:
-  std::unique_ptr<ILogServerRequest> Send(const std::string&, const std::string&, const std::string&, double) override {
+  std::unique_ptr<ILogServerRequest> Send(const std::string&, const std::string&, const std::string&, double,
+                                          const std::string&) override {
     return FailedLogServerRequest("the account store is not available");
   }
 };
@@ -93,6 +95,7 @@ struct AccountServices::Impl {
   std::unique_ptr<ILogServerLink> link;
   platform::IHttpClient* http = nullptr;
   std::filesystem::path dataFolder;
+  std::string startNotice;
   // Scripted runs step their frames faster than real time; the server does not.
   platform::SteadyClock callClock;
 };
@@ -109,7 +112,33 @@ AccountServices::AccountServices(platform::World& world, const std::filesystem::
     return;
   }
   serverAddress_.clear();
-  auto opened = store::SqliteStore::Open(dataFolder / kEmbeddedStoreFile, impl_->utc);
+  const std::filesystem::path file = dataFolder / kEmbeddedStoreFile;
+  // The store holds password hashes and token digests; an older run may have left it readable.
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    if (auto kept = platform::RestrictToOwner(file.string() + suffix); !kept) platform::Log::Warning(kept.message());
+  }
+  auto opened = store::SqliteStore::Open(file, impl_->utc);
+  if (!opened && opened.error().kind == platform::ErrorKind::Invalid) {
+    // A damaged store would fail every log-in from now on: it is kept aside for a look, and a
+    // new one made; the player is told the accounts of this machine start again.
+    platform::Log::Warning("The account store of this machine is damaged (" + opened.message() + "); it is kept aside");
+    bool keptAll = true;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      const std::filesystem::path part = file.string() + suffix;
+      if (auto there = platform::ReadFileBytes(part, platform::FinalLink::Refuse);
+          !there && there.error().kind == platform::ErrorKind::NotFound) {
+        continue;
+      }
+      keptAll = keptAll && platform::KeepAside(part, std::string(kEmbeddedStoreFile) + suffix + ".damaged").ok();
+    }
+    if (keptAll) {
+      opened = store::SqliteStore::Open(file, impl_->utc);
+      if (opened) {
+        impl_->startNotice =
+            "The accounts kept on this device were damaged and have been set aside. Log in again to start afresh.";
+      }
+    }
+  }
   if (!opened) {
     platform::Log::Error("The account store of this machine could not be opened: " + opened.message());
     impl_->backend = std::make_unique<UnavailableBackend>();
@@ -118,7 +147,7 @@ AccountServices::AccountServices(platform::World& world, const std::filesystem::
   }
   impl_->store = std::move(*opened);
   impl_->backend = std::make_unique<EmbeddedCloudBackend>(*impl_->store);
-  impl_->link = std::make_unique<EmbeddedLogServerLink>(*impl_->store, impl_->utc);
+  impl_->link = std::make_unique<EmbeddedLogServerLink>(*impl_->store, impl_->utc, impl_->store.get());
 }
 
 AccountServices::~AccountServices() = default;
@@ -139,6 +168,7 @@ void AccountServices::BuildManagers(platform::World& world, platform::IPreferenc
           .http = impl_->http,
           .makeLoadingOverlay = std::move(makeLoadingOverlay),
           .callClock = &impl_->callClock,
+          .startNotice = impl_->startNotice,
       });
   world.CreateGameObject("APIController")
       .AddComponent<APIController>(APIControllerSettings{kLogServerAppId},

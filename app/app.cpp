@@ -1,10 +1,14 @@
 #include "app/app.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 
+#include "app/bot/bot_record.h"
 #include "app/game_setup.h"
 #include "core/data/save_file.h"
+#include "core/services/database_controller.h"
+#include "core/services/file_local_notifications.h"
 #include "platform/base/file_io.h"
 #include "platform/audio/basic_audio_backend.h"
 #include "platform/audio/sdl_audio_backend.h"
@@ -20,6 +24,19 @@
 namespace lumidell::app {
 
 using platform::Log;
+
+namespace {
+
+std::uint64_t Fnv1a(std::string_view bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+}  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
 
@@ -48,6 +65,21 @@ platform::Status App::Init() {
     Log::Warning("No log file: " + sink.message());
   }
   Log::Info(std::string("Lumidell ") + LUMIDELL_VERSION + " starting, data folder " + dataFolder_->root().string());
+  seed_ = options_.seed.value_or(platform::DrawSeed());
+  Log::Info("Random seed " + std::to_string(seed_) + " (--seed " + std::to_string(seed_) +
+            " repeats this run on a data folder as it is now)");
+  {
+    // The save the run starts from goes into the streams: a later run on the same folder with the
+    // same seed must not hand out the ids of the items the earlier one made.
+    std::uint64_t save = 0;
+    if (auto bytes = platform::ReadFileBytes(dataFolder_->root() / SaveFile::kFileName, platform::FinalLink::Refuse)) {
+      save = Fnv1a(*bytes);
+    }
+    platform::SeededRandom root(seed_ ^ save);
+    for (platform::SeededRandom* stream : {&random_, &rulesRandom_, &idRandom_, &networkRandom_}) {
+      *stream = platform::SeededRandom(root.NextUInt64());
+    }
+  }
 
   auto store = platform::OpenAssetStore(options_.resourcesDir);
   if (!store) return platform::Error{"cannot find the game's resources: " + store.message()};
@@ -56,20 +88,43 @@ platform::Status App::Init() {
   // A file of the data folder that cannot be read stops the start before anything is written.
   preferences_ = std::make_unique<platform::Preferences>(*dataFolder_);
   if (!preferences_->loadStatus()) return stopped(preferences_->loadStatus());
-  guids_ = std::make_unique<platform::RandomGuidSource>(random_);
+  guids_ = std::make_unique<platform::RandomGuidSource>(idRandom_);
   device_ = std::make_unique<platform::DeviceInfo>(*dataFolder_, *guids_, LUMIDELL_VERSION);
   if (!device_->loadStatus()) return stopped(device_->loadStatus());
-  platform::RemoveStaleTemporaries(dataFolder_->root(), {std::string(SaveFile::kFileName),
-                                                         platform::Preferences::kFileName,
-                                                         platform::DeviceInfo::kIdFileName});
+  // Every file written whole (atomically) may have left a temporary when a run was killed.
+  platform::RemoveStaleTemporaries(dataFolder_->root(),
+                                   {std::string(SaveFile::kFileName), platform::Preferences::kFileName,
+                                    platform::DeviceInfo::kIdFileName, FileLocalNotifications::kFileName,
+                                    bot::BotRecord::kFileName, DatabaseController::kProfilePicFile,
+                                    "data.dat.replaced.tmp"});
 
-  if (options_.bot) {
-    auto record = bot::LoadBotRecord(dataFolder_->root());
-    if (!record) return stopped(record.error());
-    botRecord_ = std::move(record.value());
-    // Never before where the last run stopped, nor before a save made on the machine's clock.
-    const double start = std::max(botRecord_->Clock, calendar_.SecondsSince2000Now());
-    botClock_ = std::make_unique<bot::BotCalendarClock>(steppedClock_, start);
+  if (options_.headless) {
+    // The machine's time and its distance from UTC, unless the run names its own start.
+    double start = options_.startTime.value_or(calendar_.SecondsSince2000Now());
+    double utcOffset = options_.startTime ? 0.0 : start - platform::SecondsSince2000(calendar_.UtcNow());
+    if (options_.bot) {
+      auto record = bot::LoadBotRecord(dataFolder_->root());
+      if (!record) return stopped(record.error());
+      botRecord_ = std::move(record.value());
+      // Never before where the last run stopped. The bot's device keeps UTC as its local time: no
+      // daylight saving to skip or repeat an hour.
+      start = std::max(botRecord_->Clock, start);
+      utcOffset = 0.0;
+    }
+    // A stepped run's calendar moves with its frames when the run is to repeat (a start time) or
+    // the bot plays; otherwise, as the machine's clock did, with real time (a script's log-in
+    // waits for a server in real time while its frames race ahead).
+    const bool withFrames = stepped() && (options_.bot || options_.startTime);
+    const platform::IMonotonicClock& frames = withFrames ? static_cast<const platform::IMonotonicClock&>(steppedClock_)
+                                                         : static_cast<const platform::IMonotonicClock&>(clock_);
+    runClock_ = std::make_unique<RunCalendarClock>(frames, start, utcOffset);
+    if (options_.startTime) {
+      const platform::CalendarTime t = runClock_->LocalNow();
+      char text[40];
+      std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                    t.second);
+      Log::Info(std::string("The device clock starts at ") + text);
+    }
   }
 
   world_ = stepped() ? std::make_unique<platform::World>(steppedClock_) : std::make_unique<platform::World>(clock_);
@@ -78,8 +133,8 @@ platform::Status App::Init() {
   services.Set<platform::IAssetSource>(assets_.get());
   services.Set<platform::IPreferences>(preferences_.get());
   services.Set<platform::IDeviceInfo>(device_.get());
-  if (botClock_) {
-    services.Set<platform::ICalendarClock>(botClock_.get());
+  if (runClock_) {
+    services.Set<platform::ICalendarClock>(runClock_.get());
   } else {
     services.Set<platform::ICalendarClock>(&calendar_);
   }
@@ -95,6 +150,14 @@ platform::Status App::Init() {
   }
   worldAudio_ = std::make_unique<platform::WorldAudio>(*world_, *audio_);
   return RegisterGame(*this);
+}
+
+bool App::Advance(double seconds) {
+  if (!runClock_ || !world_) return false;
+  NotifyPause(true);
+  JumpDeviceClock(*world_, *runClock_, seconds);
+  NotifyPause(false);
+  return true;
 }
 
 int App::Run() {

@@ -1,6 +1,10 @@
 #pragma once
 // The running game: the services of this machine (data folder, log file, preferences, packaged
 // assets, device, clocks, randomness), the World they are registered on, and the frame loop.
+// Every random choice of a run comes from one seed (--seed, else drawn and logged): each part
+// that draws (the game's rules, its looks, new ids, the network probe) has its own
+// stream made from it, so a part that draws more or fewer times does not change what the others
+// get.
 // Modules of the app (presentation, the game's own start-up) plug in through hooks so this file
 // stays the same as they grow.
 
@@ -11,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/bot/bot_clock.h"
 #include "app/bot/bot_record.h"
 #include "app/options.h"
+#include "app/run_calendar.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/clock.h"
 #include "platform/base/data_folder.h"
@@ -68,9 +72,19 @@ class App final : public platform::IRunControl {
   platform::IAssetSource& assets() { return *assets_; }
   const std::filesystem::path& resourcesFolder() const { return assets_->folder(); }
   platform::IPreferences& preferences() { return *preferences_; }
-  // With --bot: the calendar the bot moves, and what it kept from its last run; null otherwise.
-  bot::BotCalendarClock* botClock() { return botClock_.get(); }
+  // Headless: the device calendar, which a script's `advance` and the bot's waits move; null
+  // with a window (the machine's clock).
+  RunCalendarClock* runClock() { return runClock_.get(); }
+  // With --bot: what the bot kept from its last run; null otherwise.
   bot::BotRecord* botRecord() { return botRecord_ ? &*botRecord_ : nullptr; }
+  // The seed of this run and the streams made from it.
+  std::uint64_t seed() const { return seed_; }
+  platform::IRandom& rulesRandom() { return rulesRandom_; }
+  platform::IRandom& networkRandom() { return networkRandom_; }
+  // The device clock jumps `seconds` ahead as for a player who put the game away and comes back
+  // (the pause and the return are signalled as the phone would, then the game clock catches up);
+  // false when the run has no calendar of its own to move.
+  bool Advance(double seconds);
 
   // Called once per frame after the world's frame (for example: present the window, check
   // whether a screenshot was asked for). Returning false ends the run.
@@ -96,9 +110,13 @@ class App final : public platform::IRunControl {
   platform::ManualClock steppedClock_;
   bool stepped() const { return (options_.play.has_value() || options_.bot) && options_.headless; }
   platform::SystemCalendarClock calendar_;
-  std::unique_ptr<bot::BotCalendarClock> botClock_;
+  std::unique_ptr<RunCalendarClock> runClock_;
   std::optional<bot::BotRecord> botRecord_;
-  platform::SystemRandom random_;
+  std::uint64_t seed_ = 0;
+  platform::SeededRandom random_{0};  // the world's: looks (flights, scatter of rewards)
+  platform::SeededRandom rulesRandom_{0};
+  platform::SeededRandom idRandom_{0};
+  platform::SeededRandom networkRandom_{0};
   std::unique_ptr<platform::RandomGuidSource> guids_;
   std::optional<platform::DataFolder> dataFolder_;
   std::unique_ptr<platform::FileLogSink> logSink_;

@@ -7,8 +7,12 @@
 namespace lumidell::app {
 
 BundlewickSettings DefaultBundleSettings(const std::filesystem::path& resources, const std::filesystem::path& dataFolder) {
-  const std::string rooms = "file://" + std::filesystem::absolute(resources / "RoomBundles").lexically_normal().string();
+  const std::filesystem::path shipped = std::filesystem::absolute(resources / "RoomBundles").lexically_normal();
+  const std::string rooms = "file://" + shipped.string();
   BundlewickSettings settings;
+  // The desktop game plays offline: its rooms come from the shipped folder, and from nowhere
+  // else on this machine.
+  settings.shippedRoomFolder = shipped;
   settings.packagedFolder = resources / "AndroidBundle";
   settings.dataFolder = dataFolder;
   settings.BundlesBaseUrl = rooms;

@@ -24,7 +24,6 @@ platform::Status RegisterGame(App& app) {
   // What the bundle manager runs on; kept alive with the game below.
   struct Net {
     platform::CurlHttpClient http;
-    platform::SystemRandom random;
   };
   auto net = std::make_shared<Net>();
   GameStartOptions options;
@@ -35,8 +34,8 @@ platform::Status RegisterGame(App& app) {
       GameMachine{world, app.dataFolder().root(), app.assets(), app.preferences(), *deviceClock, *guids,
                   world.services().Get<platform::IDeviceInfo>(),
                   MakeBundlewickFactory(DefaultBundleSettings(app.resourcesFolder(), app.dataFolder().root()),
-                                        app.preferences(), net->http, net->random),
-                  &net->http},
+                                        app.preferences(), net->http, app.networkRandom()),
+                  &net->http, &app.rulesRandom()},
       std::move(options));
   if (auto registered = game->RegisterScenes(); !registered) return registered;
   if (!app.options().scene && !app.options().checkContent) {

@@ -79,20 +79,24 @@ std::function<const GameData*()> LoadedPlayer(platform::World& world) {
 // world's parts over the stand-in plugged below.
 struct GameStart::Services {
   Services(platform::World& world, const std::filesystem::path& dataFolder, const platform::ICalendarClock& clock,
-           const platform::IAssetSource& assets, platform::IHttpClient* http, const std::string& serverAddress)
-      : analytics(dataFolder, clock),
+           const platform::IAssetSource& assets, platform::IHttpClient* http, const std::string& serverAddress,
+           platform::IRandom* rules)
+      : ownRandom(platform::DrawSeed()),
+        random(rules ? *rules : ownRandom),
+        analytics(dataFolder, clock),
         accounts(world, dataFolder, http, serverAddress),
         delayedCalls(world),
         notifications(dataFolder),
         translations(assets) {}
 
+  platform::SeededRandom ownRandom;
+  platform::IRandom& random;
   LocalAnalytics analytics;
   LocalCloudDependencies dependencies;
   // The cloud layer and the log-server client, with the ports that reach them.
   AccountServices accounts;
   ClassifyingTaskHooks taskHooks;
   WorldDelayedCall delayedCalls;
-  platform::SystemRandom random;
   // Made with the cloud manager, whose texts and analytics they use.
   std::unique_ptr<DataLevelRoomView> roomView;
   platform::PartPlug roomViewStandIn;
@@ -116,7 +120,7 @@ GameStart::GameStart(GameMachine machine, GameStartOptions options)
     : machine_(std::move(machine)),
       options_(options),
       services_(std::make_unique<Services>(machine_.world, machine_.dataFolder, machine_.deviceClock, machine_.assets,
-                                           machine_.http, options_.serverAddress)) {}
+                                           machine_.http, options_.serverAddress, machine_.random)) {}
 
 GameStart::~GameStart() = default;
 

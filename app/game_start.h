@@ -34,6 +34,7 @@ class GameObject;
 class IGuidSource;
 class IHttpClient;
 class IPreferences;
+class IRandom;
 class Scene;
 class World;
 }  // namespace platform
@@ -55,6 +56,9 @@ struct GameMachine {
   BundleManagerFactory makeBundleManager;
   // Requests to the game's server; null: the accounts stay on this machine.
   platform::IHttpClient* http = nullptr;
+  // What the game's rules draw from (drops, bubbles, chests); null: a source seeded from the
+  // machine, for tests that do not care.
+  platform::IRandom* random = nullptr;
 };
 
 struct GameStartOptions {

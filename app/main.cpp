@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -47,6 +49,10 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
   }
+
+  // Every file the game makes (the save, the preferences, the account store with its password
+  // hashes and tokens, logs) is for this user alone.
+  ::umask(077);
 
   if (parsed.options.checkContent) {
     auto store = platform::OpenAssetStore(parsed.options.resourcesDir);

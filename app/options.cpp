@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/base/clock.h"
+
 namespace lumidell::app {
 namespace {
 
@@ -17,7 +19,41 @@ bool ParseLong(const std::string& text, long& out) {
   return ec == std::errc() && ptr == text.data() + text.size() && out >= 0;
 }
 
+bool ParseSeed(const std::string& text, std::uint64_t& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return !text.empty() && ec == std::errc() && ptr == text.data() + text.size();
+}
+
+// Exactly `digits` decimal digits from `at`.
+bool Digits(const std::string& text, std::size_t at, std::size_t digits, int& out) {
+  if (at + digits > text.size()) return false;
+  out = 0;
+  for (std::size_t i = at; i < at + digits; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    out = out * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
 }  // namespace
+
+std::optional<double> ParseStartTime(const std::string& text) {
+  // 2026-03-01T09:30:00
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':') {
+    return std::nullopt;
+  }
+  platform::CalendarTime t;
+  if (!Digits(text, 0, 4, t.year) || !Digits(text, 5, 2, t.month) || !Digits(text, 8, 2, t.day) ||
+      !Digits(text, 11, 2, t.hour) || !Digits(text, 14, 2, t.minute) || !Digits(text, 17, 2, t.second)) {
+    return std::nullopt;
+  }
+  if (t.year < 2000 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > platform::DaysInMonth(t.year, t.month) ||
+      t.hour > 23 || t.minute > 59 || t.second > 59) {
+    return std::nullopt;
+  }
+  return platform::SecondsSince2000(t);
+}
 
 std::string UsageText() {
   return "Usage: lumidell [options]\n"
@@ -32,6 +68,10 @@ std::string UsageText() {
          "  --server URL          use the game's server at URL for this run (default: the\n"
          "                        \"server_address\" setting; none: accounts on this machine)\n"
          "  --check-content       check the packaged game content and exit\n"
+         "  --seed N              take every random choice of the run from the seed N (0 and up);\n"
+         "                        without it a seed is drawn and written to the log\n"
+         "  --start-time T        (with --headless) start the device clock at the local time T,\n"
+         "                        written YYYY-MM-DDTHH:MM:SS\n"
          "  --bot                 (with --headless) play house 0 by itself until house 1 is entered,\n"
          "                        then save and exit 0; exit 4 naming the task it is stuck on\n"
          "  --bot-actions N       with --bot: stop after N actions (saved; the next run goes on)\n"
@@ -73,6 +113,22 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         break;
       }
       o.botHours = h;
+    } else if (a == "--seed") {
+      std::uint64_t n = 0;
+      if (!next(value)) break;
+      if (!ParseSeed(value, n)) {
+        parsed.error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + value + "'";
+        break;
+      }
+      o.seed = n;
+    } else if (a == "--start-time") {
+      if (!next(value)) break;
+      o.startTime = ParseStartTime(value);
+      if (!o.startTime) {
+        parsed.error = "--start-time needs a date and time written YYYY-MM-DDTHH:MM:SS (the year 2000 or later), "
+                       "not '" + value + "'";
+        break;
+      }
     } else if (a == "--check-content") {
       o.checkContent = true;
     } else if (a == "--help" || a == "-h") {
@@ -123,7 +179,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   // The screenshot ends the run at its first frame, long before a script would.
   if (parsed.error.empty() && o.play && o.screenshot) parsed.error = "--play and --screenshot do not go together";
   if (parsed.error.empty()) {
-    if ((o.botActions || o.botHours) && !o.bot) {
+    if (o.startTime && !o.headless) {
+      // A window's player sees the machine's clock; only a run nobody watches may start elsewhere.
+      parsed.error = "--start-time needs --headless";
+    } else if ((o.botActions || o.botHours) && !o.bot) {
       parsed.error = "--bot-actions and --bot-hours go with --bot";
     } else if (o.bot && !o.headless) {
       parsed.error = "--bot needs --headless";

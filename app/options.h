@@ -1,6 +1,7 @@
 #pragma once
 // Command-line options of the lumidell executable.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ struct Options {
   // setting.
   std::optional<std::string> server;
   bool checkContent = false;
+  // Every random choice of the run comes from this seed; without it one is drawn and logged.
+  std::optional<std::uint64_t> seed;
+  // Headless: the device clock starts at this local time (seconds since 2000-01-01 00:00)
+  // instead of the machine's.
+  std::optional<double> startTime;
   // Plays the game by itself (needs --headless); see app/bot/bot_driver.h. The limits end one run
   // early: after this many actions, or this many hours of game time.
   bool bot = false;
@@ -34,6 +40,8 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
+// "YYYY-MM-DDTHH:MM:SS", a real date of the years 2000 to 9999, as seconds since 2000-01-01.
+std::optional<double> ParseStartTime(const std::string& text);
 std::string UsageText();
 
 }  // namespace lumidell::app

@@ -186,6 +186,15 @@ std::optional<Action> ReadLine(std::string_view command, std::vector<std::string
         action = WaitGone{std::string(in.Arg(0)), *s};
       }
     }
+  } else if (command == "advance") {
+    if (in.Count(1, "a duration: advance 72h")) {
+      if (const auto s = ParseDuration(in.Arg(0))) {
+        action = Advance{*s};
+      } else {
+        in.Fail("advance takes a duration above 0 and up to 400 days, in s, m, h or d (90m, 72h), not " +
+                Quoted(in.Arg(0)));
+      }
+    }
   } else if (command == "tap") {
     if (in.Count(2, "a canvas point: tap X Y")) {
       if (auto at = in.CanvasPoint(0)) action = Tap{*at};
@@ -220,13 +229,30 @@ std::optional<Action> ReadLine(std::string_view command, std::vector<std::string
     action = ReadExpect(in, n);
   } else {
     in.Fail("unknown command " + Quoted(command) +
-            " (wait, waitgone, tap, drag, tapcell, dragcell, dragcellto, tapname, typein, screenshot, expect)");
+            " (wait, waitgone, advance, tap, drag, tapcell, dragcell, dragcellto, tapname, typein, screenshot, expect)");
   }
   error = in.error();
   return action;
 }
 
 }  // namespace
+
+std::optional<double> ParseDuration(std::string_view text) {
+  if (text.size() < 2) return std::nullopt;
+  double unit = 0.0;
+  switch (text.back()) {
+    case 's': unit = 1.0; break;
+    case 'm': unit = 60.0; break;
+    case 'h': unit = 3600.0; break;
+    case 'd': unit = 86400.0; break;
+    default: return std::nullopt;
+  }
+  const auto count = Number(text.substr(0, text.size() - 1));
+  if (!count || *count <= 0.0) return std::nullopt;
+  const double seconds = *count * unit;
+  if (seconds > kMaxAdvanceSeconds) return std::nullopt;
+  return seconds;
+}
 
 bool PlayScript::TakesPictures() const {
   for (const Command& c : commands) {

@@ -6,6 +6,8 @@
 //   waitgone NAME S            frames until no active object is called NAME (a log-in's
 //                              overlay, answered by a server in real time); fails after S
 //                              seconds of game time
+//   advance D                  the device clock jumps D ahead (90s, 90m, 72h, 3d; up to 400 days)
+//                              as for a player who put the game away and comes back
 //   tap X Y                    canvas coordinates, 0..1080 x 0..1920, y upwards
 //   drag X1 Y1 X2 Y2
 //   tapcell C R                a board cell: column 0..6, row 0..8 (the save's "C_R")
@@ -23,6 +25,7 @@
 // The whole text is read before anything plays, so a mistake anywhere stops the run at once,
 // naming its line.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -38,6 +41,7 @@ namespace play {
 
 // A wait this long is a typo, not a test: even headless it would run for hours.
 inline constexpr double kMaxWaitSeconds = 86400.0;
+inline constexpr double kMaxAdvanceSeconds = 400.0 * 86400.0;
 // Scripts are written by hand; anything larger is not one.
 inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
@@ -46,6 +50,9 @@ struct Wait {
 };
 struct WaitGone {
   std::string name;
+  double seconds = 0.0;
+};
+struct Advance {
   double seconds = 0.0;
 };
 struct Tap {
@@ -86,7 +93,7 @@ struct Expect {
   std::string id;        // task, furniture: the id
 };
 
-using Action = std::variant<Wait, WaitGone, Tap, Drag, TapCell, DragCell, DragCellTo, TapName, TypeIn, Screenshot, Expect>;
+using Action = std::variant<Wait, WaitGone, Advance, Tap, Drag, TapCell, DragCell, DragCellTo, TapName, TypeIn, Screenshot, Expect>;
 
 struct Command {
   int line = 0;  // from 1
@@ -102,6 +109,10 @@ struct PlayScript {
 
 // A bad line gives an error "line N: what is wrong"; ErrorKind::Invalid.
 platform::Result<PlayScript> ParsePlayScript(std::string_view text);
+
+// "90s", "90m", "72h", "3d", "1.5h": a number above 0 and its unit, as seconds; nullopt when it
+// is not one or beyond kMaxAdvanceSeconds.
+std::optional<double> ParseDuration(std::string_view text);
 
 // The key as written in scripts ("energy", "cell", ...).
 const char* ExpectKeyName(play::ExpectKey key);

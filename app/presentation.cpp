@@ -61,6 +61,7 @@ class PresentationImpl final : public Presentation, public IFrameCapture {
     drawOnlyCaptures_ = run.drawOnlyCaptures;
     if (run.script && run.pointer) {
       player_ = std::make_unique<ScriptPlayer>(*run.script, world_, input_, *run.pointer, this);
+      player_->SetClockAdvance([&app](double seconds) { return app.Advance(seconds); });
       app_.atShutdown.push_back([this] { player_->RunEnded(); });
     }
     if (run.bot && run.pointer) {

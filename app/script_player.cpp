@@ -228,6 +228,10 @@ bool ScriptPlayer::Start(const Command& command) {
         using A = std::decay_t<decltype(a)>;
         if constexpr (std::is_same_v<A, Wait>) {
           waitUntil_ = Now() + a.seconds;
+        } else if constexpr (std::is_same_v<A, Advance>) {
+          if (!advance_ || !advance_(a.seconds)) return Fail(line, "advance needs a headless run");
+          // The game's clock ticks once a second: one tick later it has caught up.
+          waitUntil_ = Now() + 1.0;
         } else if constexpr (std::is_same_v<A, WaitGone>) {
           waitGone_ = PendingGone{a.name, Now() + a.seconds};
         } else if constexpr (std::is_same_v<A, Tap>) {

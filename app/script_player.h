@@ -65,6 +65,9 @@ class ScriptPlayer {
   ScriptPlayer(PlayScript script, platform::World& world, platform::Input& input,
                platform::ScriptedInputSource& pointer, IFrameCapture* capture);
 
+  // What `advance` calls to move the device clock; false: the run has no clock of its own.
+  void SetClockAdvance(std::function<bool(double)> advance) { advance_ = std::move(advance); }
+
   // Called after every frame. False once the script has ended, played through or failed.
   bool AfterFrame();
   // The run stopped (a quit, a frame limit): a script not yet through fails.
@@ -92,6 +95,7 @@ class ScriptPlayer {
   platform::Input& input_;
   platform::ScriptedInputSource& pointer_;
   IFrameCapture* capture_;
+  std::function<bool(double)> advance_;
   std::size_t next_ = 0;
   int line_ = 0;  // of the command in progress
   PointerGestures gestures_;

@@ -48,7 +48,11 @@ void ServerLoad(benchmark::State& state) {
       return;
     }
     auto& db = **opened;
-    server::HttpServer http(db, db, clock);
+    // The server's own limits, but for the accounts made per address: every player here comes
+    // from 127.0.0.1.
+    server::ServerLimits limits;
+    limits.accountsPerAddressPerDay = kClients;
+    server::HttpServer http(db, db, clock, limits, folder.path());
     auto port = http.Bind("127.0.0.1", 0);
     if (!port) {
       state.SkipWithError(port.message().c_str());
@@ -74,7 +78,7 @@ void ServerLoad(benchmark::State& state) {
         connection.set_tcp_nodelay(true);
         connection.set_read_timeout(30);
         auto signIn = connection.Post(
-            "/auth/signin", nlohmann::json{{"name", "player-" + std::to_string(i)}, {"password", "pw"}}.dump(),
+            "/auth/signin", nlohmann::json{{"name", "player-" + std::to_string(i)}, {"password", "password"}}.dump(),
             "application/json");
         if (signIn && signIn->status == 200) {
           const auto body = nlohmann::json::parse(signIn->body);

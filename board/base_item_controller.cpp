@@ -864,7 +864,12 @@ void BaseItemController::DropItemWhenClick() {
   if (!model || !itemData || !itemDataBase) return;
   // The model drops, pays and moves the counters; a used-up producer is this item's to change
   // (at the end of the frame) or remove, after its marks are refreshed below.
-  const BoardOutcome drop = model->Produce(point(), false);
+  ShowDrop(model->Produce(point(), false));
+}
+
+void BaseItemController::ShowDrop(const BoardOutcome& drop) {
+  BoardController* b = board();
+  if (!b || !itemData || !itemDataBase) return;
   if (drop.refusal == Refusal::kNoEnergy) {
     if (IBoardDisplay* display = b->Display()) display->ShowBuyEnergy();
     return;

@@ -165,6 +165,9 @@ class BaseItemController : public platform::Component, public IItem, public ITim
   void Drag(const platform::PointerEventData& eventData);
   void EndDrag(const platform::PointerEventData& eventData);
   void Click();
+  // Shows a drop of this item's stock the board model made: its sounds, the new items flying
+  // out of this one, the refreshed marks; an energy shortage offers energy.
+  void ShowDrop(const BoardOutcome& drop);
 
   void SetUpItemStatus();
   void SetIcon();

@@ -130,11 +130,7 @@ int InfoDetailController::SpeedUpPrice(double now, double stamp, int period, int
   return static_cast<int>(price);
 }
 
-float InfoDetailController::VideoSpeedUpFactor(int speedUpCost) {
-  if (speedUpCost > 40) return 0.125f;
-  if (speedUpCost < 20) return 0.25f;
-  return 0.166f;
-}
+float InfoDetailController::VideoSpeedUpFactor(int speedUpCost) { return BoardModel::VideoSpeedUpFactor(speedUpCost); }
 
 int InfoDetailController::BubbleUnlockPrice(int cost) { return std::max(cost / 25, 1); }
 int InfoDetailController::CobwebUnlockPrice(int cost) { return std::max((cost / 25) * 7, 1); }
@@ -448,18 +444,6 @@ void InfoDetailController::OnBtnSpeedUpClick() {
   Show(BtnSpeedUpAds, false);
 }
 
-ItemRef InfoDetailController::FindRecord(const std::string& instanceID) const {
-  BoardController* b = board();
-  if (!b || instanceID.empty()) return nullptr;
-  for (const std::vector<ItemRef>* list : {b->IIDOnBoard, b->IIDInInventory}) {
-    if (!list) continue;
-    for (const ItemRef& r : *list) {
-      if (r && r->InstanceID == instanceID) return r;
-    }
-  }
-  return nullptr;
-}
-
 void InfoDetailController::OnBtnSpeedAdsClick() {
   if (!CanShowAds || !iid) return;
   // The video answers later: its reward goes to the item that was shown when it was asked for,
@@ -477,35 +461,23 @@ void InfoDetailController::ApplyVideoSpeedUp(const std::string& instanceID) {
   BoardController* b = board();
   DataController* dc = data();
   if (!b || !dc) return;
-  const double now = Now();
   // The video was watched: the cooldown runs whatever became of the item.
-  dc->GetGameData().AdsSpeedUpTimeStamp = now;
-  const ItemRef record = FindRecord(instanceID);
-  const std::shared_ptr<ItemDataBase> d = record && record->ID ? policy_->GetItemDataBase(*this, *record->ID) : nullptr;
-  if (!record || !d) {
+  dc->GetGameData().AdsSpeedUpTimeStamp = Now();
+  BoardModel* model = b->MutableModel();
+  const BoardOutcome sped = model ? model->VideoSpeedUp(instanceID) : BoardOutcome::Refused(Refusal::kNoItem);
+  if (sped.refusal == Refusal::kNoItem) {
     Log::Warning("InfoDetailController: the item of a rewarded speed-up is gone; the reward is dropped");
     return;
   }
-  IItem* item = b->GetItemController(instanceID);
-  const float f = VideoSpeedUpFactor(d->SpeedUpCost);
-  float p = 0.0f;
-  if (IsProducerOfTaps(*d) && record->CurrentItemCandrop == 0 && d->StackRecharge > 0) {
-    const double s = record->DropItemTimeStamp;
-    record->DropItemTimeStamp = s - f * d->StackRecharge;
-    p = f + static_cast<float>((now - s) / d->StackRecharge);
-    if (item) item->DoAddTimeAnimation(p);
+  const bool shown = iid && iid->InstanceID == instanceID;
+  if (sped.ok()) {
+    if (IItem* item = b->GetItemController(instanceID)) item->DoAddTimeAnimation(sped.clockShare);
+    if (sped.clockShare >= 1.0f && shown) {
+      Show(BtnSpeedUp, false);
+      Show(BtnSpeedUpAds, false);
+    }
   }
-  if (d->SubType == 1 && record->CurrentSubTypeItemCandrop == 0 && d->SubTypeRecharge > 0) {
-    const double s = record->SubTypeDropTimeStamp;
-    record->SubTypeDropTimeStamp = s - f * d->SubTypeRecharge;
-    p = f + static_cast<float>((now - s) / d->SubTypeRecharge);
-    if (item) item->DoAddTimeAnimation(p);
-  }
-  if (p >= 1.0f && iid == record) {
-    Show(BtnSpeedUp, false);
-    Show(BtnSpeedUpAds, false);
-  }
-  if (iid == record) DoCheckSpeedUpAds();
+  if (shown) DoCheckSpeedUpAds();
 }
 
 void InfoDetailController::OnBtnUnlockClick() {
@@ -548,13 +520,14 @@ void InfoDetailController::OnBtnUnlockAdsClick() {
 
 void InfoDetailController::ApplyVideoBubble(const std::string& instanceID) {
   BoardController* b = board();
-  const ItemRef record = FindRecord(instanceID);
-  if (!b || !record || record->ITEM_STATUS != ITEM_STATUS::DOUBLE_BUBBLE) {
+  BoardModel* model = b ? b->MutableModel() : nullptr;
+  const BoardOutcome freed = model ? model->VideoBubble(instanceID) : BoardOutcome::Refused(Refusal::kNoItem);
+  if (!freed.ok()) {
     Log::Warning("InfoDetailController: the bubble of a rewarded video is gone; the reward is dropped");
     return;
   }
-  b->PlaySound("sfx_bubble_get");
-  record->ITEM_STATUS = ITEM_STATUS::NONE;
+  for (const std::string& clip : freed.sounds) b->PlaySound(clip);
+  const ItemRef record = freed.result;
   if (IItem* item = b->GetItemController(instanceID)) item->SetUpData(record);
   if (iid == record) {
     Show(btnUnlock, false);

@@ -190,8 +190,6 @@ class InfoDetailController : public platform::Component, public ITimer {
   IItem* ShownItem() const;
   void VideoSpeedUpOffer();
   std::string Countdown(double seconds) const;
-  // The record with that identity on the board or in the inventory; null when it is gone.
-  ItemRef FindRecord(const std::string& instanceID) const;
   void ApplyVideoSpeedUp(const std::string& instanceID);
   void ApplyVideoBubble(const std::string& instanceID);
 

@@ -68,21 +68,28 @@ void ItemController::OnSelectItem(bool keepTweens) {
     OnReSelectItem();
     return;
   }
-  if (itemData->ITEM_STATUS != ITEM_STATUS::NONE || !itemDataBase) return;
-  const ItemKind kind = itemDataBase->Kind();
-  if (kind.IsConsumable()) {
-    Collect();
-    return;
-  }
-  if (kind.IsChest()) {
-    if (itemData->UnlockStart == 2) DropItemWhenClick();
-    return;
-  }
-  if (!isSource) return;
-  if (itemData->CurrentItemCandrop <= 0) {
-    CheckCanDropItem();
-  } else {
-    DropItemWhenClick();
+  BoardModel* model = b->MutableModel();
+  if (!model) return;
+  // The board's rules decide what the tap does; a used-up producer is this item's to change
+  // (at the end of the frame) or remove, and a time skip moves every clock user of the game.
+  const BoardOutcome tapped = model->Tap(point(), false, false);
+  switch (tapped.tap) {
+    case BoardTap::kCollect:
+      ShowCollected(tapped);
+      return;
+    case BoardTap::kProduce:
+      if (tapped.refusal == Refusal::kNoStock) {
+        CheckCanDropItem();  // refilling: its clock shows
+        return;
+      }
+      [[fallthrough]];
+    case BoardTap::kDropFromOpened:
+      if (tapped.refusal == Refusal::kNoStock) return;  // closed, or nothing left
+      ShowDrop(tapped);
+      b->tutorial().ReCheckMergeTut(nullptr);
+      return;
+    case BoardTap::kNothing:
+      return;
   }
 }
 
@@ -132,12 +139,9 @@ void ItemController::OnTick() {
 using platform::GameObject;
 using platform::Log;
 
-void ItemController::Collect() {
+void ItemController::ShowCollected(const BoardOutcome& got) {
   BoardController* b = board();
-  BoardModel* model = b ? b->MutableModel() : nullptr;
-  if (!model || !itemData || !itemDataBase) return;
-  // The board's rules price the item and take it off the board; the flyers pay it.
-  const BoardOutcome got = model->Collect(point(), false);
+  if (!b || !itemData) return;
   if (got.refusal == Refusal::kNoAmount) {
     Log::Warning("Collect: no amount for " + itemData->ID.value_or("") + "; it stays on the board");
     return;
@@ -148,56 +152,57 @@ void ItemController::Collect() {
   CloudServiceController* cloud = CloudServiceController::Instance(world());
   GameObject& from = gameObject();
   const std::string sound = got.sounds.empty() ? std::string() : got.sounds.front();
-  const int amount = got.grants.empty() ? got.timeSkipSeconds : got.grants.front().amount;
-  switch (itemDataBase->ItemTypeID) {
-    case 20:
-      if (display) {
-        display->SpawnRewardCoin(amount, from, true);
-      } else if (data) {
-        data->AddGold(amount, true);
-      }
-      PlaySound(sound);
-      if (cloud) cloud->EarnGold("coin_earn_item_use", amount);
-      break;
-    case 22:
-      if (display) {
-        display->SpawnRewardEnergy(amount, from, true);
-      } else if (data) {
-        data->AddEnergy(amount, true);
-      }
-      PlaySound(sound);
-      if (cloud) cloud->LogEventEarnVirtualCurrency("energy", "item", amount);
-      break;
-    case 27:
-      // Every clock user of the game moves on, the board's items among them.
-      b->OnUseItemSpeedUp(got.timeSkipSeconds);
-      PlaySound(sound);
-      if (cloud) {
-        cloud->FASetEvent("booster_used",
-                          {{"source", CloudServiceController::ConvertTaskID2Number(itemData->ID.value_or(""))},
-                           {std::string(StandardAnalytics::kParameterLevelName),
-                            data ? data->GetCurrentTopTask() : std::string()}});
-      }
-      break;
-    case 35:
-      if (display) {
-        display->SpawnRewardGem(amount, from, true);
-      } else if (data) {
-        data->AddGem(amount, true);
-      }
-      PlaySound(sound);
-      if (cloud) cloud->EarnGem("gem_earn_item_use", amount);
-      break;
-    case 36:
-      PlaySound(sound);
-      if (display) {
-        display->SpawnRewardEXP(amount, from, true);
-      } else if (data) {
-        data->AddEXP(amount, true);
-      }
-      break;
-    default:
-      break;
+  // The board's rules priced the item and took it off the board; the flyers pay it.
+  if (got.timeSkipSeconds > 0) {
+    // Every clock user of the game moves on, the board's items among them.
+    b->OnUseItemSpeedUp(got.timeSkipSeconds);
+    PlaySound(sound);
+    if (cloud) {
+      cloud->FASetEvent("booster_used",
+                        {{"source", CloudServiceController::ConvertTaskID2Number(itemData->ID.value_or(""))},
+                         {std::string(StandardAnalytics::kParameterLevelName),
+                          data ? data->GetCurrentTopTask() : std::string()}});
+    }
+  }
+  for (const BoardGrant& grant : got.grants) {
+    const int amount = grant.amount;
+    switch (grant.currency) {
+      case BoardGrant::Currency::kCoins:
+        if (display) {
+          display->SpawnRewardCoin(amount, from, true);
+        } else if (data) {
+          data->AddGold(amount, true);
+        }
+        PlaySound(sound);
+        if (cloud) cloud->EarnGold("coin_earn_item_use", amount);
+        break;
+      case BoardGrant::Currency::kEnergy:
+        if (display) {
+          display->SpawnRewardEnergy(amount, from, true);
+        } else if (data) {
+          data->AddEnergy(amount, true);
+        }
+        PlaySound(sound);
+        if (cloud) cloud->LogEventEarnVirtualCurrency("energy", "item", amount);
+        break;
+      case BoardGrant::Currency::kGems:
+        if (display) {
+          display->SpawnRewardGem(amount, from, true);
+        } else if (data) {
+          data->AddGem(amount, true);
+        }
+        PlaySound(sound);
+        if (cloud) cloud->EarnGem("gem_earn_item_use", amount);
+        break;
+      case BoardGrant::Currency::kExperience:
+        PlaySound(sound);
+        if (display) {
+          display->SpawnRewardEXP(amount, from, true);
+        } else if (data) {
+          data->AddEXP(amount, true);
+        }
+        break;
+    }
   }
   OnRemove();
   b->OnShowInfo(nullptr);

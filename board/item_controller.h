@@ -35,8 +35,8 @@ class ItemController final : public BaseItemController,
   void FinishMerge(const ItemRef& result) override;
 
  private:
-  // A consumable's second tap: pays it out and takes it off the board.
-  void Collect();
+  // A consumable's second tap, collected by the board model: flies its amount to its counter.
+  void ShowCollected(const BoardOutcome& got);
 };
 
 }  // namespace lumidell

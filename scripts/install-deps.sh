@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libwebp-dev
   fonts-noto-color-emoji fonts-inter
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libpugixml-dev
-  libsqlite3-dev libssl-dev
+  libsqlite3-dev libssl-dev libicu-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool x11-apps
 )

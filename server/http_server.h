@@ -4,16 +4,21 @@
 // headers or body, so tokens and passwords never reach the log.
 //
 //   POST /auth/signin             {"name", "password"} -> {"userId", "token", "expiresAt"}
+//   POST /auth/signout            ends the token; 204                            (bearer token)
+//   POST /auth/password           {"password", "newPassword"} -> a new session; every other
+//                                 token of the account ends                      (bearer token)
 //   GET  /db/USER_ID              the node's JSON, or null while there is none   (bearer token)
 //   PUT  /db/USER_ID              replaces the node; 204                          (bearer token)
 //   POST /api/user/event          a task-tracking record -> {"code":0}
 //   POST /api/giftcodev2/check    {"appId", "deviceId", "os", "code"} -> the gift-code answer
 //   GET  /api/user/utctime?appId= -> {"code":0,"result":{"time":MS}}
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/base/result.h"
+#include "server/limits.h"
 #include "store/cloud_store.h"
 #include "store/log_server_store.h"
 #include "store/utc_clock.h"
@@ -27,7 +32,9 @@ inline constexpr std::size_t kMaxRecordBodyBytes = 16u << 10;
 
 class HttpServer {
  public:
-  HttpServer(store::ICloudStore& cloud, store::ILogServerStore& logServer, const store::IUtcClock& clock);
+  // `dataFolder` is where the store's disk space is watched; empty: not watched.
+  HttpServer(store::ICloudStore& cloud, store::ILogServerStore& logServer, const store::IUtcClock& clock,
+             ServerLimits limits = {}, std::filesystem::path dataFolder = {});
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;

@@ -21,7 +21,7 @@ using namespace lumidell;
 constexpr const char* kStoreFileName = "lumidell-server.db";
 
 int Serve(const server::ServerCommand& command, store::SqliteStore& db, const store::IUtcClock& clock) {
-  server::HttpServer http(db, db, clock);
+  server::HttpServer http(db, db, clock, server::ServerLimits{}, command.dataDir);
   auto port = http.Bind(command.host, command.port);
   if (!port) {
     std::fprintf(stderr, "lumidell-server: %s\n", port.message().c_str());

@@ -1,7 +1,8 @@
 #pragma once
 // What the game's log server keeps: task-tracking records and the gift codes the operator hands
-// out. A gift code is granted once per device: the check request names the device and nothing
-// else about the player.
+// out. A gift code is granted once per device, and once per account when the player is signed in
+// (then it uses up the device too). The device id is the client's word; the account is proven by
+// its token.
 
 #include <cstdint>
 #include <string>
@@ -54,8 +55,10 @@ class ILogServerStore {
   virtual ~ILogServerStore() = default;
 
   virtual Status RecordTaskEvent(const TaskEvent& event) = 0;
-  // Grants the code's gifts to `deviceId` the first time only.
-  virtual Result<GiftCodeAnswer> RedeemGiftCode(std::string_view code, std::string_view deviceId) = 0;
+  // Grants the code's gifts to `deviceId` the first time only, and, with `userId` (a signed-in
+  // account), only when that account has not had it either.
+  virtual Result<GiftCodeAnswer> RedeemGiftCode(std::string_view code, std::string_view deviceId,
+                                                std::string_view userId = {}) = 0;
   // For the operator. An existing code is refused rather than changed, so nobody who redeemed it
   // got something other than what it now says.
   virtual Status AddGiftCode(std::string_view code, const std::vector<Gift>& gifts) = 0;

@@ -13,9 +13,9 @@ namespace {
 constexpr std::string_view kScheme = "pbkdf2-sha256";
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kHashBytes = 32;
-// A stored count outside this range is not ours; refusing it keeps a damaged row from costing
-// minutes of CPU per sign-in.
-constexpr int kMaxIterations = 100'000'000;
+// A stored count outside this range is not ours; refusing it unhashed keeps a damaged or planted
+// row from costing seconds of CPU per sign-in (a little over three times today's cost).
+constexpr int kMaxIterations = 2'000'000;
 
 std::string ToHex(const unsigned char* data, std::size_t size) {
   static constexpr char kDigits[] = "0123456789abcdef";

@@ -3,8 +3,13 @@
 namespace lumidell::store {
 namespace {
 
+// A file that is not a database, or a damaged one, is of the wrong form (Invalid): its owner
+// may set it aside; anything else is a failure of the moment.
 platform::Error DbError(sqlite3* db, std::string_view what) {
-  return platform::Error{std::string(what) + ": " + sqlite3_errmsg(db)};
+  const int code = sqlite3_errcode(db) & 0xff;
+  const bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+  return platform::Error{std::string(what) + ": " + sqlite3_errmsg(db),
+                         damaged ? platform::ErrorKind::Invalid : platform::ErrorKind::Failed};
 }
 
 }  // namespace
@@ -69,8 +74,10 @@ SqliteDb::~SqliteDb() { sqlite3_close_v2(db_); }
 
 Status SqliteDb::Exec(const char* sql) {
   char* message = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    platform::Error error{std::string("running \"") + sql + "\": " + (message ? message : "unknown error")};
+  if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message); rc != SQLITE_OK) {
+    const bool damaged = (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
+    platform::Error error{std::string("running \"") + sql + "\": " + (message ? message : "unknown error"),
+                          damaged ? platform::ErrorKind::Invalid : platform::ErrorKind::Failed};
     sqlite3_free(message);
     return error;
   }

@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <sys/statvfs.h>
 
 #include "platform/base/log.h"
+#include "store/names.h"
 #include "store/secrets.h"
 #include "store/sqlite_db.h"
 
@@ -23,7 +25,8 @@ CREATE TABLE accounts (
   user_id       TEXT PRIMARY KEY,
   name          TEXT NOT NULL UNIQUE,
   password_hash TEXT NOT NULL,
-  created_at    INTEGER NOT NULL
+  created_at    INTEGER NOT NULL,
+  display_name  TEXT NOT NULL DEFAULT ''
 );
 CREATE TABLE tokens (
   digest     TEXT PRIMARY KEY,
@@ -68,8 +71,18 @@ CREATE TABLE task_events (
   cloud_user_id TEXT NOT NULL,
   iap_type      INTEGER NOT NULL
 );
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 )sql";
+
+// Version 1 compared names byte for byte and had no display form.
+constexpr const char* kFromVersion1 = R"sql(
+ALTER TABLE accounts ADD COLUMN display_name TEXT NOT NULL DEFAULT '';
+UPDATE accounts SET display_name = name;
+)sql";
+
+// Gift codes redeemed by a signed-in account are recorded under this prefix, which no device id
+// may carry.
+constexpr std::string_view kAccountRedeemer = "account:";
 
 Error Invalid(std::string message) { return Error{std::move(message), ErrorKind::Invalid}; }
 
@@ -115,6 +128,23 @@ bool IsPrintableUtf8(std::string_view text) {
     i += length;
   }
   return true;
+}
+
+std::size_t Utf8Chars(std::string_view text) {
+  std::size_t chars = 0;
+  for (char c : text) chars += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+  return chars;
+}
+
+// The reason to name when the store cannot be written.
+std::string WhyNotWritable(const std::filesystem::path& file) {
+  struct statvfs disk{};
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  if (::statvfs(folder.c_str(), &disk) == 0) {
+    if (static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize < (1u << 20)) return "the disk holding it is full";
+    if (disk.f_flag & ST_RDONLY) return "it is on a read-only file system";
+  }
+  return "the file or its folder is read-only, or the disk is full";
 }
 
 bool IsRewardId(std::string_view text) {
@@ -197,14 +227,17 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::pa
                                                        StoreOptions options) {
   auto db = SqliteDb::Open(file);
   if (!db) return Logged(db.error());
+  // A file that is not a database shows only at the first read.
+  if (auto probe = (*db)->Exec("SELECT count(*) FROM sqlite_master"); !probe) return Logged(probe.error());
   // WAL lets the operator's gift-code command write while the server reads; NORMAL syncing keeps
   // the file consistent through any crash and loses at most the last commits on a power cut.
   {
     auto mode = (*db)->Prepare("PRAGMA journal_mode = WAL");
     if (!mode) return Logged(mode.error());
     auto row = mode->Step();
-    if (!row || !*row || mode->Text(0) != "wal") {
-      return Logged(Error{"cannot switch " + file.string() + " to WAL mode"});
+    if (!row) return Logged(row.error());
+    if (!*row || mode->Text(0) != "wal") {
+      return Logged(Error{"cannot switch " + file.string() + " to WAL mode: " + WhyNotWritable(file)});
     }
   }
   for (const char* pragma : {"PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON", "PRAGMA busy_timeout = 5000"}) {
@@ -212,6 +245,15 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::pa
   }
   std::unique_ptr<SqliteStore> store(new SqliteStore(std::move(*db), clock, options));
   if (auto status = store->CreateSchema(); !status) return Logged(status.error());
+  // A store that opens for reading but cannot write would answer every sign-in with a failure:
+  // refuse it now, with the reason.
+  if (auto status = store->db_->Exec("BEGIN IMMEDIATE; UPDATE accounts SET created_at = created_at WHERE rowid = "
+                                     "(SELECT MIN(rowid) FROM accounts); CREATE TEMP TABLE IF NOT EXISTS probe (x); "
+                                     "ROLLBACK");
+      !status) {
+    (void)store->db_->Exec("ROLLBACK");
+    return Logged(Error{"cannot write to " + file.string() + ": " + WhyNotWritable(file) + " (" + status.message() + ")"});
+  }
   return store;
 }
 
@@ -226,6 +268,7 @@ Status SqliteStore::CreateSchema() {
   auto found = userVersion();
   if (!found) return found.error();
   if (*found == kSchemaVersion) return Status::Ok();
+  if (*found == 1) return MigrateFromVersion1();
   if (*found != 0) {
     return Error{"the store's schema version is " + std::to_string(*found) + "; this program knows version " +
                  std::to_string(kSchemaVersion)};
@@ -241,6 +284,38 @@ Status SqliteStore::CreateSchema() {
   return db_->Exec("COMMIT");
 }
 
+Status SqliteStore::MigrateFromVersion1() {
+  if (auto status = db_->Exec("BEGIN IMMEDIATE"); !status) return status;
+  auto fail = [this](Error error) -> Status {
+    (void)db_->Exec("ROLLBACK");
+    return error;
+  };
+  if (auto status = db_->Exec(kFromVersion1); !status) return fail(status.error());
+  // Each name gets its key; one whose key another account has already keeps its old text (it can
+  // no longer be typed, and its owner asks the operator).
+  std::vector<std::pair<std::string, std::string>> accounts;
+  {
+    auto all = db_->Prepare("SELECT user_id, name FROM accounts ORDER BY created_at");
+    if (!all) return fail(all.error());
+    for (;;) {
+      auto row = all->Step();
+      if (!row) return fail(row.error());
+      if (!*row) break;
+      accounts.emplace_back(all->Text(0), all->Text(1));
+    }
+  }
+  for (const auto& [userId, old] : accounts) {
+    auto name = NormalizeName(old);
+    if (!name || name->key == old) continue;
+    auto rekey = db_->Prepare("UPDATE OR IGNORE accounts SET name = ?1 WHERE user_id = ?2");
+    if (!rekey) return fail(rekey.error());
+    if (auto status = rekey->Bind(1, name->key).Bind(2, userId).Run(); !status) return fail(status.error());
+    if (db_->Changes() == 0) platform::Log::Warning("store: the account name of " + userId + " clashes with another");
+  }
+  if (auto status = db_->Exec("PRAGMA user_version = 2"); !status) return fail(status.error());
+  return db_->Exec("COMMIT");
+}
+
 Result<std::optional<SqliteStore::Account>> SqliteStore::FindAccount(std::string_view name) {
   std::lock_guard lock(mutex_);
   auto find = db_->Prepare("SELECT user_id, password_hash FROM accounts WHERE name = ?1");
@@ -251,30 +326,46 @@ Result<std::optional<SqliteStore::Account>> SqliteStore::FindAccount(std::string
   return std::optional<Account>(Account{find->Text(0), find->Text(1)});
 }
 
-Result<Session> SqliteStore::SignIn(std::string_view name, std::string_view password) {
-  if (name.empty() || name.size() > kMaxNameBytes || !IsPrintableUtf8(name)) {
+Result<Session> SqliteStore::SignIn(std::string_view typed, std::string_view password, bool mayCreate) {
+  if (typed.empty() || typed.size() > kMaxNameBytes || !IsPrintableUtf8(typed)) {
     return Invalid("a name is 1 to " + std::to_string(kMaxNameBytes) + " bytes of text without control characters");
   }
+  auto accountName = NormalizeName(typed);
+  if (!accountName) return accountName.error();
+  const std::string& name = accountName->key;
   if (password.empty() || password.size() > kMaxPasswordBytes) {
     return Invalid("a password is 1 to " + std::to_string(kMaxPasswordBytes) + " bytes");
   }
   auto account = FindAccount(name);
   if (!account) return account.error();
   if (!account->has_value()) {
+    if (!mayCreate) return Error{"no more new accounts may be made from here today", ErrorKind::Forbidden};
+    if (Utf8Chars(password) < kMinNewPasswordChars) {
+      return Invalid("a new account's password has at least " + std::to_string(kMinNewPasswordChars) + " characters");
+    }
     const auto hash = HashPassword(password, options_.passwordIterations);
     const auto userId = RandomHex(kUserIdBytes);
     if (!hash || !userId) return Logged(Error{"the random source failed"});
     {
       std::lock_guard lock(mutex_);
       auto insert = db_->Prepare(
-          "INSERT INTO accounts (user_id, name, password_hash, created_at) VALUES (?1, ?2, ?3, ?4) "
+          "INSERT INTO accounts (user_id, name, password_hash, created_at, display_name) VALUES (?1, ?2, ?3, ?4, ?5) "
           "ON CONFLICT (name) DO NOTHING");
       if (!insert) return Logged(insert.error());
-      if (auto status = insert->Bind(1, *userId).Bind(2, name).Bind(3, *hash).Bind(4, clock_.NowMs()).Run();
+      if (auto status = insert->Bind(1, *userId)
+                            .Bind(2, name)
+                            .Bind(3, *hash)
+                            .Bind(4, clock_.NowMs())
+                            .Bind(5, accountName->display)
+                            .Run();
           !status) {
         return Logged(status.error());
       }
-      if (db_->Changes() == 1) return IssueTokenLocked(*userId);
+      if (db_->Changes() == 1) {
+        auto session = IssueTokenLocked(*userId);
+        if (session) session->created = true;
+        return session;
+      }
     }
     // Someone signed in with the same new name at the same moment and made the account first.
     account = FindAccount(name);
@@ -302,6 +393,64 @@ Result<Session> SqliteStore::IssueTokenLocked(const std::string& userId) {
   if (auto status = insert->Bind(1, TokenDigest(*token)).Bind(2, userId).Bind(3, session.expiresAtMs).Run(); !status) {
     return Logged(status.error());
   }
+  // Past the cap the oldest tokens of the account end.
+  auto trim = db_->Prepare(
+      "DELETE FROM tokens WHERE user_id = ?1 AND digest NOT IN "
+      "(SELECT digest FROM tokens WHERE user_id = ?1 ORDER BY expires_at DESC, rowid DESC LIMIT ?2)");
+  if (!trim) return Logged(trim.error());
+  if (auto status = trim->Bind(1, userId).Bind(2, static_cast<std::int64_t>(kMaxLiveTokens)).Run(); !status) {
+    return Logged(status.error());
+  }
+  return session;
+}
+
+Status SqliteStore::SignOut(std::string_view token) {
+  const Error refused{"the sign-in token is unknown or expired", ErrorKind::Unauthorized};
+  if (!IsLowerHex(token, 2 * kTokenBytes)) return refused;
+  std::lock_guard lock(mutex_);
+  auto end = db_->Prepare("DELETE FROM tokens WHERE digest = ?1");
+  if (!end) return Logged(end.error());
+  if (auto status = end->Bind(1, TokenDigest(token)).Run(); !status) return Logged(status.error());
+  if (db_->Changes() == 0) return refused;
+  return Status::Ok();
+}
+
+Result<Session> SqliteStore::ChangePassword(std::string_view token, std::string_view password,
+                                            std::string_view newPassword) {
+  auto userId = UserOfToken(token);
+  if (!userId) return userId.error();
+  if (newPassword.size() > kMaxPasswordBytes || Utf8Chars(newPassword) < kMinNewPasswordChars) {
+    return Invalid("a new password has " + std::to_string(kMinNewPasswordChars) + " to " +
+                   std::to_string(kMaxPasswordBytes) + " bytes");
+  }
+  std::string stored;
+  {
+    std::lock_guard lock(mutex_);
+    auto find = db_->Prepare("SELECT password_hash FROM accounts WHERE user_id = ?1");
+    if (!find) return Logged(find.error());
+    auto row = find->Bind(1, *userId).Step();
+    if (!row) return Logged(row.error());
+    if (!*row) return Error{"the account is gone", ErrorKind::Unauthorized};
+    stored = find->Text(0);
+  }
+  if (!VerifyPassword(password, stored)) return Error{"wrong password", ErrorKind::Unauthorized};
+  const auto hash = HashPassword(newPassword, options_.passwordIterations);
+  if (!hash) return Logged(Error{"the random source failed"});
+  std::lock_guard lock(mutex_);
+  if (auto status = db_->Exec("BEGIN IMMEDIATE"); !status) return Logged(status.error());
+  auto fail = [this](Error error) -> Error {
+    (void)db_->Exec("ROLLBACK");
+    return Logged(std::move(error));
+  };
+  auto update = db_->Prepare("UPDATE accounts SET password_hash = ?1 WHERE user_id = ?2");
+  if (!update) return fail(update.error());
+  if (auto status = update->Bind(1, *hash).Bind(2, *userId).Run(); !status) return fail(status.error());
+  auto revoke = db_->Prepare("DELETE FROM tokens WHERE user_id = ?1");
+  if (!revoke) return fail(revoke.error());
+  if (auto status = revoke->Bind(1, *userId).Run(); !status) return fail(status.error());
+  auto session = IssueTokenLocked(*userId);
+  if (!session) return fail(session.error());
+  if (auto status = db_->Exec("COMMIT"); !status) return fail(status.error());
   return session;
 }
 
@@ -371,10 +520,13 @@ Status SqliteStore::RecordTaskEvent(const TaskEvent& event) {
   return Status::Ok();
 }
 
-Result<GiftCodeAnswer> SqliteStore::RedeemGiftCode(std::string_view code, std::string_view deviceId) {
+Result<GiftCodeAnswer> SqliteStore::RedeemGiftCode(std::string_view code, std::string_view deviceId,
+                                                 std::string_view userId) {
   GiftCodeAnswer answer;
   if (!IsGiftCode(code)) return answer;  // no such code can exist
   if (deviceId.empty()) return Invalid("a gift code needs the device id");
+  if (deviceId.starts_with(kAccountRedeemer)) return Invalid("not a device id");
+  if (!userId.empty() && !IsUserId(userId)) return Invalid("not a user id");
   std::lock_guard lock(mutex_);
   auto find = db_->Prepare("SELECT gift_type FROM gift_codes WHERE code = ?1");
   if (!find) return Logged(find.error());
@@ -393,16 +545,33 @@ Result<GiftCodeAnswer> SqliteStore::RedeemGiftCode(std::string_view code, std::s
     if (!*item) break;
     gifts.push_back(Gift{items->Text(0), items->Text(1)});
   }
-  auto redeem = db_->Prepare(
-      "INSERT INTO gift_redemptions (code, device_id, redeemed_at) VALUES (?1, ?2, ?3) "
-      "ON CONFLICT (code, device_id) DO NOTHING");
-  if (!redeem) return Logged(redeem.error());
-  if (auto status = redeem->Bind(1, code).Bind(2, deviceId).Bind(3, clock_.NowMs()).Run(); !status) {
-    return Logged(status.error());
+  // The device and, when signed in, the account: both are used up, or neither.
+  if (auto status = db_->Exec("BEGIN IMMEDIATE"); !status) return Logged(status.error());
+  const auto redeem = [&](std::string_view redeemer) -> Result<bool> {
+    auto insert = db_->Prepare(
+        "INSERT INTO gift_redemptions (code, device_id, redeemed_at) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (code, device_id) DO NOTHING");
+    if (!insert) return insert.error();
+    if (auto status = insert->Bind(1, code).Bind(2, redeemer).Bind(3, clock_.NowMs()).Run(); !status) {
+      return status.error();
+    }
+    return db_->Changes() == 1;
+  };
+  auto byDevice = redeem(deviceId);
+  Result<bool> byAccount = true;
+  if (byDevice && *byDevice && !userId.empty()) byAccount = redeem(std::string(kAccountRedeemer) + std::string(userId));
+  if (!byDevice || !byAccount) {
+    (void)db_->Exec("ROLLBACK");
+    return Logged(!byDevice ? byDevice.error() : byAccount.error());
   }
-  if (db_->Changes() == 0) {
+  if (!*byDevice || !*byAccount) {
+    (void)db_->Exec("ROLLBACK");
     answer.outcome = GiftCodeOutcome::AlreadyUsed;
     return answer;
+  }
+  if (auto status = db_->Exec("COMMIT"); !status) {
+    (void)db_->Exec("ROLLBACK");
+    return Logged(status.error());
   }
   answer.gifts = std::move(gifts);
   answer.outcome = GiftCodeOutcome::Granted;

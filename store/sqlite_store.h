@@ -27,22 +27,28 @@ StoreOptions DefaultStoreOptions();
 
 class SqliteStore final : public ICloudStore, public ILogServerStore {
  public:
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
 
-  // Makes the file and its tables when missing; refuses a file written by a newer schema.
+  // Makes the file and its tables when missing; refuses a file written by a newer schema, one it
+  // cannot write to (read-only file or folder) and names a full disk as the cause. A file that is
+  // not a database or is damaged gives ErrorKind::Invalid.
   static Result<std::unique_ptr<SqliteStore>> Open(const std::filesystem::path& file, const IUtcClock& clock,
                                                    StoreOptions options = DefaultStoreOptions());
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  Result<Session> SignIn(std::string_view name, std::string_view password) override;
+  Result<Session> SignIn(std::string_view name, std::string_view password, bool mayCreate = true) override;
+  Status SignOut(std::string_view token) override;
+  Result<Session> ChangePassword(std::string_view token, std::string_view password,
+                                 std::string_view newPassword) override;
   Result<std::string> UserOfToken(std::string_view token) override;
   Result<std::optional<std::string>> ReadNode(std::string_view token, std::string_view userId) override;
   Status WriteNode(std::string_view token, std::string_view userId, std::string_view json) override;
 
   Status RecordTaskEvent(const TaskEvent& event) override;
-  Result<GiftCodeAnswer> RedeemGiftCode(std::string_view code, std::string_view deviceId) override;
+  Result<GiftCodeAnswer> RedeemGiftCode(std::string_view code, std::string_view deviceId,
+                                        std::string_view userId = {}) override;
   Status AddGiftCode(std::string_view code, const std::vector<Gift>& gifts) override;
 
  private:
@@ -53,6 +59,7 @@ class SqliteStore final : public ICloudStore, public ILogServerStore {
 
   SqliteStore(std::unique_ptr<SqliteDb> db, const IUtcClock& clock, StoreOptions options);
   Status CreateSchema();
+  Status MigrateFromVersion1();
   Result<std::optional<Account>> FindAccount(std::string_view name);
   Result<Session> IssueTokenLocked(const std::string& userId);  // with mutex_ held
   // The token's user when it may open `userId`'s node.

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "app/app.h"
-#include "app/bot/bot_clock.h"
+#include "app/run_calendar.h"
 #include "board/board_controller.h"
+#include "board/game_play_controller.h"
+#include "board/model/board_model.h"
 #include "board/drop_item_fly.h"
 #include "board/iholder.h"
 #include "board/iitem.h"
@@ -21,6 +24,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/world.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/input.h"
 #include "shell/hud/ui_main_controller.h"
 
@@ -45,6 +49,10 @@ constexpr int kSelectFrames = 3;
 constexpr double kFinishSeconds = 12.0;
 // Screen steps that find nothing to press, one after the other, before the bot gives up.
 constexpr int kMaxMisses = 25;
+// A wait this short is for what is due already; after this many of them in a row the bot
+// reopens the board.
+constexpr double kDueWaitSeconds = 1.5;
+constexpr int kDueWaits = 3;
 
 std::string Hours(double seconds) {
   const long minutes = std::lround(std::max(0.0, seconds) / 60.0);
@@ -96,7 +104,7 @@ std::string FiguresText(const BotRecord& record) {
 }
 
 BotDriver::BotDriver(platform::World& world, platform::Input& input, platform::ScriptedInputSource& pointer,
-                     BotCalendarClock& calendar, BotRecord& record, std::filesystem::path dataFolder,
+                     RunCalendarClock& calendar, BotRecord& record, std::filesystem::path dataFolder,
                      BotLimits limits)
     : world_(world),
       input_(input),
@@ -155,6 +163,7 @@ void BotDriver::RunEnded() {
     Log::Error("Bot: could not keep its record: " + saved.message());
   }
   std::string text = FiguresText(record_);
+  if (noEffectTotal_ > 0) text += "bot: " + std::to_string(noEffectTotal_) + " of its actions changed nothing\n";
   text += "bot: run " + std::to_string(record_.Runs) + ", " + std::to_string(actions_) + " actions: " + outcome_ + "\n";
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);
@@ -212,18 +221,34 @@ GameSnapshot BotDriver::Snapshot(DataController& data, BoardController* board) {
   GameSnapshot game;
   GameData& record = data.GetGameData();
   game.now = board ? board->Now() : (GlobalTimer::Instance(world_) ? GlobalTimer::Instance(world_)->GetUnixTimeStampNow() : 0.0);
-  game.define = [&data](std::string_view id) { return data.GetItemDataBase(id).get(); };
-  for (const ItemRef& item : record.IIDOnBoard) {
+  // The board's model, also while the home is on screen, once the board has been built; before,
+  // the save's lists, which the model works on.
+  const BoardModel* model = board ? board->Model() : nullptr;
+  if (!model) {
+    if (const GamePlayController* main = GamePlayController::Instance(world_)) model = main->Model();
+  }
+  const std::vector<ItemRef>& onBoard = model ? model->OnBoard() : record.IIDOnBoard;
+  const std::vector<ItemRef>& inventory = model ? model->Inventory() : record.IIDInInventory;
+  game.queued = static_cast<int>(model ? model->Queue().size() : record.ListItemInQueue.size());
+  if (model) {
+    game.define = [model](std::string_view id) { return model->Definition(std::string(id)).get(); };
+    game.canMerge = [model](Point from, Point to) { return model->CanMerge(from, to); };
+  } else {
+    game.define = [&data](std::string_view id) { return data.GetItemDataBase(id).get(); };
+  }
+  for (const ItemRef& item : onBoard) {
     if (!item || !item->ID || !item->Point) continue;
     BoardPiece piece{.id = *item->ID, .cell = *item->Point, .status = item->ITEM_STATUS,
                      .stock = item->CurrentItemCandrop, .unlockStart = item->UnlockStart};
-    if (auto definition = data.GetItemDataBase(*item->ID)) {
-      if (definition->StackRecharge > 0) piece.refillAt = item->DropItemTimeStamp + definition->StackRecharge;
+    if (const ItemDataBase* definition = game.define(*item->ID)) {
+      if (definition->StackRecharge > 0) {
+        piece.refillAt = item->DropItemTimeStamp + definition->StackRecharge;
+        piece.refills = true;
+      }
     }
     game.board.push_back(std::move(piece));
   }
-  game.queued = static_cast<int>(record.ListItemInQueue.size());
-  for (const ItemRef& item : record.IIDInInventory) {
+  for (const ItemRef& item : inventory) {
     if (item && item->ID) game.inventory.push_back(*item->ID);
   }
   game.inventoryOpen = data.IsDoneTask("0_1_8") && data.CanPutItemInInventory();
@@ -324,6 +349,7 @@ void BotDriver::Step() {
   const std::size_t done = data->GetGameData().DoneTasks.size();
   if (done != doneTasks_) {
     doneTasks_ = done;
+    avoid_.clear();
     actionsAtLastFinish_ = actions_;
     elapsedAtLastFinish_ = calendar_.Elapsed();
   }
@@ -351,13 +377,114 @@ void BotDriver::Step() {
   }
 
   GameSnapshot game = Snapshot(*data, board);
+  const std::string print = Fingerprint(*data, board);
+  if (tried_) {
+    const Tried last = std::move(*tried_);
+    tried_.reset();
+    if (print != last.before) {
+      noEffect_ = 0;
+    } else if (++noEffectTotal_, ++noEffect_ >= kNoEffectTries) {
+      noEffect_ = 0;
+      avoid_.push_back(Avoid{last.action.kind, last.action.from, actions_ + kAvoidActions});
+      if (LookIntoNoEffect(last.action, board)) return;
+    }
+  }
+  std::erase_if(avoid_, [this](const Avoid& a) { return a.until <= actions_; });
+  for (const Avoid& a : avoid_) game.avoid.emplace_back(a.kind, a.cell);
   if (actions_ - actionsAtLastFinish_ > kStuckActions || calendar_.Elapsed() - elapsedAtLastFinish_ > kStuckHours * 3600.0) {
     Finish(kStuck, "stuck on task " + TaskInNeed(game) + ": no task was finished in " +
                        std::to_string(actions_ - actionsAtLastFinish_) + " actions and " +
                        Hours(calendar_.Elapsed() - elapsedAtLastFinish_) + " of game time");
     return;
   }
-  Do(Plan(game), *data, board);
+  Action next = Plan(game);
+  if (next.kind == ActionKind::Stuck && !avoid_.empty()) {
+    // Only what changed nothing is left: a player puts the game down for a minute and tries again.
+    Log::Info("Bot: nothing else to do; after a minute it tries again what changed nothing");
+    avoid_.clear();
+    JumpClock(60.0);
+    WaitFor(kAfterButton);
+    ++actions_;
+    return;
+  }
+  triedPrint_ = print;
+  Do(next, *data, board);
+}
+
+std::string BotDriver::Fingerprint(DataController& data, BoardController* board) const {
+  std::ostringstream out;
+  const GameData& game = data.GetGameData();
+  for (const ItemRef& item : game.IIDOnBoard) {
+    if (!item || !item->Point) continue;
+    out << item->ID.value_or("") << '@' << item->Point->X << '_' << item->Point->Y << ':'
+        << static_cast<int>(item->ITEM_STATUS) << ':' << item->CurrentItemCandrop << ':' << item->UnlockStart << ';';
+  }
+  out << "|queue " << game.ListItemInQueue.size() << "|inventory ";
+  for (const ItemRef& item : game.IIDInInventory) out << (item ? item->ID.value_or("") : "") << ',';
+  out << '|' << data.Energy() << ',' << data.Gold() << ',' << data.Gem() << ',' << data.EXP() << ',' << data.Level()
+      << ',' << game.DoneTasks.size() << '|' << world_.scenes().GetActiveScene().name() << (board ? " board" : "");
+  for (const char* panel : {"Close", "btnContinue", "btnRecieve", "BtnOpenChest", "BtnSell", "BtnSell2", "BtnSellConfirm"}) {
+    out << (Active(panel) ? '1' : '0');
+  }
+  return out.str();
+}
+
+std::string BotDriver::WhatIsOnTop(Vec2 screen) const {
+  const auto* events = world_.services().Get<platform::EventSystem>();
+  if (!events) return "";
+  const auto hits = events->RaycastAll(screen);
+  if (hits.empty() || !hits.front().gameObject) return "";
+  std::string path;
+  for (const GameObject* go = hits.front().gameObject.get(); go; go = go->parent()) {
+    path = path.empty() ? go->name() : go->name() + "/" + path;
+  }
+  return path;
+}
+
+bool BotDriver::LookIntoNoEffect(const Action& action, BoardController* board) {
+  std::string where = KindName(action.kind);
+  std::optional<Vec2> at;
+  const GameObject* expected = nullptr;
+  if (board && action.kind != ActionKind::TakeQueue && action.kind != ActionKind::TakeInventory) {
+    if (IHolder* slot = board->GetItemHolder(action.from)) {
+      at = input_.CanvasToScreen(slot->GetTransform().WorldRect().centre());
+      expected = &slot->GetTransform();
+      where += " at " + std::to_string(action.from.X) + " " + std::to_string(action.from.Y);
+    }
+  } else if (const GameObject* button = Active(action.kind == ActionKind::TakeQueue ? "goInQueue" : "BtnInventory")) {
+    at = input_.CanvasToScreen(button->WorldRect().centre());
+    expected = button;
+  }
+  std::string inTheWay;
+  if (at) {
+    const auto* events = world_.services().Get<platform::EventSystem>();
+    const auto hits = events ? events->RaycastAll(*at) : std::vector<platform::RaycastResult>{};
+    const GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.get();
+    bool ours = false;
+    for (const GameObject* go = top; go && expected; go = go->parent()) {
+      if (go == expected) ours = true;
+    }
+    // An item sits on its slot, drawn above it: a hit on the item at that cell is ours too.
+    if (!ours && top && board) {
+      for (IItem* item : board->LiveItems()) {
+        const ItemRef record = item->GetIngameItemData();
+        if (!record || !record->Point || *record->Point != action.from) continue;
+        for (const GameObject* go = top; go; go = go->parent()) {
+          if (go == &item->GetTransform()) ours = true;
+        }
+      }
+    }
+    if (!ours) inTheWay = top ? WhatIsOnTop(*at) : "nothing at all";
+  }
+  Log::Info("Bot: " + where + " changed nothing " + std::to_string(kNoEffectTries) + " times" +
+            (inTheWay.empty() ? "" : "; under the pointer: " + inTheWay) + "; it does something else for a while");
+  for (const char* button : {"btnContinue", "btnRecieve", "Close"}) {
+    if (TapObject(button)) {
+      WaitFor(kAfterScreenChange);
+      return true;
+    }
+  }
+  return false;
 }
 
 // --- doing it ---------------------------------------------------------------------------------
@@ -445,23 +572,26 @@ bool BotDriver::ClaimLevel() {
   return true;
 }
 
-void BotDriver::JumpClock(double seconds) {
-  calendar_.Jump(seconds);
-  // What a return to the app does: the game clock takes the device's time again.
-  if (GlobalTimer* timer = GlobalTimer::Instance(world_)) {
-    timer->UnixTimeStampNow += seconds;
-    timer->UnixServerTimeStampNow += seconds;
-  }
-}
+void BotDriver::JumpClock(double seconds) { JumpDeviceClock(world_, calendar_, seconds); }
 
 void BotDriver::Do(const Action& action, DataController& data, BoardController* board) {
   bool acted = true;
   Log::Info(std::string("Bot: ") + KindName(action.kind) + ": " + action.why);
+  if (action.kind != ActionKind::Wait) dueWaits_ = 0;
   switch (action.kind) {
     case ActionKind::Stuck:
       Finish(kStuck, "stuck on task " + action.task + ": " + action.why);
       return;
     case ActionKind::Wait:
+      // A refill or a chest that is due by now but still not there may only be waiting for the
+      // board to show it: a player closes the board and opens it again.
+      if (action.seconds <= kDueWaitSeconds && ++dueWaits_ > kDueWaits && board) {
+        dueWaits_ = 0;
+        Log::Info("Bot: what it waits for is due but does not come; it closes the board and opens it again");
+        ShowHome();
+        return;
+      }
+      if (action.seconds > kDueWaitSeconds) dueWaits_ = 0;
       JumpClock(action.seconds);
       WaitFor(kAfterButton);
       misses_ = 0;
@@ -478,6 +608,7 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
         break;
       }
       if (CloseOpenPanel()) break;
+      if (triedPrint_) tried_ = Tried{action, *std::exchange(triedPrint_, std::nullopt)};
       switch (action.kind) {
         case ActionKind::Collect:
           ActOnItem(*board, action.from);
@@ -588,9 +719,9 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
 }  // namespace bot
 
 std::unique_ptr<bot::BotDriver> StartBot(App& app, platform::Input& input, platform::ScriptedInputSource& pointer) {
-  if (!app.botClock() || !app.botRecord()) return nullptr;
+  if (!app.runClock() || !app.botRecord()) return nullptr;
   const Options& options = app.options();
-  return std::make_unique<bot::BotDriver>(app.world(), input, pointer, *app.botClock(), *app.botRecord(),
+  return std::make_unique<bot::BotDriver>(app.world(), input, pointer, *app.runClock(), *app.botRecord(),
                                           app.dataFolder().root(),
                                           bot::BotLimits{options.botActions, options.botHours});
 }

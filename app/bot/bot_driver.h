@@ -6,7 +6,7 @@
 // title's play button, the board's cells, the task panel's finish buttons, the level panel, the
 // queue and inventory buttons, the information bar, the room pop-ups.
 //
-// Waiting for energy or a refill jumps the bot's calendar ahead (bot_clock.h) and brings the
+// Waiting for energy or a refill jumps the bot's calendar ahead (app/run_calendar.h) and brings the
 // game clock along, as a return to the app would. The run ends, saving the game and the bot's
 // own record ("bot.json" in the data folder: its clock and the figures per room), when the next
 // house has been entered (exit 0), when a limit given on the command line is reached (exit 0; a
@@ -22,6 +22,7 @@
 #include "app/bot/bot_planner.h"
 #include "app/bot/bot_record.h"
 #include "app/pointer_gestures.h"
+#include "platform/engine/geometry.h"
 #include "core/data/ingame_item_data.h"
 
 namespace lumidell {
@@ -38,10 +39,9 @@ class World;
 namespace lumidell::app {
 
 class App;
+class RunCalendarClock;
 
 namespace bot {
-
-class BotCalendarClock;
 
 struct BotLimits {
   std::optional<long> actions;
@@ -56,9 +56,13 @@ class BotDriver {
   static constexpr double kStuckHours = 96.0;
   // A screen that stays busy this long (game seconds) will not become idle by waiting.
   static constexpr double kBusySeconds = 180.0;
+  // An action that changed nothing (board, queue, inventory, currencies, panels) this many times
+  // in a row is looked into and then left alone for a while: the bot does something else.
+  static constexpr int kNoEffectTries = 3;
+  static constexpr long kAvoidActions = 40;
 
   BotDriver(platform::World& world, platform::Input& input, platform::ScriptedInputSource& pointer,
-            BotCalendarClock& calendar, BotRecord& record, std::filesystem::path dataFolder, BotLimits limits);
+            RunCalendarClock& calendar, BotRecord& record, std::filesystem::path dataFolder, BotLimits limits);
 
   // Called after every frame; false once the run should end.
   bool AfterFrame();
@@ -94,11 +98,17 @@ class BotDriver {
   bool CloseOpenPanel();
   void JumpClock(double seconds);
   void CountLastAction(DataController& data);
+  // What an action can change, written out so that two states compare as text.
+  std::string Fingerprint(DataController& data, BoardController* board) const;
+  // The last action changed nothing: why not, and what to do about it. True when something was
+  // done about it (a panel closed, a wait).
+  bool LookIntoNoEffect(const Action& action, BoardController* board);
+  std::string WhatIsOnTop(platform::Vec2 screen) const;
 
   platform::World& world_;
   platform::Input& input_;
   platform::ScriptedInputSource& pointer_;
-  BotCalendarClock& calendar_;
+  RunCalendarClock& calendar_;
   BotRecord& record_;
   std::filesystem::path dataFolder_;
   BotLimits limits_;
@@ -128,6 +138,22 @@ class BotDriver {
     std::string result;
   };
   std::optional<PendingMerge> pendingMerge_;
+  // The last action that acted on the board or its buttons, and the state before it.
+  struct Tried {
+    Action action;
+    std::string before;
+  };
+  std::optional<Tried> tried_;
+  std::optional<std::string> triedPrint_;  // the state before the action being done now
+  int noEffect_ = 0;
+  int dueWaits_ = 0;  // short waits in a row for what is due already
+  struct Avoid {
+    ActionKind kind;
+    Point cell;
+    long until = 0;  // actions_
+  };
+  std::vector<Avoid> avoid_;
+  long noEffectTotal_ = 0;  // printed at the end of the run
   struct Finishing {
     std::string task;
     double since = 0;  // world clock

@@ -51,13 +51,13 @@ class Planner {
       }
     }
     for (const BoardPiece& piece : game_.board) {
-      if (piece.status == ITEM_STATUS::NONE && IsCurrency(Define(piece.id))) {
+      if (piece.status == ITEM_STATUS::NONE && IsCurrency(Define(piece.id)) && !Avoided(ActionKind::Collect, piece.cell)) {
         return At(ActionKind::Collect, piece.cell, "collect " + piece.id);
       }
     }
     if (auto chest = Chests()) return *chest;
-    if (game_.queued > 0 && freeCells_ > kRoomToTap) return Make(ActionKind::TakeQueue, "take from the queue");
-    if (freeCells_ > kRoomToTap) {
+    if (game_.queued > 0 && freeCells_ > kRoomToTap && !Avoided(ActionKind::TakeQueue)) return Make(ActionKind::TakeQueue, "take from the queue");
+    if (freeCells_ > kRoomToTap && !Avoided(ActionKind::TakeInventory)) {
       for (std::size_t i = 0; i < game_.inventory.size(); ++i) {
         if (Wanted(game_.inventory[i])) {
           Action a = Make(ActionKind::TakeInventory, "take " + game_.inventory[i] + " from the inventory");
@@ -73,6 +73,14 @@ class Planner {
   std::string TaskInNeed() const { return StuckTask(); }
 
  private:
+  bool Avoided(ActionKind kind, Point cell = {}) const {
+    for (const auto& [k, at] : game_.avoid) {
+      if (k != kind) continue;
+      if (kind == ActionKind::TakeQueue || kind == ActionKind::TakeInventory || at == cell) return true;
+    }
+    return false;
+  }
+
   const ItemDataBase* Define(std::string_view id) const { return game_.define ? game_.define(id) : nullptr; }
 
   Action Make(ActionKind kind, std::string why) const {
@@ -129,10 +137,11 @@ class Planner {
     for (const BoardPiece& piece : game_.board) {
       const ItemDataBase* d = Define(piece.id);
       if (piece.status != ITEM_STATUS::NONE || !IsChest(d)) continue;
-      if (piece.unlockStart == 2 && piece.stock > 0 && freeCells_ >= kRoomToTap) {
+      if (piece.unlockStart == 2 && piece.stock > 0 && freeCells_ >= kRoomToTap &&
+          !Avoided(ActionKind::TapProducer, piece.cell)) {
         return At(ActionKind::TapProducer, piece.cell, "tap the open chest " + piece.id);
       }
-      if (piece.unlockStart == 0 && !game_.chestOpening) {
+      if (piece.unlockStart == 0 && !game_.chestOpening && !Avoided(ActionKind::OpenChest, piece.cell)) {
         return At(ActionKind::OpenChest, piece.cell, "open the chest " + piece.id);
       }
     }
@@ -174,7 +183,8 @@ class Planner {
       } else if (spare >= 2 && pieces.size() >= 2) {
         pair = std::make_pair(pieces[1]->cell, pieces[0]->cell);
       }
-      if (!pair) continue;
+      if (!pair || Avoided(ActionKind::Merge, pair->first) || Avoided(ActionKind::Merge, pair->second)) continue;
+      if (game_.canMerge && !game_.canMerge(pair->first, pair->second)) continue;
       const bool better = !best || priority > best->priority || (priority == best->priority && p.level < best->level);
       if (better) best = Candidate{priority, p.level, pair->first, pair->second, id};
     }
@@ -201,6 +211,7 @@ class Planner {
     std::optional<double> refillAt;
     bool outOfEnergy = false;
     std::set<int> tried;
+    std::string looked;  // for the log when nothing can be made
     for (const OpenTask& task : game_.tasks) {
       for (const TaskNeed& need : task.needs) {
         if (Shortfall(need.id) <= 0) continue;
@@ -211,10 +222,16 @@ class Planner {
         for (const BoardPiece& piece : game_.board) {
           const ItemDataBase* d = Define(piece.id);
           if (piece.status != ITEM_STATUS::NONE || !IsProducer(d)) continue;
+          if (Avoided(ActionKind::TapProducer, piece.cell)) continue;
           const int yield = Yield(*d, chain);
           if (yield <= 0) continue;
+          looked += " " + piece.id + " at " + std::to_string(piece.cell.X) + "_" + std::to_string(piece.cell.Y) +
+                    " (stock " + std::to_string(piece.stock) + ", refill " +
+                    std::to_string(static_cast<long>(piece.refillAt - game_.now)) + " s);";
           if (piece.stock <= 0) {
-            if (piece.refillAt > 0) refillAt = std::min(refillAt.value_or(piece.refillAt), piece.refillAt);
+            if (piece.refills || piece.refillAt > 0) {
+              refillAt = std::min(refillAt.value_or(piece.refillAt), piece.refillAt);
+            }
             continue;
           }
           if (TapCostsEnergy(d) && game_.energy <= 0) {
@@ -246,7 +263,8 @@ class Planner {
     const bool waitingOutside = game_.queued > 0 || std::any_of(game_.inventory.begin(), game_.inventory.end(),
                                                                  [this](const std::string& id) { return Wanted(id); });
     if (waitingOutside && freeCells_ <= kRoomToTap && !game_.tasks.empty()) return MakeRoom(game_.tasks.front());
-    Action stuck = Make(ActionKind::Stuck, "nothing on the board can make what the tasks need");
+    Action stuck = Make(ActionKind::Stuck, "nothing on the board can make what the tasks need" +
+                                               (looked.empty() ? std::string() : ":" + looked));
     stuck.task = StuckTask();
     return stuck;
   }
@@ -271,13 +289,14 @@ class Planner {
       const ItemDataBase* d = Define(piece.id);
       if (piece.status != ITEM_STATUS::NONE || !d || IsProducer(d) || IsChest(d) || d->SubType == 1) continue;
       if (Wanted(piece.id) || Needed(piece.id) > 0) continue;
+      if (Avoided(ActionKind::Store, piece.cell) && Avoided(ActionKind::Sell, piece.cell)) continue;
       const int level = PartsOf(piece.id).level;
       if (level < spareLevel) {
         spare = &piece;
         spareLevel = level;
       }
     }
-    if (spare && game_.inventoryOpen) return At(ActionKind::Store, spare->cell, "store " + spare->id + " to make room");
+    if (spare && game_.inventoryOpen && !Avoided(ActionKind::Store, spare->cell)) return At(ActionKind::Store, spare->cell, "store " + spare->id + " to make room");
     if (spare && game_.sellingOpen) return At(ActionKind::Sell, spare->cell, "sell " + spare->id + " to make room");
     Action stuck = Make(ActionKind::Stuck, "the board is full and nothing on it can go");
     stuck.task = task.id;

@@ -31,6 +31,9 @@ struct BoardPiece {
   int stock = 0;          // taps left (producers, open chests)
   int unlockStart = 0;    // chests: 0 closed, 1 opening, 2 open
   double refillAt = 0;    // producers without stock: when the next taps come back (game clock)
+  // The producer's stock comes back with time. Its refill time may lie before the clock's 0: a
+  // time skip moves the stamp of a producer that never dropped (stamp 0) below it.
+  bool refills = false;
 };
 
 struct TaskNeed {
@@ -43,22 +46,6 @@ struct OpenTask {
   int kind = 0;
   std::vector<TaskNeed> needs;
   bool finishable = false;
-};
-
-struct GameSnapshot {
-  std::vector<BoardPiece> board;
-  int queued = 0;
-  std::vector<std::string> inventory;  // item ids, in the panel's order
-  bool inventoryOpen = false;         // the inventory takes items (unlocked, a slot free)
-  bool sellingOpen = false;           // the information bar sells
-  // The open tasks in the order the task panel lists them.
-  std::vector<OpenTask> tasks;
-  int energy = 0;
-  bool canLevelUp = false;
-  bool chestOpening = false;  // one chest opens at a time
-  double now = 0;             // game clock
-  // The definition of an item id; null when unknown.
-  std::function<const ItemDataBase*(std::string_view)> define;
 };
 
 enum class ActionKind {
@@ -75,6 +62,30 @@ enum class ActionKind {
   Wait,          // jump the clock by `seconds`
   Stuck,
 };
+
+struct GameSnapshot {
+  std::vector<BoardPiece> board;
+  int queued = 0;
+  std::vector<std::string> inventory;  // item ids, in the panel's order
+  bool inventoryOpen = false;         // the inventory takes items (unlocked, a slot free)
+  bool sellingOpen = false;           // the information bar sells
+  // The open tasks in the order the task panel lists them.
+  std::vector<OpenTask> tasks;
+  int energy = 0;
+  bool canLevelUp = false;
+  bool chestOpening = false;  // one chest opens at a time
+  double now = 0;             // game clock
+  // The definition of an item id; null when unknown.
+  std::function<const ItemDataBase*(std::string_view)> define;
+  // The board's own rule: the item at the first cell would merge onto the one at the second.
+  // Empty: the planner's reading of the pieces alone.
+  std::function<bool(Point, Point)> canMerge;
+  // Actions that were tried and changed nothing: the planner looks for something else. A cell
+  // action is named by its kind and cell (a merge by either cell); TakeQueue and
+  // TakeInventory by their kind alone.
+  std::vector<std::pair<ActionKind, Point>> avoid;
+};
+
 
 struct Action {
   ActionKind kind = ActionKind::Stuck;

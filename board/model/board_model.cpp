@@ -7,6 +7,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "core/data/board_state.h"
 #include "core/data/game_rules.h"
 #include "core/data/number_text.h"
 #include "platform/base/guid.h"
@@ -507,19 +508,28 @@ BoardOutcome BoardModel::Merge(Point from, Point to) {
 
 // --- taps ---------------------------------------------------------------------------------
 
-BoardOutcome BoardModel::Tap(Point at) {
+BoardOutcome BoardModel::Tap(Point at, bool settleUsedUp, bool applyTimeSkip) {
   const ItemRef record = At(at);
   if (!record) return BoardOutcome::Refused(Refusal::kNoItem);
   const auto def = Definition(record);
   if (!def || record->ITEM_STATUS != ITEM_STATUS::NONE) return BoardOutcome::Refused(Refusal::kNothingToDo);
   const ItemKind kind = def->Kind();
-  if (kind.IsConsumable()) return CollectFrom(record, *def, true);
-  if (policy().ProducesOnceOpen(kind)) {
-    if (record->UnlockStart != 2) return BoardOutcome::Refused(Refusal::kNoStock);
-    return ProduceFrom(record, *def, true);
+  BoardTap tap = BoardTap::kNothing;
+  BoardOutcome o;
+  if (kind.IsConsumable()) {
+    tap = BoardTap::kCollect;
+    o = CollectFrom(record, *def, applyTimeSkip);
+  } else if (policy().ProducesOnceOpen(kind)) {
+    tap = BoardTap::kDropFromOpened;
+    o = record->UnlockStart == 2 ? ProduceFrom(record, *def, settleUsedUp) : BoardOutcome::Refused(Refusal::kNoStock);
+  } else if (kind.IsProducer()) {
+    tap = BoardTap::kProduce;
+    o = ProduceFrom(record, *def, settleUsedUp);
+  } else {
+    o = BoardOutcome::Refused(Refusal::kNothingToDo);
   }
-  if (!kind.IsProducer()) return BoardOutcome::Refused(Refusal::kNothingToDo);
-  return ProduceFrom(record, *def, true);
+  o.tap = tap;
+  return o;
 }
 
 BoardOutcome BoardModel::Produce(Point at, bool settleUsedUp) {
@@ -657,13 +667,7 @@ BoardOutcome BoardModel::Store(Point at) {
   record->Point = std::make_shared<Point>(kInventoryCell, kInventoryCell);
   record->InInventoryTimeStamp = Now();
   if (const auto d = Definition(record); d && d->Kind().IsChest() && record->UnlockStart == 1) record->UnlockStart = 0;
-  lists_.inventory->push_back(record);
-  std::stable_sort(lists_.inventory->begin(), lists_.inventory->end(), [](const ItemRef& a, const ItemRef& b) {
-    auto key = [](const ItemRef& r) {
-      return r ? static_cast<long long>(r->GetItemTypeID()) * 1000 + r->GetItemLevel() : 0LL;
-    };
-    return key(a) < key(b);
-  });
+  AddToInventory(*lists_.inventory, record);
   o.removed.push_back(record);
   o.result = record;
   return Checked(std::move(o));
@@ -790,6 +794,61 @@ BoardOutcome BoardModel::SpeedUp(Point at, std::optional<int> shownPrice) {
   }
   o.changed.push_back(record);
   o.effects.push_back({record, BoardEffect::kClockFilled});
+  o.result = record;
+  return Checked(std::move(o));
+}
+
+float BoardModel::VideoSpeedUpFactor(int speedUpCost) {
+  if (speedUpCost > 40) return 0.125f;
+  if (speedUpCost < 20) return 0.25f;
+  return 0.166f;
+}
+
+ItemRef BoardModel::Find(const std::string& instanceID) const {
+  if (instanceID.empty()) return nullptr;
+  for (const std::vector<ItemRef>* list : {lists_.onBoard, lists_.inventory}) {
+    for (const ItemRef& r : *list) {
+      if (r && r->InstanceID == instanceID) return r;
+    }
+  }
+  return nullptr;
+}
+
+BoardOutcome BoardModel::VideoSpeedUp(const std::string& instanceID) {
+  const ItemRef record = Find(instanceID);
+  const auto def = Definition(record);
+  if (!record || !def) return BoardOutcome::Refused(Refusal::kNoItem);
+  const double now = Now();
+  const float share = VideoSpeedUpFactor(def->SpeedUpCost);
+  BoardOutcome o;
+  bool moved = false;
+  auto advance = [&](double& stamp, int period) {
+    const double before = stamp;
+    stamp = before - share * period;
+    o.clockShare = share + static_cast<float>((now - before) / period);
+    moved = true;
+  };
+  if (def->Kind().IsStepProducer() && record->CurrentItemCandrop == 0 && def->StackRecharge > 0) {
+    advance(record->DropItemTimeStamp, def->StackRecharge);
+  }
+  if (def->SubType == 1 && record->CurrentSubTypeItemCandrop == 0 && def->SubTypeRecharge > 0) {
+    advance(record->SubTypeDropTimeStamp, def->SubTypeRecharge);
+  }
+  if (!moved) return BoardOutcome::Refused(Refusal::kNoClock);
+  o.changed.push_back(record);
+  o.result = record;
+  return Checked(std::move(o));
+}
+
+BoardOutcome BoardModel::VideoBubble(const std::string& instanceID) {
+  const ItemRef record = Find(instanceID);
+  if (!record) return BoardOutcome::Refused(Refusal::kNoItem);
+  if (record->ITEM_STATUS != ITEM_STATUS::DOUBLE_BUBBLE) return BoardOutcome::Refused(Refusal::kNotLocked);
+  BoardOutcome o;
+  o.sounds.emplace_back("sfx_bubble_get");
+  record->ITEM_STATUS = ITEM_STATUS::NONE;
+  watchingAds_.erase(record->InstanceID);
+  o.changed.push_back(record);
   o.result = record;
   return Checked(std::move(o));
 }

@@ -108,6 +108,10 @@ struct BoardGrant {
   int amount = 0;
 };
 
+// What a second tap on the selected item is: a drop from a producer or from an opened chest,
+// collecting a consumable, or nothing.
+enum class BoardTap { kNothing, kProduce, kDropFromOpened, kCollect };
+
 struct BoardOutcome {
   Refusal refusal = Refusal::kNone;
   bool ok() const { return refusal == Refusal::kNone; }
@@ -123,6 +127,11 @@ struct BoardOutcome {
   std::vector<BoardEffectCue> effects;
   std::vector<BoardGrant> grants;
   int timeSkipSeconds = 0;  // a collected time skip: every other clock user of the game moves on too
+  // A video speed-up: the share of its period the moved clock shows now (1 or more: full).
+  float clockShare = 0.0f;
+  // What a tap was, also when it was refused (an empty producer shows its refill, a closed
+  // chest does nothing).
+  BoardTap tap = BoardTap::kNothing;
   // A record that did not fit on the board went to the reward queue.
   ItemRef queued;
 
@@ -183,7 +192,8 @@ class BoardModel {
   BoardOutcome Merge(Point from, Point to);
   BoardOutcome Swap(Point from, Point to);
   // The second tap on the selected item: produce, collect a consumable, drop from an open chest.
-  BoardOutcome Tap(Point at);
+  // `settleUsedUp` and `applyTimeSkip` as for Produce and Collect.
+  BoardOutcome Tap(Point at, bool settleUsedUp = true, bool applyTimeSkip = true);
   // One drop of the producer or open chest at `at` into the nearest free cell. A producer used
   // up by it vanishes or changes at once, unless `settleUsedUp` is false: the scene changes it
   // itself at the end of the frame.
@@ -204,6 +214,13 @@ class BoardModel {
   BoardOutcome Unlock(Point at);
   // For the price the player was shown, or the price of now.
   BoardOutcome SpeedUp(Point at, std::optional<int> price = std::nullopt);
+  // The rewards of a watched video, for the record that was shown when it was asked for (on
+  // the board or in the inventory), whatever became of it meanwhile: a gone record is refused.
+  // The speed-up moves each empty stock clock on by a share of its period (the dearer the
+  // speed-up, the smaller the share); the bubble reward frees the bubble.
+  BoardOutcome VideoSpeedUp(const std::string& instanceID);
+  BoardOutcome VideoBubble(const std::string& instanceID);
+  static float VideoSpeedUpFactor(int speedUpCost);
 
   // --- the clock's commands -----------------------------------------------------------------
   // Once per second of the game clock: bubbles expire, stocks recharge, chests open.
@@ -256,6 +273,8 @@ class BoardModel {
     std::shared_ptr<const ItemDataBase> def;
   };
   double Now() const { return now_ ? now_() : 0.0; }
+  // The board's or the inventory's record with this InstanceID.
+  ItemRef Find(const std::string& instanceID) const;
   BoardPolicy& policy() const { return *policy_; }
   ItemRef NewRecord(const std::string& id, Point cell);
   void Place(BoardOutcome& o, const ItemRef& record, const ItemRef& from);

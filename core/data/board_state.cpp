@@ -74,11 +74,13 @@ bool BoardState::CanPutItemInInventory(int inventorySlot) const {
   return static_cast<long long>(IIDInInventory.size()) < inventorySlot;
 }
 
-void BoardState::AddItemInventory(const ItemRef& iid) {
+void BoardState::AddItemInventory(const ItemRef& iid) { AddToInventory(IIDInInventory, iid); }
+
+void AddToInventory(std::vector<ItemRef>& inventory, const ItemRef& iid) {
   if (!iid) return;
-  IIDInInventory.push_back(iid);
+  inventory.push_back(iid);
   // Equal keys keep the order they came in, so a second copy goes after the first.
-  std::stable_sort(IIDInInventory.begin(), IIDInInventory.end(), [](const ItemRef& a, const ItemRef& b) {
+  std::stable_sort(inventory.begin(), inventory.end(), [](const ItemRef& a, const ItemRef& b) {
     auto key = [](const ItemRef& item) {
       return item ? static_cast<long long>(item->GetItemTypeID()) * 1000 + item->GetItemLevel() : 0LL;
     };

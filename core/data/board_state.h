@@ -70,6 +70,9 @@ class BoardState {
   }
 };
 
+// Adds the record to an inventory list, which is kept in chain and level order.
+void AddToInventory(std::vector<ItemRef>& inventory, const ItemRef& iid);
+
 // Makes the item lists of a board state just read from a text safe to play with (null entries
 // dropped, missing InstanceIDs given).
 void CompleteLoadedItems(BoardState& board, platform::IGuidSource& guids);

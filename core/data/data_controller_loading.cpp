@@ -109,7 +109,18 @@ void DataController::LoadVersiondata() {
 
 void DataController::LoadLocalData() {
   auto bytes = platform::ReadFileBytes(dataPath, platform::FinalLink::Refuse);
-  if (!bytes && bytes.error().kind != platform::ErrorKind::NotFound && bytes.error().kind != platform::ErrorKind::Link) {
+  if (!bytes && bytes.error().kind == platform::ErrorKind::Link) {
+    // A player may keep the save on another disk through a link: a new player must not take its
+    // place. The game never follows a link of its data folder, so it stops.
+    Log::Error("LoadLocalData: the save file " + dataPath.string() +
+               " is a symbolic link, which the game does not follow. The game stops and changes nothing; put the "
+               "save itself in the data folder (or start with --data-dir on the other disk), then start again.");
+    savingBlocked_ = true;
+    loadStopped_ = true;
+    if (runControl_) runControl_->StopRun(1);
+    return;
+  }
+  if (!bytes && bytes.error().kind != platform::ErrorKind::NotFound) {
     // Not damaged, out of reach: a new player saved now would replace a save that may be fine.
     Log::Error("LoadLocalData: the save file " + dataPath.string() + " could not be read (" + bytes.message() +
                "). The game stops and changes nothing; make the file readable or move it away, then start again.");

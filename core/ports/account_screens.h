@@ -23,12 +23,14 @@ class ILoginPrompt {
   virtual void AskCredentials(std::function<void(std::optional<LoginCredentials>)> done) = 0;
 };
 
-// The chooser between the progress on this device and the account's cloud copy, shown when the
-// save on this device belongs to another account than the one just logged into.
+// The chooser between the progress on this device and the account's cloud copy, shown when
+// taking either would lose progress of the other (or the save here is another account's).
+// `keptAside`, when given, is a save kept aside earlier that holds more progress than both: it is
+// offered too.
 class IAccountChooser {
  public:
   virtual ~IAccountChooser() = default;
-  virtual void Spawn(const GameData& localData, const GameData& remoteData) = 0;
+  virtual void Spawn(const GameData& localData, const GameData& remoteData, const GameData* keptAside) = 0;
 };
 
 // The profile-picture widget: shows the cached picture again after a new one was stored.

@@ -77,8 +77,8 @@ GiftCodeChecking APIController::MakeGiftCodeChecking(const std::string& code) co
 }
 
 void APIController::Send(const std::string& method, const std::string& path, const std::string& body, double timeout,
-                         std::function<void(const LogServerReply&)> done) {
-  requests_.push_back(Running{services_.link.Send(method, path, body, timeout),
+                         std::function<void(const LogServerReply&)> done, const std::string& bearerToken) {
+  requests_.push_back(Running{services_.link.Send(method, path, body, timeout, bearerToken),
                               world().time().realtimeSinceStartup() + timeout, std::move(done)});
 }
 
@@ -93,6 +93,9 @@ void APIController::CheckGiftCode(const std::string& code, GiftSuccess success, 
   auto fail = [failure](const std::string& message) {
     if (failure) failure(message);
   };
+  // Signed in, the account proves itself, and the code is granted once per account.
+  std::string token;
+  if (const DatabaseController* cloud = DatabaseController::Instance(world())) token = cloud->SessionToken();
   Send("POST", kGiftCodeUrl, platform::json::WriteEngine(MakeGiftCodeChecking(code)), kRequestSeconds,
        [success, fail](const LogServerReply& reply) {
          if (reply.failed) {
@@ -116,7 +119,7 @@ void APIController::CheckGiftCode(const std::string& code, GiftSuccess success, 
          } else {
            fail(answer.result.message);
          }
-       });
+       }, token);
 }
 
 void APIController::GetServerUTCTime(std::function<void(std::int64_t)> onSuccess, std::function<void()> onFail) {

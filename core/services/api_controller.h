@@ -82,7 +82,7 @@ class APIController final : public platform::Component, public ITaskTracking, pu
   };
 
   void Send(const std::string& method, const std::string& path, const std::string& body, double timeout,
-            std::function<void(const LogServerReply&)> done);
+            std::function<void(const LogServerReply&)> done, const std::string& bearerToken = {});
   std::string Os() const;
 
   platform::KeptInstance<APIController, platform::KeepRule::FirstWins> instance_;

@@ -44,6 +44,9 @@ class ICloudBackend {
   virtual std::unique_ptr<ICloudCall> ReadNode(const CloudSession& session, const std::string& userId) = 0;
   virtual std::unique_ptr<ICloudCall> WriteNode(const CloudSession& session, const std::string& userId,
                                                 const std::string& json) = 0;
+  // Ends the session's token, so a copy of it opens nothing any more. A back-end without tokens
+  // to end has nothing to do.
+  virtual std::unique_ptr<ICloudCall> SignOut(const CloudSession& session);
 };
 
 // A call that has ended already.

@@ -35,11 +35,22 @@ std::string DatabaseClientJson(const std::string& clientId, const GameData& game
 enum class ProgressChoice {
   KeepLocal,
   TakeCloud,
-  // The save on this device belongs to another account: the player chooses.
+  // Either copy would lose progress of the other, or the save here is another account's: the
+  // player chooses, and nothing is uploaded until then.
   AskPlayer,
 };
 
-// `cloud` null: no copy came with this login.
+// Progress is weighed by finished tasks, then by level; the time of the last save counts only
+// between copies of equal progress (every run saves, so an old device merely opened is "later").
+// Below 0: `a` holds less progress than `b`; 0: as much; above 0: more.
+int CompareProgress(const GameData& a, const GameData& b);
+// Nothing of `other`'s progress is lost by keeping `kept`: each task finished in `other` is
+// finished in `kept`, and `kept`'s level is not lower.
+bool HoldsAllProgressOf(const GameData& kept, const GameData& other);
+
+// `cloud` null: no copy came with this login. A copy is taken or kept silently only when it holds
+// all the other's progress and more of it; a device new to the account asks unless the account's
+// copy holds more.
 ProgressChoice ChooseProgress(const DatabaseClient* cloud, const GameData& local);
 
 }  // namespace lumidell

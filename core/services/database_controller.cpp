@@ -1,11 +1,14 @@
 #include "core/services/database_controller.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <unordered_set>
 
 #include "core/app/language.h"
 #include "core/data/data_controller.h"
+#include "core/data/save_file.h"
 #include "core/ports/account_screens.h"
 #include "core/time/global_timer.h"
 #include "platform/base/clock.h"
@@ -42,14 +45,33 @@ std::string DatabaseClientJson(const std::string& clientId, const GameData& game
   return out;
 }
 
+int CompareProgress(const GameData& a, const GameData& b) {
+  if (a.DoneTasks.size() != b.DoneTasks.size()) return a.DoneTasks.size() < b.DoneTasks.size() ? -1 : 1;
+  if (a.Level != b.Level) return a.Level < b.Level ? -1 : 1;
+  return 0;
+}
+
+bool HoldsAllProgressOf(const GameData& kept, const GameData& other) {
+  if (kept.Level < other.Level) return false;
+  const std::unordered_set<std::string> finished(kept.DoneTasks.begin(), kept.DoneTasks.end());
+  return std::all_of(other.DoneTasks.begin(), other.DoneTasks.end(),
+                     [&](const std::string& task) { return finished.contains(task); });
+}
+
 ProgressChoice ChooseProgress(const DatabaseClient* cloud, const GameData& local) {
   if (cloud == nullptr || cloud->ClientID == "null") return ProgressChoice::KeepLocal;
   const std::string localUser = local.userID.value_or("");
+  const GameData& copy = cloud->GameData;
+  const int order = CompareProgress(copy, local);
   if (cloud->ClientID != localUser) {
     // A save of another account on this device: neither copy may silently win.
     if (!localUser.empty()) return ProgressChoice::AskPlayer;
-    return cloud->CompareData(local) == 1 ? ProgressChoice::TakeCloud : ProgressChoice::KeepLocal;
+    // New to the account: the account's copy is taken when it is plainly further on.
+    return order > 0 && HoldsAllProgressOf(copy, local) ? ProgressChoice::TakeCloud : ProgressChoice::AskPlayer;
   }
+  if (order > 0) return HoldsAllProgressOf(copy, local) ? ProgressChoice::TakeCloud : ProgressChoice::AskPlayer;
+  if (order < 0) return HoldsAllProgressOf(local, copy) ? ProgressChoice::KeepLocal : ProgressChoice::AskPlayer;
+  if (!HoldsAllProgressOf(copy, local)) return ProgressChoice::AskPlayer;
   return Millis(local.SaveTime) > Millis(cloud->DateTime) ? ProgressChoice::KeepLocal : ProgressChoice::TakeCloud;
 }
 
@@ -173,6 +195,12 @@ std::optional<CloudCallResult> DatabaseController::Finish(Pending& pending) {
 }
 
 void DatabaseController::Update() {
+  if (!services_.startNotice.empty()) {
+    if (auto* notice = world().parts().Get<IGameNotice>()) {
+      notice->ShowNotification(services_.startNotice);
+      services_.startNotice.clear();
+    }
+  }
   PollCalls();
   PollFlags();
   PollPicture();
@@ -219,15 +247,21 @@ void DatabaseController::PollCalls() {
     downloaded_.reset();
     if (read->kind == Kind::Ok && read->node) {
       DatabaseClient client;
-      if (auto parsed = platform::json::ReadFull(*read->node, client); parsed) {
+      if (auto parsed = platform::json::ReadFull(*read->node, client); !parsed) {
+        platform::Log::Warning("The cloud copy could not be read: " + parsed.message());
+      } else if (client.ClientID != "null" && client.ClientID != signedInUser_) {
+        // The server answered another user's copy: it is nobody's copy of this account.
+        platform::Log::Warning("The cloud copy names another user; it is not taken");
+      } else {
         downloaded_ = std::move(client);
         data = downloaded_;
-      } else {
-        platform::Log::Warning("The cloud copy could not be read: " + parsed.message());
       }
     }
     if (!downloaded_) platform::Log::Info("Cant download player data, use local one");
     dataReady_ = true;
+  }
+  if (auto ended = Finish(signOut_)) {
+    if (ended->kind != Kind::Ok) platform::Log::Warning("The sign-out did not reach the server: " + ended->error);
   }
   for (auto it = uploads_.begin(); it != uploads_.end();) {
     if (auto written = Finish(*it)) {
@@ -289,7 +323,44 @@ void DatabaseController::Choose() {
     if (!ignoreCheckData) LoadGameData();
     return;
   }
-  ApplyChoice(ChooseProgress(&*downloaded_, game->GetGameData()));
+  const GameData& local = game->GetGameData();
+  ProgressChoice choice = ChooseProgress(&*downloaded_, local);
+  // A save kept aside earlier that is further on than whichever copy would be kept is offered
+  // back: the player may have lost it to a copy of less progress.
+  offeredKept_ = BestKeptAside();
+  if (offeredKept_) {
+    const GameData& winner = choice == ProgressChoice::TakeCloud ? downloaded_->GameData : local;
+    const bool further = CompareProgress(offeredKept_->record, winner) > 0 &&
+                         (choice != ProgressChoice::AskPlayer ||
+                          CompareProgress(offeredKept_->record, downloaded_->GameData) > 0);
+    if (further) {
+      choice = ProgressChoice::AskPlayer;
+    } else {
+      offeredKept_.reset();
+    }
+  }
+  ApplyChoice(choice);
+}
+
+std::optional<DatabaseController::KeptSave> DatabaseController::BestKeptAside() const {
+  DataController* game = DataController::Instance(world());
+  if (!game) return std::nullopt;
+  const std::filesystem::path folder = game->dataPath.parent_path();
+  std::optional<KeptSave> best;
+  std::vector<std::string> names = platform::FileNamesStartingWith(folder, kKeptAsidePrefix);
+  // The newest few are enough: each was the save in use when it was set aside.
+  if (names.size() > kMaxKeptAsideLooked) names.erase(names.begin(), names.end() - kMaxKeptAsideLooked);
+  for (const std::string& name : names) {
+    auto bytes = platform::ReadFileBytes(folder / name, platform::FinalLink::Refuse);
+    if (!bytes) continue;
+    GameData record;
+    if (!SaveFile::Decode(*bytes, record)) continue;
+    // Another account's save is not offered to this one.
+    const std::string owner = record.userID.value_or("");
+    if (!owner.empty() && owner != signedInUser_) continue;
+    if (!best || CompareProgress(record, best->record) > 0) best = KeptSave{name, std::move(record)};
+  }
+  return best;
 }
 
 void DatabaseController::ApplyChoice(ProgressChoice choice) {
@@ -299,7 +370,9 @@ void DatabaseController::ApplyChoice(ProgressChoice choice) {
     case ProgressChoice::AskPlayer: {
       DataController* game = DataController::Instance(world());
       if (auto* chooser = world().parts().Get<IAccountChooser>(); chooser && game) {
-        chooser->Spawn(game->GetGameData(), downloaded_->GameData);
+        platform::Log::Info(std::string("Login: the player chooses which progress to keep") +
+                            (offeredKept_ ? " (a save kept aside is offered)" : ""));
+        chooser->Spawn(game->GetGameData(), downloaded_->GameData, offeredKept_ ? &offeredKept_->record : nullptr);
       } else {
         // Nobody to ask: neither copy is touched, and this device stays out of the account.
         platform::Log::Warning("Login: the save here is another account's; nothing is uploaded");
@@ -320,12 +393,29 @@ void DatabaseController::KeepLocal(bool reload) {
 }
 
 void DatabaseController::ProgressAfterLogin(bool writeOver) {
-  DataController* game = DataController::Instance(world());
-  if (!game || signedInUser_.empty() || !downloaded_) {
+  if (!downloaded_) {
     platform::Log::Warning("ProgressAfterLogin: no downloaded copy of a signed-in user");
     return;
   }
-  if (writeOver) {
+  ReplaceSave(writeOver ? std::optional<GameData>(downloaded_->GameData) : std::nullopt);
+}
+
+void DatabaseController::TakeKeptAside() {
+  if (!offeredKept_) {
+    platform::Log::Warning("TakeKeptAside: no kept-aside save was offered");
+    return;
+  }
+  platform::Log::Info("The save kept as " + offeredKept_->fileName + " is brought back");
+  ReplaceSave(offeredKept_->record);
+}
+
+void DatabaseController::ReplaceSave(std::optional<GameData> replacement) {
+  DataController* game = DataController::Instance(world());
+  if (!game || signedInUser_.empty()) {
+    platform::Log::Warning("ProgressAfterLogin: no downloaded copy of a signed-in user");
+    return;
+  }
+  if (replacement) {
     if (game->HasLoadedData()) {
       if (auto saved = game->SaveData(false); !saved) {
         platform::Log::Error("The progress could not be saved; the cloud copy does not replace it");
@@ -336,7 +426,7 @@ void DatabaseController::ProgressAfterLogin(bool writeOver) {
       platform::Log::Error("The save could not be kept aside; the cloud copy does not replace it");
       return;
     }
-    GameData cloud = downloaded_->GameData;
+    GameData cloud = std::move(*replacement);
     // The copy belongs to the account signed in now, whatever the record says.
     cloud.userID = signedInUser_;
     if (auto saved = game->SaveData(std::move(cloud)); !saved) {
@@ -356,7 +446,7 @@ bool DatabaseController::KeepLocalSaveAside() {
   if (!bytes) return bytes.error().kind == platform::ErrorKind::NotFound;
   const std::filesystem::path copy = save.parent_path() / "data.dat.replaced.tmp";
   if (auto written = platform::WriteFileAtomic(copy, *bytes); !written) return false;
-  auto kept = platform::KeepAside(copy, "data.dat.replaced-" + std::to_string(std::llround(game->GetGameData().SaveTime)));
+  auto kept = platform::KeepAside(copy, kKeptAsidePrefix + std::to_string(std::llround(game->GetGameData().SaveTime)));
   if (!kept) return false;
   platform::Log::Info("The save replaced by the cloud copy is kept as " + kept->filename().string());
   return true;
@@ -427,6 +517,8 @@ void DatabaseController::DespawnLoadingOverlay() {
 void DatabaseController::LogOutSocial() {
   services_.preferences.DeleteKey(LOGIN_TYPE);
   (void)services_.preferences.Save();
+  // The token ends on the server too, so a copy of it opens nothing.
+  if (providerSession_) signOut_ = Track(services_.backend.SignOut(*providerSession_));
   providerSession_.reset();
   providerName_.clear();
   compared_ = false;

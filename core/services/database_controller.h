@@ -58,6 +58,9 @@ struct DatabaseControllerServices {
   // frames are stepped faster than real time passes a wall clock, since the back-end answers
   // in real time, not in frames.
   const platform::IMonotonicClock* callClock = nullptr;
+  // Shown once as the main display's notification when there is one (the account store of this
+  // machine was damaged and set aside, say); empty: nothing.
+  std::string startNotice;
 };
 
 class DatabaseController final : public platform::Component, public ICloudCopy, public ICloudSignIn {
@@ -66,6 +69,9 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
   static constexpr const char* kProfilePicFile = "profile_pic.png";
   static constexpr double kCallSeconds = 15.0;
   static constexpr std::size_t kMaxPictureBytes = 1u << 20;
+  // Saves replaced by a copy are kept as "data.dat.replaced-<save time>".
+  static constexpr const char* kKeptAsidePrefix = "data.dat.replaced-";
+  static constexpr std::size_t kMaxKeptAsideLooked = 20;
 
   explicit DatabaseController(DatabaseControllerServices services);
   ~DatabaseController() override;
@@ -89,6 +95,8 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
   std::size_t UploadsUnderWay() const { return uploads_.size(); }
   void GetData(const std::string& user);
   void ProgressAfterLogin(bool writeOver);
+  // The chooser's third answer: the kept-aside save it offered becomes the save.
+  void TakeKeptAside();
   void SpawnLoadingOverlay();
   void DespawnLoadingOverlay();
   void GetSocialUserName();
@@ -99,6 +107,8 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
 
   // The cloud user signed in in this run, or "".
   const std::string& SignedInUserId() const { return signedInUser_; }
+  // The signed-in session's token, for a request that must prove the account; "" when none.
+  std::string SessionToken() const { return providerSession_ && !signedInUser_.empty() ? providerSession_->token : ""; }
   // A log-in is running.
   bool LoginInProgress() const { return loginInProgress_; }
   // Saves are uploaded (the copy in the cloud has been read and compared in this run).
@@ -115,6 +125,10 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
   void Update() override;
 
  private:
+  struct KeptSave {
+    std::string fileName;
+    GameData record;
+  };
   struct Pending {
     std::unique_ptr<ICloudCall> call;
     double deadline = 0;
@@ -135,6 +149,10 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
   // Keep the save on this device: linked to the signed-in user and uploaded from now on.
   void KeepLocal(bool reload);
   bool KeepLocalSaveAside();
+  // Keeps the save in use aside and writes `replacement` (none: the save stays) as the account's.
+  void ReplaceSave(std::optional<GameData> replacement);
+  // The kept-aside save of this account (or of none) with the most progress.
+  std::optional<KeptSave> BestKeptAside() const;
   void LoadGameData();
   void SetLoginType(bool loggedIn);
   void PollPicture();
@@ -154,10 +172,12 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
   std::string providerName_;
   std::string signedInUser_;
   std::optional<DatabaseClient> downloaded_;
+  std::optional<KeptSave> offeredKept_;
   Pending providerCall_;
   Pending authCall_;
   Pending existsCall_;
   Pending dataCall_;
+  Pending signOut_;
   std::vector<Pending> uploads_;
   platform::WeakRef<platform::GameObject> overlay_;
   std::shared_ptr<char> life_ = std::make_shared<char>(0);

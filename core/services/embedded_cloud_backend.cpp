@@ -60,6 +60,15 @@ std::unique_ptr<ICloudCall> FinishedCloudCall(CloudCallResult result) {
   return std::make_unique<Finished>(std::move(result));
 }
 
+std::unique_ptr<ICloudCall> ICloudBackend::SignOut(const CloudSession&) {
+  return FinishedCloudCall({.kind = Kind::Ok});
+}
+
+std::unique_ptr<ICloudCall> EmbeddedCloudBackend::SignOut(const CloudSession& session) {
+  if (auto ended = store_.SignOut(session.token); !ended) return FinishedCloudCall(FromError(ended.error()));
+  return FinishedCloudCall({.kind = Kind::Ok});
+}
+
 std::unique_ptr<ICloudCall> EmbeddedCloudBackend::SignIn(const std::string& name, const std::string& password) {
   return std::make_unique<ThreadedSignIn>(store_, name, password);
 }

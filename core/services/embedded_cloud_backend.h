@@ -18,6 +18,7 @@ class EmbeddedCloudBackend final : public ICloudBackend {
   explicit EmbeddedCloudBackend(store::ICloudStore& store) : store_(store) {}
 
   std::unique_ptr<ICloudCall> SignIn(const std::string& name, const std::string& password) override;
+  std::unique_ptr<ICloudCall> SignOut(const CloudSession& session) override;
   std::unique_ptr<ICloudCall> CheckSession(const CloudSession& session) override;
   std::unique_ptr<ICloudCall> ReadNode(const CloudSession& session, const std::string& userId) override;
   std::unique_ptr<ICloudCall> WriteNode(const CloudSession& session, const std::string& userId,

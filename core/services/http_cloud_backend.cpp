@@ -7,6 +7,7 @@
 #include "platform/json/writer.h"
 #include "platform/net/http_client.h"
 #include "store/cloud_store.h"
+#include "store/secrets.h"
 
 namespace lumidell {
 namespace {
@@ -109,12 +110,19 @@ std::unique_ptr<ICloudCall> HttpCloudBackend::SignIn(const std::string& name, co
   return std::make_unique<HttpCall>(http_, Request(baseUrl_ + "/auth/signin", "POST", body),
                                     [](const std::string& answer) -> CloudCallResult {
                                       SignInAnswer read;
+                                      // The token goes back in a header: only the server's own form
+                                      // (64 lower-case hex digits) may, never a line break.
                                       if (!platform::json::ReadEngine(answer, read) || !store::IsUserId(read.userId) ||
-                                          read.token.empty()) {
+                                          !store::IsLowerHex(read.token, store::kTokenHexDigits)) {
                                         return {.kind = Kind::Failed, .error = "a sign-in answer of the wrong form"};
                                       }
                                       return {.kind = Kind::Ok, .session = {read.userId, read.token}};
                                     });
+}
+
+std::unique_ptr<ICloudCall> HttpCloudBackend::SignOut(const CloudSession& session) {
+  return std::make_unique<HttpCall>(http_, WithToken(Request(baseUrl_ + "/auth/signout", "POST"), session),
+                                    [](const std::string&) -> CloudCallResult { return {.kind = Kind::Ok}; });
 }
 
 std::unique_ptr<ICloudCall> HttpCloudBackend::CheckSession(const CloudSession& session) {

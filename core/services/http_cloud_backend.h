@@ -22,6 +22,7 @@ class HttpCloudBackend final : public ICloudBackend {
   HttpCloudBackend(platform::IHttpClient& http, std::string baseUrl) : http_(http), baseUrl_(std::move(baseUrl)) {}
 
   std::unique_ptr<ICloudCall> SignIn(const std::string& name, const std::string& password) override;
+  std::unique_ptr<ICloudCall> SignOut(const CloudSession& session) override;
   std::unique_ptr<ICloudCall> CheckSession(const CloudSession& session) override;
   std::unique_ptr<ICloudCall> ReadNode(const CloudSession& session, const std::string& userId) override;
   std::unique_ptr<ICloudCall> WriteNode(const CloudSession& session, const std::string& userId,

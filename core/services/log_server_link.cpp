@@ -1,4 +1,6 @@
 #include "core/services/log_server_link.h"
+#include "store/secrets.h"
+#include "store/cloud_store.h"
 
 #include "core/services/api_records.h"
 #include "platform/json/reader.h"
@@ -64,19 +66,23 @@ std::unique_ptr<ILogServerRequest> Body(std::string body) {
 std::unique_ptr<ILogServerRequest> FailedLogServerRequest(std::string error) { return Refused(std::move(error)); }
 
 std::unique_ptr<ILogServerRequest> HttpLogServerLink::Send(const std::string& method, const std::string& pathAndQuery,
-                                                           const std::string& body, double timeoutSeconds) {
+                                                           const std::string& body, double timeoutSeconds,
+                                                           const std::string& bearerToken) {
   platform::HttpRequest request;
   request.url = baseUrl_ + pathAndQuery;
   request.method = method;
   request.body = body;
   request.timeoutSeconds = timeoutSeconds;
   if (!body.empty()) request.headers.emplace_back("Content-Type", "application/json");
+  // Only a token of the server's own form goes into a header.
+  if (store::IsLowerHex(bearerToken, store::kTokenHexDigits)) request.headers.emplace_back("Authorization", "Bearer " + bearerToken);
   return std::make_unique<HttpRequestCall>(http_, std::move(request));
 }
 
 std::unique_ptr<ILogServerRequest> EmbeddedLogServerLink::Send(const std::string& method,
                                                                const std::string& pathAndQuery,
-                                                               const std::string& body, double) {
+                                                               const std::string& body, double,
+                                                               const std::string& bearerToken) {
   if (method == "POST" && pathAndQuery == "/api/user/event") {
     APITaskEvent record;
     if (!platform::json::ReadEngine(body, record)) return Refused("HTTP/1.1 400");
@@ -89,7 +95,13 @@ std::unique_ptr<ILogServerRequest> EmbeddedLogServerLink::Send(const std::string
   if (method == "POST" && pathAndQuery == "/api/giftcodev2/check") {
     GiftCodeChecking check;
     if (!platform::json::ReadEngine(body, check)) return Refused("HTTP/1.1 400");
-    auto answer = store_.RedeemGiftCode(check.code, check.deviceId);
+    std::string userId;
+    if (!bearerToken.empty()) {
+      auto owner = accounts_ ? accounts_->UserOfToken(bearerToken) : platform::Result<std::string>(platform::Error{""});
+      if (!owner) return Refused("HTTP/1.1 401");
+      userId = *owner;
+    }
+    auto answer = store_.RedeemGiftCode(check.code, check.deviceId, userId);
     if (!answer) return Refused(answer.error().kind == platform::ErrorKind::Invalid ? "HTTP/1.1 400" : "HTTP/1.1 500");
     GiftCodeRespone reply;
     switch (answer->outcome) {

@@ -12,6 +12,7 @@ namespace platform {
 class IHttpClient;
 }
 namespace store {
+class ICloudStore;
 class ILogServerStore;
 class IUtcClock;
 }  // namespace store
@@ -35,9 +36,11 @@ class ILogServerRequest {
 class ILogServerLink {
  public:
   virtual ~ILogServerLink() = default;
-  // `pathAndQuery` begins with "/"; `body` empty for a GET.
+  // `pathAndQuery` begins with "/"; `body` empty for a GET. `bearerToken`, when not empty, proves
+  // the signed-in account (the gift-code check is then granted once per account).
   virtual std::unique_ptr<ILogServerRequest> Send(const std::string& method, const std::string& pathAndQuery,
-                                                  const std::string& body, double timeoutSeconds) = 0;
+                                                  const std::string& body, double timeoutSeconds,
+                                                  const std::string& bearerToken = {}) = 0;
 };
 
 // A request that has already failed with `error`.
@@ -50,7 +53,8 @@ class HttpLogServerLink final : public ILogServerLink {
 
   HttpLogServerLink(platform::IHttpClient& http, std::string baseUrl) : http_(http), baseUrl_(std::move(baseUrl)) {}
   std::unique_ptr<ILogServerRequest> Send(const std::string& method, const std::string& pathAndQuery,
-                                          const std::string& body, double timeoutSeconds) override;
+                                          const std::string& body, double timeoutSeconds,
+                                          const std::string& bearerToken = {}) override;
 
  private:
   platform::IHttpClient& http_;
@@ -60,13 +64,18 @@ class HttpLogServerLink final : public ILogServerLink {
 // The three requests the game sends, answered by the store on this machine.
 class EmbeddedLogServerLink final : public ILogServerLink {
  public:
-  EmbeddedLogServerLink(store::ILogServerStore& store, const store::IUtcClock& clock) : store_(store), clock_(clock) {}
+  // `accounts` resolves a bearer token to its account; null: tokens are refused.
+  EmbeddedLogServerLink(store::ILogServerStore& store, const store::IUtcClock& clock,
+                        store::ICloudStore* accounts = nullptr)
+      : store_(store), clock_(clock), accounts_(accounts) {}
   std::unique_ptr<ILogServerRequest> Send(const std::string& method, const std::string& pathAndQuery,
-                                          const std::string& body, double timeoutSeconds) override;
+                                          const std::string& body, double timeoutSeconds,
+                                          const std::string& bearerToken = {}) override;
 
  private:
   store::ILogServerStore& store_;
   const store::IUtcClock& clock_;
+  store::ICloudStore* accounts_;
 };
 
 }  // namespace lumidell

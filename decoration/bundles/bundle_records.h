@@ -15,6 +15,9 @@ struct VersionData {
   std::string bundleName;
   std::uint32_t version = 0;
   std::uint32_t crc = 0;
+  // The SHA-256 of the bundle file as 64 lower-case hex digits; empty when the text has none
+  // (or one of another form).
+  std::string sha256;
 };
 
 struct VersionDataCollection {

@@ -9,7 +9,9 @@
 #include "platform/base/ipreferences.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/base/file_io.h"
 #include "platform/base/stream_file.h"
+#include "platform/bundle/sha256.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/net/http_client.h"
@@ -97,15 +99,53 @@ std::filesystem::path Bundlewick::CachePath(std::string_view bundleName) const {
 }
 
 void Bundlewick::DeleteCacheFile(std::string_view bundleName) const {
-  std::error_code ec;
-  std::filesystem::remove(CachePath(bundleName), ec);
-  if (ec) Log::Warning("Bundlewick: cannot delete the cache file of " + std::string(bundleName) + ": " + ec.message());
+  if (!CacheFolderUsable()) return;
+  if (auto removed = platform::RemoveFile(CachePath(bundleName)); !removed) {
+    Log::Warning("Bundlewick: cannot delete the cache file of " + std::string(bundleName) + ": " + removed.message());
+  }
 }
 
 bool Bundlewick::HasPredownload(std::string_view bundleName) const {
-  if (!AcceptName(bundleName, nullptr)) return false;
-  std::error_code ec;
-  return std::filesystem::is_regular_file(CachePath(bundleName), ec);
+  if (!AcceptName(bundleName, nullptr) || !CacheFolderUsable()) return false;
+  return platform::TypeOf(CachePath(bundleName)) == platform::EntryType::File;
+}
+
+bool Bundlewick::CacheFolderUsable() const {
+  const platform::EntryType type = platform::TypeOf(settings_.dataFolder / kCacheFolder);
+  if (type == platform::EntryType::Missing || type == platform::EntryType::Folder) return true;
+  Log::Error(std::string("Bundlewick: the cache folder ") + kCacheFolder +
+             " is a link or not a folder; nothing is read from it or written through it");
+  return false;
+}
+
+bool Bundlewick::MayDownloadFrom(std::string_view url) const {
+  if (url.starts_with("https://")) return url.size() > 8;
+  if (settings_.allowLoopbackHttp && (url.starts_with("http://127.0.0.1:") || url.starts_with("http://127.0.0.1/"))) {
+    return true;
+  }
+  if (url.starts_with("file://") && !settings_.shippedRoomFolder.empty()) {
+    const std::string_view path = url.substr(7);
+    // No escapes and no way up: the address must name a file inside the shipped folder as written.
+    if (path.find('%') != std::string_view::npos || path.find('\\') != std::string_view::npos) return false;
+    const std::filesystem::path named = std::filesystem::path(std::string(path));
+    for (const auto& part : named) {
+      if (part == "..") return false;
+    }
+    const std::string folder = settings_.shippedRoomFolder.lexically_normal().string();
+    const std::string file = named.lexically_normal().string();
+    return file.size() > folder.size() && file.compare(0, folder.size(), folder) == 0 &&
+           (folder.ends_with("/") || file[folder.size()] == '/');
+  }
+  return false;
+}
+
+platform::Status Bundlewick::Vouch(std::string_view bundleName, const platform::BundleFile& file) const {
+  if (auto limits = LoadedBundle::CheckLimits(file); !limits) return limits;
+  const auto expected = Sha256s.find(PlatformKey(bundleName));
+  if (expected != Sha256s.end() && platform::Sha256Hex(file.bytes()) != expected->second) {
+    return platform::Error{"the SHA-256 of " + std::string(bundleName) + " is not the one of the versions text"};
+  }
+  return platform::Status::Ok();
 }
 
 const LoadedBundle* Bundlewick::FindBundle(std::string_view bundleName) const {
@@ -142,6 +182,7 @@ void Bundlewick::ApplyVersionsText(std::string_view text) {
   for (const VersionData& data : collection->bundles) {
     Versions[data.bundleName] = data.version;
     CRCs[PlatformKey(data.bundleName)] = data.crc;
+    if (!data.sha256.empty()) Sha256s[PlatformKey(data.bundleName)] = data.sha256;
   }
 }
 
@@ -155,6 +196,8 @@ void Bundlewick::StartPrepareBundle() {
     else Log::Warning("Bundlewick: no versions text: " + text.message());
   }
   ApplyVersionsText(versions);
+  // Downloads of a run that was killed leave their temporary files.
+  if (CacheFolderUsable()) platform::RemoveStalePartFiles(settings_.dataFolder / kCacheFolder);
   for (const char* name : {"iconitem", "roomavatar", "newbundle"}) LoadDefaultBundle(name);
   if (loadData_) loadData_();
   else Log::Error("Start Prepare Bundle: there is no data load to hand over to");
@@ -171,6 +214,10 @@ void Bundlewick::LoadDefaultBundle(const std::string& bundleName) {
   auto file = ReadBundle(settings_.packagedFolder / bundleName);
   if (!file) {
     Log::Error("LoadDefaultBundle " + bundleName + ": " + file.message());
+    return;
+  }
+  if (auto limits = LoadedBundle::CheckLimits(*file); !limits) {
+    Log::Error("LoadDefaultBundle " + bundleName + ": " + limits.message());
     return;
   }
   auto bundle = std::make_unique<LoadedBundle>(std::move(file).value(), services_.renderer);
@@ -226,9 +273,11 @@ std::shared_ptr<Progress> Bundlewick::LoadBundleFromLocalStorage(const std::stri
       return FinishedProgress();
     }
     auto file = ReadBundle(CachePath(bundleName));
-    if (!file || file->name() != bundleName) {
-      const std::string message = file ? "the cache file of " + bundleName + " holds the bundle " + file->name()
-                                       : "cannot load the cached bundle " + bundleName + ": " + file.message();
+    platform::Status vouched = file ? Vouch(bundleName, *file) : platform::Status::Ok();
+    if (!file || file->name() != bundleName || !vouched) {
+      const std::string message = !file ? "cannot load the cached bundle " + bundleName + ": " + file.message()
+                                  : !vouched ? "the cached bundle " + bundleName + " is refused: " + vouched.message()
+                                             : "the cache file of " + bundleName + " holds the bundle " + file->name();
       Log::Error("LoadBundleFromLocalStorage: " + message);
       DeleteCacheFile(bundleName);
       if (error) error(message);
@@ -283,10 +332,25 @@ platform::Routine Bundlewick::DownloadAndSaveBundleCoroutine(std::string url, st
     }
   } guard{download->state};
 
+  if (!MayDownloadFrom(url) || !CacheFolderUsable()) {
+    std::string shown = url.substr(0, 120);
+    for (char& ch : shown) {
+      if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
+    }
+    const std::string failure = "DownloadAndSaveBundleCoroutine refused the address " + shown + " of " + bundleName;
+    Log::Error(failure);
+    DeleteCacheFile(bundleName);
+    Erase(CurrentDownLoadBundle, bundleName);
+    EndDownload(bundleName, download, false, failure);
+    co_return;
+  }
   auto writer = platform::StreamFileWriter::Open(CachePath(bundleName));
   bool written = writer.ok();
   if (!written) Log::Error("DownloadAndSaveBundleCoroutine " + bundleName + ": " + writer.message());
   std::uint32_t crc = 0;
+  platform::Sha256 sha;
+  std::uint64_t received = 0;
+  bool tooLarge = false;
   auto transfer = services_.http.Get(
       platform::HttpRequest{.url = url, .stallSeconds = settings_.downloadStallSeconds, .blockBytes = kBlockBytes},
       [&](std::string_view block) {
@@ -294,7 +358,14 @@ platform::Routine Bundlewick::DownloadAndSaveBundleCoroutine(std::string url, st
           Log::Warning("CustomWebRequest :: ReceiveData - received a null/empty buffer");
           return false;
         }
+        // Nothing past the cap reaches the disk: a huge answer cannot fill it and fail the saves.
+        received += block.size();
+        if (received > settings_.maxDownloadBytes) {
+          tooLarge = true;
+          return false;
+        }
         crc = platform::Crc32(block, crc);
+        sha.Update(block);
         if (written) written = static_cast<bool>(writer->Append(block));
         return true;
       });
@@ -304,7 +375,11 @@ platform::Routine Bundlewick::DownloadAndSaveBundleCoroutine(std::string url, st
 
   const platform::HttpOutcome outcome = transfer->outcome();
   std::string failure;
-  if (outcome.transportError) {
+  const auto expectedSha = Sha256s.find(PlatformKey(bundleName));
+  if (tooLarge) {
+    failure = "DownloadAndSaveBundleCoroutine the answer is larger than " + std::to_string(settings_.maxDownloadBytes) +
+              " bytes";
+  } else if (outcome.transportError) {
     failure = kNetworkError;
   } else if (!platform::IsSuccessStatus(outcome.status)) {
     failure = "DownloadAndSaveBundleCoroutine HTTP status " + std::to_string(outcome.status);
@@ -312,6 +387,8 @@ platform::Routine Bundlewick::DownloadAndSaveBundleCoroutine(std::string url, st
     failure = "DownloadAndSaveBundleCoroutine cannot write the cache file";
   } else if (auto expected = CRCs.find(PlatformKey(bundleName)); expected != CRCs.end() && expected->second != crc) {
     failure = "DownloadAndSaveBundleCoroutine checksum mismatch";
+  } else if (expectedSha != Sha256s.end() && expectedSha->second != sha.HexDigest()) {
+    failure = "DownloadAndSaveBundleCoroutine SHA-256 mismatch";
   } else if (auto committed = writer->Commit(); !committed) {
     failure = "DownloadAndSaveBundleCoroutine cannot write the cache file: " + committed.message();
   }

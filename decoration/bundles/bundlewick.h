@@ -11,7 +11,10 @@
 // Bundle names become file names, so only names of letters, digits and "_" are accepted; any
 // other name (from a save, a server or a setting) is refused with a log line and touches no file.
 // A download streams into a temporary file that replaces the cache file only once the answer is
-// complete, has a success status and matches the expected checksum. Only one download per
+// complete, has a success status, stayed under the byte cap and matches the versions text: its
+// SHA-256 when the text gives one (checked again before a cached file is loaded; the CRC-32 only
+// finds damage). Addresses other than https, loopback http in tests and the shipped room folder
+// are refused, and so is a cache folder that is a link. Only one download per
 // bundle runs: a second request waits for it and then loads from the cache. Every progress
 // ends, with a failure when the bundle cannot be had.
 //
@@ -65,6 +68,13 @@ struct BundlewickSettings {
   std::string platformName = "unknown";
   // A download that receives nothing for this long fails.
   double downloadStallSeconds = 30.0;
+  // Where downloads may come from: https addresses; file:// addresses inside this folder (the
+  // desktop game's shipped rooms; empty: none); plain http to 127.0.0.1 only when allowed
+  // (tests with a loopback server).
+  std::filesystem::path shippedRoomFolder;
+  bool allowLoopbackHttp = false;
+  // A download stops here; no bundle file may be longer (the reader's own limit).
+  std::uint64_t maxDownloadBytes = platform::BundleFile::kMaxFileBytes;
 };
 
 struct BundlewickServices {
@@ -142,6 +152,8 @@ class Bundlewick final : public platform::Component,
 
   std::map<std::string, std::uint32_t, std::less<>> Versions;
   std::map<std::string, std::uint32_t, std::less<>> CRCs;
+  // By platform key, as the CRCs.
+  std::map<std::string, std::string, std::less<>> Sha256s;
   CurrentDownLoadedBundleInfo cdlbInfo;
   std::vector<std::string> CurrentDownLoadBundle;
   bool hasInternet = false;
@@ -156,6 +168,12 @@ class Bundlewick final : public platform::Component,
 
   // Refused names are logged; the caller is told through `error`.
   bool AcceptName(std::string_view bundleName, const Failed& error) const;
+  // Whether a download may be fetched from `url` (see the settings).
+  bool MayDownloadFrom(std::string_view url) const;
+  // The cache folder is missing or a real folder, not a link or anything else.
+  bool CacheFolderUsable() const;
+  // The bundle's limits and its SHA-256 against the versions text.
+  platform::Status Vouch(std::string_view bundleName, const platform::BundleFile& file) const;
   std::shared_ptr<Progress> JoinDownload(const std::string& bundleName, Finished finished, Failed error,
                                          bool loadAfter);
   std::shared_ptr<Progress> StartDownload(const std::string& url, const std::string& bundleName, Finished finished,

@@ -8,6 +8,19 @@ namespace lumidell {
 
 LoadedBundle::~LoadedBundle() = default;
 
+platform::Status LoadedBundle::CheckLimits(const platform::BundleFile& file) {
+  std::uint64_t pixels = 0;
+  for (const platform::BundleEntry& entry : file.entries()) {
+    if (entry.kind != platform::BundleEntryKind::Sprite) continue;
+    pixels += static_cast<std::uint64_t>(entry.width) * static_cast<std::uint64_t>(entry.height);
+    if (pixels > kMaxDecodedPixels) {
+      return platform::Error{"the pictures of bundle " + file.name() + " would take more than " +
+                             std::to_string(kMaxDecodedPixels) + " pixels"};
+    }
+  }
+  return platform::Status::Ok();
+}
+
 std::optional<IconSprite> LoadedBundle::LoadSprite(std::string_view name) const {
   if (auto found = sprites_.find(name); found != sprites_.end()) return found->second;
   const platform::BundleEntry* entry = file_.Find(name, platform::BundleEntryKind::Sprite);
@@ -18,6 +31,10 @@ std::optional<IconSprite> LoadedBundle::LoadSprite(std::string_view name) const 
     auto made = platform::LoadSprite(*renderer_, file_.Bytes(*entry), entry->name);
     if (!made) {
       platform::Log::Warning("Bundle " + file_.name() + ": picture " + entry->name + ": " + made.message());
+    } else if (made->region.width > double(entry->width) || made->region.height > double(entry->height)) {
+      // The sizes the entries declare are what the bundle's limit counted.
+      platform::Log::Warning("Bundle " + file_.name() + ": picture " + entry->name + " is larger than it says");
+      renderer_->DestroyTexture(made->texture);
     } else {
       sprite = std::move(made).value();
     }

@@ -2,6 +2,7 @@
 // A bundle read into memory: its pictures by name (made into textures the first time they are
 // asked for), its room layouts and its texts.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,6 +20,13 @@ class IRenderer;
 
 class LoadedBundle final : public IAssetBundle {
  public:
+  // The pictures of one bundle, decoded, hold at most this many pixels (4 bytes each): far above
+  // any room the game ships (a few million), far below what exhausts a phone.
+  static constexpr std::uint64_t kMaxDecodedPixels = 64ull * 1024 * 1024;
+
+  // Refuses a bundle whose pictures would decode to more than kMaxDecodedPixels.
+  static platform::Status CheckLimits(const platform::BundleFile& file);
+
   // `renderer` may be null (headless runs and tests): pictures then have their size and no texture.
   LoadedBundle(platform::BundleFile file, platform::IRenderer* renderer)
       : file_(std::move(file)), renderer_(renderer) {}

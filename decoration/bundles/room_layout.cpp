@@ -53,6 +53,10 @@ platform::Result<RoomLayout> RoomLayout::Parse(std::string_view text) {
   layout.background = background->get<std::string>();
   auto slots = root.find("slots");
   if (slots == root.end() || !slots->is_array()) return platform::Error{"room layout: no slots"};
+  if (slots->size() > kMaxSlots) {
+    return platform::Error{"room layout " + layout.RoomID + ": " + std::to_string(slots->size()) +
+                           " slots, more than a room may have (" + std::to_string(kMaxSlots) + ")"};
+  }
   std::set<std::string> seen;
   for (const json& item : *slots) {
     RoomSlotLayout slot;

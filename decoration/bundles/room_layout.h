@@ -25,6 +25,10 @@ struct RoomSlotLayout {
 };
 
 struct RoomLayout {
+  // A room of the game has a few dozen slots; a layout with more is refused before any is read,
+  // so a hostile bundle cannot make the room view build thousands of them.
+  static constexpr std::size_t kMaxSlots = 512;
+
   std::string RoomID;
   double width = 0.0;
   double height = 0.0;

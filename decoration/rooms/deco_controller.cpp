@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <optional>
 #include <utility>
 
 #include "core/data/data_controller.h"
@@ -303,7 +304,17 @@ void DecoController::FallBackToFirstRoom(const std::string& why) {
     if (IRoomShell* s = shell()) s->ReleaseInputBlocker();
   }
   IsSelect1 = false;
+  // The first room is shown for this time only: the save keeps the room the player chose, so
+  // the next start tries it again instead of opening the first house.
+  DataController* loaded = data();
+  const std::optional<std::pair<int, int>> chosen =
+      loaded ? std::optional(std::pair{loaded->GetGameData().CurrentSelectedHouse, loaded->GetGameData().CurrentSelectedRoom})
+             : std::nullopt;
   InitRoom(0, 0);
+  if (chosen && (loaded = data()) != nullptr) {
+    loaded->GetGameData().CurrentSelectedHouse = chosen->first;
+    loaded->GetGameData().CurrentSelectedRoom = chosen->second;
+  }
 }
 
 void DecoController::LoadRoomFromAssetBundle(const std::string& bundleName, const std::string& objectName) {

@@ -382,6 +382,51 @@ std::optional<long> TemporaryOwner(std::string_view name, const std::vector<std:
 
 }  // namespace
 
+EntryType TypeOf(const std::filesystem::path& path) {
+  struct stat info{};
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? EntryType::Missing : EntryType::Other;
+  if (S_ISLNK(info.st_mode)) return EntryType::Link;
+  if (S_ISREG(info.st_mode)) return EntryType::File;
+  if (S_ISDIR(info.st_mode)) return EntryType::Folder;
+  return EntryType::Other;
+}
+
+Status RemoveFile(const std::filesystem::path& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return Status::Ok();
+  return Error{"cannot remove " + path.string() + ": " + ErrnoText(errno)};
+}
+
+Status RestrictToOwner(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return Status::Ok();
+    return Error{"cannot open " + path.string() + ": " + ErrnoText(errno)};
+  }
+  struct stat info{};
+  Status status = Status::Ok();
+  if (::fstat(fd, &info) != 0) {
+    status = Error{"cannot look at " + path.string() + ": " + ErrnoText(errno)};
+  } else if (S_ISREG(info.st_mode) && (info.st_mode & 077) != 0 && ::fchmod(fd, info.st_mode & 0700) != 0) {
+    status = Error{"cannot make " + path.string() + " private: " + ErrnoText(errno)};
+  }
+  ::close(fd);
+  return status;
+}
+
+std::vector<std::string> FileNamesStartingWith(const std::filesystem::path& folder, std::string_view prefix) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    std::error_code typeError;
+    if (it->symlink_status(typeError).type() != std::filesystem::file_type::regular) continue;
+    names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::vector<std::string>& ownFiles) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -55,6 +55,21 @@ inline constexpr int kMaxKeptAsideCopies = 100000;
 // same name. Returns the new path; a failure is logged and leaves `path` where it was.
 Result<std::filesystem::path> KeepAside(const std::filesystem::path& path, std::string_view baseName);
 
+// What is at `path`, the last part never followed.
+enum class EntryType { Missing, File, Folder, Link, Other };
+EntryType TypeOf(const std::filesystem::path& path);
+
+// Removes the file (or link) at `path`; a missing one is no error.
+Status RemoveFile(const std::filesystem::path& path);
+
+// Takes the group's and others' rights off `path` when it is a regular file (a link is not
+// followed): for files an earlier version left readable by everyone. Missing is no error.
+Status RestrictToOwner(const std::filesystem::path& path);
+
+// The plain names of the regular files in `folder` whose names begin with `prefix`, sorted; links
+// are not followed and not listed. A folder that cannot be read gives none.
+std::vector<std::string> FileNamesStartingWith(const std::filesystem::path& folder, std::string_view prefix);
+
 // Removes what interrupted atomic writes of `ownFiles` (plain names in `folder`) left behind:
 // their temporary files whose writing process is gone. Each removal is logged.
 void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::vector<std::string>& ownFiles);

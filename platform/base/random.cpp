@@ -15,11 +15,6 @@ std::uint64_t SplitMix64(std::uint64_t& state) {
 
 std::uint64_t RotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
-std::uint64_t SeedFromDevice() {
-  std::random_device device;
-  return (static_cast<std::uint64_t>(device()) << 32) ^ static_cast<std::uint64_t>(device());
-}
-
 }  // namespace
 
 SeededRandom::SeededRandom(std::uint64_t seed) {
@@ -63,6 +58,9 @@ float SeededRandom::Range(float minInclusive, float maxInclusive) {
   return std::clamp(minInclusive + (maxInclusive - minInclusive) * Value(), low, high);
 }
 
-SystemRandom::SystemRandom() : generator_(SeedFromDevice()) {}
+std::uint64_t DrawSeed() {
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) ^ static_cast<std::uint64_t>(device());
+}
 
 }  // namespace lumidell::platform

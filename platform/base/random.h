@@ -35,19 +35,8 @@ class SeededRandom final : public IRandom {
   std::uint64_t state_[4];
 };
 
-// Seeded once from std::random_device; for the game itself, never for tests.
-class SystemRandom final : public IRandom {
- public:
-  SystemRandom();
-
-  int Range(int minInclusive, int maxExclusive) override { return generator_.Range(minInclusive, maxExclusive); }
-  float Range(float minInclusive, float maxInclusive) override {
-    return generator_.Range(minInclusive, maxInclusive);
-  }
-  float Value() override { return generator_.Value(); }
-
- private:
-  SeededRandom generator_;
-};
+// A fresh seed from the machine's entropy source, for a run that was given none (the run logs
+// it, so it can be repeated); never for tests.
+std::uint64_t DrawSeed();
 
 }  // namespace lumidell::platform

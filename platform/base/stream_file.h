@@ -12,6 +12,10 @@
 
 namespace lumidell::platform {
 
+// Removes the temporary files of downloads in `folder` whose writing process is gone (a killed
+// run leaves them behind). Each removal is logged.
+void RemoveStalePartFiles(const std::filesystem::path& folder);
+
 class StreamFileWriter {
  public:
   // Creates the target's folder when missing and a fresh temporary file beside the target.

@@ -59,6 +59,8 @@ class BundleFile {
   const std::string& name() const { return name_; }
   const std::vector<BundleEntry>& entries() const { return entries_; }
   std::size_t sizeBytes() const { return bytes_.size(); }
+  // The whole file as read.
+  std::string_view bytes() const { return bytes_; }
   // Exact, case-sensitive lookup; null when there is no entry of that name.
   const BundleEntry* Find(std::string_view entryName) const;
   const BundleEntry* Find(std::string_view entryName, BundleEntryKind kind) const;

@@ -449,16 +449,20 @@ void AccountAlert::Start() {
   }
 }
 
-void AccountAlert::Init(const GameData& localData, const GameData& remoteData) {
-  auto set = [](platform::Text* text, int value) {
+void AccountAlert::Init(const GameData& localData, const GameData& remoteData, const GameData* keptAside) {
+  auto set = [](platform::Text* text, long long value) {
     if (text) text->SetText(std::to_string(value));
   };
-  set(localGold, localData.Gold);
-  set(localRuby, localData.Gem);
-  set(localLevel, localData.Level);
-  set(remoteGold, remoteData.Gold);
-  set(remoteRuby, remoteData.Gem);
-  set(remoteLevel, remoteData.Level);
+  auto fill = [&](const GameData& data, platform::Text* gold, platform::Text* ruby, platform::Text* level,
+                  platform::Text* tasks) {
+    set(gold, data.Gold);
+    set(ruby, data.Gem);
+    set(level, data.Level);
+    set(tasks, static_cast<long long>(data.DoneTasks.size()));
+  };
+  fill(localData, localGold, localRuby, localLevel, localTasks);
+  fill(remoteData, remoteGold, remoteRuby, remoteLevel, remoteTasks);
+  if (keptAside) fill(*keptAside, keptGold, keptRuby, keptLevel, keptTasks);
 }
 
 void AccountAlert::OnClickToggle(bool) {
@@ -474,12 +478,18 @@ void AccountAlert::OnClickToggle(bool) {
 void AccountAlert::OnClickContinue() {
   if (answered_ || !unlocked_) return;
   answered_ = true;
-  const bool takeCloud = toogles.size() > 1 && toogles[1] && toogles[1]->isOn();
+  const auto picked = [&](std::size_t column) { return toogles.size() > column && toogles[column] && toogles[column]->isOn(); };
   if (platform::IPreferences* preferences = Preferences(world())) {
     preferences->SetInt(kLoginType, 1);
     (void)preferences->Save();
   }
-  if (DatabaseController* cloud = DatabaseController::Instance(world())) cloud->ProgressAfterLogin(takeCloud);
+  if (DatabaseController* cloud = DatabaseController::Instance(world())) {
+    if (picked(2)) {
+      cloud->TakeKeptAside();
+    } else {
+      cloud->ProgressAfterLogin(picked(1));
+    }
+  }
   Close(*this, panel_close::kPopup);
 }
 
@@ -493,29 +503,34 @@ void AccountAlert::OnClickClose() {
   Close(*this, panel_close::kPopup);
 }
 
-AccountAlert& BuildAccountAlert(GameObject& canvas) {
+AccountAlert& BuildAccountAlert(GameObject& canvas, bool withKeptAside) {
   theme::PanelFrame frame =
       theme::BuildPanelFrame(canvas, "AccountAlert", {.title = "Which progress?", .cardSize = {900.0, 980.0}});
   auto& alert = frame.root->AddComponent<AccountAlert>();
   GameObject& intro = theme::Place(*frame.content, "Intro", {0.0, 310.0}, {800.0, 160.0});
-  theme::AddText(intro, "This device holds another account's progress.\nWhich one do you keep?", theme::TextStyle::Body);
+  theme::AddText(intro, "This device and your account hold different progress.\nWhich one do you keep?",
+                 theme::TextStyle::Body);
 
+  const double cardWidth = withKeptAside ? 270.0 : 360.0;
+  const double iconX = withKeptAside ? -80.0 : -100.0;
   auto column = [&](const char* name, double x, const char* title, platform::Text** gold, platform::Text** gems,
-                    platform::Text** level) -> platform::Toggle& {
-    GameObject& card = theme::Place(*frame.content, name, {x, 0.0}, {360.0, 440.0});
+                    platform::Text** level, platform::Text** tasks) -> platform::Toggle& {
+    GameObject& card = theme::Place(*frame.content, name, {x, -10.0}, {cardWidth, 480.0});
     theme::Fill(card, theme::colors::kPaperDeep, theme::radii::kMedium);
-    GameObject& heading = theme::Place(card, "Title", {0.0, 170.0}, {320.0, 60.0});
+    GameObject& heading = theme::Place(card, "Title", {0.0, 190.0}, {cardWidth - 30.0, 60.0});
     theme::AddText(heading, title, theme::TextStyle::Heading);
     auto row = [&](const char* rowName, double y, const char* icon) -> platform::Text* {
-      GameObject& iconObject = theme::Place(card, std::string(rowName) + "Icon", {-100.0, y}, {64.0, 64.0});
+      GameObject& iconObject = theme::Place(card, std::string(rowName) + "Icon", {iconX, y}, {64.0, 64.0});
       iconObject.AddComponent<platform::Image>().SetEmoji(icon);
-      GameObject& valueObject = theme::Place(card, rowName, {50.0, y}, {200.0, 60.0});
+      GameObject& valueObject =
+          theme::Place(card, rowName, {iconX + 50.0 + (cardWidth - 130.0) / 2.0, y}, {cardWidth - 130.0, 60.0});
       return &theme::AddText(valueObject, "0", theme::TextStyle::Heading, platform::TextAnchor::MiddleLeft);
     };
-    *gold = row("Gold", 80.0, "🪙");
-    *gems = row("Ruby", -10.0, "💎");
-    *level = row("Level", -100.0, "⭐");
-    GameObject& tick = theme::Place(card, "Toggle", {0.0, -180.0}, {72.0, 72.0});
+    *tasks = row("Tasks", 110.0, "✅");
+    *level = row("Level", 30.0, "⭐");
+    *gold = row("Gold", -50.0, "🪙");
+    *gems = row("Ruby", -130.0, "💎");
+    GameObject& tick = theme::Place(card, std::string(name) + "Toggle", {0.0, -198.0}, {72.0, 72.0});
     theme::Fill(tick, theme::colors::kFrameLight, 36.0);
     GameObject& mark = theme::Stretch(tick, "Mark", 12.0);
     platform::Image& markImage = theme::Fill(mark, theme::colors::kPrimary, 24.0);
@@ -525,18 +540,27 @@ AccountAlert& BuildAccountAlert(GameObject& canvas) {
     toggle.SetIsOnWithoutNotify(false);
     return toggle;
   };
-  platform::Toggle& local = column("Local", -200.0, "This device", &alert.localGold, &alert.localRuby, &alert.localLevel);
-  platform::Toggle& remote = column("Remote", 200.0, "Cloud", &alert.remoteGold, &alert.remoteRuby, &alert.remoteLevel);
+  const double step = withKeptAside ? 290.0 : 200.0;
+  platform::Toggle& local = column("Local", -step, withKeptAside ? "Device" : "This device", &alert.localGold,
+                                   &alert.localRuby, &alert.localLevel, &alert.localTasks);
+  platform::Toggle& remote = column("Remote", withKeptAside ? 0.0 : step, "Cloud", &alert.remoteGold,
+                                    &alert.remoteRuby, &alert.remoteLevel, &alert.remoteTasks);
   alert.toogles = {&local, &remote};
-  // The two act as a pair: picking one clears the other.
-  local.onValueChanged.Add(alert, [&alert, &remote](bool on) {
-    if (on) remote.SetIsOnWithoutNotify(false);
-    alert.OnClickToggle(on);
-  });
-  remote.onValueChanged.Add(alert, [&alert, &local](bool on) {
-    if (on) local.SetIsOnWithoutNotify(false);
-    alert.OnClickToggle(on);
-  });
+  if (withKeptAside) {
+    alert.toogles.push_back(&column("KeptAside", step, "Set aside", &alert.keptGold, &alert.keptRuby,
+                                    &alert.keptLevel, &alert.keptTasks));
+  }
+  // They act as one choice: picking one clears the others.
+  for (platform::Toggle* toggle : alert.toogles) {
+    toggle->onValueChanged.Add(alert, [&alert, toggle](bool on) {
+      if (on) {
+        for (platform::Toggle* other : alert.toogles) {
+          if (other != toggle) other->SetIsOnWithoutNotify(false);
+        }
+      }
+      alert.OnClickToggle(on);
+    });
+  }
   alert.continueBtn =
       &theme::MakeButton(*frame.content, "continueBtn", {0.0, -330.0}, {520.0, theme::metrics::kButtonHeight}, "Continue");
   alert.continueBtn->onClick.Add(alert, [&alert] { alert.OnClickContinue(); });
@@ -547,9 +571,9 @@ AccountAlert& BuildAccountAlert(GameObject& canvas) {
 
 void AccountAlertSpawner::Start() { plug_ = world().parts().Plug<IAccountChooser>(*this); }
 
-void AccountAlertSpawner::Spawn(const GameData& localData, const GameData& remoteData) {
-  AccountAlert& alert = BuildAccountAlert(gameObject());
-  alert.Init(localData, remoteData);
+void AccountAlertSpawner::Spawn(const GameData& localData, const GameData& remoteData, const GameData* keptAside) {
+  AccountAlert& alert = BuildAccountAlert(gameObject(), keptAside != nullptr);
+  alert.Init(localData, remoteData, keptAside);
 }
 
 }  // namespace lumidell::shell

@@ -136,19 +136,27 @@ class GiftCodePanelController final : public platform::Component {
 };
 GiftCodePanelController& BuildGiftCodePanel(platform::GameObject& canvas);
 
-// The chooser between the progress on this device and the cloud copy.
+// The chooser between the progress on this device and the cloud copy, and a save kept aside
+// earlier when one is offered (a third column).
 class AccountAlert final : public platform::Component {
  public:
   platform::Text* localGold = nullptr;
   platform::Text* localRuby = nullptr;
   platform::Text* localLevel = nullptr;
+  platform::Text* localTasks = nullptr;
   platform::Text* remoteGold = nullptr;
   platform::Text* remoteRuby = nullptr;
   platform::Text* remoteLevel = nullptr;
+  platform::Text* remoteTasks = nullptr;
+  platform::Text* keptGold = nullptr;
+  platform::Text* keptRuby = nullptr;
+  platform::Text* keptLevel = nullptr;
+  platform::Text* keptTasks = nullptr;
+  // This device, the cloud, and the kept-aside save when there is a column for it.
   std::vector<platform::Toggle*> toogles;
   platform::Button* continueBtn = nullptr;
 
-  void Init(const GameData& localData, const GameData& remoteData);
+  void Init(const GameData& localData, const GameData& remoteData, const GameData* keptAside = nullptr);
   void OnClickToggle(bool state);
   void OnClickContinue();
   void OnClickClose();
@@ -160,12 +168,12 @@ class AccountAlert final : public platform::Component {
   bool unlocked_ = false;
   bool answered_ = false;
 };
-AccountAlert& BuildAccountAlert(platform::GameObject& canvas);
+AccountAlert& BuildAccountAlert(platform::GameObject& canvas, bool withKeptAside = false);
 
 // Opens the chooser on its canvas when the cloud layer asks (plugged as IAccountChooser).
 class AccountAlertSpawner final : public platform::Component, public IAccountChooser {
  public:
-  void Spawn(const GameData& localData, const GameData& remoteData) override;
+  void Spawn(const GameData& localData, const GameData& remoteData, const GameData* keptAside) override;
 
  protected:
   void Start() override;

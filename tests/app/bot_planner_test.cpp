@@ -137,13 +137,17 @@ TEST_F(BotPlannerTest, ItWaitsForEnergyOrARefillAndGivesUpOnlyWhenNothingCanMake
     int energy;
     int stock;
     double refillAt;
+    bool refills;
     ActionKind expected;
     double seconds;  // of the wait
   };
   const Case cases[] = {
-      {"out of energy", 0, 4, 0.0, ActionKind::Wait, kEnergyWaitUnits * kEnergyPeriod + 1.0},
-      {"the producer is empty", 50, 0, 1100.0, ActionKind::Wait, 101.0},
-      {"energy and stock", 50, 4, 0.0, ActionKind::TapProducer, 0.0},
+      {"out of energy", 0, 4, 0.0, false, ActionKind::Wait, kEnergyWaitUnits * kEnergyPeriod + 1.0},
+      {"the producer is empty", 50, 0, 1100.0, true, ActionKind::Wait, 101.0},
+      // A time skip moved the stamp of a producer that never dropped below the clock's start:
+      // its refill is due, the next tick brings it.
+      {"the producer is empty, its refill long due", 50, 0, -500.0, true, ActionKind::Wait, 1.0},
+      {"energy and stock", 50, 4, 0.0, false, ActionKind::TapProducer, 0.0},
   };
   for (const Case& c : cases) {
     game.board.clear();
@@ -151,6 +155,7 @@ TEST_F(BotPlannerTest, ItWaitsForEnergyOrARefillAndGivesUpOnlyWhenNothingCanMake
     game.energy = c.energy;
     Put("2_2_1", 3, 3, ITEM_STATUS::NONE, c.stock);
     game.board.back().refillAt = c.refillAt;
+    game.board.back().refills = c.refills;
     Task("0_1_9", {{"5_1_3", 1}});
     const Action a = Plan(game);
     EXPECT_EQ(a.kind, c.expected) << c.what << ": " << a.why;
@@ -167,6 +172,36 @@ TEST_F(BotPlannerTest, ItWaitsForEnergyOrARefillAndGivesUpOnlyWhenNothingCanMake
   const Action stuck = Plan(game);
   EXPECT_EQ(stuck.kind, ActionKind::Stuck);
   EXPECT_EQ(stuck.task, "0_1_10");
+}
+
+TEST_F(BotPlannerTest, WhatChangedNothingIsLeftAloneForSomethingElse) {
+  Put("20_4_1", 0, 1);
+  Put("1_2_4", 3, 3, ITEM_STATUS::NONE, 4);
+  Put("3_1_1", 6, 7);
+  Put("3_1_1", 6, 8);
+  Task("0_1_13", {{"3_1_3", 1}});
+  ASSERT_EQ(Plan(game).kind, ActionKind::Collect);
+
+  // The coin under something drawn over the board: the merge comes next, then the taps.
+  game.avoid.emplace_back(ActionKind::Collect, Point(0, 1));
+  const Action merge = Plan(game);
+  ASSERT_EQ(merge.kind, ActionKind::Merge) << merge.why;
+  game.avoid.emplace_back(ActionKind::Merge, merge.to);
+  const Action tap = Plan(game);
+  ASSERT_EQ(tap.kind, ActionKind::TapProducer) << tap.why;
+  EXPECT_EQ(tap.from, Point(3, 3));
+  // With the only producer left alone too, nothing else is left.
+  game.avoid.emplace_back(ActionKind::TapProducer, tap.from);
+  EXPECT_EQ(Plan(game).kind, ActionKind::Stuck);
+}
+
+TEST_F(BotPlannerTest, TheBoardsOwnMergeRuleHasTheLastWord) {
+  Put("3_1_1", 0, 0);
+  Put("3_1_1", 0, 1);
+  Task("0_1_14", {{"3_1_2", 1}});
+  ASSERT_EQ(Plan(game).kind, ActionKind::Merge);
+  game.canMerge = [](Point, Point) { return false; };
+  EXPECT_NE(Plan(game).kind, ActionKind::Merge);
 }
 
 TEST_F(BotPlannerTest, AFullBoardMakesRoomWithWhatNoTaskWantsAndKeepsTheRest) {

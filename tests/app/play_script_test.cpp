@@ -94,6 +94,17 @@ TEST(PlayScript, TypeinTakesTheRestOfItsLine) {
   }
 }
 
+TEST(PlayScript, AdvanceTakesADurationWithItsUnit) {
+  const std::pair<const char*, double> cases[] = {
+      {"90s", 90.0}, {"90m", 5400.0}, {"72h", 259200.0}, {"3d", 259200.0}, {"1.5h", 5400.0}, {"400d", 400 * 86400.0},
+  };
+  for (const auto& [text, seconds] : cases) {
+    const auto parsed = ParsePlayScript(std::string("advance ") + text);
+    ASSERT_TRUE(parsed.ok()) << text << ": " << parsed.message();
+    EXPECT_EQ(std::get<Advance>(parsed->commands.front().action).seconds, seconds) << text;
+  }
+}
+
 TEST(PlayScript, ABadLineIsNamedWithItsNumber) {
   struct Case {
     const char* line;
@@ -110,6 +121,14 @@ TEST(PlayScript, ABadLineIsNamedWithItsNumber) {
       {"wait inf", "not 'inf'"},
       {"wait nan", "not 'nan'"},
       {"wait 86401", "seconds from 0 to 86400"},
+      {"advance", "advance takes a duration"},
+      {"advance 72", "not '72'"},
+      {"advance 0h", "not '0h'"},
+      {"advance -3h", "not '-3h'"},
+      {"advance 401d", "up to 400 days"},
+      {"advance 3w", "not '3w'"},
+      {"advance h", "not 'h'"},
+      {"advance 1 h", "advance takes a duration"},
       {"waitgone LoadingOverlay", "waitgone takes an object name and a number of seconds"},
       {"waitgone LoadingOverlay soon", "not 'soon'"},
       {"tap 540", "tap takes a canvas point"},

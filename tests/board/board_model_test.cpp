@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/base/guid.h"
+#include "platform/base/log.h"
 #include "platform/base/random.h"
 
 namespace lumidell {
@@ -436,6 +437,52 @@ TEST(BoardModelProducer, TapsCostEnergyByType) {
   }
 }
 
+TEST(BoardModelTap, SaysWhatTheTapWasAlsoWhenRefused) {
+  struct Row {
+    const char* what;
+    const char* id;
+    int type, stock, unlockStart;
+    ITEM_STATUS status;
+    BoardTap tap;
+    Refusal refusal;
+  };
+  const Row rows[] = {
+      {"coins", "20_4_1", 4, 0, 0, ITEM_STATUS::NONE, BoardTap::kCollect, Refusal::kNone},
+      {"a producer", "70_2_1", 2, 1, 0, ITEM_STATUS::NONE, BoardTap::kProduce, Refusal::kNone},
+      {"an empty producer", "70_2_1", 2, 0, 0, ITEM_STATUS::NONE, BoardTap::kProduce, Refusal::kNoStock},
+      {"a closed chest", "90_6_1", 6, 0, 0, ITEM_STATUS::NONE, BoardTap::kDropFromOpened, Refusal::kNoStock},
+      {"an open chest", "90_6_1", 6, 1, 2, ITEM_STATUS::NONE, BoardTap::kDropFromOpened, Refusal::kNone},
+      {"an ordinary item", "1_1_1", 1, 0, 0, ITEM_STATUS::NONE, BoardTap::kNothing, Refusal::kNothingToDo},
+      {"a bubbled producer", "70_2_1", 2, 1, 0, ITEM_STATUS::DOUBLE_BUBBLE, BoardTap::kNothing, Refusal::kNothingToDo},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Rig rig;
+    if (r.type == 2 || r.type == 6) rig.Producer(r.id, r.type);
+    const ItemRef item = rig.Put(r.id, {3, 3}, r.status);
+    item->CurrentItemCandrop = r.stock;
+    item->UnlockStart = r.unlockStart;
+    const BoardOutcome o = rig.model->Tap({3, 3});
+    EXPECT_EQ(o.tap, r.tap);
+    EXPECT_EQ(o.refusal, r.refusal);
+  }
+}
+
+TEST(BoardModelTap, TheSceneSettlesUsedUpProducersAndTimeSkipsItself) {
+  Rig rig;
+  rig.Producer("70_2_1", 2).DropItemLastID = std::string("1_1_4");
+  const ItemRef producer = rig.Put("70_2_1", {0, 0});
+  producer->CurrentItemCandrop = 1;
+  producer->DropItemTimeStamp = rig.now;
+  ASSERT_TRUE(rig.model->Tap({0, 0}, false, false).ok());
+  EXPECT_EQ(rig.model->At({0, 0}), producer) << "left for the scene to change";
+  rig.Put("27_4_1", {6, 8});
+  const BoardOutcome o = rig.model->Tap({6, 8}, false, false);
+  EXPECT_EQ(o.tap, BoardTap::kCollect);
+  EXPECT_EQ(o.timeSkipSeconds, 3600);
+  EXPECT_EQ(producer->DropItemTimeStamp, rig.now) << "the clocks wait for the scene's time skip";
+}
+
 TEST(BoardModelProducer, AFullBoardCostsNothing) {
   Rig rig;
   rig.account.energy = 0;
@@ -761,6 +808,66 @@ TEST(BoardModelSpeedUp, FillsTheClockForGems) {
   EXPECT_EQ(rig.model->SpeedUp({0, 0}).refusal, Refusal::kNoClock);
 }
 
+TEST(BoardModelVideo, ASpeedUpMovesEachEmptyClockByAShareOfItsPeriod) {
+  struct Row {
+    const char* what;
+    int cost;
+    bool tapEmpty, autoEmpty, inInventory, gone;
+    Refusal refusal;
+    double tapMoved, autoMoved;  // seconds each stamp moved back
+    float share;
+  };
+  // Both clocks last 600 s and ran 300 s; the share is a quarter below 20 gems, an eighth
+  // above 40, a sixth between.
+  const Row rows[] = {
+      {"empty stock, cheap", 10, true, false, false, false, Refusal::kNone, 0.25f * 600, 0, 0.75f},
+      {"empty automatic stock", 30, false, true, false, false, Refusal::kNone, 0, 0.166f * 600, 0.666f},
+      {"both empty, dear", 50, true, true, false, false, Refusal::kNone, 0.125f * 600, 0.125f * 600, 0.625f},
+      {"in the inventory", 10, true, false, true, false, Refusal::kNone, 0.25f * 600, 0, 0.75f},
+      {"full stocks", 10, false, false, false, false, Refusal::kNoClock, 0, 0, 0},
+      {"gone by the answer", 10, true, false, false, true, Refusal::kNoItem, 0, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Rig rig;
+    ItemDataBase& d = rig.Producer("70_2_1", 2);
+    d.SpeedUpCost = r.cost;
+    d.SubType = 1;
+    d.SubTypeRecharge = 600;
+    const ItemRef p = rig.Put("70_2_1", {0, 0});
+    p->CurrentItemCandrop = r.tapEmpty ? 0 : 2;
+    p->CurrentSubTypeItemCandrop = r.autoEmpty ? 0 : 1;
+    p->DropItemTimeStamp = p->SubTypeDropTimeStamp = rig.now - 300;
+    if (r.inInventory) {
+      ASSERT_TRUE(rig.model->Store({0, 0}).ok());
+    }
+    if (r.gone) rig.board.clear();
+    const BoardOutcome o = rig.model->VideoSpeedUp(p->InstanceID);
+    EXPECT_EQ(o.refusal, r.refusal);
+    EXPECT_NEAR(rig.now - 300 - p->DropItemTimeStamp, r.tapMoved, 1e-3);
+    EXPECT_NEAR(rig.now - 300 - p->SubTypeDropTimeStamp, r.autoMoved, 1e-3);
+    EXPECT_NEAR(o.clockShare, r.share, 1e-5);
+    EXPECT_EQ(o.result, r.refusal == Refusal::kNone ? p : nullptr);
+  }
+}
+
+TEST(BoardModelVideo, ABubbleRewardFreesOnlyABubbleStillThere) {
+  Rig rig;
+  rig.account.gems = 10;
+  const ItemRef bubble = rig.Put("1_1_3", {2, 2}, ITEM_STATUS::DOUBLE_BUBBLE);
+  const ItemRef web = rig.Put("1_1_3", {3, 3}, ITEM_STATUS::COBWEBBED);
+  rig.model->SetWatchingAds(bubble->InstanceID, true);
+  const BoardOutcome o = rig.model->VideoBubble(bubble->InstanceID);
+  ASSERT_TRUE(o.ok());
+  EXPECT_EQ(bubble->ITEM_STATUS, ITEM_STATUS::NONE);
+  EXPECT_EQ(o.sounds, std::vector<std::string>{"sfx_bubble_get"});
+  EXPECT_EQ(rig.account.gems, 10) << "a video costs no gems";
+  EXPECT_EQ(rig.model->VideoBubble(bubble->InstanceID).refusal, Refusal::kNotLocked) << "paid once";
+  EXPECT_EQ(rig.model->VideoBubble(web->InstanceID).refusal, Refusal::kNotLocked);
+  EXPECT_EQ(web->ITEM_STATUS, ITEM_STATUS::COBWEBBED);
+  EXPECT_EQ(rig.model->VideoBubble("gone").refusal, Refusal::kNoItem);
+}
+
 // --- inventory and queue ------------------------------------------------------------------
 
 TEST(BoardModelInventory, StoresInChainOrderUpToItsSize) {
@@ -856,7 +963,9 @@ TEST(BoardModelRecords, AnUnknownIdBecomesTheGemItemInItsPlace) {
   rig.Put("1_1_1", {0, 0});
   const ItemRef unknown = rig.Put("404_1_1", {4, 4});
   rig.Put("1_1_2", {0, 1});
+  platform::LogCapture log;
   const ItemRef fresh = rig.model->ReplaceUnknown(unknown);
+  EXPECT_TRUE(log.Contains("Board: no definition for 404_1_1; it becomes 35_4_1"));
   EXPECT_EQ(fresh->ID, "35_4_1");
   EXPECT_EQ(*fresh->Point, Point(4, 4));
   EXPECT_NE(fresh->InstanceID, unknown->InstanceID);

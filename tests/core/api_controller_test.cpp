@@ -238,5 +238,45 @@ TEST(APIControllerTest, TheStoreOfThisMachineAnswersTheSameRequests) {
   EXPECT_EQ(time, 1'800'000'000'123);
 }
 
+// A signed-in account proves itself with its token: its gift code is granted once whatever device
+// id is sent; a token that opens nothing is refused; over HTTP only a token of the server's form
+// is sent.
+TEST(APIControllerTest, AGiftCodeOfASignedInAccountIsGrantedOncePerAccount) {
+  testkit::TempDir dir;
+  store::ManualUtcClock utc;
+  auto db = store::SqliteStore::Open(dir / "log.db", utc, store::StoreOptions{1000, std::chrono::hours(1)});
+  ASSERT_TRUE(db.ok());
+  ASSERT_TRUE((*db)->AddGiftCode("ONCE", {{"35_4_1", "5"}}).ok());
+  auto ann = (*db)->SignIn("ann", "a long password");
+  ASSERT_TRUE(ann.ok());
+  EmbeddedLogServerLink link(**db, utc, db->get());
+  const auto check = [&](const std::string& device, const std::string& token) {
+    auto sent = link.Send("POST", "/api/giftcodev2/check",
+                          R"({"appId":")" + std::string(kAppId) + R"(","deviceId":")" + device + R"(","os":"2","code":"ONCE"})",
+                          1.0, token);
+    EXPECT_TRUE(sent->Poll());
+    return sent->reply();
+  };
+  EXPECT_NE(check("made-up-1", ann->token).body.find("35_4_1"), std::string::npos);
+  EXPECT_EQ(check("made-up-2", ann->token).body.find("35_4_1"), std::string::npos);
+  EXPECT_TRUE(check("made-up-3", std::string(64, 'f')).failed) << "a token that opens nothing";
+
+  testkit::FakeHttpClient http;
+  HttpLogServerLink remote(http, "http://127.0.0.1:9");
+  for (const std::string& token : {std::string(64, 'a'), std::string("abc\r\nX-Injected: 1"), std::string()}) {
+    (void)remote.Send("POST", "/api/giftcodev2/check", "{}", 1.0, token);
+  }
+  ASSERT_EQ(http.sent.size(), 3u);
+  const auto authorization = [](const platform::HttpRequest& sent) {
+    for (const auto& [name, value] : sent.headers) {
+      if (name == "Authorization") return value;
+    }
+    return std::string();
+  };
+  EXPECT_EQ(authorization(http.sent[0]), "Bearer " + std::string(64, 'a'));
+  EXPECT_EQ(authorization(http.sent[1]), "");
+  EXPECT_EQ(authorization(http.sent[2]), "");
+}
+
 }  // namespace
 }  // namespace lumidell

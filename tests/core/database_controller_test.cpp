@@ -23,6 +23,7 @@
 #include "platform/engine/world.h"
 #include "platform/json/reader.h"
 #include "platform/json/writer.h"
+#include "store/sqlite_db.h"
 #include "store/sqlite_store.h"
 #include "tests/core/core_fakes.h"
 #include "tests/testkit/fake_http_client.h"
@@ -51,6 +52,19 @@ DatabaseClient Cloud(std::string clientId, int doneTasks, double dateTime) {
   return client;
 }
 
+GameData WithTask(GameData data, const std::string& task) {
+  data.DoneTasks.push_back(task);
+  return data;
+}
+DatabaseClient WithTask(DatabaseClient client, const std::string& task) {
+  client.GameData.DoneTasks.push_back(task);
+  return client;
+}
+GameData AtLevel(GameData data, int level) {
+  data.Level = level;
+  return data;
+}
+
 TEST(ChooseProgressTest, Table) {
   const std::string me = "0123456789abcdef0123456789abcdef";
   struct Case {
@@ -64,14 +78,30 @@ TEST(ChooseProgressTest, Table) {
       {"unlinked save, cloud has more tasks", Cloud(me, 12, 900.0), Local(std::nullopt, 10, 1000.0),
        ProgressChoice::TakeCloud},
       {"unlinked save, cloud has fewer tasks", Cloud(me, 10, 2000.0), Local(std::nullopt, 12, 1000.0),
-       ProgressChoice::KeepLocal},
-      {"unlinked save, as many tasks", Cloud(me, 10, 2000.0), Local("", 10, 1000.0), ProgressChoice::KeepLocal},
+       ProgressChoice::AskPlayer},
+      {"unlinked save, as many tasks", Cloud(me, 10, 2000.0), Local("", 10, 1000.0), ProgressChoice::AskPlayer},
+      {"unlinked save, cloud has more tasks but not this one's", Cloud(me, 12, 900.0), WithTask(Local("", 10, 1000.0), "9_9_9"),
+       ProgressChoice::AskPlayer},
       {"another account's save on this device", Cloud(me, 12, 900.0), Local("fedcba9876543210fedcba9876543210", 10, 1000.0),
        ProgressChoice::AskPlayer},
-      {"same user, this save is later", Cloud(me, 20, 1000.0), Local(me, 1, 1001.0), ProgressChoice::KeepLocal},
-      {"same user, same time", Cloud(me, 1, 1000.0), Local(me, 20, 1000.0), ProgressChoice::TakeCloud},
-      {"same user, same millisecond", Cloud(me, 1, 1000.0001), Local(me, 20, 1000.0004), ProgressChoice::TakeCloud},
-      {"same user, this save is earlier", Cloud(me, 1, 1000.0), Local(me, 20, 999.0), ProgressChoice::TakeCloud},
+      {"same user, an old device saved later: the copy further on", Cloud(me, 20, 1000.0), Local(me, 1, 1001.0),
+       ProgressChoice::TakeCloud},
+      {"same user, this save further on, same time", Cloud(me, 1, 1000.0), Local(me, 20, 1000.0), ProgressChoice::KeepLocal},
+      {"same user, this save further on and earlier", Cloud(me, 1, 1000.0), Local(me, 20, 999.0), ProgressChoice::KeepLocal},
+      {"same user, more tasks in the copy, one of this save's missing", Cloud(me, 20, 1000.0),
+       WithTask(Local(me, 1, 1001.0), "9_9_9"), ProgressChoice::AskPlayer},
+      {"same user, more tasks here, one of the copy's missing", WithTask(Cloud(me, 1, 1000.0), "9_9_9"),
+       Local(me, 20, 999.0), ProgressChoice::AskPlayer},
+      {"same user, as many tasks, a higher level here", Cloud(me, 5, 2000.0), AtLevel(Local(me, 5, 1000.0), 4),
+       ProgressChoice::KeepLocal},
+      {"same user, more tasks in the copy, a higher level here", Cloud(me, 6, 900.0), AtLevel(Local(me, 5, 1000.0), 4),
+       ProgressChoice::AskPlayer},
+      {"same user, as many tasks, not the same ones", Cloud(me, 5, 900.0), WithTask(Local(me, 4, 1000.0), "9_9_9"),
+       ProgressChoice::AskPlayer},
+      {"same user, same progress, this save later", Cloud(me, 5, 1000.0), Local(me, 5, 1001.0), ProgressChoice::KeepLocal},
+      {"same user, same progress, same time", Cloud(me, 5, 1000.0), Local(me, 5, 1000.0), ProgressChoice::TakeCloud},
+      {"same user, same progress, same millisecond", Cloud(me, 5, 1000.0001), Local(me, 5, 1000.0004),
+       ProgressChoice::TakeCloud},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ChooseProgress(c.cloud ? &*c.cloud : nullptr, c.local), c.expected) << c.what;
@@ -118,13 +148,15 @@ class ScriptedPrompt final : public ILoginPrompt {
 
 class RecordingChooser final : public IAccountChooser {
  public:
-  void Spawn(const GameData& local, const GameData& remote) override {
+  void Spawn(const GameData& local, const GameData& remote, const GameData* kept) override {
     ++spawned;
     localTasks = local.DoneTasks.size();
     remoteTasks = remote.DoneTasks.size();
+    keptTasks = kept ? std::optional(kept->DoneTasks.size()) : std::nullopt;
   }
   int spawned = 0;
   std::size_t localTasks = 0, remoteTasks = 0;
+  std::optional<std::size_t> keptTasks;
 };
 
 // A back-end whose answers a test scripts; a call waits until its answer is scripted.
@@ -280,7 +312,7 @@ TEST_F(EmbeddedStoreTest, SecondDeviceOfTheSameNameGetsTheProgressAndKeepsItsOwn
   a.data->GetGameData().DoneTasks = {"0_1_1", "0_1_2", "0_1_3"};
   a.data->SetGold(777);
   ASSERT_TRUE(a.data->SaveData(true).ok());
-  a.LogIn("ana", "secret");
+  a.LogIn("ana", "secret-pw");
   EXPECT_EQ(a.rig.preferences.GetInt("LOGIN_TYPE"), 1);
   ASSERT_EQ(a.cloud->SignedInUserId().size(), 32u);
   EXPECT_TRUE(a.cloud->UploadsAllowed()) << "the account had no copy: nothing to overwrite";
@@ -288,7 +320,7 @@ TEST_F(EmbeddedStoreTest, SecondDeviceOfTheSameNameGetsTheProgressAndKeepsItsOwn
   EXPECT_FALSE(a.IgnoringSaves());
   ASSERT_TRUE(a.data->SaveData(true).ok());
   a.Run(0.2);
-  auto node = Node("ana", "secret");
+  auto node = Node("ana", "secret-pw");
   ASSERT_TRUE(node.has_value());
   const auto parsed = nlohmann::json::parse(*node);
   EXPECT_EQ(parsed["ClientID"], a.cloud->SignedInUserId());
@@ -298,7 +330,7 @@ TEST_F(EmbeddedStoreTest, SecondDeviceOfTheSameNameGetsTheProgressAndKeepsItsOwn
   b.data->SetGold(5);
   ASSERT_TRUE(b.data->SaveData(false).ok());
   b.data->SetGold(6);  // progress since the last save
-  b.LogIn("ana", "secret");
+  b.LogIn("ana", "secret-pw");
   EXPECT_EQ(b.cloud->SignedInUserId(), a.cloud->SignedInUserId());
   const GameData taken = b.FileRecord();
   EXPECT_EQ(taken.Gold, 777);
@@ -316,32 +348,89 @@ TEST_F(EmbeddedStoreTest, SecondDeviceOfTheSameNameGetsTheProgressAndKeepsItsOwn
   EXPECT_EQ(keptAside, 1);
 }
 
+std::vector<std::string> Tasks(int count) {
+  std::vector<std::string> tasks;
+  for (int i = 1; i <= count; ++i) tasks.push_back("0_1_" + std::to_string(i));
+  return tasks;
+}
+
+TEST_F(EmbeddedStoreTest, AnOldDeviceOpenedLaterTakesTheCopyFurtherOnAndAKeptAsideSaveIsOfferedBack) {
+  // The new phone is further on and uploads.
+  Device fresh(*backend, dir / "new");
+  fresh.data->GetGameData().DoneTasks = Tasks(6);
+  ASSERT_TRUE(fresh.data->SaveData(false).ok());
+  fresh.LogIn("ana", "secret-pw");
+  ASSERT_TRUE(fresh.data->SaveData(true).ok());
+  fresh.Run(0.2);
+  const std::string ana = fresh.cloud->SignedInUserId();
+
+  // The old phone, linked to ana, with 2 of those tasks, is opened later: its save time is newer.
+  Device old(*backend, dir / "old");
+  old.data->SaveUserID(ana);
+  old.data->GetGameData().DoneTasks = Tasks(2);
+  old.rig.gameClock.now += 1000.0;
+  ASSERT_TRUE(old.data->SaveData(false).ok());
+  old.LogIn("ana", "secret-pw");
+  EXPECT_EQ(old.chooser.spawned, 0) << "nothing of the old phone's progress is lost";
+  EXPECT_EQ(old.FileRecord().DoneTasks, Tasks(6));
+  ASSERT_TRUE(old.data->SaveData(true).ok());
+  old.Run(0.2);
+  EXPECT_EQ(nlohmann::json::parse(*Node("ana", "secret-pw"))["GameData"]["DoneTasks"].size(), 6u);
+
+  // A device whose save further on was replaced earlier: the save kept aside is offered, and
+  // nothing is uploaded until the player chooses.
+  Device third(*backend, dir / "third");
+  GameData lost = third.data->GetGameData();
+  lost.userID = ana;
+  lost.DoneTasks = Tasks(9);
+  testkit::WriteFile(third.dir / "data.dat.replaced-100", SaveFile::Encode(lost));
+  lost.DoneTasks = Tasks(12);
+  lost.userID = "fedcba9876543210fedcba9876543210";
+  testkit::WriteFile(third.dir / "data.dat.replaced-200", SaveFile::Encode(lost));  // another account's
+  third.data->SaveUserID(ana);
+  third.data->GetGameData().DoneTasks = Tasks(1);
+  ASSERT_TRUE(third.data->SaveData(false).ok());
+  const std::string before = *Node("ana", "secret-pw");
+  third.LogIn("ana", "secret-pw");
+  ASSERT_EQ(third.chooser.spawned, 1);
+  EXPECT_EQ(third.chooser.keptTasks, std::optional<std::size_t>(9u));
+  EXPECT_FALSE(third.cloud->UploadsAllowed());
+  ASSERT_TRUE(third.data->SaveData(true).ok());
+  third.Run(0.2);
+  EXPECT_EQ(*Node("ana", "secret-pw"), before);
+  third.cloud->TakeKeptAside();
+  third.Run(0.2);
+  EXPECT_EQ(third.FileRecord().DoneTasks, Tasks(9));
+  EXPECT_EQ(third.FileRecord().userID, ana);
+  EXPECT_TRUE(third.cloud->UploadsAllowed());
+}
+
 TEST_F(EmbeddedStoreTest, LoggingIntoAnotherAccountAsksAndUploadsNothingMeanwhile) {
   {
     Device other(*backend, dir / "other");
     other.data->GetGameData().DoneTasks = {"0_1_1"};
     ASSERT_TRUE(other.data->SaveData(false).ok());
-    other.LogIn("bo", "pw-bo");
+    other.LogIn("bo", "pw-of-bo");
     ASSERT_TRUE(other.data->SaveData(true).ok());
     other.Run(0.2);
   }
-  const std::string boNode = *Node("bo", "pw-bo");
+  const std::string boNode = *Node("bo", "pw-of-bo");
 
   Device a(*backend, dir / "A");
-  a.LogIn("ana", "secret");
+  a.LogIn("ana", "secret-pw");
   a.data->GetGameData().DoneTasks = {"0_1_1", "0_1_2", "0_1_3", "0_1_4"};
   ASSERT_TRUE(a.data->SaveData(true).ok());
   a.Run(0.2);
 
   a.cloud->LogOutSocial();
-  a.LogIn("bo", "pw-bo");
+  a.LogIn("bo", "pw-of-bo");
   EXPECT_EQ(a.chooser.spawned, 1);
   EXPECT_EQ(a.chooser.localTasks, 4u);
   EXPECT_EQ(a.chooser.remoteTasks, 1u);
   EXPECT_FALSE(a.cloud->UploadsAllowed());
   ASSERT_TRUE(a.data->SaveData(true).ok());
   a.Run(0.2);
-  EXPECT_EQ(*Node("bo", "pw-bo"), boNode) << "bo's copy is untouched until the player chooses";
+  EXPECT_EQ(*Node("bo", "pw-of-bo"), boNode) << "bo's copy is untouched until the player chooses";
 
   // The player keeps the cloud progress.
   a.cloud->ProgressAfterLogin(true);
@@ -354,7 +443,7 @@ TEST_F(EmbeddedStoreTest, LoggingIntoAnotherAccountAsksAndUploadsNothingMeanwhil
 TEST_F(EmbeddedStoreTest, WrongPasswordOrClosedDialogIsNotSignedIn) {
   {
     Device first(*backend, dir / "first");
-    first.LogIn("ana", "secret");
+    first.LogIn("ana", "secret-pw");
   }
   Device d(*backend, dir / "D");
   d.rig.preferences.SetInt("LOGIN_TYPE", 1);
@@ -376,7 +465,7 @@ TEST_F(EmbeddedStoreTest, SilentLoginOfALaterRunComparesBeforeItUploads) {
   std::string ana;
   {
     Device phone(*backend, dir / "phone");
-    phone.LogIn("ana", "secret");
+    phone.LogIn("ana", "secret-pw");
     ana = phone.cloud->SignedInUserId();
     phone.data->SetGold(900);
     phone.rig.gameClock.now += 100.0;  // saved after the tablet's save below
@@ -389,7 +478,7 @@ TEST_F(EmbeddedStoreTest, SilentLoginOfALaterRunComparesBeforeItUploads) {
   tablet.data->SetGold(10);
   ASSERT_TRUE(tablet.data->SaveData(false).ok());
   tablet.rig.preferences.SetInt("LOGIN_TYPE", 1);
-  tablet.prompt.answer = LoginCredentials{"ana", "secret"};
+  tablet.prompt.answer = LoginCredentials{"ana", "secret-pw"};
   tablet.cloud->CheckSilentLogin();
   tablet.Settle();
   EXPECT_EQ(tablet.prompt.asked, 1) << "the token of the last run is gone: the password is asked again";
@@ -402,7 +491,11 @@ TEST_F(EmbeddedStoreTest, SilentLoginOfALaterRunComparesBeforeItUploads) {
 TEST(HostileServerTest, DamagedAnswersEndTheLogInWithoutACopy) {
   const std::string base = "http://127.0.0.1:9";
   const std::string user = "cccccccccccccccccccccccccccccccc";
-  const std::string signIn = R"({"userId":")" + user + R"(","token":"t","expiresAt":1})";
+  const std::string token(64, 'a');
+  const std::string signIn = R"({"userId":")" + user + R"(","token":")" + token + R"(","expiresAt":1})";
+  const auto withToken = [&](const std::string& t) {
+    return R"({"userId":")" + user + R"(","token":)" + nlohmann::json(t).dump() + R"(,"expiresAt":1})";
+  };
   struct Case {
     const char* what;
     std::string signInBody;
@@ -415,6 +508,13 @@ TEST(HostileServerTest, DamagedAnswersEndTheLogInWithoutACopy) {
       {"a node cut short", signIn, {.body = R"({"ClientID":"cc","GameData":{"Gold":)"}, true},
       // The session check reads the node too, so this one already fails the sign-in.
       {"a node larger than any save", signIn, {.body = std::string(store::kMaxNodeBytes + 4096, ' ')}, false},
+      {"a token with a line break for the header", withToken(token + "\r\nX-Injected: 1"), {.body = "null"}, false},
+      {"a token too short", withToken("abc"), {.body = "null"}, false},
+      {"a token in capitals", withToken(std::string(64, 'A')), {.body = "null"}, false},
+      {"another user's copy as this account's",
+       signIn,
+       {.body = R"({"ClientID":"dddddddddddddddddddddddddddddddd","DateTime":1.0,"GameData":{"Gold":999}})"},
+       true},
   };
   for (const Case& c : cases) {
     testkit::FakeHttpClient http;
@@ -432,7 +532,7 @@ TEST(HostileServerTest, DamagedAnswersEndTheLogInWithoutACopy) {
       EXPECT_NE(sent.method, "PUT") << c.what;
       for (const auto& [name, value] : sent.headers) {
         if (name == "Authorization") {
-          EXPECT_EQ(value, "Bearer t");
+          EXPECT_EQ(value, "Bearer " + token) << c.what;
         }
       }
     }
@@ -573,6 +673,23 @@ TEST(DatabaseControllerTest, SilentLoginRunsOnceAndOnlyWhenLoggedIn) {
   d.cloud->CheckSilentLogin();
   EXPECT_EQ(d.prompt.asked, 0);
   EXPECT_TRUE(d.cloud->ignoreCheckSilent);
+}
+
+TEST_F(EmbeddedStoreTest, LogOutEndsTheTokenOnTheStore) {
+  Device d(*backend, dir / "D");
+  d.LogIn("ana", "secret-pw");
+  ASSERT_FALSE(d.cloud->SignedInUserId().empty());
+  // The store's tokens of ana: the one of this log-in only.
+  const auto liveTokens = [&] {
+    auto file = store::SqliteDb::Open(dir / "cloud.db");
+    auto count = (*file)->Prepare("SELECT count(*) FROM tokens");
+    (void)count->Step();
+    return count->Int(0);
+  };
+  EXPECT_EQ(liveTokens(), 1);
+  d.cloud->LogOutSocial();
+  d.Run(0.2);
+  EXPECT_EQ(liveTokens(), 0);
 }
 
 TEST(DatabaseControllerTest, LogOutDeletesThePictureAndThePreference) {

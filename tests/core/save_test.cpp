@@ -399,18 +399,18 @@ TEST_F(SaveTest, AFileThatCannotBeReadChangesNothing) {
   EXPECT_EQ(ReadFile(DataFile() / "inside"), "x");
 }
 
-TEST_F(SaveTest, ALinkInPlaceOfTheSaveIsKeptAsideUnread) {
+TEST_F(SaveTest, ALinkInPlaceOfTheSaveStopsTheLoadAndChangesNothing) {
+  // A player who keeps the save on another disk through a link must not find a new game.
   WriteFile(dir / "elsewhere", Stream(R"({"Gold":7})"));
   fs::create_symlink(dir / "elsewhere", DataFile());
   platform::LogCapture log;
   auto controller = Controller();
   controller->LoadLocalData();
-  EXPECT_EQ(controller->GetGameData().Gold, 100) << "a new player, not the link's target";
-  const auto broken = BrokenCopies();
-  ASSERT_EQ(broken.size(), 1u);
-  EXPECT_TRUE(fs::is_symlink(broken[0]));
-  EXPECT_FALSE(fs::is_symlink(DataFile()));
-  EXPECT_EQ(FileRecord().Gold, 100);
+  EXPECT_FALSE(controller->HasLoadedData());
+  EXPECT_TRUE(log.ContainsFragment("is a symbolic link"));
+  EXPECT_FALSE(controller->SaveData(false).ok()) << "nothing is saved over it";
+  EXPECT_TRUE(BrokenCopies().empty());
+  EXPECT_TRUE(fs::is_symlink(DataFile()));
   EXPECT_EQ(ReadFile(dir / "elsewhere"), Stream(R"({"Gold":7})"));
 }
 

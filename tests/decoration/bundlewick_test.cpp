@@ -17,6 +17,7 @@
 #include "platform/net/curl_http_client.h"
 #include "tests/platform/bundle/bundle_test_files.h"
 #include "tests/testkit/fake_http_client.h"
+#include "platform/bundle/sha256.h"
 #include "tests/testkit/loopback_server.h"
 #include "tests/testkit/temp_dir.h"
 
@@ -100,6 +101,7 @@ class BundlewickTest : public ::testing::Test {
     settings.probeUrl = rooms.loopback.Url("/online.txt");
     settings.wellKnownUrls = {settings.probeUrl, settings.probeUrl};
     settings.downloadStallSeconds = 1.0;
+    settings.allowLoopbackHttp = true;
   }
 
   Bundlewick& Make(platform::IHttpClient* client = nullptr) {
@@ -326,30 +328,57 @@ TEST_F(BundlewickTest, TwoRequestsForOneBundleMakeOneRequest) {
 
 TEST_F(BundlewickTest, AFailedDownloadIsNeitherRecordedNorLeftInTheCache) {
   const std::string good = rooms.files["room_0_1"];
+  // Outside the data folder: nothing may read or write it.
+  const fs::path canary = dir / "canary";
+  fs::create_directories(canary);
+  testkit::WriteFile(canary / "secret", "keep out");
+  settings.shippedRoomFolder = dir / "shipped";
+  const std::string goodSha = platform::Sha256Hex(good);
   struct Case {
     const char* what;
     std::string name;
     std::uint32_t crc;
-    std::string expectedError;
+    std::string expectedError;  // how the error begins
+    std::string url = {};       // empty: the loopback server's
+    std::string sha256 = {};
+    std::uint64_t cap = platform::BundleFile::kMaxFileBytes;
   };
   const Case cases[] = {
       {"HTTP error", "room_9_9", 1, "DownloadAndSaveBundleCoroutine HTTP status 404"},
       {"broken off", "broken", 1, "DownloadAndSaveBundleCoroutine isNetworkError "},
       {"no answer in time", "stall", 1, "DownloadAndSaveBundleCoroutine isNetworkError "},
       {"checksum mismatch", "room_0_1", platform::Crc32(good) + 1, "DownloadAndSaveBundleCoroutine checksum mismatch"},
+      {"the right CRC but another SHA-256", "room_0_1", platform::Crc32(good), "DownloadAndSaveBundleCoroutine SHA-256 mismatch",
+       "", std::string(64, 'e')},
+      {"an answer past the byte cap", "room_0_1", platform::Crc32(good),
+       "DownloadAndSaveBundleCoroutine the answer is larger than 100 bytes", "", goodSha, 100},
+      {"a link up out of the shipped folder", "room_0_1", platform::Crc32(good), "DownloadAndSaveBundleCoroutine refused",
+       "file://" + (dir / "shipped" / "Android" / ".." / ".." / "canary" / "secret").string()},
+      {"an escaped way up", "room_0_1", platform::Crc32(good), "DownloadAndSaveBundleCoroutine refused",
+       "file://" + (dir / "shipped").string() + "/%2e%2e/canary/secret"},
+      {"a file beside the shipped folder", "room_0_1", platform::Crc32(good), "DownloadAndSaveBundleCoroutine refused",
+       "file://" + (dir / "shippedX").string() + "/room_0_1"},
+      {"plain http away from the loopback", "room_0_1", platform::Crc32(good), "DownloadAndSaveBundleCoroutine refused",
+       "http://192.0.2.1/Android/room_0_1"},
+      {"another scheme", "room_0_1", platform::Crc32(good), "DownloadAndSaveBundleCoroutine refused", "ftp://127.0.0.1/room_0_1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // An older copy in the cache is dropped too: the failed download replaces nothing with it.
     WriteCache(c.name, "older");
+    settings.maxDownloadBytes = c.cap;
     Bundlewick& bundles = Make();
-    bundles.ApplyVersionsText(VersionsText(c.name, 5, c.crc));
+    std::string versions = VersionsText(c.name, 5, c.crc);
+    if (!c.sha256.empty()) versions.insert(versions.size() - 3, R"(,"sha256":")" + c.sha256 + "\"");
+    bundles.ApplyVersionsText(versions);
     Probe(bundles);
     Outcome o;
-    o.progress = bundles.LoadBundle(settings.forceDownloadFolder + c.name, c.name, CountFinished(o), CountErrors(o), true);
+    const std::string url = c.url.empty() ? settings.forceDownloadFolder + c.name : c.url;
+    o.progress = bundles.LoadBundle(url, c.name, CountFinished(o), CountErrors(o), true);
     ASSERT_TRUE(RunUntil([&] { return o.ended(); }));
     ASSERT_EQ(o.errors.size(), 1u);
-    EXPECT_EQ(o.errors[0], c.expectedError);
+    EXPECT_TRUE(o.errors[0].starts_with(c.expectedError)) << o.errors[0];
+    EXPECT_EQ(testkit::ReadFile(canary / "secret"), "keep out");
     o.progress->GetProgress();
     EXPECT_TRUE(o.progress->isDone && o.progress->failed);
     EXPECT_FALSE(fs::exists(Cache(c.name)));
@@ -423,6 +452,72 @@ fs::path ShippedResources() {
   return "resources";
 }
 
+TEST_F(BundlewickTest, ALinkedCacheFolderIsNotWrittenThroughAndCachedFilesAreVouchedFor) {
+  const std::string good = rooms.files["room_0_1"];
+  {
+    // The cache folder is a link to a folder outside: nothing is written there.
+    fs::create_directories(dir / "data");
+    fs::create_directories(dir / "outside");
+    fs::create_directory_symlink(dir / "outside", dir / "data" / "PlenkoBrasko");
+    Bundlewick& bundles = Make();
+    bundles.ApplyVersionsText(VersionsText("room_0_1", 1, platform::Crc32(good)));
+    Probe(bundles);
+    Outcome o;
+    o.progress = bundles.LoadBundle(settings.forceDownloadFolder + "room_0_1", "room_0_1", CountFinished(o),
+                                    CountErrors(o), true);
+    ASSERT_TRUE(RunUntil([&] { return o.ended(); }));
+    EXPECT_EQ(o.finished, 0);
+    EXPECT_TRUE(fs::is_empty(dir / "outside"));
+    EXPECT_TRUE(fs::is_symlink(dir / "data" / "PlenkoBrasko"));
+    world.DestroyImmediate(bundles.gameObject());
+    fs::remove(dir / "data" / "PlenkoBrasko");
+  }
+  // A cached file that is not the one the versions text names is refused and deleted; the
+  // temporary file of a killed download is removed at start.
+  WriteCache("room_0_1", good);
+  testkit::WriteFile(dir / "data" / "PlenkoBrasko" / ".room_0_1.bundle.part-999999999-abcdef", "half");
+  Bundlewick& bundles = Make();
+  bundles.SetHandOver(
+      [&] {
+        return platform::Result<std::string>(R"({"bundles":[{"bundleName":"room_0_1","version":1,"crc":)" +
+                                             std::to_string(platform::Crc32(good)) + R"(,"sha256":")" +
+                                             std::string(64, 'a') + R"("}]})");
+      },
+      [] {});
+  bundles.StartPrepareBundle();
+  EXPECT_FALSE(fs::exists(dir / "data" / "PlenkoBrasko" / ".room_0_1.bundle.part-999999999-abcdef"));
+  bundles.IgnoreRedownLoad = 1;  // the cache only, no download
+  Outcome o;
+  o.progress = bundles.LoadBundle("", "room_0_1", CountFinished(o), CountErrors(o), true);
+  ASSERT_TRUE(RunUntil([&] { return o.ended(); }));
+  EXPECT_EQ(o.finished, 0);
+  ASSERT_FALSE(o.errors.empty());
+  EXPECT_NE(o.errors[0].find("SHA-256"), std::string::npos) << o.errors[0];
+  EXPECT_FALSE(fs::exists(Cache("room_0_1")));
+}
+
+TEST(BundleLimitsTest, LayoutsOfTooManySlotsAndBundlesOfTooManyPixelsAreRefused) {
+  std::string slots;
+  for (std::size_t i = 0; i <= RoomLayout::kMaxSlots; ++i) {
+    slots += std::string(i ? "," : "") + R"({"ID":"s)" + std::to_string(i) + R"(","x":0,"y":0,"width":1,"height":1,"order":0})";
+  }
+  const std::string layout = R"({"RoomID":"R","width":10,"height":10,"background":"bg","slots":[)" + slots + "]}";
+  auto parsed = RoomLayout::Parse(layout);
+  ASSERT_FALSE(parsed);
+  EXPECT_NE(parsed.message().find("more than a room may have"), std::string::npos) << parsed.message();
+
+  platform::BundleWriter writer("room_0_1");
+  // Two pictures at the largest side each are more than a bundle may decode.
+  ASSERT_TRUE(writer.AddSprite("a", testing_bundles::FakePng(8000, 4500), 0.5, 0.5).ok());
+  ASSERT_TRUE(writer.AddSprite("b", testing_bundles::FakePng(8000, 4500), 0.5, 0.5).ok());
+  auto big = platform::BundleFile::Parse(writer.Finish().value());
+  ASSERT_TRUE(big);
+  EXPECT_FALSE(LoadedBundle::CheckLimits(*big));
+  auto small = platform::BundleFile::Parse(SmallBundle());
+  ASSERT_TRUE(small);
+  EXPECT_TRUE(LoadedBundle::CheckLimits(*small));
+}
+
 // The room folder shipped in the resources, as the desktop game reads it (file addresses) and as
 // a server would serve it, downloaded against the shipped versions text.
 TEST_F(BundlewickTest, TheShippedRoomFolderDownloadsOverFileAndHttpAddresses) {
@@ -439,6 +534,7 @@ TEST_F(BundlewickTest, TheShippedRoomFolderDownloadsOverFileAndHttpAddresses) {
   for (const Source& source : sources) {
     SCOPED_TRACE(source.what);
     settings.dataFolder = dir / source.what;
+    settings.shippedRoomFolder = folder;
     settings.BundlesBaseUrl = source.base;
     settings.forceDownloadFolder = source.base + "/Android/";
     settings.probeUrl = source.base + "/online.txt";

@@ -67,6 +67,7 @@ class RoomQueueTest : public LoopbackRooms, public RoomRig {
     settings.BundlesBaseUrl = loopback.Url("");
     settings.forceDownloadFolder = loopback.Url("/Android/");
     settings.probeUrl = loopback.Url("/online.txt");
+    settings.allowLoopbackHttp = true;
     settings.wellKnownUrls = {settings.probeUrl, settings.probeUrl};
   }
   void Restart() {
@@ -131,11 +132,11 @@ class RoomFallbackAddressTest : public RoomRig {};
 
 TEST_F(RoomFallbackAddressTest, AFailedStorageLookupDownloadsFromTheFixedFolder) {
   settings.BundlesBaseUrl = "";  // the storage address is then no address at all
-  fake.replies["http://fallback.test/Android/room_0_1"] = {200, served["room_0_1"]};
+  fake.replies["https://fallback.test/Android/room_0_1"] = {200, served["room_0_1"]};
   DecoController& deco = MakeView();
   deco.InitRoom(0, 1);
   ASSERT_TRUE(RunUntil([&] { return deco.dcr && deco.dcr->RoomID == "CH0_ROOM1"; }));
-  EXPECT_EQ(fake.requests["http://fallback.test/Android/room_0_1"], 1);
+  EXPECT_EQ(fake.requests["https://fallback.test/Android/room_0_1"], 1);
 }
 
 }  // namespace

@@ -112,9 +112,9 @@ class RoomRig : public ::testing::Test {
     served["room_0_3"] = RoomBundle(0, 3, 1);
     settings.packagedFolder = dir.path() / "app";
     settings.dataFolder = dir.path() / "data";
-    settings.BundlesBaseUrl = "http://rooms.test";
-    settings.forceDownloadFolder = "http://fallback.test/Android/";
-    settings.probeUrl = "http://rooms.test/online.txt";
+    settings.BundlesBaseUrl = "https://rooms.test";
+    settings.forceDownloadFolder = "https://fallback.test/Android/";
+    settings.probeUrl = "https://rooms.test/online.txt";
     settings.wellKnownUrls = {settings.probeUrl, settings.probeUrl};
     settings.downloadStallSeconds = 1.0;
     http = client ? client : &fake;
@@ -132,7 +132,7 @@ class RoomRig : public ::testing::Test {
     fake.replies.clear();
     if (!online) return;
     fake.replies[settings.probeUrl] = {200, "online"};
-    for (const auto& [name, bytes] : served) fake.replies["http://rooms.test/Android/" + name] = {200, bytes};
+    for (const auto& [name, bytes] : served) fake.replies["https://rooms.test/Android/" + name] = {200, bytes};
   }
 
   // The bundle manager, with the served rooms' versions and checksums; made once.

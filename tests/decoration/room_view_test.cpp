@@ -227,7 +227,7 @@ TEST_F(RoomViewTest, SwitchingRoomsDownloadsReleasesAndReadsTheCacheOnTheWayBack
   deco.InitRoom(0, 1);
   ASSERT_TRUE(RunUntil([&] { return deco.dcr && deco.dcr->RoomID == "CH0_ROOM1"; }));
   EXPECT_EQ(Game().CurrentSelectedRoom, 1);
-  EXPECT_EQ(fake.requests["http://rooms.test/Android/room_0_1"], 1);
+  EXPECT_EQ(fake.requests["https://rooms.test/Android/room_0_1"], 1);
   EXPECT_EQ(deco.oldBundleName, "room_0_0");
   Frames(2);
   EXPECT_EQ(bundles->FindBundle("room_0_0"), nullptr) << "the old room's bundle is released";
@@ -237,7 +237,7 @@ TEST_F(RoomViewTest, SwitchingRoomsDownloadsReleasesAndReadsTheCacheOnTheWayBack
   ASSERT_TRUE(RunUntil([&] { return deco.dcr && deco.dcr->RoomID == "CH0_ROOM0"; }));
   deco.InitRoom(0, 1);
   ASSERT_TRUE(RunUntil([&] { return deco.dcr && deco.dcr->RoomID == "CH0_ROOM1"; }));
-  EXPECT_EQ(fake.requests["http://rooms.test/Android/room_0_1"], 1) << "the way back reads the cache";
+  EXPECT_EQ(fake.requests["https://rooms.test/Android/room_0_1"], 1) << "the way back reads the cache";
 
   const int opened = shell.opened;
   GameObject* shown = &deco.dcr->gameObject();
@@ -256,7 +256,7 @@ TEST_F(RoomViewTest, ARoomThatCannotBeHadFallsBackToTheFirstRoomAndDropsItsFollo
   deco.InitRoom(0, 2);
   ASSERT_TRUE(RunUntil([&] { return deco.dcr && deco.dcr->RoomID == "CH0_ROOM0" && shell.released > 0; }));
   EXPECT_EQ(Game().CurrentSelectedHouse, 0);
-  EXPECT_EQ(Game().CurrentSelectedRoom, 0);
+  EXPECT_EQ(Game().CurrentSelectedRoom, 2) << "the save keeps the room chosen, for the next start to try again";
   EXPECT_EQ(deco.CallbackAction, "");
   EXPECT_EQ(shell.released, 1);
   EXPECT_TRUE(log.ContainsFragment("dropped the follow-up \"FinishTask\""));

@@ -58,6 +58,7 @@ struct SelectRig : testing::PanelRig {
     settings.forceDownloadFolder = server.Url("/Android/");
     settings.probeUrl = server.Url("/online.txt");
     settings.wellKnownUrls = {settings.probeUrl, settings.probeUrl};
+    settings.allowLoopbackHttp = true;
     bundles = &world.CreateGameObject("Bundlewick")
                    .AddComponent<Bundlewick>(settings, BundlewickServices{.preferences = tasks.preferences,
                                                                           .http = http,

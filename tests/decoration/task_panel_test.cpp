@@ -205,6 +205,7 @@ TEST(TaskPanelTest, ARoomPictureLoadedAfterALaterFillReachesOnlyTheNewRowAndIsFe
   settings.packagedFolder = rig.dir.path() / "app";
   settings.dataFolder = rig.dir.path();
   settings.forceDownloadFolder = "http://127.0.0.1:9/Android/";
+  settings.allowLoopbackHttp = true;
   settings.probeUrl = "http://127.0.0.1:9/online.txt";
   settings.wellKnownUrls = {settings.probeUrl, settings.probeUrl};
   http.replies[settings.probeUrl] = {.status = 200, .body = "online"};

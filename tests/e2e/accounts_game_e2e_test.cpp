@@ -11,6 +11,7 @@
 #include <cctype>
 #include <csignal>
 #include <memory>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "platform/base/ipreferences.h"
 #include "platform/net/curl_http_client.h"
 #include "tests/e2e/play_kit.h"
+#include "tests/testkit/loopback_server.h"
 #include "tests/testkit/process.h"
 #include "tests/testkit/temp_dir.h"
 
@@ -278,6 +280,170 @@ TEST(AccountsThroughTheGame, ProgressFollowsTheNameAcrossFoldersAndAServerRestar
   for (const std::string& text : logs) {
     EXPECT_EQ(text.find(kPassword), std::string::npos) << text;
     EXPECT_EQ(text.find("Bearer"), std::string::npos) << text;
+  }
+}
+
+std::vector<std::string> Tasks(int count) {
+  std::vector<std::string> tasks;
+  for (int i = 1; i <= count; ++i) tasks.push_back("0_1_" + std::to_string(i));
+  return tasks;
+}
+
+void SetTasks(const fs::path& folder, const std::vector<std::string>& tasks) {
+  GameData record = SaveOf(folder);
+  record.DoneTasks = tasks;
+  testkit::WriteFile(folder / "data.dat", SaveFile::Encode(record));
+}
+
+// A later run of a device that was signed in and has logged out since (its token is gone with
+// the run anyway): the title, the home, and the log-in from the profile tab, whose overlay stays
+// until the copies are compared.
+std::string SignInAgain(const fs::path& folder) {
+  const fs::path prefs = folder / "prefs.json";
+  testkit::WriteFile(prefs, std::regex_replace(ReadFile(prefs), std::regex("\"LOGIN_TYPE\": *1"), "\"LOGIN_TYPE\": 0"));
+  return kToHome + LogInThroughTheScreens();
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Two phones of one account, opened in turn: the old one, whose save is merely newer, never
+// replaces the new one's progress; a device that would lose progress either way asks, and
+// nothing is uploaded before the player has chosen.
+TEST(AccountsThroughTheGame, TwoDevicesOpenedInTurnLoseNoFinishedTask) {
+  TempDir dir;
+  const std::string serverData = (dir / "server").string();
+  ServerProcess server(serverData);
+  ASSERT_FALSE(server.url().empty()) << server.Output();
+  const std::string shots = (dir / "shots").string();
+  fs::create_directories(shots);
+  const std::string chooses = "Login: the player chooses which progress to keep";
+  const auto check = [](const testkit::ProcessResult& run) { EXPECT_EQ(run.exitCode, 0) << run.output; };
+
+  // Each phone starts once, then is given its finished tasks: the new one 6, the old one 2 of them.
+  for (const char* phone : {"new", "old", "third"}) check(Play(dir, phone, server.url(), kToHome));
+  SetTasks(dir / "new", Tasks(6));
+  SetTasks(dir / "old", Tasks(2));
+
+  // The new phone signs in first; the account had no copy, so its own is uploaded on quit.
+  check(Play(dir, "new", server.url(), kToHome + LogInThroughTheScreens()));
+  const std::string ana = SaveOf(dir / "new").userID.value_or("");
+  ASSERT_EQ(ana.size(), 32u);
+  ASSERT_EQ(Count(server.Output(), "PUT /db/" + ana + " 204"), 1u) << server.Output();
+
+  // The old phone, opened later (its save time is the newest), takes the copy further on without
+  // asking, and uploads it back unchanged.
+  check(Play(dir, "old", server.url(), kToHome + LogInThroughTheScreens()));
+  EXPECT_EQ(SaveOf(dir / "old").DoneTasks, Tasks(6));
+  EXPECT_EQ(ReadFile(dir / "old" / "lumidell.log").find(chooses), std::string::npos);
+
+  // The new phone restarts: it is asked for the password and keeps its 6 tasks.
+  check(Play(dir, "new", server.url(), SignInAgain(dir / "new")));
+  EXPECT_EQ(SaveOf(dir / "new").DoneTasks, Tasks(6));
+
+  // A third device, new to the account, with one task more than the copy: the chooser asks.
+  // Quitting without an answer uploads nothing.
+  SetTasks(dir / "third", Tasks(7));
+  const std::size_t putsBefore = Count(server.Output(), "PUT /db/");
+  check(Play(dir, "third", server.url(),
+             kToHome + LogInThroughTheScreens() + "screenshot " + shots + "/chooser.png\n" + "wait 2\n"));
+  EXPECT_NE(ReadFile(dir / "third" / "lumidell.log").find(chooses), std::string::npos);
+  EXPECT_EQ(Count(server.Output(), "PUT /db/"), putsBefore) << "nothing before the choice";
+  EXPECT_EQ(SaveOf(dir / "third").DoneTasks, Tasks(7));
+
+  // Asked again, it keeps its own progress, which then goes up.
+  check(Play(dir, "third", server.url(),
+             SignInAgain(dir / "third") +
+                 "tapname LocalToggle\n"
+                 "wait 0.5\n"
+                 "tapname continueBtn\n"
+                 "wait 6\n"));
+  EXPECT_EQ(SaveOf(dir / "third").DoneTasks, Tasks(7));
+  EXPECT_GT(Count(server.Output(), "PUT /db/"), putsBefore);
+
+  // Both phones then take the 7 tasks when they sign in.
+  for (const char* phone : {"old", "new"}) {
+    check(Play(dir, phone, server.url(), SignInAgain(dir / phone)));
+    EXPECT_EQ(SaveOf(dir / phone).DoneTasks, Tasks(7)) << phone;
+    EXPECT_EQ(ReadFile(dir / phone / "lumidell.log").find(chooses), std::string::npos) << phone;
+  }
+}
+
+// A server that answers what no honest one would: the game signs in through its screens, and each
+// answer ends as a log-in without a copy, nothing sent that the server slipped in, nothing
+// uploaded over the save, and nothing touched outside the data folder.
+TEST(AccountsThroughTheGame, AHostileServerGetsNoHeaderInNoCopyTakenAndNoFileOutside) {
+  const std::string user(32, 'c');
+  const std::string token(64, 'a');
+  struct Case {
+    const char* what;
+    std::string signIn;
+    std::string node;
+  } cases[] = {
+      {"a token with a line break for the header",
+       R"({"userId":")" + user + R"(","token":"abc\r\nX-Injected: 1","expiresAt":1})", "null"},
+      {"a token of another form", R"({"userId":")" + user + R"(","token":"../../etc","expiresAt":1})", "null"},
+      {"another user's copy as the account's",
+       R"({"userId":")" + user + R"(","token":")" + token + R"(","expiresAt":1})",
+       R"({"ClientID":"dddddddddddddddddddddddddddddddd","DateTime":1.0,"GameData":{"Gold":999999,"DoneTasks":["0_1_1"]}})"},
+      {"a copy larger than any save", R"({"userId":")" + user + R"(","token":")" + token + R"(","expiresAt":1})",
+       std::string(6 << 20, ' ')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fs::create_directories(dir / "canary");
+    testkit::WriteFile(dir / "canary" / "keep", "untouched");
+    std::mutex mutex;
+    std::vector<std::string> heads;
+    testkit::LoopbackServer hostile;
+    auto record = [&](const httplib::Request& req) {
+      std::lock_guard lock(mutex);
+      std::string head = req.method + " " + req.path;
+      for (const auto& [name, value] : req.headers) head += "\n" + name + ": " + value;
+      heads.push_back(head);
+    };
+    hostile.server().Post("/auth/signin", [&](const httplib::Request& req, httplib::Response& res) {
+      record(req);
+      res.set_content(c.signIn, "application/json");
+    });
+    hostile.server().Get(R"(/db/(\w+))", [&](const httplib::Request& req, httplib::Response& res) {
+      record(req);
+      res.set_content(c.node, "application/json");
+    });
+    hostile.server().Put(R"(/db/(\w+))", [&](const httplib::Request& req, httplib::Response& res) {
+      record(req);
+      res.status = 204;
+    });
+    hostile.server().Post(".*", [&](const httplib::Request& req, httplib::Response& res) {
+      record(req);
+      res.set_content(R"({"code":0})", "application/json");
+    });
+    hostile.Start();
+
+    const auto first = Play(dir, "data", hostile.Url(""), kToHome);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const GameData before = SaveOf(dir / "data");
+    const auto run = Play(dir, "data", hostile.Url(""), kToHome + LogInThroughTheScreens());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    hostile.Stop();
+
+    const GameData after = SaveOf(dir / "data");
+    EXPECT_EQ(after.Gold, before.Gold) << "no copy was taken";
+    EXPECT_EQ(after.DoneTasks, before.DoneTasks);
+    EXPECT_EQ(after.userID.value_or(""), "") << "the save is linked to no account";
+    for (const std::string& head : heads) {
+      EXPECT_EQ(head.find("X-Injected"), std::string::npos) << head;
+      EXPECT_FALSE(head.starts_with("PUT ")) << "nothing uploaded over the copy: " << head;
+      if (head.find("Authorization") != std::string::npos) {
+        EXPECT_NE(head.find("Authorization: Bearer " + token), std::string::npos) << head;
+      }
+    }
+    EXPECT_EQ(ReadFile(dir / "canary" / "keep"), "untouched");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "canary"), fs::directory_iterator{}), 1);
   }
 }
 

@@ -1,7 +1,8 @@
-// The bot on the shipped content, through the real executable: a new player plays every room of
-// the first house and enters the second, in runs cut short by an action limit, one after the
-// other on one data folder, so the game is restarted on the way. A run that gets stuck fails
-// the test with the task it is stuck on.
+// The bot on the shipped content, through the real executable, for a few fixed seeds: a new
+// player plays every room of the first house and enters the second, in runs cut short by an
+// action limit, one after the other on one data folder, so the game is restarted on the way. A
+// run that gets stuck fails the test with the task it is stuck on. And a long run repeats byte
+// for byte with its seed.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ using testkit::TempDir;
 // Small enough that the house takes several runs, large enough that the runs stay few.
 constexpr const char* kActionsPerRun = "600";
 constexpr int kMaxRuns = 12;
+constexpr const char* kStart = "2026-03-01T09:00:00";
 
 // The lines the bot prints for the integrator: its figures and how the run ended.
 std::string BotLines(const std::string& output) {
@@ -38,6 +40,8 @@ std::string BotLines(const std::string& output) {
 }
 
 TEST(Bot, ANewPlayerFinishesTheFirstHouseAndEntersTheNextAcrossRestarts) {
+  for (const char* seed : {"1", "2", "3"}) {
+  SCOPED_TRACE(std::string("seed ") + seed);
   TempDir dir;
   const std::string data = (dir / "data").string();
   int runs = 0;
@@ -45,7 +49,8 @@ TEST(Bot, ANewPlayerFinishesTheFirstHouseAndEntersTheNextAcrossRestarts) {
   std::string last;
   double clock = 0;
   while (!entered && runs < kMaxRuns) {
-    const auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--bot-actions", kActionsPerRun, "--data-dir", data});
+    const auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--bot-actions", kActionsPerRun, "--seed", seed,
+                                               "--start-time", kStart, "--data-dir", data});
     ++runs;
     last = BotLines(run.output);
     ASSERT_NE(run.exitCode, 4) << "run " << runs << " got stuck:\n" << last;
@@ -76,19 +81,21 @@ TEST(Bot, ANewPlayerFinishesTheFirstHouseAndEntersTheNextAcrossRestarts) {
   const auto again = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--data-dir", data});
   EXPECT_EQ(again.exitCode, 0) << again.output;
   EXPECT_NE(BotLines(again.output).find("earlier run"), std::string::npos) << again.output;
+  }
 }
 
-TEST(Bot, NeedsHeadlessAndItsLimitsNeedTheBot) {
-  const std::vector<std::vector<std::string>> wrong = {
-      {"--bot"},
-      {"--headless", "--bot-actions", "10"},
-      {"--headless", "--bot", "--bot-hours", "0"},
-      {"--headless", "--bot", "--play", "x.play"},
-  };
-  for (const auto& args : wrong) {
-    const auto run = RunProcess(LUMIDELL_EXE, args);
-    EXPECT_EQ(run.exitCode, 2) << args.front() << " " << args.back() << ": " << run.output;
+TEST(Bot, ASeedRepeatsALongRunByteForByte) {
+  TempDir dir;
+  std::vector<std::string> saves;
+  for (const char* folder : {"a", "b"}) {
+    const auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--bot-actions", "1500", "--seed", "11",
+                                               "--start-time", kStart, "--data-dir", (dir / folder).string()});
+    ASSERT_EQ(run.exitCode, 0) << BotLines(run.output);
+    saves.push_back(ReadFile(dir / folder / "data.dat"));
+    ASSERT_FALSE(saves.back().empty());
   }
+  EXPECT_TRUE(saves[0] == saves[1]) << "one seed gave two saves";
+  EXPECT_EQ(ReadFile(dir / "a" / "bot.json"), ReadFile(dir / "b" / "bot.json"));
 }
 
 }  // namespace

@@ -151,38 +151,59 @@ TEST(DataFolder, TamperedFilesHaveTheirExpectedOutcome) {
          EXPECT_NE(run.log.find("LoadLocalData"), std::string::npos) << run.log;
          EXPECT_TRUE(ReadSave(d / "data.dat").has_value());
        }},
-      {"links out of the folder are kept aside, never read or appended through",
+      {"a link as data.dat stops the start: the save behind it is neither read nor replaced",
        [&](const TempDir& d, const TempDir& o) {
          WriteFile(o / "save", outsideSave);
+         fs::create_symlink(o / "save", d / "data.dat");
+       },
+       1,
+       [&](const TempDir& d, const TempDir& o, const GameRun& run) {
+         EXPECT_NE(run.output.find("is a symbolic link"), std::string::npos) << run.output;
+         EXPECT_EQ(ReadFile(o / "save"), outsideSave);
+         EXPECT_TRUE(fs::is_symlink(d / "data.dat"));
+         EXPECT_TRUE(Entries(d.path(), "data.dat.").empty());
+       }},
+      {"links out of the folder are kept aside, never read or appended through",
+       [&](const TempDir& d, const TempDir& o) {
          WriteFile(o / "log", "outside log\n");
          WriteFile(o / "analytics", "outside analytics\n");
-         fs::create_symlink(o / "save", d / "data.dat");
          fs::create_symlink(o / "log", d / "lumidell.log");
          fs::create_symlink(o / "analytics", d / "analytics.jsonl");
        },
        0,
        [&](const TempDir& d, const TempDir& o, const GameRun&) {
-         EXPECT_EQ(ReadFile(o / "save"), outsideSave);
          EXPECT_EQ(ReadFile(o / "log"), "outside log\n");
          EXPECT_EQ(ReadFile(o / "analytics"), "outside analytics\n");
-         const auto broken = Entries(d.path(), "data.dat.broken-");
-         ASSERT_EQ(broken.size(), 1u);
-         EXPECT_TRUE(fs::is_symlink(d / broken[0]));
          EXPECT_TRUE(fs::is_symlink(d / "lumidell.log.link"));
          EXPECT_TRUE(fs::is_symlink(d / "analytics.jsonl.link"));
          for (const char* own : {"data.dat", "lumidell.log", "analytics.jsonl"}) {
            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d / own))) << own;
          }
-         auto made = ReadSave(d / "data.dat");
-         ASSERT_TRUE(made);
-         EXPECT_NE(made->Gold, 7) << "a new player";
-         EXPECT_FALSE(made->IIDOnBoard.empty());
+       }},
+      {"a damaged account store is kept aside and a fresh one made; the files made are the player's alone",
+       [](const TempDir& d, const TempDir&) {
+         WriteFile(d / "cloud.db", "this is not a database, only damage " + std::string(4096, 'x'));
+         fs::permissions(d / "cloud.db", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                             fs::perms::others_read);
+       },
+       0,
+       [](const TempDir& d, const TempDir&, const GameRun& run) {
+         EXPECT_NE(run.log.find("kept aside"), std::string::npos) << run.log;
+         EXPECT_TRUE(ReadFile(d / "cloud.db.damaged").starts_with("this is not a database"));
+         EXPECT_TRUE(ReadFile(d / "cloud.db").starts_with(std::string("SQLite format 3\0", 16)));
+         for (const auto& entry : fs::directory_iterator(d.path())) {
+           const fs::perms mode = fs::symlink_status(entry.path()).permissions();
+           EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+               << entry.path().filename() << " is readable by others";
+         }
        }},
       {"a stale temporary of a killed save is removed",
        [&](const TempDir& d, const TempDir&) {
          WriteFile(d / "data.dat", outsideSave);
          WriteFile(d / ".data.dat.tmp-999999999-0", std::string(4096, 's'));
          WriteFile(d / ".prefs.json.tmp-999999999-3", "{");
+         WriteFile(d / ".reminders.json.tmp-999999999-1", "[");
+         WriteFile(d / ".profile_pic.png.tmp-999999999-2", "png");
        },
        0,
        [](const TempDir& d, const TempDir&, const GameRun& run) {

@@ -50,7 +50,7 @@ class HttpServerTest : public ::testing::Test {
     client.set_read_timeout(10);
     return client;
   }
-  Account SignIn(const std::string& name, const std::string& password = "pw") {
+  Account SignIn(const std::string& name, const std::string& password = "password") {
     auto res = Client().Post("/auth/signin", json{{"name", name}, {"password", password}}.dump(), "application/json");
     EXPECT_TRUE(res && res->status == 200) << (res ? res->body : "no answer");
     if (!res || res->status != 200) return {};
@@ -73,8 +73,8 @@ class HttpServerTest : public ::testing::Test {
 };
 
 TEST_F(HttpServerTest, SignedInUsersReadAndReplaceOnlyTheirOwnNode) {
-  const Account ann = SignIn("ann", "pw1");
-  const Account bob = SignIn("bob", "pw2");
+  const Account ann = SignIn("ann", "password1");
+  const Account bob = SignIn("bob", "password2");
   auto client = Client();
 
   auto none = client.Get(("/db/" + ann.userId).c_str(), Bearer(ann.token));
@@ -96,10 +96,10 @@ TEST_F(HttpServerTest, SignedInUsersReadAndReplaceOnlyTheirOwnNode) {
   EXPECT_EQ(stolenRead->status, 403);
   EXPECT_EQ(stolenRead->body.find("Gold"), std::string::npos);
 
-  auto again = Client().Post("/auth/signin", R"({"name":"ann","password":"pw2"})", "application/json");
+  auto again = Client().Post("/auth/signin", R"({"name":"ann","password":"password2"})", "application/json");
   ASSERT_TRUE(again);
   EXPECT_EQ(again->status, 401);
-  EXPECT_EQ(SignIn("ann", "pw1").userId, ann.userId);
+  EXPECT_EQ(SignIn("ann", "password1").userId, ann.userId);
 }
 
 TEST_F(HttpServerTest, LogServerRequestsGetTheAnswersTheGameReads) {

@@ -6,7 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 
 #include "tests/testkit/process.h"
@@ -135,6 +139,42 @@ TEST(ServerProcess, OperatorMistakesFailWithAMessage) {
     EXPECT_EQ(run.exitCode, c.exitCode) << c.message << "\n" << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
   }
+}
+
+// Makes `file` unwritable also for root (whose file modes do not bind): the immutable flag.
+class ReadOnly {
+ public:
+  explicit ReadOnly(std::filesystem::path file) : file_(std::move(file)) {
+    std::filesystem::permissions(file_, std::filesystem::perms::owner_read);
+    if (::geteuid() == 0) made_ = std::system(("chattr +i '" + file_.string() + "' 2>/dev/null").c_str()) == 0;
+    else made_ = true;
+  }
+  ~ReadOnly() {
+    if (::geteuid() == 0) (void)std::system(("chattr -i '" + file_.string() + "' 2>/dev/null").c_str());
+    std::filesystem::permissions(file_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
+  bool made() const { return made_; }
+
+ private:
+  std::filesystem::path file_;
+  bool made_ = false;
+};
+
+TEST(ServerProcess, AReadOnlyStoreIsRefusedAtStartWithTheReason) {
+  TempDir dir;
+  const auto added = RunProcess(LUMIDELL_SERVER_EXE, {"--data", dir.str(), "gift-code", "add", "ONE", "35_4_1=1"});
+  ASSERT_EQ(added.exitCode, 0) << added.output;
+  for (const char* side : {"lumidell-server.db-wal", "lumidell-server.db-shm"}) {
+    std::error_code ec;
+    std::filesystem::remove(dir / side, ec);
+  }
+  ReadOnly locked(dir / "lumidell-server.db");
+  if (!locked.made()) GTEST_SKIP() << "this file system cannot make a file read-only for root";
+  const auto run = RunProcess(LUMIDELL_SERVER_EXE, {"--data", dir.str(), "--port", "0"});
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("cannot"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("read-only"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("listening"), std::string::npos) << run.output;
 }
 
 }  // namespace

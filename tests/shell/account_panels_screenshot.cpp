@@ -124,6 +124,20 @@ TEST_F(AccountScreenshotTest, AccountAlert) {
   alert.toogles[1]->SetIsOn(true);
   loop.RunFrame();
   Shoot("account_alert_cloud.png");
+  world.Destroy(alert.gameObject());
+  loop.RunFrame();
+
+  // With a save kept aside that is further on than both.
+  AccountAlert& three = BuildAccountAlert(*canvas, true);
+  GameData kept = local;
+  kept.DoneTasks = {"0_1_1", "0_1_2", "0_1_3"};
+  kept.Level = 9;
+  three.Init(local, remote, &kept);
+  loop.RunFor(0.6);
+  three.toogles[2]->SetIsOn(true);
+  loop.RunFrame();
+  EXPECT_FALSE(three.toogles[0]->isOn());
+  Shoot("account_alert_kept_aside.png");
 }
 
 TEST_F(AccountScreenshotTest, LogOutLoginRewardAndProfile) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "store/secrets.h"
@@ -32,7 +33,7 @@ class StoreTest : public ::testing::Test {
     ASSERT_TRUE(opened) << opened.message();
     store_ = std::move(*opened);
   }
-  Session SignIn(const std::string& name, const std::string& password = "secret") {
+  Session SignIn(const std::string& name, const std::string& password = "secret-pw") {
     auto session = store_->SignIn(name, password);
     EXPECT_TRUE(session) << session.message();
     return session ? *session : Session{};
@@ -53,7 +54,6 @@ TEST_F(StoreTest, FirstSignInMakesTheAccountLaterOnesNeedItsPassword) {
   const Session again = SignIn("ann", "correct horse");
   EXPECT_EQ(again.userId, first.userId);
   EXPECT_NE(again.token, first.token);
-  EXPECT_NE(SignIn("Ann", "correct horse").userId, first.userId) << "names are compared exactly";
 
   auto wrong = store_->SignIn("ann", "correct horsE");
   ASSERT_FALSE(wrong);
@@ -79,13 +79,15 @@ TEST_F(StoreTest, SignInRefusesNamesAndPasswordsOfTheWrongForm) {
       {"overlong\xc0\xaf", "pw"},
       {"ann", ""},
       {"ann", std::string(kMaxPasswordBytes + 1, 'p')},
+      {"ann", "seven!!"},   // too short for a new account
+      {"zo\xc3\xab", "s\xc3\xafx\xe2\x82\xac\xe2\x82\xac\xe2\x82\xacx"},  // 7 characters in more bytes
   };
   for (const auto& c : cases) {
     auto session = store_->SignIn(c.name, c.password);
     ASSERT_FALSE(session) << c.name;
     EXPECT_EQ(session.error().kind, ErrorKind::Invalid) << c.name;
   }
-  EXPECT_TRUE(store_->SignIn(std::string(kMaxNameBytes, 'a'), "pw"));
+  EXPECT_TRUE(store_->SignIn(std::string(kMaxNameBytes, 'a'), "password"));
   EXPECT_TRUE(store_->SignIn("Zoë 🌷", std::string(kMaxPasswordBytes, 'p')));
 }
 
@@ -158,7 +160,7 @@ TEST_F(StoreTest, SimultaneousFirstSignInsOfOneNameMakeOneAccount) {
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < ids.size(); ++i) {
     threads.emplace_back([&, i] {
-      auto session = store_->SignIn("same", "pw");
+      auto session = store_->SignIn("same", "password");
       if (session) ids[i] = session->userId;
     });
   }
@@ -210,7 +212,7 @@ TEST_F(StoreTest, GiftCodesAndGiftsOfTheWrongFormAreNotAdded) {
 }
 
 TEST_F(StoreTest, ReopeningTheFileKeepsAccountsTokensNodesAndRedemptions) {
-  const Session ann = SignIn("ann", "pw");
+  const Session ann = SignIn("ann", "password");
   ASSERT_TRUE(store_->WriteNode(ann.token, ann.userId, NodeOf(ann.userId)));
   ASSERT_TRUE(store_->AddGiftCode("ONCE", {{"35_4_1", "5"}}));
   ASSERT_TRUE(store_->RedeemGiftCode("ONCE", "dev"));
@@ -220,7 +222,7 @@ TEST_F(StoreTest, ReopeningTheFileKeepsAccountsTokensNodesAndRedemptions) {
   Reopen();
   EXPECT_EQ(*store_->UserOfToken(ann.token), ann.userId);
   EXPECT_EQ(**store_->ReadNode(ann.token, ann.userId), NodeOf(ann.userId));
-  EXPECT_EQ(SignIn("ann", "pw").userId, ann.userId);
+  EXPECT_EQ(SignIn("ann", "password").userId, ann.userId);
   EXPECT_FALSE(store_->SignIn("ann", "other"));
   EXPECT_EQ(store_->RedeemGiftCode("ONCE", "dev")->outcome, GiftCodeOutcome::AlreadyUsed);
 }
@@ -235,11 +237,121 @@ TEST(StoreFile, AFileOfANewerSchemaIsRefused) {
   {
     auto db = SqliteDb::Open(dir / "s.db");
     ASSERT_TRUE(db);
-    ASSERT_TRUE((*db)->Exec("PRAGMA user_version = 2"));
+    ASSERT_TRUE((*db)->Exec("PRAGMA user_version = 3"));
   }
   auto reopened = SqliteStore::Open(dir / "s.db", clock, StoreOptions{1000, kLifetime});
   ASSERT_FALSE(reopened);
-  EXPECT_NE(reopened.message().find("schema version is 2"), std::string::npos) << reopened.message();
+  EXPECT_NE(reopened.message().find("schema version is 3"), std::string::npos) << reopened.message();
+}
+
+TEST_F(StoreTest, LookAlikeNamesFindOneAccountAndInvisibleOnesAreRefused) {
+  const Session alice = SignIn("Alice", "correct horse");
+  for (const char* same : {"alice", "ALICE", "  alice ", "\xef\xbd\x81\xef\xbd\x8c\xef\xbd\x89\xef\xbd\x83\xef\xbd\x85" /* fullwidth */, "\xd0\xb0lice" /* Cyrillic a */}) {
+    auto again = store_->SignIn(same, "correct horse");
+    ASSERT_TRUE(again) << same << ": " << again.message();
+    EXPECT_EQ(again->userId, alice.userId) << same;
+  }
+  // Composed and decomposed forms are one name.
+  EXPECT_EQ(SignIn("Zo\xc3\xab", "correct horse").userId, SignIn("zoe\xcc\x88", "correct horse").userId);
+  for (const char* hidden : {"ali\xe2\x80\x8b" "ce", "alice\xe2\x80\x8d", "\xe2\x80\xae" "ecila", "ali\xc2\xad" "ce",
+                             "alice\xef\xb8\x8f", "\xe3\x85\xa4", "   ", "ali\xe2\x80\x83" "ce"}) {
+    auto refused = store_->SignIn(hidden, "correct horse");
+    ASSERT_FALSE(refused) << hidden;
+    EXPECT_EQ(refused.error().kind, ErrorKind::Invalid) << hidden;
+  }
+  auto wrong = store_->SignIn("ALICE", "wrong horse!");
+  ASSERT_FALSE(wrong);
+  EXPECT_EQ(wrong.error().kind, ErrorKind::Unauthorized) << "a look-alike is the same account, not a new one";
+  EXPECT_EQ(store_->SignIn("nobody", "correct horse", /*mayCreate=*/false).error().kind, ErrorKind::Forbidden);
+  EXPECT_TRUE(store_->SignIn("alice", "correct horse", /*mayCreate=*/false)) << "a known name signs in";
+}
+
+TEST_F(StoreTest, SignOutAndPasswordChangeEndTokensAndAccountsKeepFewLiveOnes) {
+  const Session phone = SignIn("ann", "correct horse");
+  const Session tablet = SignIn("ann", "correct horse");
+  ASSERT_TRUE(store_->SignOut(phone.token));
+  EXPECT_EQ(store_->UserOfToken(phone.token).error().kind, ErrorKind::Unauthorized);
+  EXPECT_EQ(store_->SignOut(phone.token).error().kind, ErrorKind::Unauthorized) << "once";
+  EXPECT_TRUE(store_->UserOfToken(tablet.token)) << "the other device stays signed in";
+
+  const Session laptop = SignIn("ann", "correct horse");
+  EXPECT_EQ(store_->ChangePassword(laptop.token, "wrong horse!", "battery staple").error().kind,
+            ErrorKind::Unauthorized);
+  EXPECT_EQ(store_->ChangePassword(laptop.token, "correct horse", "short").error().kind, ErrorKind::Invalid);
+  auto changed = store_->ChangePassword(laptop.token, "correct horse", "battery staple");
+  ASSERT_TRUE(changed) << changed.message();
+  for (const Session& old : {tablet, laptop}) EXPECT_FALSE(store_->UserOfToken(old.token));
+  EXPECT_EQ(*store_->UserOfToken(changed->token), laptop.userId);
+  EXPECT_FALSE(store_->SignIn("ann", "correct horse"));
+  EXPECT_TRUE(store_->SignIn("ann", "battery staple"));
+
+  std::vector<Session> many;
+  for (std::size_t i = 0; i < kMaxLiveTokens + 3; ++i) {
+    clock_.AdvanceMs(1);
+    many.push_back(SignIn("ann", "battery staple"));
+  }
+  for (std::size_t i = 0; i < many.size(); ++i) {
+    EXPECT_EQ(store_->UserOfToken(many[i].token).ok(), i >= many.size() - kMaxLiveTokens) << i;
+  }
+}
+
+TEST_F(StoreTest, ASignedInAccountGetsAGiftCodeOnceWhateverDeviceItNames) {
+  ASSERT_TRUE(store_->AddGiftCode("ONCE", {{"35_4_1", "5"}}));
+  const Session ann = SignIn("ann");
+  EXPECT_EQ(store_->RedeemGiftCode("ONCE", "made-up-1", ann.userId)->outcome, GiftCodeOutcome::Granted);
+  for (const char* device : {"made-up-2", "made-up-3"}) {
+    EXPECT_EQ(store_->RedeemGiftCode("ONCE", device, ann.userId)->outcome, GiftCodeOutcome::AlreadyUsed) << device;
+  }
+  EXPECT_EQ(store_->RedeemGiftCode("ONCE", "made-up-1")->outcome, GiftCodeOutcome::AlreadyUsed)
+      << "the device is used up too";
+  // A refused redemption used up nothing: that device is still free for another account.
+  const Session bob = SignIn("bob");
+  EXPECT_EQ(store_->RedeemGiftCode("ONCE", "made-up-2", bob.userId)->outcome, GiftCodeOutcome::Granted);
+  EXPECT_FALSE(store_->RedeemGiftCode("ONCE", "account:" + ann.userId)) << "no device id may pose as an account";
+}
+
+TEST(Secrets, AStoredHashOfAnUnboundedCostIsRefusedUnhashed) {
+  const std::string good = *HashPassword("pw", 1000);
+  EXPECT_TRUE(VerifyPassword("pw", good));
+  // The same salt and hash under a cost of a hundred million rounds: refused at once.
+  const std::string planted = "pbkdf2-sha256$100000000$" + good.substr(good.find('$', 14) + 1);
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_FALSE(VerifyPassword("pw", planted));
+  EXPECT_FALSE(VerifyPassword("pw", "pbkdf2-sha256$0$" + good.substr(good.find('$', 14) + 1)));
+  // Even a slow machine hashes nothing of the sort: 1e8 rounds take seconds anywhere.
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), 2.0);
+}
+
+TEST(StoreFile, AVersion1FileKeepsItsAccountsUnderTheirNewKeys) {
+  TempDir dir;
+  ManualUtcClock clock;
+  {
+    auto db = SqliteDb::Open(dir / "s.db");
+    ASSERT_TRUE(db);
+    ASSERT_TRUE((*db)->Exec(R"sql(
+      CREATE TABLE accounts (user_id TEXT PRIMARY KEY, name TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL,
+                             created_at INTEGER NOT NULL);
+      CREATE TABLE tokens (digest TEXT PRIMARY KEY, user_id TEXT NOT NULL, expires_at INTEGER NOT NULL);
+      CREATE TABLE nodes (user_id TEXT PRIMARY KEY, json TEXT NOT NULL, updated_at INTEGER NOT NULL);
+      CREATE TABLE gift_codes (code TEXT PRIMARY KEY, gift_type INTEGER NOT NULL, created_at INTEGER NOT NULL);
+      CREATE TABLE gift_items (code TEXT NOT NULL, position INTEGER NOT NULL, reward_id TEXT NOT NULL,
+                               amount TEXT NOT NULL, PRIMARY KEY (code, position));
+      CREATE TABLE gift_redemptions (code TEXT NOT NULL, device_id TEXT NOT NULL, redeemed_at INTEGER NOT NULL,
+                                     PRIMARY KEY (code, device_id));
+      CREATE TABLE task_events (id INTEGER PRIMARY KEY, received_at INTEGER NOT NULL, name TEXT NOT NULL,
+        value TEXT NOT NULL, app_id TEXT NOT NULL, device_id TEXT NOT NULL, version TEXT NOT NULL, os TEXT NOT NULL,
+        device_name TEXT NOT NULL, social_id TEXT NOT NULL, cloud_user_id TEXT NOT NULL, iap_type INTEGER NOT NULL);
+      PRAGMA user_version = 1;)sql"));
+    const std::string hash = *HashPassword("pw", 1000);
+    const std::string insert =
+        "INSERT INTO accounts VALUES ('0123456789abcdef0123456789abcdef', 'Ann', '" + hash + "', 1)";
+    ASSERT_TRUE((*db)->Exec(insert.c_str()));
+  }
+  auto store = SqliteStore::Open(dir / "s.db", clock, StoreOptions{1000, kLifetime});
+  ASSERT_TRUE(store) << store.message();
+  auto ann = (*store)->SignIn("ann", "pw");
+  ASSERT_TRUE(ann) << ann.message();
+  EXPECT_EQ(ann->userId, "0123456789abcdef0123456789abcdef") << "an old short password still opens its account";
 }
 
 }  // namespace

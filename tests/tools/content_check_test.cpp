@@ -255,6 +255,49 @@ const BrokenCopy kBrokenCopies[] = {
        EditRow(dir, "Event/EV1_Item_Data.json", "ID", "1001_1_1", [](json& row) { row["ID"] = "101_1_1"; });
      },
      "Event/EV1_Item_Data: 101_1_1: chain 101 is a main-game chain"},
+    {"junk after a table",
+     [](const fs::path& dir) { testkit::WriteFile(dir / "Level_Data.json", testkit::ReadFile(dir / "Level_Data.json") + "\n]]junk"); },
+     "Level_Data: does not read"},
+    {"junk after the language table",
+     [](const fs::path& dir) {
+       testkit::WriteFile(dir / "Languages" / "en.txt", testkit::ReadFile(dir / "Languages" / "en.txt") + "junk<b/>");
+     },
+     "Languages/en: has something after its root element"},
+    {"a byte that is not UTF-8 in a table",
+     [](const fs::path& dir) {
+       std::string text = testkit::ReadFile(dir / "Task_Data.json");
+       text.insert(text.find("\"TaskID\"") + 1, "\xff");
+       testkit::WriteFile(dir / "Task_Data.json", text);
+     },
+     "Task_Data: is not UTF-8 text"},
+    {"a byte that is not UTF-8 in the language table",
+     [](const fs::path& dir) {
+       std::string text = testkit::ReadFile(dir / "Languages" / "en.txt");
+       text.insert(text.find("<item") + 1, "\xc0\xaf");
+       testkit::WriteFile(dir / "Languages" / "en.txt", text);
+     },
+     "Languages/en: is not UTF-8 text"},
+    {"a null row in the first board",
+     [](const fs::path& dir) {
+       json rows = ReadJson(dir / "First_Board_Data.json");
+       rows.push_back(nullptr);
+       WriteJson(dir / "First_Board_Data.json", rows);
+     },
+     "First_Board_Data: row "},
+    {"a required version with an empty part",
+     [](const fs::path& dir) {
+       json version = ReadJson(dir / "version_data.json");
+       version["androidVersion"] = "1..2";
+       WriteJson(dir / "version_data.json", version);
+     },
+     "androidVersion: \"1..2\" is not numbers joined by"},
+    {"a required version past what a number holds",
+     [](const fs::path& dir) {
+       json version = ReadJson(dir / "version_data.json");
+       version["androidVersion"] = "1.99999999999999999999";
+       WriteJson(dir / "version_data.json", version);
+     },
+     "is not numbers joined by"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ContentCheckBroken, ::testing::ValuesIn(kBrokenCopies));

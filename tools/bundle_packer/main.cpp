@@ -26,6 +26,7 @@
 
 #include "platform/base/file_io.h"
 #include "platform/bundle/bundle_file.h"
+#include "platform/bundle/sha256.h"
 #include "platform/render/png.h"
 #include "tools/bundle_packer/art.h"
 #include "tools/bundle_packer/emoji.h"
@@ -384,7 +385,8 @@ int main(int argc, char** argv) {
       if (!builtIn && files.count(path)) {
         versions["bundles"].push_back({{"bundleName", bundleName},
                                        {"version", kRoomBundleVersion},
-                                       {"crc", lumidell::platform::Crc32(files[path])}});
+                                       {"crc", lumidell::platform::Crc32(files[path])},
+                                       {"sha256", lumidell::platform::Sha256Hex(files[path])}});
       }
       ++r;
     }

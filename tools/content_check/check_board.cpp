@@ -162,7 +162,7 @@ void CheckFirstDrops(const Content& content, Problems& problems) {
     auto key = ParseItemId(root + "_0");
     bool producer = false;
     for (const auto& item : content.items) {
-      const bool drops = item->CanDropItem() || item->ItemType == 6;
+      const bool drops = item->Kind().Drops();
     producer = producer || (key && drops && item->ItemTypeID == key->chain && item->ItemType == key->type);
     }
     if (!producer) problems.Add(text::kFirstDrops, root, "no producer has this chain and type");

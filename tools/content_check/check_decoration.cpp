@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/bundle/sha256.h"
 #include "tools/content_check/checks.h"
 
 namespace lumidell::content_check {
@@ -70,11 +71,16 @@ void CheckRoom(const Content& content, Problems& problems, const HouseData& hous
                  "has no LinkDownloadAsset; only the first room is built in, so the game would show that one instead");
   }
   if (!builtIn && content.Has(text::kBundleVersions)) {
-    bool listed = false;
-    for (const VersionData& bundle : content.bundleVersions.bundles) listed = listed || bundle.bundleName == RoomBundle(roomId);
+    const VersionData* listed = nullptr;
+    for (const VersionData& bundle : content.bundleVersions.bundles) {
+      if (bundle.bundleName == RoomBundle(roomId)) listed = &bundle;
+    }
     if (!listed) {
       problems.Add(text::kBundleVersions, RoomBundle(roomId),
                    "is not listed, so the room's bundle never counts as current and is downloaded at every visit");
+    } else if (!platform::IsSha256Hex(listed->sha256)) {
+      problems.Add(text::kBundleVersions, RoomBundle(roomId),
+                   "has no SHA-256 (64 lower-case hex digits), so its download is taken on its CRC alone");
     }
   }
 }

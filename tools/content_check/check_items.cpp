@@ -13,7 +13,6 @@ bool IsChainEnd(const std::optional<std::string>& mergeId) {
   return !mergeId || mergeId->empty() || *mergeId == "0";
 }
 
-bool IsProducerType(int type) { return type == 2 || type == 3 || type == 5 || type == 6 || type == 7; }
 
 std::optional<int> ToInt(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
@@ -77,14 +76,14 @@ void CheckProducer(const Content& content, Problems& problems, const ItemDataBas
     problems.Add(text::kItems, id, "NumberDropPerStack and MaxStack must be above 0 for a producer");
   }
   if (item.StackRecharge < 0) problems.Add(text::kItems, id, "StackRecharge is negative");
-  if (item.ItemType == 6 && item.StackRecharge <= 0) {
+  if (item.Kind().IsChest() && item.StackRecharge <= 0) {
     problems.Add(text::kItems, id, "a chest needs an opening time (StackRecharge)");
   }
   const std::string& last = Str(item.DropItemLastID);
   if (!last.empty() && last != rules::kVanish && content.Item(last) == nullptr) {
     problems.Add(text::kItems, id, "DropItemLastID \"" + last + "\" has no definition");
   }
-  if ((item.ItemType == 2 || item.ItemType == 7) && item.StackRecharge == 0 && last.empty()) {
+  if (item.Kind().RefillsStepByStep() && item.StackRecharge == 0 && last.empty()) {
     problems.Add(text::kItems, id, "never refills (StackRecharge 0) and never goes away (no DropItemLastID)");
   }
 }
@@ -116,10 +115,10 @@ void CheckMerge(const Content& content, Problems& problems, const ItemDataBase& 
                                        std::to_string(key.chain));
   }
   // Merging two producers divides their stock by their own drops per stack.
-  if (item.ItemType != 1 && next->CanDropItem() && item.NumberDropPerStack <= 0) {
+  if (!item.Kind().IsOrdinary() && next->CanDropItem() && item.NumberDropPerStack <= 0) {
     problems.Add(text::kItems, id, "merges into a producer, so its NumberDropPerStack must be above 0");
   }
-  if (item.ItemType != 1 && next->SubType == 1 && item.DropPerStackSubType <= 0) {
+  if (!item.Kind().IsOrdinary() && next->SubType == 1 && item.DropPerStackSubType <= 0) {
     problems.Add(text::kItems, id, "merges into an automatic dropper, so its DropPerStackSubType must be above 0");
   }
 }
@@ -134,20 +133,21 @@ void CheckOne(const Content& content, Problems& problems, const ItemDataBase& it
   if (item.ItemTypeID != key->chain || item.ItemType != key->type || item.ItemLevel != key->level) {
     problems.Add(text::kItems, id, "ItemTypeID, ItemType and ItemLevel must match the id");
   }
-  if (item.ItemType == 8 || item.ItemType == 9) {
+  const ItemKind kind = item.Kind();
+  if (kind.IsRecipeContainer() || kind.IsOven()) {
     problems.Add(text::kItems, id, "item types 8 and 9 belong to the event boards");
-  } else if (item.ItemType < 1 || item.ItemType > 7) {
+  } else if (item.ItemType < ItemKind::kOrdinary || item.ItemType > ItemKind::kFreeProducer) {
     problems.Add(text::kItems, id, "unknown ItemType " + std::to_string(item.ItemType));
   }
   if (item.ItemLevel < 1) problems.Add(text::kItems, id, "ItemLevel starts at 1");
   CheckMerge(content, problems, item, id, *key);
-  if (IsProducerType(item.ItemType)) {
+  if (kind.Drops()) {
     CheckProducer(content, problems, item, id);
   } else if (item.DropItem && !item.DropItem->empty()) {
     problems.Add(text::kItems, id, "has a DropItem table but its type never produces");
   }
   CheckAutomatic(content, problems, item, id);
-  if (item.ItemType == 4) {
+  if (kind.IsConsumable()) {
     int levels = rules::TableLevels(item.ItemTypeID);
     if (levels == 0) {
       problems.Add(text::kItems, id, "a consumable of chain " + std::to_string(item.ItemTypeID) + " does nothing when collected");
@@ -198,29 +198,29 @@ void CheckDuplicates(const Content& content, Problems& problems) {
 void CheckFixedIds(const Content& content, Problems& problems) {
   struct Fixed {
     std::string_view id;
-    int type;
+    int type;  // an ItemKind type
     const char* role;
   };
   const Fixed fixed[] = {
-      {rules::kExpiredBubble, 4, "what an expired bubble becomes"},
-      {rules::kBubbleTimeSkip, 4, "the time skip a merge bubble may hold"},
-      {rules::kUnknownItem, 4, "what an item without a definition becomes"},
-      {rules::kMergeExp, 4, "the experience item of big merges"},
-      {rules::kTopExp, 4, "the top experience item"},
-      {rules::kFirstProducer, 2, "the producer that the first tasks refill"},
-      {rules::kFirstTaskItem, 1, "the item of the first task of the tutorial"},
-      {rules::kPiggyBank, 3, "the shop's daily piggy bank"},
-      {rules::kEnergyOffer, 7, "the shop's energy offer"},
-      {rules::kShopBoxes[0], 5, "a shop box"},
-      {rules::kShopBoxes[1], 5, "a shop box"},
-      {rules::kShopBoxes[2], 5, "a shop box"},
-      {rules::kShopBoxes[3], 5, "a shop box"},
+      {rules::kExpiredBubble, ItemKind::kConsumable, "what an expired bubble becomes"},
+      {rules::kBubbleTimeSkip, ItemKind::kConsumable, "the time skip a merge bubble may hold"},
+      {rules::kUnknownItem, ItemKind::kConsumable, "what an item without a definition becomes"},
+      {rules::kMergeExp, ItemKind::kConsumable, "the experience item of big merges"},
+      {rules::kTopExp, ItemKind::kConsumable, "the top experience item"},
+      {rules::kFirstProducer, ItemKind::kStepProducer, "the producer that the first tasks refill"},
+      {rules::kFirstTaskItem, ItemKind::kOrdinary, "the item of the first task of the tutorial"},
+      {rules::kPiggyBank, ItemKind::kWholeProducer, "the shop's daily piggy bank"},
+      {rules::kEnergyOffer, ItemKind::kFreeProducer, "the shop's energy offer"},
+      {rules::kShopBoxes[0], ItemKind::kCobwebProducer, "a shop box"},
+      {rules::kShopBoxes[1], ItemKind::kCobwebProducer, "a shop box"},
+      {rules::kShopBoxes[2], ItemKind::kCobwebProducer, "a shop box"},
+      {rules::kShopBoxes[3], ItemKind::kCobwebProducer, "a shop box"},
   };
   for (const Fixed& f : fixed) {
     const ItemDataBase* item = content.Item(std::string(f.id));
     if (item == nullptr) {
       problems.Add(text::kItems, std::string(f.id), std::string("is missing; the game uses it as ") + f.role);
-    } else if (item->ItemType != f.type) {
+    } else if (item->Kind() != ItemKind(f.type)) {
       problems.Add(text::kItems, std::string(f.id),
                    "should be of type " + std::to_string(f.type) + " (" + f.role + ")");
     }

@@ -53,11 +53,13 @@ int LevelGate(const GameTask& task) {
 bool IsRenewable(const ItemDataBase& item) {
   if (item.SubType == 1 && item.SubTypeRecharge > 0) return true;
   if (!Str(item.DropItemLastID).empty()) return false;
-  if (item.ItemType == 3) return true;  // refilled whole whenever it is empty
-  return (item.ItemType == 2 || item.ItemType == 7) && item.StackRecharge > 0;
+  const ItemKind kind = item.Kind();
+  // Refilled whole whenever it is empty, with drops that arrive free.
+  if (kind.RefilledWhole() && !kind.DropsCobwebbed()) return true;
+  return kind.RefillsStepByStep() && item.StackRecharge > 0;
 }
 
-bool CostsEnergy(const ItemDataBase& item) { return item.ItemType == 2 || item.ItemType == 3 || item.ItemType == 5; }
+bool CostsEnergy(const ItemDataBase& item) { return item.Kind().IsProducer() && item.Kind().CostsEnergy(); }
 
 const std::vector<KeyValue>& DropsOf(const ItemDataBase& item) {
   static const std::vector<KeyValue> kNone;

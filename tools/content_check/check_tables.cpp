@@ -183,9 +183,20 @@ void CheckClassify(const Content& content, Problems& problems) {
 }
 
 void CheckVersion(const Content& content, Problems& problems) {
+  // The version the game requires: each part a number of at most nine digits, none empty, so
+  // the game's comparison can read every part.
   const std::string& version = content.version.androidVersion;
-  bool ok = !version.empty() && version.front() != '.' && version.back() != '.';
-  for (char c : version) ok = ok && ((c >= '0' && c <= '9') || c == '.');
+  bool ok = !version.empty();
+  std::size_t digits = 0;
+  for (char c : version) {
+    if (c == '.') {
+      ok = ok && digits > 0;
+      digits = 0;
+    } else {
+      ok = ok && c >= '0' && c <= '9' && ++digits <= 9;
+    }
+  }
+  ok = ok && digits > 0;
   if (!ok) problems.Add(text::kVersion, "androidVersion", "\"" + version + "\" is not numbers joined by \".\"");
 }
 

@@ -24,12 +24,14 @@ struct VersionData {
   std::string bundleName;
   std::int64_t version = 0;
   std::int64_t crc = 0;
+  std::string sha256;
 
   template <class V>
   void Fields(V& v) {
     v("bundleName", bundleName);
     v("version", version);
     v("crc", crc);
+    v("sha256", sha256);
   }
 };
 

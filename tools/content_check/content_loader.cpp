@@ -1,6 +1,8 @@
 // Reading the packaged texts. Each text is read by the reader the game uses for it, then its
 // keys are compared with the record's field names.
 
+#include <cstdint>
+#include <string_view>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +31,27 @@ std::optional<std::string> LoadText(const platform::AssetStore& store, const cha
   return std::move(text.value());
 }
 
+// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or code points past
+// U+10FFFF. The game shows these texts; a bad byte would reach the screen or the save.
+bool IsUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    std::size_t length = c < 0x80 ? 1 : (c & 0xe0) == 0xc0 ? 2 : (c & 0xf0) == 0xe0 ? 3 : (c & 0xf8) == 0xf0 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    std::uint32_t code = length == 1 ? c : c & (0x7f >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xc0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3f);
+    }
+    static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
+    i += length;
+  }
+  return true;
+}
+
 // The id a row is known by, for naming it in a problem.
 std::string RowId(const nlohmann::json& row, std::size_t index) {
   for (const char* key : {"ID", "TaskID", "Level", "ItemIDRoots", "Key", "PackID", "HouseID", "RoomID"}) {
@@ -51,6 +74,11 @@ void CheckRowKeys(const char* name, const std::string& text, Problems& problems)
   auto root = nlohmann::json::parse(text, nullptr, false);
   if (!root.is_array()) return;
   for (std::size_t i = 0; i < root.size(); ++i) {
+    // A null row reads as a row of defaults: an item or a task nobody meant.
+    if (root[i].is_null()) {
+      problems.Add(name, "row " + std::to_string(i + 1), "is null");
+      continue;
+    }
     AddKeyProblems(name, RowId(root[i], i), CheckRecordKeys<Row>(root[i]), problems);
   }
 }
@@ -67,9 +95,17 @@ void ReadText(const platform::AssetStore& store, const char* name, Content& cont
               KeyCheck checkKeys) {
   auto text = LoadText(store, name, problems);
   if (!text) return;
+  if (!IsUtf8(*text)) {
+    problems.Add(name, "", "is not UTF-8 text");
+    return;
+  }
   if (auto status = read(*text); !status) {
     problems.Add(name, "", "does not read: " + status.message());
     return;
+  }
+  // The game's readers stop at the end of the first value; anything after it is a mistake.
+  if (nlohmann::json::parse(*text, nullptr, false).is_discarded()) {
+    problems.Add(name, "", "is not one JSON text: something follows it, or it is malformed");
   }
   content.loaded.insert(name);
   checkKeys(*text);
@@ -100,6 +136,10 @@ void ReadIcons(const platform::AssetStore& store, Content& content, Problems& pr
 void ReadLanguage(const platform::AssetStore& store, Content& content, Problems& problems) {
   auto text = LoadText(store, text::kLanguage, problems);
   if (!text) return;
+  if (!IsUtf8(*text)) {
+    problems.Add(text::kLanguage, "", "is not UTF-8 text");
+    return;
+  }
   pugi::xml_document document;
   pugi::xml_parse_result parsed = document.load_buffer(text->data(), text->size(), pugi::parse_default | pugi::parse_declaration);
   if (!parsed) {
@@ -117,6 +157,13 @@ void ReadLanguage(const platform::AssetStore& store, Content& content, Problems&
   if (root.type() != pugi::node_element) {
     problems.Add(text::kLanguage, "", "has no root element after the declaration");
     return;
+  }
+  // The reader stops at the root's end; whatever follows it would be lost without a word.
+  const std::string closing = "</" + std::string(root.name()) + ">";
+  const std::size_t end = text->rfind(closing);
+  if (end == std::string::npos ||
+      text->find_first_not_of(" \t\r\n", end + closing.size()) != std::string::npos) {
+    problems.Add(text::kLanguage, "", "has something after its root element");
   }
   for (pugi::xml_node item : root.children("item")) {
     std::string key = item.attribute("key").value();

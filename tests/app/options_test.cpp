@@ -1,0 +1,31 @@
+// Reading the command line: the seed and the start time, and the combinations that cannot work.
+
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lumidell::app {
+namespace {
+
+TEST(Options, SeedAndStartTime) {
+  const auto parsed = ParseOptions({"--headless", "--seed", "18446744073709551615", "--start-time", "2028-02-29T23:59:59"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.seed, 18446744073709551615ULL);
+  // Leap day, last second: 10286 days and 86399 s after 2000-01-01.
+  EXPECT_EQ(parsed.options.startTime, 10286.0 * 86400.0 + 86399.0);
+  EXPECT_FALSE(ParseOptions({"--headless"}).options.seed.has_value());
+}
+
+TEST(Options, StartTimesThatAreNotOne) {
+  for (const char* text : {"2026-02-29T10:00:00", "2026-13-01T10:00:00", "2026-00-10T10:00:00", "2026-03-01T24:00:00",
+                           "2026-03-01T10:60:00", "2026-03-01T10:00:60", "2026-03-01 10:00:00", "2026-3-1T10:00:00",
+                           "2026-03-01T10:00", "1999-12-31T23:59:59", "2026-03-01T10:00:0x", ""}) {
+    EXPECT_FALSE(ParseStartTime(text).has_value()) << text;
+  }
+}
+
+}  // namespace
+}  // namespace lumidell::app

@@ -1,0 +1,77 @@
+// A short bot run through the real executable, short enough for every build: a new player's
+// first few hundred actions, twice with one seed, leave the same save. And the bot's options.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/data/game_data.h"
+#include "core/data/save_file.h"
+#include "tests/testkit/process.h"
+#include "tests/testkit/temp_dir.h"
+
+namespace lumidell {
+namespace {
+
+using testkit::ReadFile;
+using testkit::RunProcess;
+using testkit::TempDir;
+
+TEST(Bot, AShortRunFromANewPlayerRepeatsWithItsSeed) {
+  TempDir dir;
+  std::vector<std::string> saves;
+  for (const char* folder : {"a", "b"}) {
+    const auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--bot-actions", "250", "--seed", "5",
+                                               "--start-time", "2026-03-01T09:00:00", "--data-dir",
+                                               (dir / folder).string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("250 actions: the limit of 250 actions was reached"), std::string::npos) << run.output;
+    saves.push_back(ReadFile(dir / folder / "data.dat"));
+  }
+  ASSERT_FALSE(saves[0].empty());
+  EXPECT_TRUE(saves[0] == saves[1]) << "one seed gave two saves";
+}
+
+// The same seed on a folder that already has a save: the second run must not hand out the ids
+// of the items the first one made (two records with one id are taken off the board together).
+TEST(Bot, ARunWithTheSameSeedOnTheSameFolderMakesNewIds) {
+  TempDir dir;
+  const std::string data = (dir / "data").string();
+  for (int run = 1; run <= 2; ++run) {
+    const auto played = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--bot-actions", "150", "--seed", "5",
+                                                  "--start-time", "2026-03-01T09:00:00", "--data-dir", data});
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+  }
+  GameData game;
+  ASSERT_TRUE(SaveFile::Decode(ReadFile(dir / "data" / "data.dat"), game).ok());
+  std::set<std::string> ids;
+  std::size_t records = 0;
+  for (const auto* list : {&game.IIDOnBoard, &game.IIDInInventory, &game.ListItemInQueue}) {
+    for (const ItemRef& item : *list) {
+      if (!item) continue;
+      ++records;
+      ids.insert(item->InstanceID);
+    }
+  }
+  EXPECT_GT(records, 10u);
+  EXPECT_EQ(ids.size(), records) << "two records share an id";
+}
+
+TEST(Bot, NeedsHeadlessAndItsLimitsNeedTheBot) {
+  const std::vector<std::vector<std::string>> wrong = {
+      {"--bot"},
+      {"--headless", "--bot-actions", "10"},
+      {"--headless", "--bot", "--bot-hours", "0"},
+      {"--headless", "--bot", "--play", "x.play"},
+  };
+  for (const auto& args : wrong) {
+    const auto run = RunProcess(LUMIDELL_EXE, args);
+    EXPECT_EQ(run.exitCode, 2) << args.front() << " " << args.back() << ": " << run.output;
+  }
+}
+
+
+}  // namespace
+}  // namespace lumidell
