@@ -40,6 +40,34 @@ class GameDataEvent : public BoardState {
   std::vector<int> IAPShopSlot;
   std::shared_ptr<lumidell::BattlePassData> BattlePassData = std::make_shared<lumidell::BattlePassData>();
 
+  // The drawn condition of a task (the stored list itself), or a new empty list when none is
+  // stored.
+  std::vector<KeyValue>& GetItemRandomConditionTask(const std::string& TaskID) {
+    for (auto& entry : TasksRandomCondition) {
+      if (entry.TaskID && *entry.TaskID == TaskID) return entry.CompleteCondition;
+    }
+    noCondition_.clear();
+    return noCondition_;
+  }
+  void AddItemRandomConditionTask(ItemRandomConditionTask task) { TasksRandomCondition.push_back(std::move(task)); }
+  void RemoveItemRandomConditionTask(const std::string& TaskID) {
+    std::erase_if(TasksRandomCondition, [&](const auto& entry) { return entry.TaskID && *entry.TaskID == TaskID; });
+  }
+  // The event shop's purchase count of a slot; the list grows with zeros up to it.
+  void CheckIAPShopSlot(int slot) {
+    if (slot < 0) return;
+    while (static_cast<int>(IAPShopSlot.size()) <= slot) IAPShopSlot.push_back(0);
+  }
+  int GetIAPShopSlot(int slot) {
+    CheckIAPShopSlot(slot);
+    return slot < 0 ? 0 : IAPShopSlot[static_cast<std::size_t>(slot)];
+  }
+  void SetIAPShopSlot(int slot, int value) {
+    CheckIAPShopSlot(slot);
+    if (slot >= 0) IAPShopSlot[static_cast<std::size_t>(slot)] = value;
+  }
+  void AddIAPShopSlot(int slot) { SetIAPShopSlot(slot, GetIAPShopSlot(slot) + 1); }
+
   template <class V>
   void Fields(V& v) {
     v("EventStatus", EventStatus);
@@ -52,6 +80,9 @@ class GameDataEvent : public BoardState {
     v("IAPShopSlot", IAPShopSlot);
     v("BattlePassData", BattlePassData);
   }
+
+ private:
+  std::vector<KeyValue> noCondition_;  // what a task without a drawn condition answers
 };
 
 }  // namespace lumidell

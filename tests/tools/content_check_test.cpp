@@ -224,6 +224,37 @@ const BrokenCopy kBrokenCopies[] = {
        WriteJson(dir / "DecorateConfig.json", houses);
      },
      "DecorateConfig: CH0_ROOM1: has no Furniture list"},
+    {"an event recipe whose target is not an event item",
+     [](const fs::path& dir) {
+       EditRow(dir, "Event/EV1_Item_Type_8_Data.json", "ItemID", "1005_8_1",
+               [](json& row) { row["Receipts"][0]["Target"] = "1099_1_1"; });
+     },
+     "Event/EV1_Item_Type_8_Data: 1005_8_1: a recipe's target \"1099_1_1\" is not an event item"},
+    {"an event task asking for an item nothing on the event board makes",
+     [](const fs::path& dir) {
+       json items = ReadJson(dir / "Event/EV1_Item_Data.json");
+       json lone = items[0];
+       lone["ID"] = "1011_1_1";
+       lone["ItemTypeID"] = 1011;
+       lone["MergeID"] = "0";
+       items.push_back(lone);
+       WriteJson(dir / "Event/EV1_Item_Data.json", items);
+       EditRow(dir, "Event/EV1_Task_Data.json", "TaskID", "1_3_1",
+               [](json& row) { row["CompleteCondition"][1]["Key"] = "1003_1_2,1011_1_1"; });
+     },
+     "Event/EV1_Task_Data: 1_3_1: asks for 1011_1_1, which neither the first board nor the event's producers make"},
+    {"an event level table that stops below the level the tasks reach",
+     [](const fs::path& dir) {
+       json rows = ReadJson(dir / "Event/EV1_Level_Data.json");
+       rows.erase(rows.begin() + 3, rows.end());
+       WriteJson(dir / "Event/EV1_Level_Data.json", rows);
+     },
+     "Event/EV1_Level_Data: 4: the tasks' event EXP reaches level 4 but the table has no row for level 4"},
+    {"an event chain inside the main game's range",
+     [](const fs::path& dir) {
+       EditRow(dir, "Event/EV1_Item_Data.json", "ID", "1001_1_1", [](json& row) { row["ID"] = "101_1_1"; });
+     },
+     "Event/EV1_Item_Data: 101_1_1: chain 101 is a main-game chain"},
     {"junk after a table",
      [](const fs::path& dir) { testkit::WriteFile(dir / "Level_Data.json", testkit::ReadFile(dir / "Level_Data.json") + "\n]]junk"); },
      "Level_Data: does not read"},

@@ -1,0 +1,106 @@
+#pragma once
+// An event data controller on recording stand-ins: the texts by name, a manual game clock, a
+// seeded random source, and a save that writes down what the records held when it was made.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data/game_data.h"
+#include "core/data/save_data.h"
+#include "core/ports/task_tracking.h"
+#include "core/ports/translations.h"
+#include "events/event_data/game_event_data_controller.h"
+#include "platform/base/guid.h"
+#include "platform/base/random.h"
+#include "tests/core/core_fakes.h"
+
+namespace lumidell::eventtest {
+
+class MapEventTexts final : public IEventTexts {
+ public:
+  platform::Result<std::string> GetEventText(std::string_view name) override {
+    auto it = texts.find(std::string(name));
+    if (it == texts.end()) return platform::Error{"no text " + std::string(name), platform::ErrorKind::NotFound};
+    return it->second;
+  }
+  std::map<std::string, std::string> texts;
+};
+
+// What a save wrote of the records: enough to tell whether a finish and its rewards went out
+// together.
+struct SavedView {
+  bool upload = false;
+  std::vector<std::string> doneTasks;
+  int eventExp = 0;
+  int eventLevel = 0;
+  std::size_t eventQueue = 0;
+  int gold = 0;
+  int gem = 0;
+  int eventID = 0;
+};
+
+class RecordingSave final : public ISaveData {
+ public:
+  explicit RecordingSave(GameData& data) : data_(data) {}
+  platform::Status SaveData(bool postData) override {
+    SavedView view;
+    view.upload = postData;
+    if (const auto& event = data_.CurrentGameEvent) {
+      view.doneTasks = event->DoneTasks;
+      view.eventExp = event->EXP;
+      view.eventLevel = event->Level;
+      view.eventQueue = event->ListItemInQueue.size();
+      view.eventID = event->EventID;
+    }
+    view.gold = data_.Gold;
+    view.gem = data_.Gem;
+    saves.push_back(view);
+    return platform::Status::Ok();
+  }
+  std::vector<SavedView> saves;
+
+ private:
+  GameData& data_;
+};
+
+class RecordingTracking final : public ITaskTracking {
+ public:
+  void TaskTracking(const std::string& name, const std::string& value) override { calls.push_back(name + " " + value); }
+  std::vector<std::string> calls;
+};
+
+class RecordingScene final : public IEventScene {
+ public:
+  bool IsBoardBuilt() const override { return built; }
+  void DestroyItem(const ItemRef& iid) override { calls.push_back("DestroyItem " + iid->ID.value_or("")); }
+  void CheckItemOnBoardTaskSoon() override { calls.push_back("CheckItemOnBoardTaskSoon"); }
+  void InitInQueueItem() override { calls.push_back("InitInQueueItem"); }
+  void PlaySound(std::string_view name) override { calls.push_back("sound " + std::string(name)); }
+  void SetTextLevelEvent() override { calls.push_back("SetTextLevelEvent"); }
+  void ShowTaskReward(const GameTask& task) override { calls.push_back("ShowTaskReward " + task.TaskID.value_or("")); }
+  bool built = true;
+  std::vector<std::string> calls;
+};
+
+struct EventRig {
+  EventDataServices Services() {
+    return EventDataServices{gameData, save, texts, clock, analytics, tracking, random, guids};
+  }
+  std::unique_ptr<GameEventDataController> Make() {
+    return std::make_unique<GameEventDataController>(Services(), translations);
+  }
+
+  GameData gameData;
+  RecordingSave save{gameData};
+  MapEventTexts texts;
+  testing::ManualGameClock clock;
+  testing::RecordingGameAnalytics analytics;
+  RecordingTracking tracking;
+  platform::SeededRandom random{20261227};
+  platform::SequentialGuidSource guids;
+  KeyTranslations translations;
+};
+
+}  // namespace lumidell::eventtest
