@@ -44,7 +44,12 @@ App::~App() {
   worldAudio_.reset();
   tweens_.reset();
   world_.reset();
+  game_.reset();
   audio_.reset();
+  afterFrame.clear();
+  atShutdown.clear();
+  onFocusChanged.clear();
+  onPauseChanged.clear();
   if (logSink_) Log::RemoveSink(logSink_.get());
 }
 

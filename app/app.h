@@ -91,6 +91,9 @@ class App final : public platform::IRunControl {
   std::vector<std::function<bool()>> afterFrame;
   // Called after the last frame, before the world goes.
   std::vector<std::function<void()>> atShutdown;
+  // Takes the game's composition root (GameStart and what it runs on): see the destructor for
+  // when it goes.
+  void KeepGame(std::shared_ptr<void> root) { game_ = std::move(root); }
   // The window gained (true) or lost (false) the focus; it was minimised (true) or restored.
   std::vector<std::function<void(bool)>> onFocusChanged;
   std::vector<std::function<void(bool)>> onPauseChanged;
@@ -127,6 +130,10 @@ class App final : public platform::IRunControl {
   std::unique_ptr<platform::TweenManager> tweens_;
   std::unique_ptr<platform::IAudioBackend> audio_;
   std::unique_ptr<platform::WorldAudio> worldAudio_;
+  std::shared_ptr<void> game_;
+  // ~App takes these down in this order, whatever their order above: the world's audio and
+  // tweens, the World (its managers hold references into the game), the game's composition root,
+  // the audio device, the hooks, then the log file; the machine's services last.
 };
 
 }  // namespace lumidell::app

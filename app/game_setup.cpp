@@ -21,31 +21,31 @@ platform::Status RegisterGame(App& app) {
   auto* guids = world.services().Get<platform::IGuidSource>();
   if (!deviceClock || !guids) return platform::Error{"the game needs the device clock and the GUID source"};
 
-  // What the bundle manager runs on; kept alive with the game below.
-  struct Net {
+  // The game's composition root: what the bundle manager runs on, and GameStart last, so it goes
+  // first. The app keeps it until after the World (App::KeepGame).
+  struct GameRoot {
     platform::CurlHttpClient http;
+    std::unique_ptr<GameStart> start;
   };
-  auto net = std::make_shared<Net>();
+  auto root = std::make_shared<GameRoot>();
   GameStartOptions options;
   // --server for this run, else the setting.
   options.serverAddress = app.options().server.value_or(app.preferences().GetString(kServerAddressKey));
   options.makeLoadingOverlay = [](platform::World& w) { return &shell::BuildLoadingOverlay(w); };
-  auto game = std::make_shared<GameStart>(
+  root->start = std::make_unique<GameStart>(
       GameMachine{world, app.dataFolder().root(), app.assets(), app.preferences(), *deviceClock, *guids,
                   world.services().Get<platform::IDeviceInfo>(),
                   MakeBundlewickFactory(DefaultBundleSettings(app.resourcesFolder(), app.dataFolder().root()),
-                                        app.preferences(), net->http, app.networkRandom()),
-                  &net->http, &app.rulesRandom()},
+                                        app.preferences(), root->http, app.networkRandom()),
+                  &root->http, &app.rulesRandom()},
       std::move(options));
+  GameStart* game = root->start.get();
+  app.KeepGame(root);
   if (auto registered = game->RegisterScenes(); !registered) return registered;
   if (!app.options().scene && !app.options().checkContent) {
     if (auto begun = game->Begin(); !begun) return begun;
   }
-  // The hook also keeps the game's services alive: the app drops its hooks only after the world.
-  app.atShutdown.push_back([game, net] {
-    game->SaveOnQuit();
-    (void)net;
-  });
+  app.atShutdown.push_back([game] { game->SaveOnQuit(); });
   app.onFocusChanged.push_back([world = &world](bool hasFocus) {
     if (GlobalTimer* timer = GlobalTimer::Instance(*world)) timer->OnApplicationFocus(hasFocus);
     if (GamePlayController* board = GamePlayController::Instance(*world)) board->OnApplicationFocus(hasFocus);

@@ -159,13 +159,6 @@ platform::Status GameStart::RegisterScenes() {
     };
     if (auto s = scenes.RegisterScene("GamePlay", build); !s) return s;
   }
-  for (const char* name : {"Login", "GamePlay"}) {
-    if (scenes.IsRegistered(name)) continue;
-    if (auto s = scenes.RegisterScene(name, [name](platform::Scene& scene) { scene.world().CreateGameObject(name); });
-        !s) {
-      return s;
-    }
-  }
   return platform::Status::Ok();
 }
 

@@ -8,8 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <barrier>
@@ -19,6 +17,7 @@
 
 #include "bench/bench_support.h"
 #include "platform/base/log.h"
+#include "platform/json/json_value.h"
 #include "server/http_server.h"
 #include "store/sqlite_store.h"
 

@@ -4,20 +4,33 @@ add_library(lumidell_options INTERFACE)
 target_compile_options(lumidell_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                                   -Wno-missing-field-initializers)
 # GCC 12's optimiser reports std::string concatenations and aggregates holding strings as
-# overlapping copies and maybe-uninitialised reads that cannot happen; keep release builds quiet
-# so real warnings stand out. Debug and sanitizer builds keep both warnings.
+# overlapping copies, maybe-uninitialised reads and out-of-bounds copies that cannot happen; keep
+# release builds quiet so real warnings stand out. Debug and sanitizer builds keep the warnings.
 target_compile_options(lumidell_options INTERFACE
-                       $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-restrict -Wno-maybe-uninitialized>)
+                       "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-restrict;-Wno-maybe-uninitialized;-Wno-stringop-overflow;-Wno-array-bounds>")
 if(LUMIDELL_WERROR)
   target_compile_options(lumidell_options INTERFACE -Werror)
 endif()
 # Every include is written from the project root, so this one path serves all libraries; it also
 # lets any file name a header of any layer, which scripts/check-layers.sh refuses.
 target_include_directories(lumidell_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(LUMIDELL_SANITIZE AND LUMIDELL_SANITIZE_THREAD)
+  message(FATAL_ERROR "LUMIDELL_SANITIZE and LUMIDELL_SANITIZE_THREAD exclude each other")
+endif()
 if(LUMIDELL_SANITIZE)
   target_compile_options(lumidell_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                     -fno-sanitize-recover=undefined)
   target_link_options(lumidell_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(LUMIDELL_SANITIZE_THREAD)
+  target_compile_options(lumidell_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(lumidell_options INTERFACE -fsanitize=thread)
+endif()
+
+# Precompiled headers need ccache to accept them (it otherwise compiles every test unit itself).
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 
 # lumidell_module(<target> [DEPS ...])
@@ -35,10 +48,14 @@ function(lumidell_module target)
   endif()
 endfunction()
 
-# lumidell_test(<name> LABEL <unit|e2e|screenshot> SOURCES ... LIBS ...)
-# One GoogleTest program; every test in it is registered with CTest under the given label.
+# lumidell_test(<name> LABEL <unit|e2e|screenshot> [long] [store|server|account] SOURCES ... LIBS ...
+#               [PCH headers...] [TIMEOUT seconds])
+# One GoogleTest program; every test in it is registered with CTest under the given labels.
+# `long` marks the long end-to-end runs: CI runs them on the optimised build, the sanitizer
+# build runs everything else. `store`, `server` and `account` are the thread sanitizer's lane.
+# The test framework and the PCH headers (the folder's rigs) are compiled once per program.
 function(lumidell_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LABEL;SOURCES;LIBS;PCH" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
@@ -52,9 +69,21 @@ function(lumidell_test name)
   endif()
   target_link_libraries(${name} PRIVATE lumidell_options lumidell_testkit ${ARG_LIBS} GTest::gtest GTest::gmock
                                         GTest::gtest_main)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <map> <memory>
+                                            <functional> <filesystem> ${ARG_PCH})
   # Test discovery keeps only the first entry of a list-valued ENVIRONMENT property, so each
   # test runs through `cmake -E env` to get all of its variables.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy
                                        SDL_AUDIODRIVER=dummy LUMIDELL_RESOURCES=${PROJECT_SOURCE_DIR}/resources)
-  gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} DISCOVERY_TIMEOUT 60)
+  # A long run is started first, so the short ones fill the other cores around it.
+  set(cost 0)
+  if("long" IN_LIST ARG_LABEL)
+    set(cost 1000)
+  endif()
+  gtest_discover_tests(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${cost} DISCOVERY_TIMEOUT 60)
+  # The labels are a list, which the discovery's properties cannot carry: a script of our own,
+  # read by ctest after the discovered tests, sets them on every test of the program.
+  set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${labels_script} "if(DEFINED ${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABEL}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
 endfunction()

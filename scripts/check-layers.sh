@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Fails when an include breaks the layering: a library including one above it (or one it does not
-# build on), or SDL, curl or the HTTP library reached from outside the few places allowed to.
-# Usage: scripts/check-layers.sh [SOURCE_ROOT]   (default: the repository this script is in)
+# build on), or an outside library (SDL, curl, the HTTP library, JSON, SQLite, OpenSSL, XML)
+# reached from outside the libraries that own it.
+#
+# It judges what the compiler opens, not how an include is spelled: every file is run through the
+# preprocessor (`-H`), so "core/../board/x.h", "./board/x.h" from core/, an include through a
+# macro and included .ipp or .inl files count for what they resolve to. No build is needed.
+#
+# Usage: scripts/check-layers.sh [SOURCE_ROOT [FILE...]]
+#   SOURCE_ROOT  the tree to check (default: the repository this script is in)
+#   FILE...      check only these files (paths from SOURCE_ROOT); default: every source file
+# CXX picks the preprocessor (default c++).
 set -euo pipefail
 
-root="${1:-$(dirname "$0")/..}"
+root="$(cd "${1:-$(dirname "$0")/..}" && pwd)"
+[ "$#" -gt 0 ] && shift
 cd "$root"
 
 # What each library may include besides itself. The platform libraries follow their link order;
@@ -37,18 +47,51 @@ declare -A may_include=(
   [bench]="$platform_game platform/render_sdl platform/audio_sdl store core board decoration shell events tools app server"
 )
 
-# Where the outside libraries may be included.
-sdl_allowed="platform/render_sdl platform/audio_sdl app tools"
-net_allowed="platform/net app tools server bench"
+# The outside libraries and the libraries that own them; everyone else goes through those.
+# platform/base reads and writes the preferences file with the JSON library itself, since it sits
+# below platform/json. The tests (not checked here) may include any of them.
+declare -A owners=(
+  [JSON]="platform/json platform/base"
+  [SDL]="platform/render_sdl platform/audio_sdl app tools"
+  [curl]="platform/net"
+  [HTTP]="server bench"
+  [SQLite]="store"
+  [OpenSSL]="store platform/bundle"
+  [XML]="core tools"
+)
+declare -A owner_names=(
+  [JSON]="platform/json (include platform/json/json_value.h)"
+  [SDL]="the SDL halves of platform/render and platform/audio, app/ and tools/"
+  [curl]="platform/net"
+  [HTTP]="server/ (and bench/)"
+  [SQLite]="store/"
+  [OpenSSL]="store/ and platform/bundle (its checksums)"
+  [XML]="core/ and tools/"
+)
 
-# Sets `module` to the library a path (a source file or an include target, from the root) belongs
-# to, or to nothing for a path outside the project.
+# Sets `library` to the outside library an absolute header path belongs to, or to nothing.
+library_of() {
+  case "$1" in
+    */nlohmann/*) library=JSON ;;
+    */SDL2/*) library=SDL ;;
+    */curl/*) library=curl ;;
+    */httplib.h) library=HTTP ;;
+    */sqlite3.h | */sqlite3ext.h) library=SQLite ;;
+    */openssl/*) library=OpenSSL ;;
+    */pugixml.hpp | */pugiconfig.hpp) library=XML ;;
+    *) library="" ;;
+  esac
+}
+
+# Sets `module` to the library a path from the root belongs to: nothing for a path outside the
+# project, "platform" for a file directly under platform/.
 module_of() {
   local path="$1" rest
   case "$path" in
     platform/render/sdl_* | platform/render/png.* | platform/render/null_renderer.*) module=platform/render_sdl ;;
     platform/audio/sdl_*) module=platform/audio_sdl ;;
     platform/*/*) rest="${path#platform/}"; module="platform/${rest%%/*}" ;;
+    platform/*) module=platform ;;
     store/* | core/* | board/* | decoration/* | shell/* | events/* | app/* | tools/* | server/* | bench/* | tests/*) module="${path%%/*}" ;;
     *) module="" ;;
   esac
@@ -68,51 +111,91 @@ fail() {
   failures=$((failures + 1))
 }
 
-include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]+)([>"])'
 dirs=()
 for d in platform store core board decoration shell events app tools server bench; do
   [ -d "$d" ] && dirs+=("$d")
 done
+files=("$@")
+if [ "${#files[@]}" -eq 0 ]; then
+  mapfile -t files < <(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \
+                         -o -name '*.inl' -o -name '*.ipp' -o -name '*.tpp' \) | sort)
+fi
 
-while IFS= read -r hit; do
-  file="${hit%%:*}"
-  rest="${hit#*:}"
-  line="${rest%%:*}"
-  text="${rest#*:}"
-  [[ "$text" =~ $include_re ]] || continue
-  target="${BASH_REMATCH[2]}"
+# Include paths: the root (every include is written from there) and the outside libraries' own.
+cxx="${CXX:-c++}"
+outside_flags="$(pkg-config --cflags-only-I sdl2 SDL2_ttf SDL2_image SDL2_mixer libcurl 2>/dev/null || echo -I/usr/include/SDL2)"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# One preprocessor run per file, in parallel; `-H` names every header opened, one dot per level.
+# A file's own includes are the first level. Each run leaves "<n>.deps" (the resolved headers) or
+# "<n>.error".
+export cxx outside_flags root work
+jobs="$(nproc)"
+batch=$(( ${#files[@]} / (jobs * 4) ))
+[ "$batch" -ge 1 ] || batch=1
+for i in "${!files[@]}"; do
+  printf '%s\t%s\0' "$i" "${files[$i]}"
+done | xargs -0 -P "$jobs" -n "$batch" bash -c '
+  for entry; do
+    n="${entry%%$'"'"'\t'"'"'*}"; file="${entry#*$'"'"'\t'"'"'}"
+    # shellcheck disable=SC2086
+    if out="$("$cxx" -std=c++20 -x c++ -w -E -H -o /dev/null -I"$root" $outside_flags "$file" 2>&1)"; then
+      {
+        grep "^\. " <<<"$out" | cut -c3- | xargs -r realpath -m -s
+        # The includes as spelled, for the outside libraries: a header already opened through an
+        # allowed one is not opened again, so the preprocessor alone would miss a direct include.
+        sed -nE "s|^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]([^>\"]+)[>\"].*|/usr/include/\1|p" "$file"
+      } | sort -u >"$work/$n.deps"
+    else
+      grep -m1 "error" <<<"$out" >"$work/$n.error" || echo "$out" | head -1 >"$work/$n.error"
+    fi
+  done' _
+
+for i in "${!files[@]}"; do
+  file="${files[$i]}"
   module_of "$file"
   from="$module"
-  where="$file:$line: #include ${BASH_REMATCH[1]}$target${BASH_REMATCH[3]}"
-
-  case "$target" in
-    SDL*/* | SDL*.h)
-      contains "$sdl_allowed" "$from" || fail "$where: SDL belongs in the SDL parts of platform/render and platform/audio, app/ and tools/"
-      continue ;;
-    curl/* | httplib.h)
-      contains "$net_allowed" "$from" || fail "$where: curl and the HTTP library belong in platform/net, app/, tools/, server/ and bench/"
-      continue ;;
-  esac
-
-  quote="${BASH_REMATCH[1]}"
-  module_of "$target"
-  if [ -z "$module" ] && [ "$quote" = '"' ]; then
-    # A path relative to the including file.
-    module_of "$(realpath -m --relative-to=. "$(dirname "$file")/$target")"
+  if [ "$from" = platform ]; then
+    fail "$file: a file directly under platform/ belongs in one of its libraries (platform/base, platform/engine, ...)"
+    continue
   fi
-  to="$module"
-  [ -z "$to" ] && continue  # a system or third-party header
-  [ "$to" = "$from" ] && continue
+  if [ -z "$from" ]; then
+    fail "$file: not in a library of the layer table of scripts/check-layers.sh"
+    continue
+  fi
   if [ -z "${may_include[$from]+set}" ]; then
-    fail "$where: $from is not in the layer table of scripts/check-layers.sh"
-  elif ! contains "${may_include[$from]}" "$to"; then
-    fail "$where: $from may not include $to"
+    fail "$file: $from is not in the layer table of scripts/check-layers.sh"
+    continue
   fi
-done < <(grep -rHnE '^[[:space:]]*#[[:space:]]*include' --include='*.h' --include='*.hpp' --include='*.cpp' \
-           --include='*.cc' --include='*.inl' "${dirs[@]}" || true)
+  if [ -f "$work/$i.error" ]; then
+    fail "$file: the preprocessor cannot read it: $(cat "$work/$i.error")"
+    continue
+  fi
+
+  targets=()
+  [ -s "$work/$i.deps" ] && mapfile -t targets <"$work/$i.deps"
+  for target in "${targets[@]}"; do
+    library_of "$target"
+    if [ -n "$library" ]; then
+      contains "${owners[$library]}" "$from" ||
+        fail "$file: includes $target: $library belongs in ${owner_names[$library]}"
+      continue
+    fi
+    case "$target" in
+      "$root"/*) ;;
+      *) continue ;;  # a system header
+    esac
+    module_of "${target#"$root"/}"
+    to="$module"
+    [ -z "$to" ] || [ "$to" = "$from" ] && continue
+    contains "${may_include[$from]}" "$to" || fail "$file: includes ${target#"$root"/}: $from may not include $to"
+  done
+done
 
 if [ "$failures" -gt 0 ]; then
   echo "check-layers: $failures include(s) break the layering" >&2
   exit 1
 fi
-echo "check-layers: ok"
+echo "check-layers: ok (${#files[@]} files)"

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Builds the bundle reader's fuzz target with clang and libFuzzer and runs it for a bounded time
 # (LUMIDELL_FUZZ_SECONDS, 20 by default), starting from the bundles the packer made. A crash or
-# a sanitizer report fails the script.
+# a sanitizer report fails the script. LUMIDELL_FUZZ_BUILD names a Clang build tree configured
+# with LUMIDELL_FUZZ=ON that already holds the target (the test command's `build/clang`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${LUMIDELL_FUZZ_SECONDS:-20}"
-build=build/fuzz
-CXX="${LUMIDELL_FUZZ_CXX:-clang++-14}" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DLUMIDELL_SANITIZE=ON -DLUMIDELL_FUZZ=ON -DLUMIDELL_BUILD_TESTS=OFF -DLUMIDELL_BUILD_BENCH=OFF >/dev/null
+build="${LUMIDELL_FUZZ_BUILD:-build/fuzz}"
+if [ -z "${LUMIDELL_FUZZ_BUILD:-}" ]; then
+  CXX="${LUMIDELL_FUZZ_CXX:-clang++-14}" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DLUMIDELL_SANITIZE=ON -DLUMIDELL_FUZZ=ON -DLUMIDELL_BUILD_TESTS=OFF -DLUMIDELL_BUILD_BENCH=OFF >/dev/null
+fi
 cmake --build "$build" --target bundle_reader_fuzz -j "${LUMIDELL_FUZZ_JOBS:-$(nproc)}"
 
 corpus="$build/corpus"

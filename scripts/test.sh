@@ -1,22 +1,127 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, checks the include layering, builds with the
-# sanitizers on and again with Clang (warnings are errors in both), and runs every test in the
-# sanitizer build. Extra arguments go to ctest (for example: -L unit, -R Json).
+# The test command: installs what is missing, checks the include layering, and then, warnings as
+# errors everywhere:
+#   - an optimised (release) build runs the end-to-end runs, the long ones (ctest label `long`)
+#     among them, so the game is checked as it ships;
+#   - the AddressSanitizer and UndefinedBehaviorSanitizer build runs every other test;
+#   - a Clang build builds everything, and its fuzz target fuzzes the bundle reader for a bounded
+#     time (LUMIDELL_FUZZ_SECONDS, 20 by default; 0 skips it);
+#   - a ThreadSanitizer build runs the store, server and account tests (labels store, server,
+#     account);
+#   - clang-tidy runs the checks of .clang-tidy on every source file (scripts/tidy.sh).
+# The builds take turns on every core while the tests of the one before run beside them. At the
+# end it prints how long each step took and how many tests ran.
+# Extra arguments go to the sanitizer build's ctest (for example: -L unit, -R Json); then only
+# that build and the Clang build are made, and only the sanitizer build runs tests.
+# LUMIDELL_JOBS sets the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
-bash scripts/check-layers.sh
-preset="${LUMIDELL_TEST_PRESET:-asan}"
-cmake --preset "$preset" -DLUMIDELL_WERROR=ON >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
-# The second compiler only has to build everything, tests included; the suite runs once.
-cmake --preset clang -DLUMIDELL_WERROR=ON >/dev/null
-cmake --build --preset clang -j "$(nproc)"
-ctest --preset "$preset" -j "$(nproc)" "$@"
+jobs="${LUMIDELL_JOBS:-$(nproc)}"
+logs=build/test-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+started=$SECONDS
 
-# The full run (no ctest arguments) also fuzzes the bundle reader for a bounded time;
-# LUMIDELL_FUZZ_SECONDS=0 skips it.
-if [ "$#" -eq 0 ] && [ "${LUMIDELL_FUZZ_SECONDS:-20}" != "0" ]; then
-  bash scripts/fuzz.sh
+# step NAME COMMAND...: runs the command with its output in "$logs/NAME.log" and its time kept;
+# on failure the end of the log is shown.
+step() {
+  local name="$1" begin=$SECONDS status=0
+  shift
+  echo "-- $name: started"
+  "$@" >"$logs/$name.log" 2>&1 || status=$?
+  echo "$name $begin $SECONDS $status" >>"$logs/steps"
+  if [ "$status" -ne 0 ]; then
+    echo "-- $name: FAILED (exit $status); the end of $logs/$name.log:"
+    tail -n 80 "$logs/$name.log"
+  else
+    echo "-- $name: done in $((SECONDS - begin)) s"
+  fi
+  return "$status"
+}
+
+# Steps running beside the next build; `finish` waits for them all.
+background=()
+beside() {
+  step "$@" &
+  background+=($!)
+}
+failed=0
+finish() {
+  local pid
+  for pid in "${background[@]}"; do wait "$pid" || failed=1; done
+  background=()
+}
+
+step "install packages" bash scripts/install-deps.sh || exit 1
+step "layer check" bash scripts/check-layers.sh || exit 1
+
+configure() {
+  local pids=() status=0 pid
+  cmake --preset asan -DLUMIDELL_WERROR=ON &
+  pids+=($!)
+  cmake --preset clang -DLUMIDELL_WERROR=ON -DLUMIDELL_FUZZ=ON &
+  pids+=($!)
+  if [ "$#" -eq 0 ]; then
+    cmake --preset release -DLUMIDELL_WERROR=ON &
+    pids+=($!)
+    cmake --preset tsan -DLUMIDELL_WERROR=ON -DLUMIDELL_BUILD_BENCH=OFF &
+    pids+=($!)
+  fi
+  for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+  return "$status"
+}
+step configure configure "$@" || exit 1
+
+tsan_targets=(store_tests server_tests server_e2e_tests account_tests)
+fuzz() { LUMIDELL_FUZZ_BUILD=build/clang bash scripts/fuzz.sh; }
+
+if [ "$#" -eq 0 ]; then
+  # Only what the end-to-end runs need: the game, the server and their test programs.
+  step "release build" cmake --build --preset release -j "$jobs" --target e2e_tests e2e_long_tests server_e2e_tests || exit 1
+  beside "release tests" ctest --preset release -j "$jobs" -L e2e
 fi
+step "sanitizer build" cmake --build --preset asan -j "$jobs" || { finish; exit 1; }
+if [ "$#" -eq 0 ]; then
+  beside "sanitizer tests" ctest --preset asan -j "$jobs" -LE long
+else
+  beside "sanitizer tests" ctest --preset asan -j "$jobs" "$@"
+fi
+step "clang build" cmake --build --preset clang -j "$jobs" || failed=1
+if [ "$#" -eq 0 ]; then
+  if [ "${LUMIDELL_FUZZ_SECONDS:-20}" != "0" ] && [ "$failed" -eq 0 ]; then
+    beside fuzz fuzz
+  fi
+  beside clang-tidy bash scripts/tidy.sh build/clang
+  if step "thread sanitizer build" cmake --build --preset tsan -j "$jobs" --target "${tsan_targets[@]}"; then
+    step "thread sanitizer tests" ctest --preset tsan -j "$jobs" || failed=1
+  else
+    failed=1
+  fi
+fi
+finish
+
+echo
+echo "Steps (start and end in seconds from the start; the tests and the fuzzing ran beside the"
+echo "build that followed them):"
+while read -r line; do
+  name="${line% * * *}"
+  read -r begin end status <<<"${line##"$name" }"
+  printf '  %-24s %4d .. %4d  %4d s%s\n' "$name" $((begin - started)) $((end - started)) $((end - begin)) \
+    "$([ "$status" -ne 0 ] && echo "  FAILED")"
+done <"$logs/steps"
+printf '  %-24s %17d s\n' total $((SECONDS - started))
+
+total=0
+bad=0
+for lane in "release tests" "sanitizer tests" "thread sanitizer tests"; do
+  [ -f "$logs/$lane.log" ] || continue
+  ran="$(sed -nE 's/.* tests? failed out of ([0-9]+).*/\1/p' "$logs/$lane.log" | tail -1)"
+  lost="$(sed -nE 's/.*, ([0-9]+) tests? failed out of.*/\1/p' "$logs/$lane.log" | tail -1)"
+  echo "  $lane: ${ran:-0} tests, ${lost:-0} failed"
+  total=$((total + ${ran:-0}))
+  bad=$((bad + ${lost:-0}))
+done
+echo "Tests run: $total"
+echo "$((total - bad)) passed, $bad failed"
+exit "$failed"

@@ -11,8 +11,6 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -29,6 +27,7 @@
 #include <thread>
 
 #include "platform/base/log.h"
+#include "platform/json/json_value.h"
 #include "server/log_requests.h"
 #include "store/names.h"
 

@@ -1,8 +1,8 @@
 #include "server/log_requests.h"
 
-#include <nlohmann/json.hpp>
-
 #include <initializer_list>
+
+#include "platform/json/json_value.h"
 
 namespace lumidell::server {
 namespace {

@@ -1,11 +1,10 @@
 #include "store/sqlite_store.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <sys/statvfs.h>
 
 #include "platform/base/log.h"
+#include "platform/json/json_value.h"
 #include "store/names.h"
 #include "store/secrets.h"
 #include "store/sqlite_db.h"

@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 
 #include "platform/base/asset_store.h"
 #include "platform/base/log.h"
+#include "platform/json/json_value.h"
 
 namespace lumidell {
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/ports/player_classify.h"
+#include "platform/base/check.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/render/color.h"
@@ -51,14 +52,15 @@ void FPSDisplay::Show() {
 
 void SHowVersion::OnEnable() {
   auto* text = gameObject().GetComponent<platform::Text>();
-  if (!text) return;
+  if (!LUMIDELL_CHECK(text != nullptr, "the version overlay sits on a text")) return;
   std::string shown = "Ver " + version_;
   if (ShowPlayerClassifyLevel && classify_) shown += "_" + std::to_string(classify_->GetPlayerClassifyLevel());
   text->SetText(shown);
 }
 
 void VersionDisplay::Start() {
-  if (auto* text = gameObject().GetComponent<platform::Text>()) text->SetText("Version " + version_);
+  auto* text = gameObject().GetComponent<platform::Text>();
+  if (LUMIDELL_CHECK(text != nullptr, "the version display sits on a text")) text->SetText("Version " + version_);
 }
 
 }  // namespace lumidell

@@ -13,6 +13,7 @@
 #include "core/time/global_timer.h"
 #include "platform/base/clock.h"
 #include "platform/base/file_io.h"
+#include "platform/base/folder_entries.h"
 #include "platform/base/ipreferences.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
@@ -540,8 +541,7 @@ void DatabaseController::LogOutSocial() {
   providerSession_.reset();
   providerName_.clear();
   compared_ = false;
-  std::error_code ec;
-  std::filesystem::remove(services_.dataFolder / kProfilePicFile, ec);
+  (void)platform::RemoveEntry(services_.dataFolder / kProfilePicFile);
 }
 
 void DatabaseController::GetSocialUserName() {

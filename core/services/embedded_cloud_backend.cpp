@@ -27,34 +27,31 @@ class Finished final : public ICloudCall {
   CloudCallResult result_;
 };
 
-// The thread writes the result and then raises `done`; the main thread reads the result only
-// after it has seen `done`, so the two never touch it at the same time.
+// A sign-in asked of the store on its own thread. The call and the thread share the state; the
+// call reads the result only after it has seen `done`, so the two never touch it at once.
 class ThreadedSignIn final : public ICloudCall {
  public:
-  ThreadedSignIn(store::ICloudStore& store, std::string name, std::string password) {
-    thread_ = std::thread([this, &store, name = std::move(name), password = std::move(password)] {
-      auto session = store.SignIn(name, password);
-      if (session) {
-        result_ = CloudCallResult{.kind = Kind::Ok, .session = {session->userId, session->token}};
-      } else {
-        result_ = FromError(session.error());
-      }
-      done_.store(true, std::memory_order_release);
-    });
-  }
-  ~ThreadedSignIn() override {
-    if (thread_.joinable()) thread_.join();
-  }
-  bool Poll() override { return done_.load(std::memory_order_acquire); }
-  const CloudCallResult& result() const override { return result_; }
+  explicit ThreadedSignIn(std::shared_ptr<EmbeddedCloudBackend::SignInState> state) : state_(std::move(state)) {}
+  bool Poll() override;
+  const CloudCallResult& result() const override;
 
  private:
-  CloudCallResult result_;
-  std::atomic<bool> done_{false};
-  std::thread thread_;
+  std::shared_ptr<EmbeddedCloudBackend::SignInState> state_;
 };
 
 }  // namespace
+
+struct EmbeddedCloudBackend::SignInState {
+  CloudCallResult result;
+  std::atomic<bool> done{false};
+};
+
+bool ThreadedSignIn::Poll() { return state_->done.load(std::memory_order_acquire); }
+const CloudCallResult& ThreadedSignIn::result() const { return state_->result; }
+
+EmbeddedCloudBackend::~EmbeddedCloudBackend() {
+  for (Worker& worker : workers_) worker.thread.join();
+}
 
 std::unique_ptr<ICloudCall> FinishedCloudCall(CloudCallResult result) {
   return std::make_unique<Finished>(std::move(result));
@@ -70,7 +67,24 @@ std::unique_ptr<ICloudCall> EmbeddedCloudBackend::SignOut(const CloudSession& se
 }
 
 std::unique_ptr<ICloudCall> EmbeddedCloudBackend::SignIn(const std::string& name, const std::string& password) {
-  return std::make_unique<ThreadedSignIn>(store_, name, password);
+  // Threads that have finished are joined at once; one still hashing for a call given up runs on.
+  std::erase_if(workers_, [](Worker& worker) {
+    if (!worker.state->done.load(std::memory_order_acquire)) return false;
+    worker.thread.join();
+    return true;
+  });
+  auto state = std::make_shared<SignInState>();
+  std::thread thread([state, &store = store_, name, password] {
+    auto session = store.SignIn(name, password);
+    if (session) {
+      state->result = CloudCallResult{.kind = Kind::Ok, .session = {session->userId, session->token}};
+    } else {
+      state->result = FromError(session.error());
+    }
+    state->done.store(true, std::memory_order_release);
+  });
+  workers_.push_back(Worker{state, std::move(thread)});
+  return std::make_unique<ThreadedSignIn>(std::move(state));
 }
 
 std::unique_ptr<ICloudCall> EmbeddedCloudBackend::CheckSession(const CloudSession& session) {

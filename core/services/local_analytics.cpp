@@ -1,10 +1,10 @@
 #include "core/services/local_analytics.h"
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 #include "platform/base/file_io.h"
 #include "platform/base/log.h"
+#include "platform/json/json_value.h"
 
 namespace lumidell {
 namespace {

@@ -1,10 +1,9 @@
 #include "core/services/local_remote_config.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/base/file_io.h"
 #include "platform/base/log.h"
 #include "platform/engine/world.h"
+#include "platform/json/json_value.h"
 
 namespace lumidell {
 namespace {

@@ -3,26 +3,19 @@
 // instance and removes any later copy; PersistentHumbleSingleton keeps the newest and removes
 // the older ones. Instance() of either makes one when none exists.
 //
-// As with Singleton, the registration is a weak handle checked against the World asked about,
-// so it goes empty with its object or its World and Worlds side by side do not mix.
+// As with Singleton, the registration is kept by the World (KeptInstance), so it goes with its
+// object or its World, and Worlds side by side do not mix.
 
-#include <string>
 #include <typeinfo>
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/weak_ref.h"
+#include "platform/engine/kept_instance.h"
 #include "platform/engine/world.h"
 
 namespace lumidell::hollern::tools {
 
 namespace singleton_detail {
-
-template <class T>
-T* Live(const platform::WeakRef<T>& ref, const platform::World& world) {
-  T* registered = ref.get();
-  return registered && &registered->world() == &world ? registered : nullptr;
-}
 
 // A new kept root object carrying a T: what Instance() makes when there is none.
 template <class T>
@@ -35,12 +28,14 @@ T& MakeKept(platform::World& world) {
 
 template <class T>
 class PersistentSingleton : public platform::Component {
+  using Kept = platform::KeptInstance<T, platform::KeepRule::FirstWins>;
+
  public:
   // The registered instance, else the first live T of the loaded scenes, else a new one.
   static T* Instance(platform::World& world) {
-    if (T* registered = singleton_detail::Live(instance_, world)) return registered;
+    if (T* registered = Kept::Of(world)) return registered;
     if (T* found = world.FindObjectOfType<T>()) {
-      instance_ = *found;
+      static_cast<PersistentSingleton&>(*found).kept_.Claim(*found);
       return found;
     }
     return &singleton_detail::MakeKept<T>(world);
@@ -53,28 +48,28 @@ class PersistentSingleton : public platform::Component {
 
   // Subclasses that wake themselves call this first.
   void Awake() override {
-    T* registered = singleton_detail::Live(instance_, world());
-    if (!registered) {
-      instance_ = static_cast<T&>(*this);
+    if (kept_.Claim(static_cast<T&>(*this))) {
       world().DontDestroyOnLoad(gameObject().root());
       _enabled = true;
-    } else if (registered != this) {
+    } else {
       world().Destroy(gameObject());
     }
   }
 
  private:
-  static inline platform::WeakRef<T> instance_;
+  Kept kept_;
   bool _enabled = false;
 };
 
 template <class T>
 class PersistentHumbleSingleton : public platform::Component {
+  using Kept = platform::KeptInstance<T, platform::KeepRule::LastWins>;
+
  public:
   static T* Instance(platform::World& world) {
-    if (T* registered = singleton_detail::Live(instance_, world)) return registered;
+    if (T* registered = Kept::Of(world)) return registered;
     if (T* found = world.FindObjectOfType<T>()) {
-      instance_ = *found;
+      static_cast<PersistentHumbleSingleton&>(*found).kept_.Claim(*found);
       return found;
     }
     return &singleton_detail::MakeKept<T>(world);
@@ -86,6 +81,8 @@ class PersistentHumbleSingleton : public platform::Component {
  protected:
   PersistentHumbleSingleton() = default;
 
+  // The older copies go at the end of the frame; the registration stays with the one already
+  // registered until then.
   void Awake() override {
     platform::World& w = world();
     InitializationTime = w.time().time();
@@ -93,11 +90,11 @@ class PersistentHumbleSingleton : public platform::Component {
     for (T* other : w.FindObjectsOfType<T>()) {
       if (other != this && other->InitializationTime < InitializationTime) w.Destroy(other->gameObject());
     }
-    if (!singleton_detail::Live(instance_, w)) instance_ = static_cast<T&>(*this);
+    if (!Kept::Of(w)) kept_.Claim(static_cast<T&>(*this));
   }
 
  private:
-  static inline platform::WeakRef<T> instance_;
+  Kept kept_;
 };
 
 }  // namespace lumidell::hollern::tools

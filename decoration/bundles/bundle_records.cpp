@@ -1,6 +1,6 @@
 #include "decoration/bundles/bundle_records.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/json/json_value.h"
 
 #include "platform/bundle/sha256.h"
 

@@ -1,11 +1,10 @@
 #include "decoration/bundles/download_all.h"
 
-#include <nlohmann/json.hpp>
-
 #include "decoration/bundles/bundlewick.h"
 #include "platform/base/ipreferences.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
+#include "platform/json/json_value.h"
 
 namespace lumidell {
 

@@ -1,9 +1,9 @@
 #include "decoration/bundles/room_layout.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <set>
+
+#include "platform/json/json_value.h"
 
 namespace lumidell {
 namespace {

@@ -8,6 +8,7 @@
 #include "core/data/deco_records.h"
 #include "core/data/house_data.h"
 #include "core/ports/room_view.h"
+#include "core/ui/panel_stack.h"
 #include "decoration/bundles/bundlewick.h"
 #include "decoration/panel_parts.h"
 #include "decoration/ports/file_storage.h"
@@ -162,11 +163,8 @@ void RoomButton::OnClick() {
 // --- the screen ----------------------------------------------------------------------------------
 
 void SelectHouseController::OnShow() {
-  IHomeHooks* hooks = deco_panels::Hooks(world());
-  if (hooks) {
-    hooks->PanelOpened(kPanelType);
-    hooks->HideAllMainMenuUI();
-  }
+  ui::BasePanel::EntryOf(gameObject()).OnShow(kPanelType);
+  if (IHomeHooks* hooks = deco_panels::Hooks(world())) hooks->HideAllMainMenuUI();
   SetActive(goPanel, true);
   if (platform::Animator* player = AniPanel.get()) player->Play("PanelSelectRestaurantOn");
   if (roomButtons.empty()) {
@@ -181,8 +179,8 @@ void SelectHouseController::OnShow() {
 }
 
 void SelectHouseController::OnHide() {
+  ui::BasePanel::EntryOf(gameObject()).OnHide();
   IHomeHooks* hooks = deco_panels::Hooks(world());
-  if (hooks) hooks->PanelClosed(kPanelType);
   if (platform::Animator* player = AniDetailPanel.get()) player->Play("Disappear");
   if (platform::Animator* player = AniPanel.get()) player->Play("PanelSelectRestaurantOff");
   if (hooks) hooks->ShowAllMainMenuUI();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "core/ui/panel_type.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/weak_ref.h"
 
@@ -69,7 +70,7 @@ class RoomButton final : public platform::Component {
 
 class SelectHouseController final : public platform::Component {
  public:
-  static constexpr int kPanelType = 9;
+  static constexpr ui::PanelType kPanelType = ui::PanelType::SelectHouseController;
   static constexpr double kCloseSeconds = 0.5;
   static constexpr double kEnterDelay = 0.9;
 

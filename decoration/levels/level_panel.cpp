@@ -12,6 +12,7 @@
 #include "decoration/ports/home_hooks.h"
 #include "decoration/rewards/reward_grant.h"
 #include "platform/anim/animator.h"
+#include "platform/base/check.h"
 #include "platform/base/guid.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
@@ -57,7 +58,7 @@ void PanelLevelController::StopPulse() {
 void PanelLevelController::SetUpData() {
   platform::World& w = world();
   DataController* data = DataController::Instance(w);
-  if (!data) return;
+  if (!LUMIDELL_CHECK(data != nullptr, "the level panel shows the data controller's level")) return;
   const PlayerLevelData* row = data->GetPlayerLevelData(data->Level());
   const double p = row && row->Exp > 0 ? std::min(1.0, static_cast<double>(data->EXP()) / row->Exp) : 1.0;
   if (GameObject* bar = imgProgressBar.get()) bar->SetSizeDelta({p * kBarWidth, kBarHeight});
@@ -99,7 +100,7 @@ void PanelLevelController::OnBtnLevelUpClick() {
   SetActive(BtnLevelUp, false);
   platform::World& w = world();
   DataController* data = DataController::Instance(w);
-  if (!data) return;
+  if (!LUMIDELL_CHECK(data != nullptr, "the level panel claims levels in the data controller")) return;
   const PlayerLevelData* row = data->GetPlayerLevelData(data->Level());
   // A press that comes without a level to claim (the highest level, or a tutorial's press)
   // changes nothing.

@@ -20,26 +20,35 @@ class GameObject;
 
 class GameTask;
 
-class IHomeHooks {
- public:
-  virtual ~IHomeHooks() = default;
+// The ports by role; a panel that needs one role can take just that port. The home scene answers
+// them all as one IHomeHooks.
 
-  // --- the finish chain ---------------------------------------------------------------------
+// The finish chain and the display's menus.
+class IFinishChainHooks {
+ public:
+  virtual ~IFinishChainHooks() = default;
   // The player pressed a row's finish button: hand in, record, switch rooms and fly.
   virtual void OnFinishTask(const GameTask& gameTask) = 0;
   // Leave the room for the board.
   virtual void OnBtnPlayClick() = 0;
-  // Show the flight of a reward already granted, from `from` (scattered when asked).
-  virtual void FlyReward(const std::string& rewardID, platform::GameObject& from, bool scatter) = 0;
   // Redraw the display's level text.
   virtual void SetTextLevel() = 0;
   virtual void ShowAllMainMenuUI() = 0;
   virtual void HideAllMainMenuUI() = 0;
-  // A panel of the panel stack's kinds was opened or closed (the house selection, kind 9).
-  virtual void PanelOpened(int panelType) = 0;
-  virtual void PanelClosed(int panelType) = 0;
+};
 
-  // --- the room view ---------------------------------------------------------------------
+// The reward flights.
+class IRewardHooks {
+ public:
+  virtual ~IRewardHooks() = default;
+  // Show the flight of a reward already granted, from `from` (scattered when asked).
+  virtual void FlyReward(const std::string& rewardID, platform::GameObject& from, bool scatter) = 0;
+};
+
+// The room view and the room switch.
+class IRoomSwitchHooks {
+ public:
+  virtual ~IRoomSwitchHooks() = default;
   // Closes the curtain before a change of room, over the loading background when asked.
   virtual void ShowAnimationChangeRoom(bool showBackgroundLoading) = 0;
   // Shows that room behind the closed curtain, then opens it.
@@ -48,8 +57,12 @@ class IHomeHooks {
   virtual std::optional<bool> IsRoomOnScreen() const = 0;
   // True while the merge board is on screen.
   virtual bool IsInGamePlay() const = 0;
+};
 
-  // --- tutorials and prompts -------------------------------------------------------------------
+// The tutorials and the rate-us prompt.
+class ITutorialHooks {
+ public:
+  virtual ~ITutorialHooks() = default;
   // The main tutorial's next step; true when it showed one.
   virtual bool CheckFirstMergeTutorial() = 0;
   virtual void CheckLevelUpTutorial() = 0;
@@ -58,13 +71,30 @@ class IHomeHooks {
   virtual void DeAcvitePassiveHand() = 0;
   virtual void DoPassvieTutorial() = 0;
   virtual void OnOpenRateUs() = 0;
+};
 
-  // --- account and ads -------------------------------------------------------------------------
+// The account.
+class IAccountHooks {
+ public:
+  virtual ~IAccountHooks() = default;
   // Opens the social log-in prompt under `parent`; false when sign-in is not available.
   virtual bool OpenLoginPrompt(platform::GameObject& parent) = 0;
   virtual void LogOutSocial() = 0;
+};
+
+// The ads.
+class IAdsHooks {
+ public:
+  virtual ~IAdsHooks() = default;
   virtual void ShowInterstitial(int trigger) = 0;
 };
+
+class IHomeHooks : public IFinishChainHooks,
+                   public IRewardHooks,
+                   public IRoomSwitchHooks,
+                   public ITutorialHooks,
+                   public IAccountHooks,
+                   public IAdsHooks {};
 
 // Answers like an absent display; a base for stand-ins that record a few calls.
 class NoHomeHooks : public IHomeHooks {
@@ -75,8 +105,6 @@ class NoHomeHooks : public IHomeHooks {
   void SetTextLevel() override {}
   void ShowAllMainMenuUI() override {}
   void HideAllMainMenuUI() override {}
-  void PanelOpened(int) override {}
-  void PanelClosed(int) override {}
   void ShowAnimationChangeRoom(bool) override {}
   void InitRoom(int, int) override {}
   std::optional<bool> IsRoomOnScreen() const override { return std::nullopt; }

@@ -16,6 +16,7 @@
 #include "decoration/rooms/deco_room_controller.h"
 #include "decoration/rooms/room_builder.h"
 #include "platform/base/asset_store.h"
+#include "platform/base/folder_entries.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -259,10 +260,7 @@ void DecoController::InitRoom(int House_ID, int Room_ID) {
           DecoController* view = self.get();
           if (!view) return;
           view->FallBackToFirstRoom("the cached " + bundleName + " cannot be loaded: " + message);
-          if (Bundlewick* m = view->bundles()) {
-            std::error_code ec;
-            if (std::filesystem::exists(m->CachePath(bundleName), ec)) std::filesystem::remove(m->CachePath(bundleName), ec);
-          }
+          if (Bundlewick* m = view->bundles()) (void)platform::RemoveEntry(m->CachePath(bundleName));
         });
     return;
   }

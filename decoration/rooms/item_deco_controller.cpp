@@ -12,6 +12,7 @@
 #include "decoration/rooms/deco_controller.h"
 #include "decoration/rooms/deco_room_controller.h"
 #include "platform/anim/animator.h"
+#include "platform/base/check.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -224,7 +225,7 @@ void ItemDecoController::OnItemCLick() {
 
 void ItemDecoController::OnChangeItemChangeFurnitureUI() {
   DecoController* view = decoController();
-  if (!view) return;
+  if (!LUMIDELL_CHECK(view != nullptr, "a furniture slot belongs to a room view")) return;
   if (isUnlock) {
     if (IRoomShell* shell = view->shell()) shell->HideAllMainMenuUI(false);
     ShowPanelSelectItem();

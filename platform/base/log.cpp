@@ -10,8 +10,10 @@
 namespace lumidell::platform {
 namespace {
 
+// One lock for the sinks and every write: a sink is never called once RemoveSink has returned,
+// and lines (and the file sink's rotation) never interleave. Recursive, so a sink may log.
 struct LogHub {
-  std::mutex mutex;
+  std::recursive_mutex mutex;
   std::vector<LogSink*> sinks;
   LogLevel consoleLevel = LogLevel::Info;
   bool consoleEnabled = true;
@@ -69,26 +71,22 @@ const char* ToString(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogHub& hub = Hub();
-  std::vector<LogSink*> sinks;
-  bool toConsole = false;
-  {
-    std::lock_guard lock(hub.mutex);
-    if (!hub.envRead) {
-      hub.envRead = true;
-      if (const char* env = std::getenv("LUMIDELL_LOG_LEVEL"); env && std::strcmp(env, "debug") == 0) {
-        hub.consoleLevel = LogLevel::Debug;
-      }
+  const LogEntry entry{level, LogLine(text)};
+  std::lock_guard lock(hub.mutex);
+  if (!hub.envRead) {
+    hub.envRead = true;
+    if (const char* env = std::getenv("LUMIDELL_LOG_LEVEL"); env && std::strcmp(env, "debug") == 0) {
+      hub.consoleLevel = LogLevel::Debug;
     }
-    sinks = hub.sinks;
-    toConsole = hub.consoleEnabled && level >= hub.consoleLevel;
   }
-  LogEntry entry{level, LogLine(text)};
+  const bool toConsole = hub.consoleEnabled && level >= hub.consoleLevel;
   if (toConsole && std::fprintf(stderr, "[%s] %s\n", ToString(level), entry.text.c_str()) < 0) {
     // A console nobody reads (a full pipe) only gives way to a quit signal; writing to it again
     // would block the quit as well. The log file still gets every line.
-    std::lock_guard lock(hub.mutex);
     hub.consoleEnabled = false;
   }
+  // A copy, so a sink that logs (and so adds to nothing here) cannot move the list under us.
+  const std::vector<LogSink*> sinks = hub.sinks;
   for (LogSink* sink : sinks) sink->Write(entry);
 }
 
@@ -121,6 +119,8 @@ FileLogSink::~FileLogSink() = default;
 
 void FileLogSink::Write(const LogEntry& entry) {
   if (!ok_) return;
+  // Written and rotated by one caller at a time, also when called outside the log.
+  std::lock_guard lock(mutex_);
   // Opened afresh for every line, so a link planted during the run is not followed either.
   (void)AppendToFileQuietly(path_, std::string("[") + ToString(entry.level) + "] " + entry.text + "\n", rotateAtBytes_);
 }

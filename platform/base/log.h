@@ -43,7 +43,9 @@ class Log {
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-  // Sinks are not owned by the log; the caller keeps them alive until removed.
+  // Sinks are not owned by the log; the caller keeps them alive until removed. Once RemoveSink
+  // returns, the sink is not called again, whichever thread logs. A sink may log but not add or
+  // remove sinks from its Write.
   static void AddSink(LogSink* sink);
   static void RemoveSink(LogSink* sink);
 
@@ -69,6 +71,7 @@ class FileLogSink final : public LogSink {
   std::string path_;
   std::uintmax_t rotateAtBytes_;
   bool ok_;
+  std::mutex mutex_;
 };
 
 // Registers itself for its lifetime and keeps every entry; for tests.

@@ -42,7 +42,11 @@ class [[nodiscard]] Result {
   const T& operator*() const& { return value(); }
 
   const Error& error() const { return std::get<Error>(data_); }
-  const std::string& message() const { return error().message; }
+  // Empty on a success, as Status answers.
+  const std::string& message() const {
+    static const std::string kEmpty;
+    return ok() ? kEmpty : error().message;
+  }
 
   T value_or(T fallback) const& { return ok() ? value() : std::move(fallback); }
 

@@ -17,7 +17,7 @@ class MainLoop {
   // `clock` must be the clock the world was made with.
   MainLoop(World& world, ManualClock& clock, double step = 1.0 / 60.0);
   // Paced by the world's own (real) clock.
-  MainLoop(World& world, double frameSeconds = 1.0 / 60.0);
+  explicit MainLoop(World& world, double frameSeconds = 1.0 / 60.0);
 
   void RunFrame();
   void RunFrames(std::int64_t frames);

@@ -3,7 +3,8 @@
 // displays) are found by the code below them, one slot per port interface. A part plugs itself
 // in when it starts and keeps the returned `PartPlug`; it leaves when the plug is dropped, and a
 // component part also the moment the world starts destroying it, so a destroyed part is never
-// handed out. The newest plug of a port wins.
+// handed out. The newest live plug of a port answers; each slot keeps every plug that is still
+// held, so when the newest part leaves, the one plugged before it answers again.
 //
 // A slot may also hold a stand-in, answered while no part is plugged: the data-only room view
 // until the real one exists, and again after its scene is gone. The kept managers use the same
@@ -16,6 +17,7 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/weak_ref.h"
@@ -47,19 +49,16 @@ class PartRegistry {
   PartRegistry(const PartRegistry&) = delete;
   PartRegistry& operator=(const PartRegistry&) = delete;
 
-  // Plugs `part` as the `Port`, in place of any part plugged before.
+  // Plugs `part` as the `Port`, above any part plugged before.
   template <class Port, class Part>
     requires std::derived_from<Part, Port>
   [[nodiscard]] PartPlug Plug(Part& part) {
-    Slot& slot = slots_[std::type_index(typeid(Port))];
     PartPlug plug;
-    plug.token_ = std::make_shared<char>(0);
-    slot.part = Entry{};
-    slot.part.token = plug.token_;
-    slot.part.pointer = static_cast<Port*>(&part);
+    Entry& entry = Push(slots_[std::type_index(typeid(Port))].parts, plug);
+    entry.pointer = static_cast<Port*>(&part);
     if constexpr (std::derived_from<Part, Component>) {
-      slot.part.component = WeakRef<Component>(static_cast<Component&>(part));
-      slot.part.isComponent = true;
+      entry.component = WeakRef<Component>(static_cast<Component&>(part));
+      entry.isComponent = true;
     }
     return plug;
   }
@@ -68,29 +67,25 @@ class PartRegistry {
   template <class Port, class StandIn>
     requires std::derived_from<StandIn, Port>
   [[nodiscard]] PartPlug PlugStandIn(StandIn& standIn) {
-    Slot& slot = slots_[std::type_index(typeid(Port))];
     PartPlug plug;
-    plug.token_ = std::make_shared<char>(0);
-    slot.standIn = Entry{};
-    slot.standIn.token = plug.token_;
-    slot.standIn.pointer = static_cast<Port*>(&standIn);
+    Push(slots_[std::type_index(typeid(Port))].standIns, plug).pointer = static_cast<Port*>(&standIn);
     return plug;
   }
 
-  // The plugged part, else the stand-in; nullptr when there is neither.
+  // The newest live part, else the newest live stand-in; nullptr when there is neither.
   template <class Port>
   Port* Get() const {
     auto it = slots_.find(std::type_index(typeid(Port)));
     if (it == slots_.end()) return nullptr;
-    if (void* part = it->second.part.Live()) return static_cast<Port*>(part);
-    return static_cast<Port*>(it->second.standIn.Live());
+    if (void* part = Newest(it->second.parts)) return static_cast<Port*>(part);
+    return static_cast<Port*>(Newest(it->second.standIns));
   }
 
-  // The plugged part alone (no stand-in), or nullptr.
+  // The newest live part alone (no stand-in), or nullptr.
   template <class Port>
   Port* GetPlugged() const {
     auto it = slots_.find(std::type_index(typeid(Port)));
-    return it == slots_.end() ? nullptr : static_cast<Port*>(it->second.part.Live());
+    return it == slots_.end() ? nullptr : static_cast<Port*>(Newest(it->second.parts));
   }
 
  private:
@@ -111,9 +106,24 @@ class PartRegistry {
     }
   };
   struct Slot {
-    Entry part;
-    Entry standIn;
+    // Oldest first; an entry whose plug was dropped goes at the next plug of its slot.
+    std::vector<Entry> parts;
+    std::vector<Entry> standIns;
   };
+
+  static Entry& Push(std::vector<Entry>& stack, PartPlug& plug) {
+    std::erase_if(stack, [](const Entry& e) { return e.token.expired(); });
+    plug.token_ = std::make_shared<char>(0);
+    Entry& entry = stack.emplace_back();
+    entry.token = plug.token_;
+    return entry;
+  }
+  static void* Newest(const std::vector<Entry>& stack) {
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+      if (void* live = it->Live()) return live;
+    }
+    return nullptr;
+  }
 
   std::unordered_map<std::type_index, Slot> slots_;
 };

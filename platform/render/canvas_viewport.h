@@ -17,7 +17,7 @@ class CanvasViewport {
   CanvasViewport() : CanvasViewport(kReferenceCanvasSize, kReferenceCanvasSize) {}
   // A screen of zero or negative size is treated as the reference size, so that nothing
   // divides by zero while a window is minimised.
-  CanvasViewport(Vec2 screenPixels, Vec2 referenceSize = kReferenceCanvasSize);
+  explicit CanvasViewport(Vec2 screenPixels, Vec2 referenceSize = kReferenceCanvasSize);
 
   Vec2 screenSize() const { return screen_; }
   Vec2 referenceSize() const { return reference_; }

@@ -10,6 +10,7 @@
 #include "decoration/rooms/deco_controller.h"
 #include "decoration/rooms/deco_room_controller.h"
 #include "decoration/tasks/task_panel.h"
+#include "platform/base/check.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -98,7 +99,7 @@ void HomePanels::FlyReward(const std::string& rewardID, GameObject& from, bool s
 
 void HomePanels::SetTextLevel() {
   UIController* d = display.get();
-  if (!d) return;
+  if (!LUMIDELL_CHECK(d != nullptr, "the home panels sit on the home display")) return;
   d->SetTextLevel();
   d->UpdateEXP(false);
 }
@@ -109,18 +110,6 @@ void HomePanels::ShowAllMainMenuUI() {
 
 void HomePanels::HideAllMainMenuUI() {
   if (UIController* d = display.get()) d->HideAllMainMenuUI(false);
-}
-
-void HomePanels::PanelOpened(int panelType) {
-  SelectHouseController* screen = selectHouse.get();
-  if (panelType == SelectHouseController::kPanelType && screen) {
-    BasePanel::EntryOf(screen->gameObject()).OnShow(static_cast<PanelType>(panelType));
-  }
-}
-
-void HomePanels::PanelClosed(int panelType) {
-  SelectHouseController* screen = selectHouse.get();
-  if (panelType == SelectHouseController::kPanelType && screen) BasePanel::EntryOf(screen->gameObject()).OnHide();
 }
 
 void HomePanels::ShowAnimationChangeRoom(bool showBackgroundLoading) {

@@ -52,8 +52,6 @@ class HomePanels final : public platform::Component, public IHomeHooks, public I
   void SetTextLevel() override;
   void ShowAllMainMenuUI() override;
   void HideAllMainMenuUI() override;
-  void PanelOpened(int panelType) override;
-  void PanelClosed(int panelType) override;
   void ShowAnimationChangeRoom(bool showBackgroundLoading) override;
   void InitRoom(int house, int room) override;
   std::optional<bool> IsRoomOnScreen() const override;

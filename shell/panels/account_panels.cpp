@@ -14,6 +14,7 @@
 #include "board/ports/board_display.h"
 #include "platform/anim/animator.h"
 #include "platform/base/file_io.h"
+#include "platform/base/folder_entries.h"
 #include "platform/base/guid.h"
 #include "platform/base/ipreferences.h"
 #include "platform/base/log.h"
@@ -299,7 +300,7 @@ void ProfilePicController::Start() {
   DataController* data = DataController::Instance(world());
   const std::filesystem::path file =
       (data ? data->dataPath.parent_path() : std::filesystem::path()) / DatabaseController::kProfilePicFile;
-  if (data && std::filesystem::is_regular_file(file)) {
+  if (data && platform::IsRegularFile(file)) {
     LoadProfilePicture();
   } else if (DatabaseController* cloud = DatabaseController::Instance(world())) {
     cloud->GetSocialProfilePicture();

@@ -8,6 +8,7 @@
 #include "platform/anim/animator.h"
 #include "platform/base/clock.h"
 #include "platform/base/file_io.h"
+#include "platform/base/folder_entries.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -139,17 +140,16 @@ void CaptureScreenShot::CaptureEndDelegate() {
 void CaptureScreenShot::RemoveOldScreenshots() const {
   // Newest first by the tick count in the name; only our own regular files are touched.
   std::vector<std::pair<std::int64_t, std::filesystem::path>> shots;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(services_.dataFolder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.starts_with(kFilePrefix) || !name.ends_with(".png") || !entry.is_regular_file(ec)) continue;
+  for (const std::filesystem::path& file : platform::RegularFilesIn(services_.dataFolder)) {
+    const std::string name = file.filename().string();
+    if (!name.starts_with(kFilePrefix) || !name.ends_with(".png")) continue;
     const std::string digits = name.substr(std::string(kFilePrefix).size(), name.size() - 4 - std::string(kFilePrefix).size());
     if (digits.empty() || digits.size() > 18 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
-    shots.emplace_back(std::stoll(digits), entry.path());
+    shots.emplace_back(std::stoll(digits), file);
   }
   std::sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   for (std::size_t i = kKeptScreenshots; i < shots.size(); ++i) {
-    if (!std::filesystem::remove(shots[i].second, ec)) Log::Warning("CaptureScreenShot: could not remove " + shots[i].second.string());
+    (void)platform::RemoveEntry(shots[i].second);
   }
 }
 

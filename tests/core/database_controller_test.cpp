@@ -8,8 +8,10 @@
 #include <vector>
 
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <nlohmann/json.hpp>
 
@@ -741,6 +743,48 @@ TEST(DatabaseControllerTest, ProfilePictureOnlyHttpsCappedAndPng) {
   EXPECT_FALSE(IsAllowedPictureUrl("http://127.0.0.1:8080/p.png", false));
   EXPECT_TRUE(IsAllowedPictureUrl("http://127.0.0.1:8080/p.png", true));
   EXPECT_FALSE(IsAllowedPictureUrl("http://127.0.0.1.evil.test/p.png", true));
+}
+
+// A sign-in given up while the store still hashes: dropping the call returns at once (the frame
+// goes on), and the thread finishes into a result nobody reads before the back-end goes.
+TEST(EmbeddedCloudBackendTest, AGivenUpSignInDoesNotWaitForItsThread) {
+  class HeldStore final : public store::ICloudStore {
+   public:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    bool waitedInVain = false;
+    platform::Result<store::Session> SignIn(std::string_view, std::string_view, bool) override {
+      std::unique_lock lock(mutex);
+      // Bounded, so a fault shows as a failure instead of a hang.
+      waitedInVain = !changed.wait_for(lock, std::chrono::seconds(20), [this] { return released; });
+      return store::Session{std::string(32, 'a'), std::string(64, 'b'), 0};
+    }
+    platform::Status SignOut(std::string_view) override { return {}; }
+    platform::Result<store::Session> ChangePassword(std::string_view, std::string_view, std::string_view) override {
+      return platform::Error{"not here"};
+    }
+    platform::Result<std::string> UserOfToken(std::string_view) override { return std::string(32, 'a'); }
+    platform::Result<std::optional<std::string>> ReadNode(std::string_view, std::string_view) override {
+      return std::optional<std::string>{};
+    }
+    platform::Status WriteNode(std::string_view, std::string_view, std::string_view) override { return {}; }
+  } held;
+  {
+    EmbeddedCloudBackend backend(held);
+    std::unique_ptr<ICloudCall> call = backend.SignIn("ana", "secret");
+    EXPECT_FALSE(call->Poll());
+    call.reset();
+    {
+      std::lock_guard lock(held.mutex);
+      held.released = true;
+    }
+    held.changed.notify_all();
+    std::unique_ptr<ICloudCall> next = backend.SignIn("ana", "secret");
+    while (!next->Poll()) std::this_thread::yield();
+    EXPECT_EQ(next->result().kind, CloudCallResult::Kind::Ok);
+  }
+  EXPECT_FALSE(held.waitedInVain) << "dropping the call waited for the store";
 }
 
 }  // namespace

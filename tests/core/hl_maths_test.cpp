@@ -34,7 +34,7 @@ TEST(HLMaths, AnglesOfSwipesAndHeadings) {
       {{1, 1}, 45.0f, -45.0f},  {{1, -1}, 315.0f, -135.0f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.v.x << "," << c.v.y);
+    SCOPED_TRACE(::testing::Message() << c.v.x << "," << c.v.y);
     EXPECT_NEAR(HLMaths::AngleBetween(c.v, Vec2{1, 0}), c.between, 1e-3);
     EXPECT_NEAR(HLMaths::CalculateAngle(c.v), c.heading, 1e-3);
   }

@@ -126,6 +126,11 @@ TEST_F(HelpersTest, InstanceMakesAPersistentOneButNeverASceneBoundOne) {
   FirstWins* made = FirstWins::Instance(world);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(FirstWins::Instance(world), made);
+  platform::World other(clock);
+  FirstWins* theirs = FirstWins::Instance(other);
+  EXPECT_NE(theirs, made) << "another World makes its own";
+  EXPECT_EQ(&theirs->world(), &other);
+  EXPECT_EQ(FirstWins::Instance(world), made);
   auto& mover = world.CreateGameObject("Mover").AddComponent<hollern::tools::MoveItemController>();
   EXPECT_EQ(hollern::tools::Singleton<hollern::tools::MoveItemController>::Instance(world), &mover);
 }

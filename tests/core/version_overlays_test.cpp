@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/check.h"
 #include "platform/base/clock.h"
+#include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/ui/text.h"
@@ -40,6 +42,23 @@ TEST(VersionOverlays, TheFrameTimeSmoothsTowardsASteadyFrameAndTheTextsReadAsSho
   version.ShowPlayerClassifyLevel = true;
   label.SetActive(true);
   EXPECT_EQ(label.GetComponent<platform::Text>()->text(), "Ver 1.2.3_4");
+}
+
+// A part put together wrongly (the version overlay on an object without its text) hits a wiring
+// check: debug and sanitizer builds stop there, a release build logs it and shows nothing.
+TEST(VersionOverlaysDeathTest, AnOverlayWithoutItsTextHitsACheck) {
+  const auto unwired = [] {
+    platform::ManualClock clock;
+    platform::World world{clock};
+    world.CreateGameObject("Ver").AddComponent<SHowVersion>("1.2.3", nullptr);
+  };
+  if (platform::ChecksStop()) {
+    EXPECT_DEATH(unwired(), "Check failed: the version overlay sits on a text");
+  } else {
+    platform::LogCapture log;
+    unwired();
+    EXPECT_TRUE(log.ContainsFragment("Check failed: the version overlay sits on a text"));
+  }
 }
 
 }  // namespace

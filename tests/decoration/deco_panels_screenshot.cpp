@@ -26,6 +26,7 @@
 #include "tests/testkit/pictures.h"
 #include "tests/decoration/panel_rig.h"
 #include "tests/testkit/fake_http_client.h"
+#include "tests/testkit/screenshot_rig.h"
 
 namespace lumidell {
 namespace {
@@ -42,13 +43,14 @@ class Shots {
  public:
   Shots() : assets_(platform::OpenAssetStore(Resources())) {}
 
-  void Take(const std::string& name, const std::function<void(testing::PanelRig&)>& build) {
-    ASSERT_TRUE(assets_.ok()) << assets_.message();
-    auto made = platform::CreateOffscreenRenderer({540, 960});
-    ASSERT_TRUE(made.ok()) << made.message();
-    std::unique_ptr<platform::IRenderer> renderer = std::move(made.value());
+  // The picture of what `build` placed over the backdrop.
+  platform::PixelImage Take(const std::string& name, const std::function<void(testing::PanelRig&)>& build) {
+    EXPECT_TRUE(assets_.ok()) << assets_.message();
+    if (!assets_.ok()) return {};
     testing::PanelRig rig;
-    rig.world.services().Set<platform::IRenderer>(renderer.get());
+    testkit::ScreenshotRig shots(rig.world, 540, 960);
+    if (!shots.ok()) return {};
+    platform::IRenderer* renderer = &shots.renderer();
     rig.world.services().Set<platform::IAssetSource>(&assets_.value());
     Language::Of(rig.world).LoadLanguageFile(Languages::en);
     testkit::FakeHttpClient http;
@@ -60,7 +62,7 @@ class Shots {
         .AddComponent<Bundlewick>(settings, BundlewickServices{.preferences = rig.tasks.preferences,
                                                                .http = http,
                                                                .random = random,
-                                                               .renderer = renderer.get()});
+                                                               .renderer = renderer});
     rig.loop.RunFrame();
     Bundlewick::Instance(rig.world)->LoadDefaultBundle("roomavatar");
     Bundlewick::Instance(rig.world)->LoadDefaultBundle("iconitem");
@@ -68,20 +70,21 @@ class Shots {
     // The catalogue takes its pictures from the icon bundle and table as it wakes.
     rig.world.CreateGameObject("Icons").AddComponent<ResourceHelper>(
         ResourceHelperServices{.bundles = Bundlewick::Instance(rig.world)});
-    rig.canvas->AddComponent<platform::Image>().SetColor(platform::Color::FromRgb(0xE8D5BC));
+    rig.canvas->AddComponent<platform::Image>().SetColor(platform::Color::FromRgb(kBackdrop));
     build(rig);
     rig.loop.RunFor(1.2);
-    platform::CanvasRenderer(rig.world, *renderer).Render();
-    auto shot = renderer->Capture();
+    platform::PixelImage shot = shots.Shoot(name + ".png");
     EXPECT_EQ(testkit::MissingPictures(rig.world), std::vector<std::string>{}) << "pictures that did not come";
-    ASSERT_TRUE(shot.ok()) << shot.message();
-    testkit::TempDir folder;
-    ASSERT_TRUE(platform::SavePng(shot.value(), folder / (name + ".png")).ok());
-    if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR")) {
-      (void)platform::SavePng(shot.value(), std::string(keep) + "/" + name + ".png");
-    }
     rig.world.services().Remove<platform::IAssetSource>();
-    rig.world.services().Remove<platform::IRenderer>();
+    return shot;
+  }
+
+  static constexpr std::uint32_t kBackdrop = 0xE8D5BC;
+  // A panel is drawn: many colours, and it covers part of the backdrop, not none and not all.
+  static void ExpectAPanel(const platform::PixelImage& shot, double mostBackdrop) {
+    EXPECT_GT(testkit::DistinctColours(shot), 60u);
+    const double backdrop = testkit::ShareOf(shot, {0xE8, 0xD5, 0xBC}, 2);
+    EXPECT_LT(backdrop, mostBackdrop) << "the panel covers the backdrop";
   }
 
  private:
@@ -93,7 +96,7 @@ class Shots {
 };
 
 TEST(DecoPanelsScreenshot, TaskPanelWithSeveralRows) {
-  Shots().Take("task_panel", [](testing::PanelRig& rig) {
+  const platform::PixelImage shot = Shots().Take("task_panel", [](testing::PanelRig& rig) {
     auto t1 = MakeTask("0_1_3", {{"0", "0"}}, {{"3_1_2", "2"}, {"5_1_1", "1"}});
     t1->FunitureID = "CH0_ROOM0_3_1";
     t1->Rewards = KeyValues({{"20_4_2", "1"}, {"36_4_2", "1"}});  // coins and experience
@@ -111,6 +114,7 @@ TEST(DecoPanelsScreenshot, TaskPanelWithSeveralRows) {
     rig.hooks.roomOnScreen = true;
     BuildTaskPanel(*rig.canvas).OnShow();
   });
+  Shots::ExpectAPanel(shot, 0.6);
 }
 
 TEST(DecoPanelsScreenshot, TaskRowWithTwoItemsAndFourRewards) {
@@ -127,7 +131,7 @@ TEST(DecoPanelsScreenshot, TaskRowWithTwoItemsAndFourRewards) {
 }
 
 TEST(DecoPanelsScreenshot, LevelPanelReadyToClaim) {
-  Shots().Take("level_panel", [](testing::PanelRig& rig) {
+  const platform::PixelImage shot = Shots().Take("level_panel", [](testing::PanelRig& rig) {
     PlayerLevelData row;
     row.Level = 3;
     row.Exp = 50;
@@ -137,22 +141,25 @@ TEST(DecoPanelsScreenshot, LevelPanelReadyToClaim) {
     rig.game().EXP = 56;
     BuildLevelPanel(*rig.canvas).OnShow();
   });
+  Shots::ExpectAPanel(shot, 0.8);
 }
 
 TEST(DecoPanelsScreenshot, NewRoomPopup) {
-  Shots().Take("new_room", [](testing::PanelRig& rig) {
+  const platform::PixelImage shot = Shots().Take("new_room", [](testing::PanelRig& rig) {
     platform::GameObject& popup = NewRoomTemplate()->Instantiate(rig.world, rig.canvas, "pfNewRoom");
     popup.GetComponent<NewRoomPanel>()->SetUpData("CH0_ROOM1");
   });
+  Shots::ExpectAPanel(shot, 0.8);
 }
 
 TEST(DecoPanelsScreenshot, HouseSelection) {
-  Shots().Take("select_house", [](testing::PanelRig& rig) {
+  const platform::PixelImage shot = Shots().Take("select_house", [](testing::PanelRig& rig) {
     rig.data->AddUnlockApartment("CH0");
     rig.data->AddUnlockRoom("CH0_ROOM0");
     rig.data->AddUnlockRoom("CH0_ROOM1");
     BuildSelectHouse(*rig.canvas).OnShow();
   });
+  Shots::ExpectAPanel(shot, 0.8);
 }
 
 }  // namespace

@@ -2,24 +2,25 @@
 // player plays every room of the first house and enters the second, in runs cut short by an
 // action limit, one after the other on one data folder, so the game is restarted on the way. A
 // run that gets stuck fails the test with the task it is stuck on. And a long run repeats byte
-// for byte with its seed.
+// for byte with its seed. The sanitizer build plays short runs instead (bot_short_test.cpp);
+// this one is labelled long.
 
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "app/bot/bot_record.h"
 #include "core/data/game_data.h"
 #include "core/data/save_file.h"
+#include "tests/e2e/play_kit.h"
 #include "tests/testkit/process.h"
 #include "tests/testkit/temp_dir.h"
 
 namespace lumidell {
 namespace {
 
+using e2e::BotLines;
 using testkit::ReadFile;
 using testkit::RunProcess;
 using testkit::TempDir;
@@ -28,16 +29,6 @@ using testkit::TempDir;
 constexpr const char* kActionsPerRun = "600";
 constexpr int kMaxRuns = 12;
 constexpr const char* kStart = "2026-03-01T09:00:00";
-
-// The lines the bot prints for the integrator: its figures and how the run ended.
-std::string BotLines(const std::string& output) {
-  std::istringstream in(output);
-  std::string line, lines;
-  while (std::getline(in, line)) {
-    if (line.starts_with("bot: ")) lines += line + "\n";
-  }
-  return lines;
-}
 
 TEST(Bot, ANewPlayerFinishesTheFirstHouseAndEntersTheNextAcrossRestarts) {
   for (const char* seed : {"1", "2", "3"}) {

@@ -94,6 +94,9 @@ TEST(FirstBoard, ANewPlayersMergesDropsAndQueuedItemSurviveARestart) {
     if (item && item->ID == "5_1_3" && item->Point) cell = std::to_string(item->Point->X) + " " + std::to_string(item->Point->Y);
   }
   ASSERT_FALSE(cell.empty()) << "the queued item is on the board";
+  // The queued item takes a free cell the game picks at random; the merges emptied (2,4), which
+  // stays empty unless the item landed there.
+  const std::string emptied = cell == "2 4" ? "" : "expect cell 2 4 empty\n";
 
   const auto third = Play(dir, "third.play",
                           "wait 2\n"
@@ -102,8 +105,8 @@ TEST(FirstBoard, ANewPlayersMergesDropsAndQueuedItemSurviveARestart) {
                           "tapname goBtnPlay\n"
                           "wait 1\n"
                           "expect cell 2 5 1_2_4\n"
-                          "expect cell 3 4 3_1_2\n"
-                          "expect cell 2 4 empty\n"
+                          "expect cell 3 4 3_1_2\n" +
+                          emptied +
                           "expect cell " + cell + " 5_1_3\n"
                           "expect energy 98\n"
                           "expect gold 100\n"

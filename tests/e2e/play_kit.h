@@ -1,7 +1,8 @@
 #pragma once
 // What the scripted runs through the game executable share: playing a script on a test folder's
-// data folder, and the first minute every new player plays.
+// data folder, the bot's own lines of a run, and the first minute every new player plays.
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,16 @@ inline testkit::ProcessResult Play(const testkit::TempDir& dir, const std::strin
   testkit::WriteFile(dir / name, script);
   return testkit::RunProcess(LUMIDELL_EXE,
                              {"--headless", "--play", (dir / name).string(), "--data-dir", (dir / "data").string()});
+}
+
+// The lines the bot prints for the integrator: its figures and how the run ended.
+inline std::string BotLines(const std::string& output) {
+  std::istringstream in(output);
+  std::string line, lines;
+  while (std::getline(in, line)) {
+    if (line.starts_with("bot: ")) lines += line + "\n";
+  }
+  return lines;
 }
 
 // On the board just opened: the first chain merged into the toolbox on (2,5), as the drills

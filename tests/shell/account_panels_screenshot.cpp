@@ -25,6 +25,7 @@
 #include "shell/panels/account_panels.h"
 #include "shell/uikit/theme.h"
 #include "tests/testkit/pictures.h"
+#include "tests/testkit/screenshot_rig.h"
 #include "tests/testkit/temp_dir.h"
 
 namespace lumidell::shell {
@@ -36,10 +37,6 @@ using platform::GameObject;
 class AccountScreenshotTest : public ::testing::Test {
  protected:
   AccountScreenshotTest() {
-    auto made = platform::CreateOffscreenRenderer({720, 1280});
-    EXPECT_TRUE(made.ok()) << made.message();
-    renderer = std::move(made.value());
-    world.services().Set<platform::IRenderer>(renderer.get());
     GameObject& room = platform::CreateCanvasRoot(world, "HomeCanvas");
     theme::Fill(theme::Place(room, "Wall", {0, 200}, {1080, 1520}), Color::FromRgb(0xF3D9B8));
     theme::Fill(theme::Place(room, "Floor", {0, -760}, {1080, 400}), Color::FromRgb(0xB9835A));
@@ -47,17 +44,14 @@ class AccountScreenshotTest : public ::testing::Test {
     canvas = &platform::CreateCanvasRoot(world, "HudCanvas", 5);
     loop.RunFrame();
   }
-  ~AccountScreenshotTest() override { world.services().Remove<platform::IRenderer>(); }
 
   platform::PixelImage Shoot(const std::string& file) {
-    platform::CanvasRenderer(world, *renderer).Render();
-    auto shot = renderer->Capture();
     EXPECT_EQ(testkit::MissingPictures(world), std::vector<std::string>{}) << "pictures that did not come";
-    EXPECT_TRUE(shot.ok()) << shot.message();
-    const char* keep = std::getenv("LUMIDELL_SHOT_DIR");
-    const std::filesystem::path folder = keep && *keep ? std::filesystem::path(keep) : dir.path();
-    EXPECT_TRUE(platform::SavePng(shot.value(), folder / file).ok());
-    return shot.value();
+    return shots.Shoot(file);
+  }
+  // How much is drawn on the object's rectangle.
+  std::size_t ColoursOn(const platform::PixelImage& shot, const GameObject& object) {
+    return testkit::DistinctColours(shot, shots.PictureRectOf(object));
   }
   static std::size_t Colours(const platform::PixelImage& shot) {
     std::set<std::uint32_t> seen;
@@ -71,7 +65,7 @@ class AccountScreenshotTest : public ::testing::Test {
   platform::World world{clock};
   platform::TweenManager tweens{world};
   platform::MainLoop loop{world, clock, 1.0 / 60.0};
-  std::unique_ptr<platform::IRenderer> renderer;
+  testkit::ScreenshotRig shots{world, 720, 1280};
   GameObject* canvas = nullptr;
 };
 
@@ -93,13 +87,19 @@ TEST_F(AccountScreenshotTest, LoginDialogOverTheLoadingOverlay) {
   dialog.AskCredentials([](std::optional<LoginCredentials>) {});
   dialog.OnClickConfirm();  // nothing typed: the hint shows
   loop.RunFor(0.6);
-  Shoot("login_dialog_over_overlay.png");
+  const platform::PixelImage shot = Shoot("login_dialog_over_overlay.png");
+  EXPECT_GT(ColoursOn(shot, dialog.gameObject()), 40u) << "the dialog is drawn over the overlay";
+  EXPECT_LT(testkit::ShareOf(shot, {0xF3, 0xD9, 0xB8}, 3), 0.05) << "the overlay covers the wall";
 }
 
 TEST_F(AccountScreenshotTest, LoadingOverlay) {
+  const platform::PixelImage before = Shoot("before_overlay.png");
   BuildLoadingOverlay(world);
   loop.RunFor(0.2);
-  Shoot("loading_overlay.png");
+  const platform::PixelImage shot = Shoot("loading_overlay.png");
+  EXPECT_GT(testkit::ShareOf(before, {0xF3, 0xD9, 0xB8}, 3), 0.3) << "the wall shows before";
+  EXPECT_LT(testkit::ShareOf(shot, {0xF3, 0xD9, 0xB8}, 3), 0.05) << "the overlay covers the wall";
+  EXPECT_GT(testkit::DistinctColours(shot), 5u) << "the room still shows through, dimmed";
 }
 
 TEST_F(AccountScreenshotTest, GiftCodeEntryAndFailure) {
@@ -107,10 +107,12 @@ TEST_F(AccountScreenshotTest, GiftCodeEntryAndFailure) {
   loop.RunFrame();
   panel.giftCodeInput->SetText("SPRING-2026");
   loop.RunFor(0.6);
-  Shoot("gift_code_entry.png");
+  const platform::PixelImage entry = Shoot("gift_code_entry.png");
   panel.GetGiftMessage("This gift code has already been used on this device.");
   loop.RunFrame();
-  Shoot("gift_code_failure.png");
+  const platform::PixelImage failure = Shoot("gift_code_failure.png");
+  EXPECT_GT(ColoursOn(entry, panel.gameObject()), 40u);
+  EXPECT_GT(testkit::ShareChanged(entry, failure), 0.002) << "the failure shows its message";
 }
 
 TEST_F(AccountScreenshotTest, AccountAlert) {
@@ -124,10 +126,12 @@ TEST_F(AccountScreenshotTest, AccountAlert) {
   remote.Level = 3;
   alert.Init(local, remote);
   loop.RunFor(0.6);
-  Shoot("account_alert_locked.png");
+  const platform::PixelImage locked = Shoot("account_alert_locked.png");
   alert.toogles[1]->SetIsOn(true);
   loop.RunFrame();
-  Shoot("account_alert_cloud.png");
+  const platform::PixelImage cloud = Shoot("account_alert_cloud.png");
+  EXPECT_GT(ColoursOn(locked, alert.gameObject()), 40u);
+  EXPECT_GT(testkit::ShareChanged(locked, cloud), 0.002) << "choosing the cloud copy changes the picture";
   world.Destroy(alert.gameObject());
   loop.RunFrame();
 
@@ -141,18 +145,21 @@ TEST_F(AccountScreenshotTest, AccountAlert) {
   three.toogles[2]->SetIsOn(true);
   loop.RunFrame();
   EXPECT_FALSE(three.toogles[0]->isOn());
-  Shoot("account_alert_kept_aside.png");
+  const platform::PixelImage keptAside = Shoot("account_alert_kept_aside.png");
+  EXPECT_GT(ColoursOn(keptAside, three.gameObject()), 40u);
 }
 
 TEST_F(AccountScreenshotTest, LogOutLoginRewardAndProfile) {
-  BuildLogOutPanel(*canvas);
+  auto& logOut = BuildLogOutPanel(*canvas);
   loop.RunFor(0.6);
-  Shoot("log_out.png");
+  const platform::PixelImage out = Shoot("log_out.png");
   GameObject& second = platform::CreateCanvasRoot(world, "Second", 30);
   BuildLoginReward(second);
   BuildProfilePicture(second, {0, 700}, 220);
   loop.RunFor(0.6);
-  Shoot("login_reward.png");
+  const platform::PixelImage reward = Shoot("login_reward.png");
+  EXPECT_GT(ColoursOn(out, logOut.gameObject()), 30u);
+  EXPECT_GT(testkit::ShareChanged(out, reward), 0.02) << "the reward and the picture are drawn on top";
 }
 
 }  // namespace

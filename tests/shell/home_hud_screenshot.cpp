@@ -15,6 +15,7 @@
 #include "platform/ui/canvas_renderer.h"
 #include "tests/testkit/pictures.h"
 #include "tests/shell/home_rig.h"
+#include "tests/testkit/screenshot_rig.h"
 
 namespace lumidell {
 namespace {
@@ -44,22 +45,18 @@ class HomeHudScreenshot : public DrawingFirst, public hometest::UIControllerTest
     Seconds(0.5);  // the menus slide in, the pulses settle
   }
 
-  void Shoot(const std::string& name) {
-    platform::CanvasRenderer(world, *renderer).Render();
-    auto shot = renderer->Capture();
+  platform::PixelImage Shoot(const std::string& name) {
     EXPECT_EQ(testkit::MissingPictures(world), std::vector<std::string>{}) << "pictures that did not come";
-    ASSERT_TRUE(shot.ok()) << shot.message();
-    testkit::TempDir folder;
-    ASSERT_TRUE(platform::SavePng(shot.value(), folder / name).ok());
-    if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR")) {
-      (void)platform::SavePng(shot.value(), std::string(keep) + "/" + name);
-    }
+    return testkit::ScreenshotRig(world, *renderer).Shoot(name);
   }
 };
 
 TEST_F(HomeHudScreenshot, TheRoomWithTheDisplay) {
   EXPECT_EQ(hud->txtGold->text(), "1250");
-  Shoot("home_hud.png");
+  const platform::PixelImage shot = Shoot("home_hud.png");
+  testkit::ScreenshotRig probe(world, *renderer);
+  EXPECT_GT(testkit::DistinctColours(shot, probe.PictureRectOf(hud->txtGold->gameObject()), 1), 3u) << "the gold count is written";
+  EXPECT_GT(testkit::DistinctColours(shot), 100u) << "the room is drawn behind the display";
 }
 
 TEST_F(HomeHudScreenshot, AFinishedTasksItemsInFlight) {

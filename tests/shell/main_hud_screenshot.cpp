@@ -17,6 +17,7 @@
 #include "shell/uikit/theme.h"
 #include "tests/testkit/pictures.h"
 #include "tests/shell/hud_rig.h"
+#include "tests/testkit/screenshot_rig.h"
 
 namespace lumidell {
 namespace {
@@ -58,16 +59,9 @@ class MainHudScreenshot : public ::testing::Test {
   }
   ~MainHudScreenshot() override { rig.reset(); }
 
-  void Shoot(const std::string& name) {
-    platform::CanvasRenderer(rig->world, *renderer).Render();
-    auto shot = renderer->Capture();
+  platform::PixelImage Shoot(const std::string& name) {
     EXPECT_EQ(testkit::MissingPictures(rig->world), std::vector<std::string>{}) << "pictures that did not come";
-    ASSERT_TRUE(shot.ok()) << shot.message();
-    testkit::TempDir folder;
-    ASSERT_TRUE(platform::SavePng(shot.value(), folder / name).ok());
-    if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR")) {
-      (void)platform::SavePng(shot.value(), std::string(keep) + "/" + name);
-    }
+    return testkit::ScreenshotRig(rig->world, *renderer).Shoot(name);
   }
 
   std::unique_ptr<platform::AssetStore> assets;
@@ -78,10 +72,12 @@ class MainHudScreenshot : public ::testing::Test {
 TEST_F(MainHudScreenshot, CountersAtRest) {
   EXPECT_EQ(rig->Shown(rig->hud->txtGold), "1250");
   EXPECT_NEAR(rig->hud->imgProgressBar->gameObject().sizeDelta().x, 23.0 / 40.0 * UIMainController::kBarWidth, 1e-9);
-  Shoot("main_hud.png");
+  const platform::PixelImage shot = Shoot("main_hud.png");
+  EXPECT_GT(testkit::DistinctColours(shot), 60u);
 }
 
 TEST_F(MainHudScreenshot, RewardsInTheAirAndALevelUpWaiting) {
+  const platform::PixelImage atRest = Shoot("main_hud.png");
   rig->game().EXP = 40;
   rig->hud->UpdateEXP(false);
   rig->hud->SpawnRewardCoin(50, *rig->source, true);
@@ -90,7 +86,8 @@ TEST_F(MainHudScreenshot, RewardsInTheAirAndALevelUpWaiting) {
   rig->loop.RunFor(1.15);
   EXPECT_GT(static_cast<int>(rig->world.FindObjectsOfType<DropItemFly>().size()) + rig->IconsOut(), 0) << "still in the air";
   EXPECT_TRUE(rig->hud->effCanLevelUp->activeSelf());
-  Shoot("main_hud_flight.png");
+  const platform::PixelImage flight = Shoot("main_hud_flight.png");
+  EXPECT_GT(testkit::ShareChanged(atRest, flight), 0.005) << "the rewards in the air and the full bar show";
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 // "VersionsAssetBundle.json". The output depends only on the input: running it again gives the
 // same bytes, and files whose bytes did not change are not rewritten.
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -27,6 +25,7 @@
 #include "platform/base/file_io.h"
 #include "platform/bundle/bundle_file.h"
 #include "platform/bundle/sha256.h"
+#include "platform/json/json_value.h"
 #include "platform/render/png.h"
 #include "tools/bundle_packer/art.h"
 #include "tools/bundle_packer/emoji.h"

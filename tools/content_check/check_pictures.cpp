@@ -2,12 +2,11 @@
 // icons in "iconitem", the room and house avatars in "roomavatar", and in each room's bundle its
 // backdrop, its layout with every slot, and each slot's empty place, styles and style icons.
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
 #include <set>
 
 #include "platform/bundle/bundle_file.h"
+#include "platform/json/json_value.h"
 #include "tools/content_check/checks.h"
 
 namespace lumidell::content_check {

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include "core/data/config_readers.h"
@@ -13,6 +12,7 @@
 #include "core/data/item_id.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/guid.h"
+#include "platform/json/json_value.h"
 #include "platform/json/reader.h"
 #include "tools/content_check/content.h"
 #include "tools/content_check/key_check.h"

@@ -9,9 +9,8 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/json/fields.h"
+#include "platform/json/json_value.h"
 #include "platform/json/reader.h"
 
 namespace lumidell::content_check {

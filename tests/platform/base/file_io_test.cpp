@@ -130,6 +130,10 @@ TEST(StatusTest, ErrorOfASuccessIsEmpty) {
   const Status ok = Status::Ok();
   EXPECT_EQ(ok.error().message, "");
   EXPECT_EQ(ok.message(), "");
+  const Result<int> value = 7;
+  EXPECT_EQ(value.message(), "") << "a result's message on a success too";
+  const Result<int> failed = Error{"no"};
+  EXPECT_EQ(failed.message(), "no");
 }
 
 // The game's own files must not hang the start (a FIFO) or lead outside the folder (a link).

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/base/data_folder.h"
 #include "tests/testkit/temp_dir.h"
@@ -68,6 +73,55 @@ TEST(LogFileTest, ALinkInPlaceOfTheLogIsKeptAsideAndABigLogRotates) {
   }
   EXPECT_EQ(testkit::ReadFile(dir / "lumidell.log"), "[WARNING] first line of a new file\n");
   EXPECT_EQ(testkit::ReadFile(dir / "lumidell.log.1"), full);
+}
+
+// Threads log while sinks come and go and the file rotates: a removed sink is never called
+// again, and every line in the file and its older copy is whole.
+TEST(LogFileTest, SinksRemovedAreNotCalledAndThreadsNeverInterleaveLinesOrRotations) {
+  class Watched final : public LogSink {
+   public:
+    std::atomic<bool> removed{false};
+    std::atomic<int> callsAfterRemoval{0};
+    void Write(const LogEntry&) override {
+      if (removed) ++callsAfterRemoval;
+    }
+  };
+  testkit::TempDir dir;
+  const std::string path = (dir / "threads.log").string();
+  FileLogSink file(path, 4096);
+  ASSERT_TRUE(file.ok());
+  Log::SetConsoleEnabled(false);
+  Log::AddSink(&file);
+  constexpr int kWriters = 4, kLines = 150;
+  std::atomic<int> writing{kWriters};
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kWriters; ++t) {
+    writers.emplace_back([&writing, t] {
+      for (int i = 0; i < kLines; ++i) Log::Info("writer " + std::to_string(t) + " line " + std::to_string(i) + " end");
+      --writing;
+    });
+  }
+  // Sinks come and go for as long as the writers write.
+  for (int round = 0; writing > 0 && round < 100000; ++round) {
+    Watched watched;
+    Log::AddSink(&watched);
+    std::this_thread::yield();
+    Log::RemoveSink(&watched);
+    watched.removed = true;
+    std::this_thread::yield();
+    EXPECT_EQ(watched.callsAfterRemoval, 0) << "round " << round;
+  }
+  for (std::thread& writer : writers) writer.join();
+  Log::RemoveSink(&file);
+  Log::SetConsoleEnabled(true);
+
+  for (const std::string name : {"threads.log", "threads.log.1"}) {
+    std::istringstream lines(testkit::ReadFile(dir / name));
+    std::string line;
+    while (std::getline(lines, line)) {
+      EXPECT_TRUE(line.starts_with("[INFO] writer ") && line.ends_with(" end")) << name << ": " << line;
+    }
+  }
 }
 
 }  // namespace

@@ -96,6 +96,31 @@ TEST_F(PartRegistryTest, TheNewestPlugWinsAndTheStandInAnswersWhenNoPartIsPlugge
   EXPECT_EQ(Answer(world.parts()), "none");
 }
 
+// Every live plug is kept: whichever leaves, the newest of those still plugged answers, and a
+// part plugged before answers again once the newer ones are gone.
+TEST_F(PartRegistryTest, WhenTheNewestPartLeavesTheOneBeforeItAnswersAgain) {
+  PlainPing standIn("stand-in"), first("first"), second("second");
+  PartPlug standInPlug = world.parts().PlugStandIn<IPing>(standIn);
+  PartPlug firstPlug = world.parts().Plug<IPing>(first);
+  PartPlug secondPlug = world.parts().Plug<IPing>(second);
+  GameObject& board = world.CreateGameObject("Board");
+  board.AddComponent<PingPart>("board");
+  Frames(1);
+  EXPECT_EQ(Answer(world.parts()), "board");
+
+  world.Destroy(board);
+  Frames(1);
+  EXPECT_EQ(Answer(world.parts()), "second") << "a destroyed component part leaves";
+  secondPlug.Reset();
+  EXPECT_EQ(Answer(world.parts()), "first") << "the older part still holds its plug";
+  EXPECT_EQ(world.parts().GetPlugged<IPing>(), &first);
+  PartPlug again = world.parts().Plug<IPing>(second);
+  EXPECT_EQ(Answer(world.parts()), "second") << "a plug after a drop goes on top";
+  again.Reset();
+  firstPlug.Reset();
+  EXPECT_EQ(Answer(world.parts()), "stand-in");
+}
+
 TEST_F(PartRegistryTest, ASceneBoundPartLeavesWithItsScene) {
   PlainPing standIn("stand-in");
   PartPlug standInPlug = world.parts().PlugStandIn<IPing>(standIn);
@@ -147,7 +172,7 @@ TEST_F(PartRegistryTest, FirstWinsKeepsTheFirstCopyLastWinsTheNewestEachUntilItG
   world.DestroyImmediate(first1.gameObject());
   world.DestroyImmediate(last2.gameObject());
   EXPECT_EQ(KeptId<KeepRule::FirstWins>(world), 0) << "the copy that lost does not come back by itself";
-  EXPECT_EQ(KeptId<KeepRule::LastWins>(world), 0) << "the one it replaced does not come back either";
+  EXPECT_EQ(KeptId<KeepRule::LastWins>(world), 1) << "the one it replaced still holds its claim";
   EXPECT_TRUE(first2.instance.Claim(first2)) << "the slot is free again";
   EXPECT_EQ(KeptId<KeepRule::FirstWins>(world), 2);
 }

@@ -1,8 +1,8 @@
-#include "shell/panels/base_panel.h"
+#include "core/ui/panel_stack.h"
 
 #include <algorithm>
 
-namespace lumidell::shell {
+namespace lumidell::ui {
 
 void PanelStack::DropDestroyed() {
   std::erase_if(panels_, [](const platform::WeakRef<BasePanel>& entry) { return !entry; });
@@ -72,4 +72,4 @@ BasePanel& BasePanel::EntryOf(platform::GameObject& object) {
   return object.AddComponent<BasePanel>();
 }
 
-}  // namespace lumidell::shell
+}  // namespace lumidell::ui
