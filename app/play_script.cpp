@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "core/data/deco_ids.h"
 #include "core/data/game_rules.h"
@@ -146,6 +147,18 @@ std::optional<Action> ReadExpect(LineReader& in, std::size_t argCount) {
   return in.Fail("unknown key " + Quoted(key) + " (energy, gold, gem, level, exp, scene, cell, task, furniture)");
 }
 
+std::optional<platform::Key> KeyNamed(std::string_view name) {
+  using platform::Key;
+  static constexpr std::pair<std::string_view, Key> kKeys[] = {
+      {"escape", Key::Escape}, {"tab", Key::Tab},     {"return", Key::Return}, {"backspace", Key::Backspace},
+      {"delete", Key::Delete}, {"space", Key::Space}, {"left", Key::Left},     {"right", Key::Right},
+      {"up", Key::Up},         {"down", Key::Down},   {"home", Key::Home},     {"end", Key::End}};
+  for (const auto& [word, key] : kKeys) {
+    if (word == name) return key;
+  }
+  return std::nullopt;
+}
+
 std::string_view Trimmed(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -223,13 +236,34 @@ std::optional<Action> ReadLine(std::string_view command, std::vector<std::string
     if (in.Count(1, "one object name")) action = TapName{std::string(in.Arg(0))};
   } else if (command == "typein") {
     action = ReadTypeIn(in, n, rest);
+  } else if (command == "key") {
+    if (in.Count(1, "a key name: key escape")) {
+      if (const auto key = KeyNamed(in.Arg(0))) {
+        action = KeyPress{*key};
+      } else {
+        in.Fail("unknown key " + Quoted(in.Arg(0)) +
+                " (escape, tab, return, backspace, delete, space, left, right, up, down, home, end)");
+      }
+    }
+  } else if (command == "resize") {
+    if (in.Count(2, "a width and a height in pixels: resize 1600 900")) {
+      const auto w = Whole(in.Arg(0));
+      const auto h = Whole(in.Arg(1));
+      const auto fits = [](const std::optional<long long>& v) { return v && *v >= kMinOutputSide && *v <= kMaxOutputSide; };
+      if (!fits(w) || !fits(h)) {
+        in.Fail("resize takes a width and a height from 100 to 4096 pixels, not " + Quoted(in.Arg(0)) + " " +
+                Quoted(in.Arg(1)));
+      } else {
+        action = Resize{static_cast<int>(*w), static_cast<int>(*h)};
+      }
+    }
   } else if (command == "screenshot") {
     if (in.Count(1, "one file path")) action = Screenshot{std::string(in.Arg(0))};
   } else if (command == "expect") {
     action = ReadExpect(in, n);
   } else {
     in.Fail("unknown command " + Quoted(command) +
-            " (wait, waitgone, advance, tap, drag, tapcell, dragcell, dragcellto, tapname, typein, screenshot, expect)");
+            " (wait, waitgone, advance, tap, drag, tapcell, dragcell, dragcellto, tapname, typein, key, resize, screenshot, expect)");
   }
   error = in.error();
   return action;

@@ -16,6 +16,10 @@
 //   tapname NAME               the first active object called NAME, at its centre
 //   typein NAME TEXT           TEXT (the rest of the line, blanks at its ends dropped) into the
 //                              input field of the first active object called NAME
+//   key NAME                   one key press as the keyboard gives it: escape, tab, return,
+//                              backspace, delete, space, left, right, up, down, home, end
+//   resize W H                 the window's drawing size in pixels (100..4096 each); off-screen
+//                              the picture's size: the canvas is letterboxed into it
 //   screenshot PATH            the next frame as a PNG
 //   expect KEY VALUE           energy, gold, gem, level, exp (whole numbers), scene NAME,
 //                              cell C R ID|empty, task ID done|current|waiting,
@@ -34,6 +38,7 @@
 #include "core/tools/point.h"
 #include "platform/base/result.h"
 #include "platform/engine/geometry.h"
+#include "platform/ui/input_event.h"
 
 namespace lumidell::app {
 
@@ -80,6 +85,15 @@ struct TypeIn {
   std::string name;
   std::string text;
 };
+struct KeyPress {
+  platform::Key key = platform::Key::Unknown;
+};
+inline constexpr int kMinOutputSide = 100;
+inline constexpr int kMaxOutputSide = 4096;
+struct Resize {
+  int width = 0;
+  int height = 0;
+};
 struct Screenshot {
   std::string path;
 };
@@ -93,7 +107,7 @@ struct Expect {
   std::string id;        // task, furniture: the id
 };
 
-using Action = std::variant<Wait, WaitGone, Advance, Tap, Drag, TapCell, DragCell, DragCellTo, TapName, TypeIn, Screenshot, Expect>;
+using Action = std::variant<Wait, WaitGone, Advance, Tap, Drag, TapCell, DragCell, DragCellTo, TapName, TypeIn, KeyPress, Resize, Screenshot, Expect>;
 
 struct Command {
   int line = 0;  // from 1

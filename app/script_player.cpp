@@ -11,6 +11,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/world.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/input.h"
 #include "platform/ui/input_field.h"
 
@@ -272,6 +273,14 @@ bool ScriptPlayer::Start(const Command& command) {
           QueueTap(*at);
         } else if constexpr (std::is_same_v<A, TypeIn>) {
           return TypeInto(line, a);
+        } else if constexpr (std::is_same_v<A, KeyPress>) {
+          pointer_.PressKey(a.key);
+        } else if constexpr (std::is_same_v<A, Resize>) {
+          platform::IRenderer* renderer = world_.services().Get<platform::IRenderer>();
+          if (!renderer) return Fail(line, "this run has no output to resize");
+          if (platform::Status resized = renderer->SetOutputSize(a.width, a.height); !resized) {
+            return Fail(line, "the output was not resized: " + resized.message());
+          }
         } else if constexpr (std::is_same_v<A, Screenshot>) {
           if (!capture_) return Fail(line, "this run draws no pictures");
           auto result = std::make_shared<std::optional<platform::Status>>();

@@ -32,6 +32,11 @@ class NullRenderer final : public IRenderer {
 
   CanvasViewport viewport() const override { return viewport_; }
   void SetScreenSize(Vec2 screenPixels) { viewport_ = CanvasViewport(screenPixels); }
+  Status SetOutputSize(int width, int height) override {
+    if (width <= 0 || height <= 0) return Error{"an output needs a size above zero", ErrorKind::Invalid};
+    SetScreenSize({static_cast<double>(width), static_cast<double>(height)});
+    return {};
+  }
   const IFontMetrics& fonts() const override { return fonts_; }
 
   void BeginFrame(Color background) override;

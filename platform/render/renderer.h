@@ -82,6 +82,14 @@ class IRenderer {
   virtual Result<TextureId> EmojiTexture(std::string_view emoji) = 0;
   virtual std::optional<TextureSize> SizeOf(TextureId texture) const = 0;
   virtual void DestroyTexture(TextureId texture) = 0;
+
+  // The output's size in pixels from the next frame on (a window's drawing area, an off-screen
+  // picture's size); the canvas is letterboxed into it. Fails on a renderer of fixed size.
+  virtual Status SetOutputSize(int width, int height) {
+    (void)width;
+    (void)height;
+    return Error{"this output cannot change its size", ErrorKind::Invalid};
+  }
 };
 
 }  // namespace lumidell::platform

@@ -89,6 +89,7 @@ class SdlRenderer final : public IRenderer {
   ~SdlRenderer() override {
     // Textures and fonts go before the renderer and the libraries they belong to.
     emoji_.clear();
+    DropOutputTexture();
     textures_.Clear();
     fonts_.reset();
     renderer_.reset();
@@ -285,6 +286,30 @@ class SdlRenderer final : public IRenderer {
     return TextureSize{cached->width(), cached->height()};
   }
 
+  // A window is resized; an off-screen renderer draws into a picture of that size kept as its
+  // render target (its own surface again when the size is the surface's).
+  Status SetOutputSize(int width, int height) override {
+    if (width <= 0 || height <= 0 || width > kMaxPngSide || height > kMaxPngSide) {
+      return Fail("An output of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is refused");
+    }
+    if (window_) {
+      SDL_SetWindowSize(window_.get(), width, height);
+    } else if (target_) {
+      DropOutputTexture();
+      if (width != target_->w || height != target_->h) {
+        output_ = SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!output_) return Fail(std::string("Cannot make the off-screen picture: ") + SDL_GetError());
+        if (SDL_SetRenderTarget(renderer_.get(), output_) != 0) {
+          const std::string why = SDL_GetError();
+          DropOutputTexture();
+          return Fail("Cannot draw into the off-screen picture: " + why);
+        }
+      }
+    }
+    RefreshViewport();
+    return {};
+  }
+
   void DestroyTexture(TextureId texture) override {
     std::erase_if(emoji_, [&](const auto& entry) { return entry.second == texture; });
     textures_.Remove(texture);
@@ -294,6 +319,13 @@ class SdlRenderer final : public IRenderer {
   Rect CanvasRect() const { return {0.0, 0.0, viewport_.referenceSize().x, viewport_.referenceSize().y}; }
   static bool Covers(const Rect& outer, const Rect& inner) {
     return outer.x <= inner.x && outer.y <= inner.y && outer.xMax() >= inner.xMax() && outer.yMax() >= inner.yMax();
+  }
+
+  void DropOutputTexture() {
+    if (!output_) return;
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    SDL_DestroyTexture(output_);
+    output_ = nullptr;
   }
 
   void RefreshViewport() {
@@ -360,6 +392,7 @@ class SdlRenderer final : public IRenderer {
   bool clipEmpty_ = false;
   std::vector<SDL_Vertex> scratch_;
   std::vector<SDL_FRect> rows_;
+  SDL_Texture* output_ = nullptr;  // the off-screen picture of a size set after the start
 };
 
 }  // namespace

@@ -152,6 +152,9 @@ void UIController::ShowAllMainMenuUI(bool ignoreTopMenu) {
   if (!ignoreTopMenu) ShowTopMenu();
   const DecoController* view = deco();
   if (view && view->isChangingFurniture) return;
+  // Over the board only the counters show: whatever closes a panel there, the home buttons
+  // stay away from the cells.
+  if (const GamePlayController* mainBoard = board.get(); mainBoard && mainBoard->IsInGamePlay()) return;
   ShowLeft();
   ShowRight();
   ShowButtonRight();

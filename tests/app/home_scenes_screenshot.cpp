@@ -23,6 +23,8 @@
 #include "core/time/global_timer.h"
 #include "core/data/data_controller.h"
 #include "core/data/item_id.h"
+#include "decoration/panel_parts.h"
+#include "decoration/ports/home_hooks.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/clock.h"
 #include "platform/base/guid.h"
@@ -337,6 +339,27 @@ TEST_F(HomeScenesTest, TheFirstHouseBoardShowsEveryChainApart) {
   }
   EXPECT_GT(distance(look(carton), looks.at(23)), 40.0) << "a sealed carton looks like the Parcel";
   EXPECT_EQ(controller->GetItemHolder(bubble)->GetIItem()->GetIngameItemData()->ITEM_STATUS, ITEM_STATUS::DOUBLE_BUBBLE);
+}
+
+// A pop-up closed over the board (the finished room's gift) asks for the home menus: they stay
+// away, so the locked event button neither covers nor takes the taps of the cells under it.
+TEST_F(HomeScenesTest, APopUpClosedOverTheBoardLeavesTheHomeMenusAway) {
+  TapName("btnTitlePlay");
+  loop.RunFor(3.0);
+  ASSERT_EQ(ActiveScene(), "GamePlay");
+  TapName("goBtnPlay");
+  loop.RunFor(1.5);
+  ASSERT_TRUE(GamePlayController::Instance(world)->IsInGamePlay());
+  IHomeHooks* hooks = deco_panels::Hooks(world);
+  ASSERT_NE(hooks, nullptr);
+  hooks->ShowAllMainMenuUI();
+  loop.RunFor(1.0);
+  const std::vector<platform::RaycastResult> hits = events.RaycastAll(Cell(0, 1));
+  ASSERT_FALSE(hits.empty());
+  for (const GameObject* at = hits.front().gameObject.get(); at; at = at->parent()) {
+    EXPECT_NE(at->name(), "Left") << "a home button takes the tap meant for cell 0 1";
+  }
+  Shoot("board_after_popup.png");
 }
 
 }  // namespace

@@ -63,6 +63,14 @@ TEST(PlayScript, ReadsEveryCommandWithItsLine) {
   EXPECT_EQ(c[14].line, 17) << "the last line needs no newline";
   EXPECT_TRUE(parsed->TakesPictures());
 
+  const auto keys = ParsePlayScript("key escape\nkey tab\nkey return\nresize 1600 900\n");
+  ASSERT_TRUE(keys.ok()) << keys.message();
+  EXPECT_EQ(std::get<KeyPress>(keys->commands[0].action).key, platform::Key::Escape);
+  EXPECT_EQ(std::get<KeyPress>(keys->commands[1].action).key, platform::Key::Tab);
+  EXPECT_EQ(std::get<KeyPress>(keys->commands[2].action).key, platform::Key::Return);
+  EXPECT_EQ(std::get<Resize>(keys->commands[3].action).width, 1600);
+  EXPECT_EQ(std::get<Resize>(keys->commands[3].action).height, 900);
+
   const auto empty = ParsePlayScript("# nothing to do\n\n");
   ASSERT_TRUE(empty.ok());
   EXPECT_TRUE(empty->commands.empty());
@@ -112,6 +120,13 @@ TEST(PlayScript, ABadLineIsNamedWithItsNumber) {
   };
   const Case cases[] = {
       {"tapp 1 2", "unknown command 'tapp'"},
+      {"key", "key takes a key name"},
+      {"key esc", "unknown key 'esc'"},
+      {"key Escape", "unknown key 'Escape'"},
+      {"resize 1600", "resize takes a width and a height"},
+      {"resize 99 900", "from 100 to 4096"},
+      {"resize 1600 4097", "from 100 to 4096"},
+      {"resize 1600.5 900", "from 100 to 4096"},
       {"TAP 1 2", "unknown command 'TAP'"},
       {"wait", "wait takes a number of seconds"},
       {"wait 1 2", "wait takes a number of seconds"},
