@@ -107,12 +107,7 @@ std::string LogInThroughTheScreens(const std::string& shots = "") {
   return script;
 }
 
-const std::string kToHome =
-    "wait 2\n"
-    "expect scene Login\n"
-    "tapname btnTitlePlay\n"
-    "wait 5\n"
-    "expect scene GamePlay\n";
+using e2e::kToHome;
 
 struct Poller {
   template <class Call>

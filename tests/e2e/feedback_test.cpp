@@ -26,12 +26,7 @@ using testkit::TempDir;
 
 using e2e::Play;
 
-const std::string kToHome =
-    "wait 2\n"
-    "expect scene Login\n"
-    "tapname btnTitlePlay\n"
-    "wait 5\n"
-    "expect scene GamePlay\n";
+using e2e::kToHome;
 
 GameData SaveOf(const TempDir& dir) {
   GameData record;

@@ -28,6 +28,14 @@ inline std::string BotLines(const std::string& output) {
   return lines;
 }
 
+// From the title to the home screen of a player with a save.
+inline const std::string kToHome =
+    "wait 2\n"
+    "expect scene Login\n"
+    "tapname btnTitlePlay\n"
+    "wait 5\n"
+    "expect scene GamePlay\n";
+
 // On the board just opened: the first chain merged into the toolbox on (2,5), as the drills
 // teach it; then the toolbox selected and tapped twice, which drops its first two candles.
 inline const std::string kFirstToolboxAndCandles =

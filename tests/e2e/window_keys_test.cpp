@@ -19,12 +19,7 @@ namespace {
 using e2e::Play;
 using testkit::TempDir;
 
-const std::string kToHome =
-    "wait 2\n"
-    "expect scene Login\n"
-    "tapname btnTitlePlay\n"
-    "wait 5\n"
-    "expect scene GamePlay\n";
+using e2e::kToHome;
 
 platform::PixelImage Picture(const std::string& path) {
   auto image = platform::DecodePng(testkit::ReadFile(path));
