@@ -122,7 +122,9 @@ class RecordingGameAnalytics final : public IGameAnalytics {
 class CountingAdsRules final : public IAdsRules {
  public:
   void InitAds() override { ++inits; }
+  void ShowInterstitial(int trigger) override { interstitials.push_back(trigger); }
   int inits = 0;
+  std::vector<int> interstitials;
 };
 
 class CountingReminders final : public IReminders {
