@@ -10,6 +10,7 @@
 #include "board/ports/board_hooks.h"
 #include "board/ports/rewarded_ads.h"
 #include "shell/home/home_scenes.h"
+#include "shell/home/ui_controller.h"
 #include "shell/panels/account_panels.h"
 #include "core/app/audio_controller.h"
 #include "core/app/resource_helper.h"
@@ -37,10 +38,13 @@
 #include "core/services/world_delayed_call.h"
 #include "core/time/global_timer.h"
 #include "decoration/ports/file_storage.h"
+#include "events/event_data/cloud_event_texts.h"
+#include "events/home/home_event.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/part_registry.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/world.h"
 
 namespace lumidell::app {
@@ -52,7 +56,11 @@ class ClassifyingTaskHooks final : public ITaskHooks {
  public:
   void SetUpShopButton() override {}
   void ShowStarterPack() override {}
-  void SetUpBtnEvent() override {}
+  // The home display shows the event button once its task is done.
+  void SetUpBtnEvent() override {
+    if (!world) return;
+    for (shell::UIController* display : world->FindObjectsOfType<shell::UIController>()) display->SetUpBtnEvent();
+  }
   void OnOpenRateUs() override {}
   // The finished task asks the player to log in, as the task panel's log-in button would.
   void OnLoginClick() override {
@@ -126,6 +134,8 @@ struct GameStart::Services {
   NoBoardTutorial tutorial;
   // Until the ads exist, every rewarded video is granted at once.
   InstantRewardAds rewardedAds;
+  // The event's texts, read through the cloud manager of the world.
+  std::unique_ptr<CloudEventTexts> eventTexts;
 };
 
 GameStart::GameStart(GameMachine machine, GameStartOptions options)
@@ -156,10 +166,35 @@ platform::Status GameStart::RegisterScenes() {
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
       shell::BuildAccountScreens(scene.world());
+      BuildHomeEvent(scene);
     };
     if (auto s = scenes.RegisterScene("GamePlay", build); !s) return s;
   }
   return platform::Status::Ok();
+}
+
+void GameStart::BuildHomeEvent(platform::Scene& scene) {
+  platform::World& world = scene.world();
+  Services& s = *services_;
+  DataController* data = DataController::Instance(world);
+  GlobalTimer* clock = GlobalTimer::Instance(world);
+  CloudServiceController* cloud = CloudServiceController::Instance(world);
+  shell::UIController* display = nullptr;
+  for (platform::GameObject* root : scene.GetRootGameObjects()) {
+    if (!display) display = root->GetComponentInChildren<shell::UIController>(true);
+  }
+  if (!data || !clock || !cloud || !display) {
+    platform::Log::Error("GamePlay: the limited-time event needs the data, the clock, the cloud services and the display");
+    return;
+  }
+  if (!s.eventTexts) {
+    s.eventTexts = std::make_unique<CloudEventTexts>([&world] { return CloudServiceController::Instance(world); });
+  }
+  events::KeepEventData(world,
+                        EventDataServices{data->GetGameData(), *data, *s.eventTexts, *clock, *cloud,
+                                          s.accounts.taskTracking(), s.random, machine_.guids},
+                        s.translations);
+  (void)events::PlaceHomeEvent(world, *display);
 }
 
 platform::Status GameStart::Begin() { return machine_.world.scenes().LoadScene(kStartScene); }
