@@ -69,12 +69,12 @@ PanelEventController& BuildPanelEvent(GameObject& canvas) {
   panel.txtEventCoolDown = left;
   platform::Button& skip = theme::MakeButton(cooldown, "BtnSkipCooldown", {0.0, top - 640.0}, {420.0, 120.0}, "",
                                              theme::ButtonStyle::Secondary);
-  GameObject& price = theme::Place(skip.gameObject(), "Price", {30.0, 0.0}, {300.0, 90.0});
-  platform::Text& cost = theme::AddText(price, "0", theme::TextStyle::Button, platform::TextAnchor::MiddleLeft);
+  GameObject& price = theme::Place(skip.gameObject(), "Price", {45.0, 5.0}, {150.0, 90.0});
+  platform::Text& cost = theme::AddText(price, "0", theme::TextStyle::Button);
   cost.SetColor(colors::kInkOnColor);
   cost.SetRaycastTarget(false);
   panel.txtGemSkipCost = cost;
-  auto& gem = theme::Place(skip.gameObject(), "Gem", {-80.0, 0.0}, {70.0, 70.0}).AddComponent<platform::Image>();
+  auto& gem = theme::Place(skip.gameObject(), "Gem", {-65.0, 5.0}, {70.0, 70.0}).AddComponent<platform::Image>();
   gem.SetEmoji("\xF0\x9F\x92\x8E");
   gem.SetRaycastTarget(false);
   Line(cooldown, "SkipCaption", {0.0, top - 740.0}, {width, 50.0}, "Skip the wait", theme::TextStyle::Caption);
