@@ -419,31 +419,37 @@ void BoardModel::FillMergeStock(IngameItemData& result, const ItemDataBase& resu
 }
 
 void BoardModel::FreeCartons(BoardOutcome& o, Point around) {
-  for (Point c : Orthogonal(around)) {
-    const ItemRef n = At(c);
-    if (!n) continue;
-    if (n->ITEM_STATUS == ITEM_STATUS::SEAL_CARTON) {
-      n->ITEM_STATUS = ITEM_STATUS::COBWEBBED;
-      o.changed.push_back(n);
-      o.effects.push_back({n, BoardEffect::kSpawnPop});
-    } else if (n->ITEM_STATUS == ITEM_STATUS::SEAL_TO_NONE && policy().OpensSealToNone()) {
-      n->ITEM_STATUS = ITEM_STATUS::NONE;
-      if (const auto d = Definition(n)) {
-        if (d->Kind().IsProducer()) {
-          n->Stack = 1;
-          n->CurrentItemCandrop = d->NumberDropPerStack;
-          n->DropItemTimeStamp = Now();
-          n->DropItemPoint = d->DropItemPoint;
+  // A freed sealed-to-free item frees its own neighbours in turn, so a connected group opens at
+  // once and every carton beside one of them becomes a cobweb.
+  std::vector<Point> centres{around};
+  for (std::size_t next = 0; next < centres.size(); ++next) {
+    for (Point c : Orthogonal(centres[next])) {
+      const ItemRef n = At(c);
+      if (!n) continue;
+      if (n->ITEM_STATUS == ITEM_STATUS::SEAL_CARTON) {
+        n->ITEM_STATUS = ITEM_STATUS::COBWEBBED;
+        o.changed.push_back(n);
+        o.effects.push_back({n, BoardEffect::kSpawnPop});
+      } else if (n->ITEM_STATUS == ITEM_STATUS::SEAL_TO_NONE && policy().OpensSealToNone()) {
+        n->ITEM_STATUS = ITEM_STATUS::NONE;
+        if (const auto d = Definition(n)) {
+          if (d->Kind().IsProducer()) {
+            n->Stack = 1;
+            n->CurrentItemCandrop = d->NumberDropPerStack;
+            n->DropItemTimeStamp = Now();
+            n->DropItemPoint = d->DropItemPoint;
+          }
+          if (d->SubType == 1) {
+            n->StackSubType = 1;
+            n->CurrentSubTypeItemCandrop = d->DropPerStackSubType;
+            n->SubTypeDropPoint = d->SubTypeDropPoint;
+            n->SubTypeDropTimeStamp = Now();
+          }
         }
-        if (d->SubType == 1) {
-          n->StackSubType = 1;
-          n->CurrentSubTypeItemCandrop = d->DropPerStackSubType;
-          n->SubTypeDropPoint = d->SubTypeDropPoint;
-          n->SubTypeDropTimeStamp = Now();
-        }
+        o.changed.push_back(n);
+        o.effects.push_back({n, BoardEffect::kSpawnPop});
+        centres.push_back(c);
       }
-      o.changed.push_back(n);
-      o.effects.push_back({n, BoardEffect::kSpawnPop});
     }
   }
 }
