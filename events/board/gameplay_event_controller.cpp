@@ -9,6 +9,7 @@
 #include "events/board/event_board_policy.h"
 #include "events/board/item_in_queue_event_controller.h"
 #include "events/event_data/base_event_data_controller.h"
+#include "events/event_data/event_data_manager.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -43,11 +44,22 @@ std::shared_ptr<const ItemDataBase> GameplayEventController::ItemDefinition(cons
   return nullptr;
 }
 
+BaseEventDataController* GameplayEventController::EnteredEvent(platform::World& world) {
+  EventDataManager* manager = EventDataManager::Instance(world);
+  if (!manager) return nullptr;
+  if (BaseEventDataController* current = manager->CurrentEventDataController()) return current;
+  GameEventDataController& limited = manager->GameEvent();
+  if (limited.State() != LimitedEventState::Running) return nullptr;
+  limited.PrepareEventData();
+  manager->SetCurrentEventDataController(&limited);
+  return &limited;
+}
+
 void GameplayEventController::Start() {
   (void)instance_.Claim(*this);
   if (AudioController* sounds = audio()) sounds->PlayMusic(BgMusic, true);
   CollectItemHolders();
-  event_ = source_ ? source_() : nullptr;
+  event_ = source_ ? source_() : EnteredEvent(world());
   GameDataEvent* record = event_ ? event_->Record() : nullptr;
   DataController* d = data();
   if (!record || !d) {

@@ -24,9 +24,14 @@ class ListItemInfoPanelController;
 class GameplayEventController final : public BoardController, public ITimer, public IEventScene {
  public:
   // Answers the event being played when the board starts (the kept EventDataManager owns it,
-  // so it outlives the board); null leaves the board empty.
+  // so it outlives the board); null leaves the board empty. Without one the board plays
+  // EnteredEvent.
   using EventSource = std::function<BaseEventDataController*()>;
-  GameplayEventController(BoardServices services, EventSource event);
+  explicit GameplayEventController(BoardServices services, EventSource event = {});
+
+  // The event the player entered (EventDataManager's current one); else the saved limited-time
+  // run while it is running, which becomes the current one. Null without the manager or a run.
+  static BaseEventDataController* EnteredEvent(platform::World& world);
   ~GameplayEventController() override;
 
   // The event board of the world; null before one starts and once it is being destroyed.

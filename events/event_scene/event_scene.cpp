@@ -12,7 +12,6 @@
 #include "decoration/fly_templates.h"
 #include "events/board/gameplay_event_controller.h"
 #include "events/board/item_event_controller.h"
-#include "events/event_data/event_data_manager.h"
 #include "platform/base/log.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -31,18 +30,6 @@ namespace {
 
 constexpr Color kEventSky = Color::FromRgb(0xFBD9C4);
 constexpr Color kEventGround = Color::FromRgb(0xF3BFA3);
-
-// The event the player entered; else the saved limited-time run, when it is running.
-BaseEventDataController* EnteredEvent(platform::World& world) {
-  EventDataManager* manager = EventDataManager::Instance(world);
-  if (!manager) return nullptr;
-  if (BaseEventDataController* current = manager->CurrentEventDataController()) return current;
-  GameEventDataController& limited = manager->GameEvent();
-  if (limited.State() != LimitedEventState::Running) return nullptr;
-  limited.PrepareEventData();
-  manager->SetCurrentEventDataController(&limited);
-  return &limited;
-}
 
 // A do-nothing task panel until the event task panel is there.
 class NoEventTaskPanel final : public platform::Component, public ITaskNotification {
@@ -82,8 +69,7 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
     board = &canvas.CreateChild("GameplayEventController")
                  .AddComponent<GameplayEventController>(
                      BoardServices{*data, *clock, services.random, services.guids, catalogue, pool, taskPanel,
-                                   services.tutorial, AudioController::Instance(world)},
-                     [world = &world] { return EnteredEvent(*world); });
+                                   services.tutorial, AudioController::Instance(world)});
     board->pfIem = board_look::ItemTemplate(
         [](GameObject& go) -> BaseItemController& { return go.AddComponent<ItemEventController>(); });
     board_look::BuildBoardView(view, *board, {540.0, 905.0}, true);
