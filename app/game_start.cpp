@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "app/event_setup.h"
 #include "app/home_scene.h"
 #include "board/game_play_controller.h"
 #include "board/ports/board_hooks.h"
@@ -38,7 +39,7 @@
 #include "core/services/world_delayed_call.h"
 #include "core/time/global_timer.h"
 #include "decoration/ports/file_storage.h"
-#include "events/event_data/cloud_event_texts.h"
+#include "events/event_scene/event_scene.h"
 #include "events/home/home_event.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
@@ -134,8 +135,7 @@ struct GameStart::Services {
   NoBoardTutorial tutorial;
   // Until the ads exist, every rewarded video is granted at once.
   InstantRewardAds rewardedAds;
-  // The event's texts, read through the cloud manager of the world.
-  std::unique_ptr<CloudEventTexts> eventTexts;
+  EventDataParts eventData;
 };
 
 GameStart::GameStart(GameMachine machine, GameStartOptions options)
@@ -166,35 +166,33 @@ platform::Status GameStart::RegisterScenes() {
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
       shell::BuildAccountScreens(scene.world());
+      KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
       BuildHomeEvent(scene);
     };
     if (auto s = scenes.RegisterScene("GamePlay", build); !s) return s;
+  }
+  if (!scenes.IsRegistered("GamePlayEvent")) {
+    auto build = [this](platform::Scene& scene) {
+      Services& s = *services_;
+      KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
+      BuildGamePlayEventScene(scene, {s.random, machine_.guids, s.tutorial, s.rewardedAds});
+      shell::BuildAccountScreens(scene.world());
+    };
+    if (auto s = scenes.RegisterScene("GamePlayEvent", build); !s) return s;
   }
   return platform::Status::Ok();
 }
 
 void GameStart::BuildHomeEvent(platform::Scene& scene) {
-  platform::World& world = scene.world();
-  Services& s = *services_;
-  DataController* data = DataController::Instance(world);
-  GlobalTimer* clock = GlobalTimer::Instance(world);
-  CloudServiceController* cloud = CloudServiceController::Instance(world);
   shell::UIController* display = nullptr;
   for (platform::GameObject* root : scene.GetRootGameObjects()) {
     if (!display) display = root->GetComponentInChildren<shell::UIController>(true);
   }
-  if (!data || !clock || !cloud || !display) {
-    platform::Log::Error("GamePlay: the limited-time event needs the data, the clock, the cloud services and the display");
+  if (!display) {
+    platform::Log::Error("GamePlay: no home display for the limited-time event's button");
     return;
   }
-  if (!s.eventTexts) {
-    s.eventTexts = std::make_unique<CloudEventTexts>([&world] { return CloudServiceController::Instance(world); });
-  }
-  events::KeepEventData(world,
-                        EventDataServices{data->GetGameData(), *data, *s.eventTexts, *clock, *cloud,
-                                          s.accounts.taskTracking(), s.random, machine_.guids},
-                        s.translations);
-  (void)events::PlaceHomeEvent(world, *display);
+  (void)events::PlaceHomeEvent(scene.world(), *display);
 }
 
 platform::Status GameStart::Begin() { return machine_.world.scenes().LoadScene(kStartScene); }

@@ -1,9 +1,9 @@
 #pragma once
-// The event texts of a run as the cloud manager gives them: the remote value in test mode, else
-// the text packaged under "Event/". A name is "EV" + the event id + one of the six endings
-// ("EV1_Task_Data"); anything else is not found.
+// The event texts by name, answered by the cloud services' event getters (the remote value in
+// test mode, else the text packaged under "Event/"): "EV1_Task_Data" is the task text of event 1.
 
-#include <functional>
+#include <string>
+#include <string_view>
 
 #include "events/event_data/event_ports.h"
 
@@ -13,12 +13,12 @@ class CloudServiceController;
 
 class CloudEventTexts final : public IEventTexts {
  public:
-  // `cloud` answers the cloud manager of the moment (null while there is none).
-  explicit CloudEventTexts(std::function<CloudServiceController*()> cloud) : cloud_(std::move(cloud)) {}
+  // `cloud` must outlive the texts.
+  explicit CloudEventTexts(const CloudServiceController& cloud) : cloud_(cloud) {}
   platform::Result<std::string> GetEventText(std::string_view name) override;
 
  private:
-  std::function<CloudServiceController*()> cloud_;
+  const CloudServiceController& cloud_;
 };
 
 }  // namespace lumidell

@@ -41,11 +41,6 @@ void HomeEventButton::OnBtnPlayEventClick() {
   if (PanelEventController* shown = panel.get()) shown->OnShow();
 }
 
-EventDataManager& KeepEventData(platform::World& world, EventDataServices services, const ITranslations& translations) {
-  if (EventDataManager* kept = EventDataManager::Instance(world)) return *kept;
-  return world.CreateGameObject("EventDataManager").AddComponent<EventDataManager>(services, translations);
-}
-
 PanelEventController& PlaceHomeEvent(platform::World& world, shell::UIController& display) {
   platform::GameObject& layer = platform::CreateCanvasRoot(world, "EventPanel", kEventPanelSortingOrder);
   PanelEventController& panel = BuildPanelEvent(layer);

@@ -6,17 +6,13 @@
 //
 //   PanelEventController& panel = events::PlaceHomeEvent(scene.world(), display);
 //
-// The event data manager is kept for the whole run; KeepEventData makes it the first time.
 
 #include "core/time/timer.h"
-#include "events/event_data/base_event_data_controller.h"
 #include "platform/engine/component.h"
 #include "platform/engine/weak_ref.h"
 
 namespace lumidell {
 
-class EventDataManager;
-class ITranslations;
 class PanelEventController;
 namespace platform {
 class World;
@@ -40,9 +36,6 @@ class HomeEventButton final : public platform::Component, public ITimer {
   void Start() override;
   void OnDisable() override;
 };
-
-// The kept event data manager of `world`, made with `services` when there is none yet.
-EventDataManager& KeepEventData(platform::World& world, EventDataServices services, const ITranslations& translations);
 
 // The event panel on a layer of its own and the button's handler and countdown.
 PanelEventController& PlaceHomeEvent(platform::World& world, shell::UIController& display);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board/ports/board_hooks.h"
 #include "core/data/game_task.h"
 #include "core/time/timer.h"
 #include "core/tools/template.h"
@@ -58,7 +59,8 @@ class TaskEvent1ItemController final : public platform::Component {
   bool finished_ = false;
 };
 
-class TaskEventPanelController final : public platform::Component, public ITimer {
+// The event board re-checks the red dots through ITaskNotification.
+class TaskEventPanelController final : public platform::Component, public ITimer, public ITaskNotification {
  public:
   static constexpr double kRowHeight = 250.0;
   static constexpr double kRowGap = 18.0;
@@ -76,7 +78,7 @@ class TaskEventPanelController final : public platform::Component, public ITimer
   void OnShow();
   void OnHide();
   void SetUpData();
-  void CheckNotification();
+  void CheckNotification() override;
   void ReorderTaskPos();
   void ActiveNotification(bool active);
   TaskEvent1ItemController* GetTaskItemController(const std::string& TaskID) const;

@@ -5,6 +5,7 @@
 
 #include "core/ui/theme.h"
 #include "events/panels/panel_level_event.h"
+#include "events/panels/task_event_panel.h"
 #include "events/ui/ui_event_controller.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/engine/game_object.h"
@@ -56,20 +57,23 @@ UIEventController& BuildEventHud(GameObject& canvas, HudServices services) {
   auto& display = root.AddComponent<UIEventController>(std::move(services));
   shell::BindHud(display, widgets);
 
-  // The event level: a star under the counters; the star as a whole opens the event level panel.
-  GameObject& level = theme::Place(root, "EventLevel", {-400.0, 690.0}, {170.0, 170.0});
-  theme::AddShadow(level, {0.0, 0.0}, {170.0, 170.0}, 85.0);
-  theme::Fill(level, colors::kRibbonEdge, 85.0);
-  theme::Fill(theme::Stretch(level, "Face", 10.0), colors::kRibbon, 75.0).SetRaycastTarget(false);
-  platform::Text& levelText = theme::AddText(theme::Stretch(level, "txtEventLevel", 10.0), "1", theme::TextStyle::Title);
+  // The event level: a pill under the counters, at the right; the pill as a whole opens the
+  // event level panel.
+  GameObject& level = theme::Place(root, "BtnLevelEvent", {330.0, 680.0}, {340.0, 104.0});
+  theme::AddShadow(level, {0.0, 0.0}, {340.0, 104.0}, 52.0);
+  theme::Fill(level, colors::kToast, 52.0);
+  GameObject& star = theme::Place(level, "Star", {-118.0, 0.0}, {96.0, 96.0});
+  theme::Fill(star, colors::kRibbonEdge, 48.0).SetRaycastTarget(false);
+  theme::Fill(theme::Stretch(star, "Face", 6.0), colors::kRibbon, 42.0).SetRaycastTarget(false);
+  platform::Text& levelText = theme::AddText(theme::Stretch(star, "txtEventLevel", 6.0), "1", theme::TextStyle::Heading);
   levelText.SetColor(colors::kInkOnColor);
   levelText.SetRaycastTarget(false);
   display.txtEventLevel = levelText;
-  GameObject& caption = theme::Place(level, "Caption", {0.0, -100.0}, {200.0, 46.0});
-  theme::Fill(caption, colors::kToast, 23.0).SetRaycastTarget(false);
-  theme::AddText(caption, "Event level", theme::TextStyle::Caption).SetColor(colors::kInkOnColor);
+  GameObject& caption = theme::Place(level, "Caption", {48.0, 0.0}, {220.0, 60.0});
+  platform::Text& captionText = theme::AddText(caption, "Event level", theme::TextStyle::Body);
+  captionText.SetColor(colors::kInkOnColor);
+  captionText.SetRaycastTarget(false);
   auto& levelButton = level.AddComponent<platform::Button>();
-  level.SetName("BtnLevelEvent");
   levelButton.onClick.Add(display, [&display] { display.OnBtnLevelEventClick(); });
 
   // Back home, at the bottom left.
@@ -84,6 +88,20 @@ UIEventController& BuildEventHud(GameObject& canvas, HudServices services) {
   panelLayer.SetOverrideSorting(true);
   panelLayer.SetSortingOrder(kLevelPanelSortingOrder);
   display.PanelLevelEvent = BuildPanelLevelEvent(panels);
+  TaskEventPanelController& tasks = BuildTaskEventPanel(panels);
+  display.TaskEventPanel = tasks;
+
+  // The event's tasks, at the bottom right, with a red dot while one can be finished.
+  platform::Button& taskButton =
+      theme::MakeButton(root, "BtnTaskEvent", {360.0, -820.0}, {280.0, 130.0}, "Tasks", theme::ButtonStyle::Primary);
+  taskButton.onClick.Add(display, [&display] { display.OnBtnTaskEventClick(); });
+  GameObject& dot = theme::Place(taskButton.gameObject(), "Notification", {125.0, 50.0}, {40.0, 40.0});
+  theme::Fill(dot, colors::kInkOnColor, 20.0).SetRaycastTarget(false);
+  theme::Fill(theme::Stretch(dot, "Dot", 5.0), colors::kDanger, 15.0).SetRaycastTarget(false);
+  dot.SetActive(false);
+  tasks.Notification.emplace_back(dot);
+  // The panels stay over the buttons.
+  panels.SetAsLastSibling();
 
   // The curtain of the scene's start: it hides, it does not take taps.
   GameObject& curtain = theme::Stretch(root, "sgRideau");

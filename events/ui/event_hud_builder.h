@@ -1,7 +1,8 @@
 #pragma once
 // The event scene's display as its builder places it: the counters of the home display, the
 // event level counter (which opens the event level panel), the back button home, and the fixed
-// curtain of the scene's start, with the event level panel placed beside it.
+// curtain of the scene's start, with the event level panel and the event task panel (opened by
+// "BtnTaskEvent") placed beside it.
 //
 //   UIEventController& hud = events::BuildEventHud(canvas, HudServices{...});
 //

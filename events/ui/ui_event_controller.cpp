@@ -17,12 +17,15 @@
 #include "core/time/global_timer.h"
 #include "core/tools/smart_pool.h"
 #include "events/event_data/event_data_manager.h"
+#include "events/event_data/event_ports.h"
 #include "events/panels/panel_level_event.h"
+#include "events/panels/task_event_panel.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/tween/tween_manager.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace lumidell {
@@ -44,6 +47,8 @@ bool IsEventExp(int chain) {
 
 UIEventController::UIEventController(HudServices services) : UIMainController(std::move(services), Slot::Event) {}
 
+
+
 UIEventController::~UIEventController() = default;
 
 UIEventController* UIEventController::Instance(const platform::World& world) {
@@ -59,11 +64,24 @@ BaseEventDataController* UIEventController::Event() const {
 
 void UIEventController::Start() {
   UIMainController::Start();
+  // The counters wear the catalogue's currency pictures.
+  const ResourceHelper& catalogue = services().resources;
+  auto show = [](const platform::WeakRef<GameObject>& badge, const IconSprite& icon) {
+    GameObject* picture = badge ? badge->Find("Icon") : nullptr;
+    platform::Image* image = picture ? picture->GetComponent<platform::Image>() : nullptr;
+    if (image && !icon.name.empty()) icon.ShowIn(*image);
+  };
+  show(goCoin, catalogue.IconCoin);
+  show(goGem, catalogue.IconGem);
+  show(goEnergy, catalogue.IconEnergy);
+  show(goExp, catalogue.IconEXP);
   (void)StartCoroutine(StartSequence());
 }
 
 platform::Routine UIEventController::StartSequence() {
   SetUpUI();
+  // The task rows are there from the start, so the red dots are right before the panel opens.
+  if (TaskEventPanelController* tasks = TaskEventPanel.get()) tasks->SetUpData();
   ShowRideau(true);
   co_await platform::WaitForSeconds{kCurtainWait};
   HideRideau();
@@ -259,6 +277,10 @@ platform::Status UIEventController::SpawnBPReward(const KeyValue& kv, const Game
 
 void UIEventController::OnBtnLevelEventClick() {
   if (::lumidell::PanelLevelEventController* panel = PanelLevelEvent.get()) panel->OnShow();
+}
+
+void UIEventController::OnBtnTaskEventClick() {
+  if (TaskEventPanelController* panel = TaskEventPanel.get()) panel->OnShow();
 }
 
 void UIEventController::OnBtnBackEventClick() {

@@ -13,9 +13,11 @@
 // limited-time event.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/data/key_value.h"
+#include "events/event_data/event_ports.h"
 #include "platform/engine/routine.h"
 #include "shell/hud/ui_main_controller.h"
 
@@ -27,6 +29,7 @@ class SkeletonAnimation;
 
 class BaseEventDataController;
 class PanelLevelEventController;
+class TaskEventPanelController;
 
 class UIEventController final : public UIMainController {
  public:
@@ -45,6 +48,7 @@ class UIEventController final : public UIMainController {
   // --- placed in the scene ---------------------------------------------------------------------
   platform::WeakRef<platform::Text> txtEventLevel;
   platform::WeakRef<PanelLevelEventController> PanelLevelEvent;
+  platform::WeakRef<TaskEventPanelController> TaskEventPanel;
   platform::WeakRef<platform::SkeletonAnimation> sgRideau;
   platform::WeakRef<platform::GameObject> goTextLoading;
   platform::WeakRef<platform::GameObject> BackgroundLoading;  // may be absent
@@ -76,6 +80,7 @@ class UIEventController final : public UIMainController {
 
   // --- buttons -------------------------------------------------------------------------------
   void OnBtnLevelEventClick();
+  void OnBtnTaskEventClick();
   // Back to "GamePlay" without a save of its own; the limited-time event's countdown is put on
   // the clock again and the board's flying drops go back to the pool.
   void OnBtnBackEventClick();
@@ -84,9 +89,32 @@ class UIEventController final : public UIMainController {
   void Start() override;
 
  private:
+
   platform::Routine StartSequence();
   // The flight of a reward already granted.
   void FlyGranted(const std::string& rewardID, const platform::GameObject& spawnPosition, bool ajustSpawnPos);
+};
+
+// The display's half of the event scene, put on the event board's object: what the event data
+// tells the board for the display (the level counter, a finished task's icons) reaches the
+// display while it lives; the board's own operations are not answered here.
+class EventDisplayLink final : public platform::Component, public IEventScene {
+ public:
+  explicit EventDisplayLink(UIEventController& display) : display_(display) {}
+  bool IsBoardBuilt() const override { return false; }
+  void DestroyItem(const ItemRef&) override {}
+  void CheckItemOnBoardTaskSoon() override {}
+  void InitInQueueItem() override {}
+  void PlaySound(std::string_view) override {}
+  void SetTextLevelEvent() override {
+    if (UIEventController* d = display_.get()) d->SetTextLevelEvent();
+  }
+  void ShowTaskReward(const GameTask& task) override {
+    if (UIEventController* d = display_.get()) d->ShowTaskReward(task);
+  }
+
+ private:
+  platform::WeakRef<UIEventController> display_;
 };
 
 }  // namespace lumidell
