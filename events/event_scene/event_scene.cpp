@@ -10,6 +10,8 @@
 #include "core/ui/theme.h"
 #include "decoration/bundles/bundlewick.h"
 #include "decoration/fly_templates.h"
+#include "core/services/cloud_service_controller.h"
+#include "events/board/event_info_detail.h"
 #include "events/board/gameplay_event_controller.h"
 #include "events/board/item_event_controller.h"
 #include "platform/base/log.h"
@@ -75,6 +77,12 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
     board_look::BuildBoardView(view, *board, {540.0, 905.0}, true);
     // The queue button's place when the display offers none: above the board, at the left.
     board->tfInQueue = theme::Place(view, "tfInQueue", {-400.0, 690.0}, {130.0, 130.0});
+    // The information bar under the board.
+    if (CloudServiceController* cloud = CloudServiceController::Instance(world)) {
+      BuildEventInfoDetailView(view, *board, {*cloud, services.ads}, {540.0, 125.0});
+    } else {
+      Log::Error("GamePlayEvent: the cloud services are missing; the event board has no information bar");
+    }
   } else {
     Log::Error("GamePlayEvent: no player data or game clock; the event board stays closed");
   }
@@ -83,7 +91,6 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
   // The event's heads-up display is built here, over the board, into `canvas`; it reaches the
   // board through `board` (null when the board could not be made).
   (void)board;
-  (void)services.ads;
 }
 
 }  // namespace lumidell
