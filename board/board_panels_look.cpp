@@ -207,8 +207,13 @@ void CellGrid::Arrange() {
 
 InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& board, InfoDetailServices services,
                                           Vec2 centre) {
+  return BuildInfoDetailView(parent, board, services, centre, std::make_unique<MainInfoDetailPolicy>());
+}
+
+InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& board, InfoDetailServices services,
+                                          Vec2 centre, std::unique_ptr<InfoDetailPolicy> policy) {
   GameObject& root = Anchored(parent, "InfoDetailController", centre, kBarSize);
-  auto& bar = root.AddComponent<InfoDetailController>(board, services);
+  auto& bar = root.AddComponent<InfoDetailController>(board, services, std::move(policy));
   GameObject& paper = Card(root, kBarSize, theme::colors::kPaper);
   (void)paper;
 

@@ -4,6 +4,8 @@
 // and the test-device cheat panel. Each builder makes the objects under the field names its
 // controller knows, sets the controller's fields and binds the buttons to its handlers.
 
+#include <memory>
+
 #include "core/tools/template.h"
 #include "platform/engine/component.h"
 #include "platform/engine/geometry.h"
@@ -19,6 +21,7 @@ class CheatController;
 class DataController;
 class IGameAnalytics;
 class InfoDetailController;
+class InfoDetailPolicy;
 class ResourceHelper;
 struct InfoDetailServices;
 class InventoryHolder;
@@ -51,6 +54,10 @@ class CellGrid final : public platform::Component {
 // The bar of the main board, centred at `centre`.
 InfoDetailController& BuildInfoDetailView(platform::GameObject& parent, BoardController& board,
                                           InfoDetailServices services, platform::Vec2 centre);
+// The same bar with another board's policy (an event board's).
+InfoDetailController& BuildInfoDetailView(platform::GameObject& parent, BoardController& board,
+                                          InfoDetailServices services, platform::Vec2 centre,
+                                          std::unique_ptr<InfoDetailPolicy> policy);
 // The chain list pop-up over the whole canvas, hidden until opened.
 ListItemInfoPanelController& BuildListItemInfoPanel(platform::GameObject& canvas, BoardController& board);
 // The inventory panel over the whole canvas, hidden until opened, with its cell templates.

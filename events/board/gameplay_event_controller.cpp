@@ -175,4 +175,8 @@ void GameplayEventController::ShowLisItemByItemTypeID(const std::string& ITemID)
   if (auto* list = ListItemInfoPanelController.get()) list->OnShow(ITemID);
 }
 
+void GameplayEventController::ShowListSlotItremRequired(const std::string& itemID, int slot) {
+  if (auto* list = ListItemInfoPanelController.get()) list->ShowListSlotItremRequired(itemID, slot);
+}
+
 }  // namespace lumidell

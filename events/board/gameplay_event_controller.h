@@ -56,6 +56,8 @@ class GameplayEventController final : public BoardController, public ITimer, pub
   void OnShowInfo(const ItemRef& iid) override;
   void OnReShowInfo(const ItemRef& iid) override;
   void ShowLisItemByItemTypeID(const std::string& ITemID) override;
+  // The chain list on the ids slot `slot` of the container `itemID` takes.
+  void ShowListSlotItremRequired(const std::string& itemID, int slot);
   std::string GetInitItemID(const std::string& RootID) override;
   // Regaining focus puts back every item a lost drag left hanging.
   void OnApplicationFocus(bool hasFocus);

@@ -6,6 +6,8 @@
 #include "board/ports/board_hooks.h"
 #include "core/services/cloud_service_controller.h"
 #include "core/tools/smart_pool.h"
+#include "board/info_detail_controller.h"
+#include "events/board/event_info_detail.h"
 #include "events/board/gameplay_event_controller.h"
 #include "events/event_data/base_event_data_controller.h"
 #include "platform/base/log.h"
@@ -104,7 +106,16 @@ bool ItemEventController::DropIntoRecipe(IItem& occupant) {
   const BoardOutcome put = model->DropIntoContainer(*itemData->Point, *container->Point);
   if (!put.ok()) return false;
   b->CurrentMoveItem.reset();
-  PlaySound("sfx_spawn_manual");
+  // The bar pops the slot the ingredient went into.
+  if (auto* events = dynamic_cast<GameplayEventController*>(b)) {
+    InfoDetailController* bar = events->EventInfoDetailController.get();
+    auto* slots = bar ? bar->gameObject().GetComponent<lumidell::EventInfoDetailController>() : nullptr;
+    if (slots) {
+      slots->SetAnimationSpawnType8(put.containerSlot);
+    } else {
+      PlaySound("sfx_spawn_manual");
+    }
+  }
   // The ingredient now exists only as the id in the container's slot.
   OnRemove();
   occupant.CheckItemType8Slot();

@@ -10,6 +10,8 @@
 #include "core/ui/theme.h"
 #include "decoration/bundles/bundlewick.h"
 #include "decoration/fly_templates.h"
+#include "core/services/cloud_service_controller.h"
+#include "events/board/event_info_detail.h"
 #include "events/board/gameplay_event_controller.h"
 #include "events/board/item_event_controller.h"
 #include "events/ui/event_hud_builder.h"
@@ -84,6 +86,12 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
     board_look::BuildBoardView(view, *board, {540.0, 905.0}, true);
     // The queue button's place when the display offers none: above the board, at the left.
     board->tfInQueue = theme::Place(view, "tfInQueue", {-400.0, 690.0}, {130.0, 130.0});
+    // The information bar under the board.
+    if (CloudServiceController* cloud = CloudServiceController::Instance(world)) {
+      BuildEventInfoDetailView(view, *board, {*cloud, services.ads}, {540.0, 125.0});
+    } else {
+      Log::Error("GamePlayEvent: the cloud services are missing; the event board has no information bar");
+    }
   } else {
     Log::Error("GamePlayEvent: no player data or game clock; the event board stays closed");
   }
@@ -94,7 +102,6 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
     hud->tfInQueue = board->tfInQueue;
     board->displayScene = &board->gameObject().AddComponent<EventDisplayLink>(*hud);
   }
-  (void)services.ads;
 }
 
 }  // namespace lumidell
