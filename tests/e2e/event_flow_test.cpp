@@ -98,8 +98,8 @@ TEST(EventFlow, PanelRunBoardTaskClaimCooldownAndSkip) {
                        "screenshot " + shot("running.png") + "\n"));
   EXPECT_GT(Share(shots / "select.png", kPaper, 200, 400, 880, 1400), 0.4);
   EXPECT_GT(Share(shots / "select.png", kPrimary, 360, 690, 720, 750), 0.1) << "the play button";
-  EXPECT_GT(Share(shots / "event.png", kHoney, 40, 80, 320, 200), 0.3) << "the way home";
-  EXPECT_GT(Share(shots / "event.png", kDark, 820, 1600, 1020, 1680), 0.3) << "the event level";
+  EXPECT_GT(Share(shots / "event.png", kHoney, 300, 1610, 460, 1670), 0.3) << "the way home";
+  EXPECT_GT(Share(shots / "event.png", kDark, 900, 1610, 1030, 1670), 0.3) << "the event level";
   EXPECT_GT(Share(shots / "running.png", kDark, 30, 1455, 170, 1485), 0.4) << "the countdown on the button";
   EXPECT_LT(Share(shots / "home.png", kDark, 30, 1455, 170, 1485), 0.1) << "no countdown before the run";
   GameData started = ReadSave(data);
