@@ -71,7 +71,9 @@ TEST(PanelEventTest, TheViewFollowsTheRun) {
     EXPECT_EQ(Shown(rig.panel->BtnClaim), c.claim);
     EXPECT_EQ(Shown(rig.panel->BtnOk), c.ok);
     EXPECT_EQ(Shown(rig.panel->goNoReward), c.ok);
-    if (c.reward) EXPECT_EQ(TextOf(rig.panel->txtLevelEvent), std::to_string(c.overAtLevel));
+    if (c.reward) {
+      EXPECT_EQ(TextOf(rig.panel->txtLevelEvent), std::to_string(c.overAtLevel));
+    }
     EXPECT_EQ(static_cast<std::size_t>(rig.panel->RewardContain->childCount()), c.cells);
   }
 }
