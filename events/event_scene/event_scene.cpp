@@ -12,6 +12,7 @@
 #include "decoration/fly_templates.h"
 #include "core/services/cloud_service_controller.h"
 #include "events/board/event_info_detail.h"
+#include "events/board/event_list_item_info.h"
 #include "events/board/gameplay_event_controller.h"
 #include "events/board/item_event_controller.h"
 #include "platform/base/log.h"
@@ -77,6 +78,8 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
     board_look::BuildBoardView(view, *board, {540.0, 905.0}, true);
     // The queue button's place when the display offers none: above the board, at the left.
     board->tfInQueue = theme::Place(view, "tfInQueue", {-400.0, 690.0}, {130.0, 130.0});
+    // The chain list over everything but the display's panels.
+    BuildEventListItemInfoPanel(canvas, *board);
     // The information bar under the board.
     if (CloudServiceController* cloud = CloudServiceController::Instance(world)) {
       BuildEventInfoDetailView(view, *board, {*cloud, services.ads}, {540.0, 125.0});
