@@ -1,5 +1,8 @@
 #include "events/event_scene/event_scene.h"
 
+#include <optional>
+#include <string>
+
 #include "board/board_look.h"
 #include "board/ports/board_hooks.h"
 #include "core/app/audio_controller.h"
@@ -14,6 +17,7 @@
 #include "events/board/event_info_detail.h"
 #include "events/board/event_list_item_info.h"
 #include "events/board/gameplay_event_controller.h"
+#include "events/event_data/base_event_data_controller.h"
 #include "events/board/item_event_controller.h"
 #include "platform/base/log.h"
 #include "platform/engine/component.h"
@@ -47,9 +51,17 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
   DataController* data = DataController::Instance(world);
   GlobalTimer* clock = GlobalTimer::Instance(world);
 
+  // The event's own item pictures come from its bundle "event<n>", loaded once per run.
+  const BaseEventDataController* entered = GameplayEventController::EnteredEvent(world);
+  const GameDataEvent* run = entered ? entered->Record() : nullptr;
+  std::optional<int> eventID;
+  if (run) eventID = run->EventID;
+  Bundlewick* bundles = Bundlewick::Instance(world);
+  if (bundles && eventID) bundles->LoadDefaultBundle(ResourceHelper::kEventBundlePrefix + std::to_string(*eventID));
   auto& catalogue = world.CreateGameObject("ResourceHelper")
                         .AddComponent<ResourceHelper>(ResourceHelperServices{
-                            .bundles = Bundlewick::Instance(world),
+                            .bundles = bundles,
+                            .enteredEventID = [eventID] { return eventID; },
                             .isDoneTask = [world = &world](std::string_view TaskID) {
                               const DataController* loaded = DataController::Instance(*world);
                               return loaded && loaded->IsDoneTask(TaskID);
