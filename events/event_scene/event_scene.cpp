@@ -38,12 +38,6 @@ namespace {
 constexpr Color kEventSky = Color::FromRgb(0xFBD9C4);
 constexpr Color kEventGround = Color::FromRgb(0xF3BFA3);
 
-// A do-nothing task panel until the event task panel is there.
-class NoEventTaskPanel final : public platform::Component, public ITaskNotification {
- public:
-  void CheckNotification() override {}
-};
-
 }  // namespace
 
 void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& services) {
@@ -80,7 +74,7 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
   GameObject& view = theme::Stretch(canvas, "goGamePlayEvent");
   GameplayEventController* board = nullptr;
   if (data && clock) {
-    auto& taskPanel = canvas.AddComponent<NoEventTaskPanel>();
+    auto& taskPanel = canvas.AddComponent<EventTaskNotification>();
     board = &canvas.CreateChild("GameplayEventController")
                  .AddComponent<GameplayEventController>(
                      BoardServices{*data, *clock, services.random, services.guids, catalogue, pool, taskPanel,
@@ -104,7 +98,10 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
 
   // --- the event display ------------------------------------------------------------------
   // The event's heads-up display is built here, over the board, into `canvas`; it reaches the
-  // board through `board` (null when the board could not be made).
+  // board through `board` (null when the board could not be made): the queue button's anchor
+  // (IBoardDisplay::QueueAnchor), the display's half of the event's IEventScene
+  // (`board->displayScene`) and the event task panel's red dots (the canvas's
+  // EventTaskNotification::panel).
   (void)board;
 }
 
