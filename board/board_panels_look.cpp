@@ -396,12 +396,19 @@ TemplateRef BuySlotCellTemplate() {
 // --- the chain list ---------------------------------------------------------------------------
 
 ListItemInfoPanelController& BuildListItemInfoPanel(GameObject& canvas, BoardController& board) {
+  return BuildListItemInfoPanel(canvas, board, [&board](GameObject& root) -> ListItemInfoPanelController& {
+    return root.AddComponent<ListItemInfoPanelController>(board);
+  });
+}
+
+ListItemInfoPanelController& BuildListItemInfoPanel(
+    GameObject& canvas, BoardController&, const std::function<ListItemInfoPanelController&(GameObject&)>& addPanel) {
   const Vec2 cardSize{900.0, 1240.0};
   theme::PanelFrame frame = theme::BuildPanelFrame(canvas, "ListItemInfoPanelController",
                                                    {.title = "", .cardSize = cardSize, .closeButton = true,
                                                     .sortingOrder = 30});
   theme::AddPanelAnimator(*frame.root);
-  auto& panel = frame.root->AddComponent<ListItemInfoPanelController>(board);
+  ListItemInfoPanelController& panel = addPanel(*frame.root);
   panel.txtItemName = *frame.title;
   frame.close->onClick.Add(panel, [&panel] { panel.OnHide(); });
   GameObject& content = *frame.content;

@@ -4,6 +4,7 @@
 // and the test-device cheat panel. Each builder makes the objects under the field names its
 // controller knows, sets the controller's fields and binds the buttons to its handlers.
 
+#include <functional>
 #include <memory>
 
 #include "core/tools/template.h"
@@ -60,6 +61,11 @@ InfoDetailController& BuildInfoDetailView(platform::GameObject& parent, BoardCon
                                           std::unique_ptr<InfoDetailPolicy> policy);
 // The chain list pop-up over the whole canvas, hidden until opened.
 ListItemInfoPanelController& BuildListItemInfoPanel(platform::GameObject& canvas, BoardController& board);
+// The same pop-up with another board's panel component (an event board's), added by `addPanel`
+// to the panel's root.
+ListItemInfoPanelController& BuildListItemInfoPanel(
+    platform::GameObject& canvas, BoardController& board,
+    const std::function<ListItemInfoPanelController&(platform::GameObject&)>& addPanel);
 // The inventory panel over the whole canvas, hidden until opened, with its cell templates.
 InventoryPanelController& BuildInventoryPanel(platform::GameObject& canvas, BoardController& board,
                                               IGameAnalytics& analytics);

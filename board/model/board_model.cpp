@@ -810,6 +810,19 @@ BoardOutcome BoardModel::TakeFromQueue(const ItemRef& wanted) {
   return Checked(std::move(o));
 }
 
+BoardOutcome BoardModel::TakeFromQueueTo(const ItemRef& wanted, Point cell) {
+  auto it = std::find(lists_.queue->begin(), lists_.queue->end(), wanted);
+  if (!wanted || it == lists_.queue->end()) return BoardOutcome::Refused(Refusal::kNoItem);
+  if (!OnTheBoard(cell) || At(cell)) return BoardOutcome::Refused(Refusal::kCellTaken);
+  BoardOutcome o;
+  lists_.queue->erase(it);
+  wanted->Point = std::make_shared<Point>(cell);
+  Place(o, wanted, nullptr);
+  o.result = wanted;
+  o.sounds.emplace_back("sfx_spawn_manual");
+  return Checked(std::move(o));
+}
+
 // --- the information bar's commands -------------------------------------------------------
 
 BoardOutcome BoardModel::Sell(Point at) {

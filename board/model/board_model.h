@@ -215,6 +215,8 @@ class BoardModel {
   BoardOutcome TakeFromInventory(const ItemRef& record);
   // The given queue record (the head when none is given) onto a random free cell.
   BoardOutcome TakeFromQueue(const ItemRef& record = nullptr);
+  // The given queue record onto the free cell `cell` (a tutorial's chosen cell).
+  BoardOutcome TakeFromQueueTo(const ItemRef& record, Point cell);
   BoardOutcome Sell(Point at);
   BoardOutcome UndoSell();
   BoardOutcome Unlock(Point at);

@@ -5,6 +5,7 @@
 #include "core/app/resource_helper.h"
 #include "core/tools/smart_pool.h"
 #include "events/board/gameplay_event_controller.h"
+#include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/text.h"
 
@@ -32,13 +33,22 @@ void ItemInQueueEventController::UpDateNumber() {
   if (platform::GameObject* badge = notification.get()) badge->SetActive(waiting > 1);
 }
 
-void ItemInQueueEventController::OnClick() {
+void ItemInQueueEventController::OnClick() { Place(std::nullopt); }
+
+void ItemInQueueEventController::TutorialOnClick(Point p) {
+  platform::Log::Info("TutorialOnClick " + std::to_string(p.X) + "," + std::to_string(p.Y));
+  Place(p);
+}
+
+void ItemInQueueEventController::Place(std::optional<Point> cell) {
   GameplayEventController* board = board_.get();
   BoardModel* model = board ? board->MutableModel() : nullptr;
   if (!model || !iid) return;
   const ItemRef record = iid;
-  // A full board takes nothing: the record stays first in the queue and the button stays.
-  if (!model->TakeFromQueue(record).ok()) return;
+  // A full board (or a taken cell) takes nothing: the record stays first in the queue and the
+  // button stays.
+  const BoardOutcome taken = cell ? model->TakeFromQueueTo(record, *cell) : model->TakeFromQueue(record);
+  if (!taken.ok()) return;
   IHolder* slot = record->Point ? board->GetItemHolder(*record->Point) : nullptr;
   if (!slot) return;
   const platform::Vec3 from = gameObject().position();

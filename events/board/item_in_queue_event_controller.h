@@ -2,6 +2,8 @@
 // The reward queue's button on the event board: the head of the run's queue (first in, first
 // out) with the number waiting; a tap puts that record on a free cell of the event board.
 
+#include <optional>
+
 #include "board/item_in_queue_controller.h"
 #include "core/tools/template.h"
 #include "platform/engine/weak_ref.h"
@@ -18,8 +20,13 @@ class ItemInQueueEventController final : public ItemInQueueController {
   void SetUpData(GameplayEventController& board, ItemRef record);
   void UpDateNumber() override;
   void OnClick() override;
+  // As a tap, onto the slot at `p` instead of a random free one (a tutorial's); nothing when the
+  // board has no free slot there.
+  void TutorialOnClick(Point p);
 
  private:
+  // Places the head record at `cell`, or on a random free cell without one.
+  void Place(std::optional<Point> cell);
   platform::WeakRef<GameplayEventController> board_;
 };
 

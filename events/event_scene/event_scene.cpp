@@ -1,5 +1,8 @@
 #include "events/event_scene/event_scene.h"
 
+#include <optional>
+#include <string>
+
 #include "board/board_look.h"
 #include "board/ports/board_hooks.h"
 #include "core/app/audio_controller.h"
@@ -12,7 +15,9 @@
 #include "decoration/fly_templates.h"
 #include "core/services/cloud_service_controller.h"
 #include "events/board/event_info_detail.h"
+#include "events/board/event_list_item_info.h"
 #include "events/board/gameplay_event_controller.h"
+#include "events/event_data/base_event_data_controller.h"
 #include "events/board/item_event_controller.h"
 #include "events/ui/event_hud_builder.h"
 #include "events/panels/task_event_panel.h"
@@ -43,9 +48,17 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
   DataController* data = DataController::Instance(world);
   GlobalTimer* clock = GlobalTimer::Instance(world);
 
+  // The event's own item pictures come from its bundle "event<n>", loaded once per run.
+  const BaseEventDataController* entered = GameplayEventController::EnteredEvent(world);
+  const GameDataEvent* run = entered ? entered->Record() : nullptr;
+  std::optional<int> eventID;
+  if (run) eventID = run->EventID;
+  Bundlewick* bundles = Bundlewick::Instance(world);
+  if (bundles && eventID) bundles->LoadDefaultBundle(ResourceHelper::kEventBundlePrefix + std::to_string(*eventID));
   auto& catalogue = world.CreateGameObject("ResourceHelper")
                         .AddComponent<ResourceHelper>(ResourceHelperServices{
-                            .bundles = Bundlewick::Instance(world),
+                            .bundles = bundles,
+                            .enteredEventID = [eventID] { return eventID; },
                             .isDoneTask = [world = &world](std::string_view TaskID) {
                               const DataController* loaded = DataController::Instance(*world);
                               return loaded && loaded->IsDoneTask(TaskID);
@@ -75,8 +88,9 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
                                                      .audio = AudioController::Instance(world)});
   }
   GameplayEventController* board = nullptr;
-  if (data && clock && hud && hud->TaskEventPanel) {
-    ITaskNotification& taskPanel = *hud->TaskEventPanel;
+  if (data && clock) {
+    auto& taskPanel = canvas.AddComponent<EventTaskNotification>();
+    if (hud) taskPanel.panel = hud->TaskEventPanel.get();
     board = &canvas.CreateChild("GameplayEventController")
                  .AddComponent<GameplayEventController>(
                      BoardServices{*data, *clock, services.random, services.guids, catalogue, pool, taskPanel,
@@ -86,6 +100,8 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
     board_look::BuildBoardView(view, *board, {540.0, 905.0}, true);
     // The queue button's place when the display offers none: above the board, at the left.
     board->tfInQueue = theme::Place(view, "tfInQueue", {-400.0, 690.0}, {130.0, 130.0});
+    // The chain list over everything but the display's panels.
+    BuildEventListItemInfoPanel(canvas, *board);
     // The information bar under the board.
     if (CloudServiceController* cloud = CloudServiceController::Instance(world)) {
       BuildEventInfoDetailView(view, *board, {*cloud, services.ads}, {540.0, 125.0});

@@ -4,6 +4,9 @@
 // (counters, event EXP and level, the way home) is built into the same canvas by the display's
 // own builder, at the marked place in event_scene.cpp.
 
+#include "board/ports/board_hooks.h"
+#include "platform/engine/component.h"
+
 namespace lumidell {
 
 namespace platform {
@@ -22,6 +25,16 @@ struct EventSceneServices {
   platform::IGuidSource& guids;
   IBoardTutorial& tutorial;
   IRewardedAds& ads;
+};
+
+// What the board's items tell the task panel, on the scene's canvas, passed on to the event task
+// panel once the display sets `panel` (nothing before).
+class EventTaskNotification final : public platform::Component, public ITaskNotification {
+ public:
+  void CheckNotification() override {
+    if (panel) panel->CheckNotification();
+  }
+  ITaskNotification* panel = nullptr;
 };
 
 void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& services);

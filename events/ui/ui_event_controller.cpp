@@ -64,6 +64,7 @@ BaseEventDataController* UIEventController::Event() const {
 
 void UIEventController::Start() {
   UIMainController::Start();
+  boardPlug_ = world().parts().Plug<IBoardDisplay>(*this);
   // The counters wear the catalogue's currency pictures.
   const ResourceHelper& catalogue = services().resources;
   auto show = [](const platform::WeakRef<GameObject>& badge, const IconSprite& icon) {

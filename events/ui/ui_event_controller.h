@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "board/ports/board_display.h"
 #include "core/data/key_value.h"
 #include "events/event_data/event_ports.h"
 #include "platform/engine/routine.h"
@@ -31,7 +32,9 @@ class BaseEventDataController;
 class PanelLevelEventController;
 class TaskEventPanelController;
 
-class UIEventController final : public UIMainController {
+// It is also the event board's IBoardDisplay: the board's bursts, energy countdown and queue
+// button anchor.
+class UIEventController final : public UIMainController, public IBoardDisplay {
  public:
   static constexpr int kEventExpChain = 1023;
   static constexpr int kEventExpChainBP = 1123;
@@ -78,6 +81,30 @@ class UIEventController final : public UIMainController {
   // three numbers, a value that is not a whole number, or a level its table does not cover.
   platform::Status SpawnBPReward(const KeyValue& kv, const platform::GameObject* spawnPosition, bool ajustSpawnPos);
 
+  // --- IBoardDisplay ---------------------------------------------------------------------------
+  void SpawnRewardCoin(int value, platform::GameObject& from, bool ajustSpawnPos) override {
+    UIMainController::SpawnRewardCoin(value, from, ajustSpawnPos);
+  }
+  void SpawnRewardGem(int value, platform::GameObject& from, bool ajustSpawnPos) override {
+    UIMainController::SpawnRewardGem(value, from, ajustSpawnPos);
+  }
+  void SpawnRewardEnergy(int value, platform::GameObject& from, bool ajustSpawnPos) override {
+    UIMainController::SpawnRewardEnergy(value, from, ajustSpawnPos);
+  }
+  void SpawnRewardEXP(int value, platform::GameObject& from, bool ajustSpawnPos) override {
+    UIMainController::SpawnRewardEXP(value, from, ajustSpawnPos);
+  }
+  using UIMainController::SpawnRewardCoin;
+  using UIMainController::SpawnRewardEnergy;
+  using UIMainController::SpawnRewardEXP;
+  using UIMainController::SpawnRewardGem;
+  void ShowBuyEnergy() override {}
+  void UpdateTextEnergyCountTime(bool active, const std::string& text) override {
+    UIMainController::UpdateTextEnergyCountTime(active, text);
+  }
+  void CheckShopNotification() override {}
+  platform::GameObject* QueueAnchor() override { return tfInQueue.get(); }
+
   // --- buttons -------------------------------------------------------------------------------
   void OnBtnLevelEventClick();
   void OnBtnTaskEventClick();
@@ -93,6 +120,8 @@ class UIEventController final : public UIMainController {
   platform::Routine StartSequence();
   // The flight of a reward already granted.
   void FlyGranted(const std::string& rewardID, const platform::GameObject& spawnPosition, bool ajustSpawnPos);
+
+  platform::PartPlug boardPlug_;
 };
 
 // The display's half of the event scene, put on the event board's object: what the event data

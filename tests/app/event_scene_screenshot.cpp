@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,6 +16,7 @@
 #include "app/game_start.h"
 #include "core/app/scene_controller.h"
 #include "core/data/data_controller.h"
+#include "core/ui/theme.h"
 #include "events/board/gameplay_event_controller.h"
 #include "events/event_data/event_data_manager.h"
 #include "platform/base/asset_store.h"
@@ -33,7 +35,9 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/input.h"
 #include "platform/ui/input_event.h"
+#include "events/board/event_info_detail.h"
 #include "tests/testkit/fake_http_client.h"
+#include "tests/testkit/pictures.h"
 #include "tests/testkit/temp_dir.h"
 
 namespace lumidell {
@@ -71,11 +75,13 @@ class EventSceneTest : public ::testing::Test {
   }
 
   std::string ActiveScene() const { return world.scenes().GetActiveScene().name(); }
-  // Starts event 1 and enters its scene as the event button does.
-  void EnterNewEvent() {
+  // Starts event 1 and enters its scene as the event button does; `adjust` changes the run's
+  // first board before.
+  void EnterNewEvent(const std::function<void(GameDataEvent&)>& adjust = {}) {
     EventDataManager* manager = EventDataManager::Instance(world);
     ASSERT_NE(manager, nullptr) << "the home scene keeps the event data";
     ASSERT_TRUE(manager->GameEvent().StartNewEvent(1).ok());
+    if (adjust) adjust(*manager->GameEvent().Record());
     ASSERT_EQ(manager->OnBtnPlayEventClick(), EventButtonAction::EnterEventScene);
     SceneController::Instance(world)->LoadScene("GamePlayEvent", true);
     loop.RunFor(3.0);
@@ -83,6 +89,7 @@ class EventSceneTest : public ::testing::Test {
   }
   platform::PixelImage Shoot(const std::string& file) {
     platform::CanvasRenderer(world, *renderer).Render();
+    EXPECT_EQ(testkit::MissingPictures(world), std::vector<std::string>{}) << "pictures that did not come";
     auto shot = renderer->Capture();
     EXPECT_TRUE(shot.ok()) << shot.message();
     const char* keep = std::getenv("LUMIDELL_SHOT_DIR");
@@ -136,6 +143,50 @@ TEST_F(EventSceneTest, TheEventSceneShowsTheRunsFirstBoard) {
   EXPECT_EQ(shown, saved) << "every record of the first board is shown";
   const platform::PixelImage shot = Shoot("event_board.png");
   EXPECT_GT(Colours(shot, {80.0, 240.0, 920.0, 1320.0}), 200u) << "the board shows its items";
+}
+
+// A container and an oven on the board; the selected container's bar shows its slot frames in
+// place of the description.
+TEST_F(EventSceneTest, TheContainerPanelShowsItsSlots) {
+  EnterNewEvent([](GameDataEvent& run) {
+    for (const ItemRef& record : run.IIDOnBoard) {
+      if (record->Point && *record->Point == Point(5, 6)) {
+        record->ID = "1008_9_73";
+        record->ITEM_STATUS = ITEM_STATUS::NONE;
+      }
+    }
+  });
+  GameplayEventController* board = GameplayEventController::Instance(world);
+  ASSERT_NE(board, nullptr);
+  IHolder* slot = board->GetItemHolder({4, 6});
+  ASSERT_TRUE(slot && slot->GetIItem());
+  ASSERT_EQ(slot->GetIItem()->GetIngameItemData()->ID, "1005_8_1");
+  const platform::Rect cell = slot->GetTransform().WorldRect();
+  const Vec2 at = renderer->viewport().CanvasToScreen({cell.x + cell.width / 2.0, cell.y + cell.height / 2.0});
+  source.PressAt(at);
+  loop.RunFrame();
+  source.ReleaseAt(at);
+  loop.RunFor(0.8);
+  InfoDetailController* bar = board->EventInfoDetailController.get();
+  ASSERT_NE(bar, nullptr);
+  auto* panel = bar->gameObject().GetComponent<EventInfoDetailController>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->Type8Info && panel->Type8Info->activeInHierarchy()) << "the container's slots show";
+  EXPECT_FALSE(panel->ObjBackground->activeSelf());
+  const platform::PixelImage shot = Shoot("event_container_panel.png");
+  // The corner of each slot frame shows the frame's well colour, where the description stood.
+  for (int i = 0; i < 2; ++i) {
+    const platform::Rect frame = panel->SlotFrames[static_cast<std::size_t>(i)]->WorldRect();
+    const Vec2 corner = renderer->viewport().CanvasToScreen({frame.x + frame.width - 12.0, frame.y + 12.0});
+    const std::uint8_t* px = shot.PixelAt(static_cast<int>(corner.x), static_cast<int>(corner.y));
+    const platform::Color well = theme::colors::kPaperDeep;
+    EXPECT_NEAR(px[0], well.r * 255.0, 12.0) << "slot " << i;
+    EXPECT_NEAR(px[1], well.g * 255.0, 12.0) << "slot " << i;
+    EXPECT_NEAR(px[2], well.b * 255.0, 12.0) << "slot " << i;
+  }
+  IHolder* ovenSlot = board->GetItemHolder({5, 6});
+  ASSERT_TRUE(ovenSlot && ovenSlot->GetIItem());
+  EXPECT_EQ(ovenSlot->GetIItem()->GetIngameItemData()->UnlockStart, 1) << "the oven bakes";
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ struct RunFirst {
     ItemType8Receipt cake;
     cake.Target = "60_1_1";
     cake.Source = {"40_1_1", "41_1_1"};
+    cake.Final = "60_1_1";
     container.Receipts = {cake};
     controller->ItemType8Configs = {container};
     boardtest::gRigEvent = controller.get();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "events/board/item_in_queue_event_controller.h"
 #include "tests/events/event_board_rig.h"
 
 namespace lumidell::eventtest {
@@ -69,6 +70,34 @@ TEST_F(EventBoardTest, ContainersAndOvensPlayThroughTheItems) {
   TapItem(6, 8);
   EXPECT_EQ(oven->CurrentItemCandrop, 1);
   EXPECT_EQ(data->Energy(), energy - 1);
+}
+
+// The run's queue shows one button for its head; a tap puts it on a random free cell, the
+// tutorial's tap on the cell it names, and a taken cell leaves it waiting.
+TEST_F(EventBoardTest, TheQueueButtonPlacesTheRunsRewards) {
+  for (const char* id : {"40_1_1", "41_1_1", "60_1_1"}) {
+    run->ListItemInQueue.push_back(std::make_shared<IngameItemData>(id, nullptr, dataRig.guids));
+  }
+  Place("40_1_2", {2, 2});
+  board->tfInQueue = canvas->CreateChild("tfInQueue");
+  Show();
+  auto button = [&] {
+    platform::GameObject* go = board->goInQueue.get();
+    return go ? go->GetComponent<ItemInQueueEventController>() : nullptr;
+  };
+  ASSERT_NE(button(), nullptr);
+  button()->OnClick();
+  Frames(40);
+  EXPECT_EQ(run->ListItemInQueue.size(), 2u);
+  EXPECT_EQ(run->IIDOnBoard.back()->ID, "40_1_1");
+  ASSERT_NE(button(), nullptr) << "the next head gets its button";
+  button()->TutorialOnClick({2, 2});
+  Frames(40);
+  EXPECT_EQ(run->ListItemInQueue.size(), 2u) << "the named cell is taken";
+  button()->TutorialOnClick({5, 6});
+  Frames(40);
+  EXPECT_EQ(RunIdAt(5, 6), "41_1_1");
+  EXPECT_EQ(run->ListItemInQueue.size(), 1u);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "board/board_panels_look.h"
 #include "core/app/resource_helper.h"
 #include "events/board/event_info_detail.h"
+#include "events/board/event_list_item_info.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "tests/board/panel_rig.h"
 #include "tests/core/core_fakes.h"
 #include "tests/events/event_board_rig.h"
@@ -200,6 +202,32 @@ TEST_F(EventInfoDetailTest, ABakingOvenOffersItsSpeedUpAndNoSale) {
   EXPECT_EQ(oven->CurrentItemCandrop, 2);
   EXPECT_EQ(data->Gem(), gems - eventBar->Cost);
   EXPECT_EQ(data->GetGameData().CurrentUnlockChest, "a-chest") << "an oven's speed-up leaves the chest's record";
+}
+
+// The event chain list: an item recipes make shows the recipe view (ingredients and result), any
+// other item its chain, and a container's slot the ids it takes.
+TEST_F(EventInfoDetailTest, TheChainListShowsRecipesAndSlotLists) {
+  EventListItemInfoPanelController& list = BuildEventListItemInfoPanel(*canvas, *board);
+  list.OnShow("60_1_1");
+  Frames();
+  EXPECT_TRUE(Active(list.Receipts));
+  for (const auto& part : list.Normal) EXPECT_FALSE(Active(part));
+  ASSERT_GE(list.Slots.size(), 3u);
+  EXPECT_TRUE(list.Slots[0]->gameObject().parent()->activeSelf());
+  EXPECT_TRUE(list.Slots[1]->gameObject().parent()->activeSelf());
+  EXPECT_FALSE(list.Slots[2]->gameObject().parent()->activeSelf()) << "two ingredients, two cells";
+
+  list.OnShow("40_1_1");
+  Frames();
+  EXPECT_FALSE(Active(list.Receipts));
+  for (const auto& part : list.Normal) EXPECT_TRUE(Active(part));
+
+  list.OnShow("60_1_1");
+  board->ShowListSlotItremRequired("50_8_1", 1);
+  Frames();
+  EXPECT_FALSE(Active(list.Receipts));
+  ASSERT_EQ(list.itemInfoItemControllers.size(), 1u);
+  EXPECT_EQ(list.itemInfoItemControllers[0]->gameObject().name(), "41_1_1");
 }
 
 }  // namespace
