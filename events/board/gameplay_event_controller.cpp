@@ -29,6 +29,9 @@ GameplayEventController* GameplayEventController::Instance(const platform::World
 }
 
 std::unique_ptr<BoardPolicy> GameplayEventController::MakeBoardPolicy() {
+  // Bound before its start (a caller binding lists of its own): the event is looked up now.
+  if (!event_) event_ = source_ ? source_() : EnteredEvent(world());
+  if (!event_) return BoardController::MakeBoardPolicy();
   EventBoardPolicy::MainFacts main;
   main.taskWants = [this](const std::string& id) { return data() && data()->TaskConditionContainItem(id); };
   main.isDoneTask = [this](const std::string& id) { return data() && data()->IsDoneTask(id); };
