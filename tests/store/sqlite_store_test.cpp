@@ -237,11 +237,11 @@ TEST(StoreFile, AFileOfANewerSchemaIsRefused) {
   {
     auto db = SqliteDb::Open(dir / "s.db");
     ASSERT_TRUE(db);
-    ASSERT_TRUE((*db)->Exec("PRAGMA user_version = 3"));
+    ASSERT_TRUE((*db)->Exec("PRAGMA user_version = 4"));
   }
   auto reopened = SqliteStore::Open(dir / "s.db", clock, StoreOptions{1000, kLifetime});
   ASSERT_FALSE(reopened);
-  EXPECT_NE(reopened.message().find("schema version is 3"), std::string::npos) << reopened.message();
+  EXPECT_NE(reopened.message().find("schema version is 4"), std::string::npos) << reopened.message();
 }
 
 TEST_F(StoreTest, LookAlikeNamesFindOneAccountAndInvisibleOnesAreRefused) {
