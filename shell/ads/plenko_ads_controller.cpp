@@ -1,7 +1,9 @@
 #include "shell/ads/plenko_ads_controller.h"
 
 #include "core/app/language.h"
+#include "core/data/data_controller.h"
 #include "core/ports/account_screens.h"
+#include "platform/base/clock.h"
 #include "platform/base/file_io.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
@@ -45,7 +47,21 @@ PlenkoAdsController* PlenkoAdsController::Instance(const platform::World& world)
 void PlenkoAdsController::Start() {
   // A second controller of the same World stays inert: the list is asked for once a run.
   if (!instance_.Claim(*this)) return;
+  // Kept across scene changes, so the start routine runs once a run.
+  if (gameObject().parent() == nullptr) world().DontDestroyOnLoad(gameObject());
+  // A script waits for the campaigns with "waitgone CampaignDownload".
+  downloading_ = &gameObject().CreateChild(kCampaignDownloadName);
   StartCoroutine(StartRoutine());
+}
+
+void PlenkoCrossPromotion::ShowVideoAds(std::function<void()> onUserEarnedReward, std::function<void()> onAdClosed) {
+  if (PlenkoAdsController* controller = PlenkoAdsController::Instance(world_)) {
+    controller->ShowVideoAds(std::move(onUserEarnedReward), std::move(onAdClosed));
+  }
+}
+
+void PlenkoCrossPromotion::ShowInterstitial() {
+  if (PlenkoAdsController* controller = PlenkoAdsController::Instance(world_)) controller->ShowInterstitial();
 }
 
 platform::Routine PlenkoAdsController::StartRoutine() {
@@ -54,7 +70,7 @@ platform::Routine PlenkoAdsController::StartRoutine() {
   dataPath_ = services_.dataFolder / kAdsInhouseDataFile;
   LoadData();
   if (!services_.http || services_.serverAddress.empty()) {
-    started_ = true;
+    Finish();
     co_return;
   }
   Fetched list;
@@ -62,17 +78,17 @@ platform::Routine PlenkoAdsController::StartRoutine() {
                  services_.listTimeoutSeconds, kMaxCampaignListBytes, list);
   if (!list.ok) {
     platform::Log::Warning("Cross-promotion: the campaign list did not come: " + list.error);
-    started_ = true;
+    Finish();
     co_return;
   }
   std::optional<AdsCampaignCollection> reply = ParseAdsCampaignCollection(list.body);
   if (!reply) {
     platform::Log::Warning("Cross-promotion: the campaign list cannot be read; the stored one stays");
-    started_ = true;
+    Finish();
     co_return;
   }
   if (!reply->result) {
-    started_ = true;
+    Finish();
     co_return;
   }
   std::vector<AdsElement> toCache;
@@ -83,7 +99,13 @@ platform::Routine PlenkoAdsController::StartRoutine() {
   campaigns_ = std::move(*reply);
   SaveData();
   for (AdsElement& element : toCache) co_await CacheElement(std::move(element));
+  Finish();
+}
+
+void PlenkoAdsController::Finish() {
   started_ = true;
+  if (downloading_) world().Destroy(*downloading_);
+  downloading_ = nullptr;
 }
 
 platform::Routine PlenkoAdsController::Fetch(std::string url, double timeoutSeconds, std::size_t maxBytes,
@@ -102,9 +124,9 @@ platform::Routine PlenkoAdsController::Fetch(std::string url, double timeoutSeco
     out.body.append(block);
     return true;
   });
-  const double deadline = world().time().unscaledTime() + timeoutSeconds;
+  const double deadline = Now() + timeoutSeconds;
   while (!transfer->Poll()) {
-    if (world().time().unscaledTime() >= deadline) {
+    if (Now() >= deadline) {
       out.body.clear();
       out.error = "no answer within " + std::to_string(static_cast<int>(timeoutSeconds)) + " s";
       co_return;
@@ -159,6 +181,10 @@ platform::Routine PlenkoAdsController::CacheElement(AdsElement element) {
   if (auto written = platform::WriteFileAtomic(*path, medium.body); !written) {
     platform::Log::Error("Fail to cache ads" + written.message());
   }
+}
+
+double PlenkoAdsController::Now() const {
+  return services_.deadlineClock ? services_.deadlineClock->Now() : world().time().unscaledTime();
 }
 
 std::string PlenkoAdsController::MediumUrl(const std::string& url) const {
@@ -232,6 +258,12 @@ std::vector<AdsElement> PlenkoAdsController::GetAdsElementWithType(const std::st
   return found;
 }
 
+bool PlenkoAdsController::IsDoneTask(const std::string& taskId) const {
+  if (services_.isDoneTask) return services_.isDoneTask(taskId);
+  const DataController* data = DataController::Instance(world());
+  return data && data->IsDoneTask(taskId);
+}
+
 bool PlenkoAdsController::HasInternet() const {
   return services_.hasInternet ? services_.hasInternet() : reachedServer_;
 }
@@ -296,9 +328,9 @@ platform::Routine PlenkoAdsController::Report(std::string body) {
     received += block.size();
     return received <= 4096;
   });
-  const double deadline = world().time().unscaledTime() + services_.reportTimeoutSeconds;
+  const double deadline = Now() + services_.reportTimeoutSeconds;
   while (!transfer->Poll()) {
-    if (world().time().unscaledTime() >= deadline) co_return;
+    if (Now() >= deadline) co_return;
     co_await platform::NextFrame{};
   }
   if (!transfer->outcome().transportError) reachedServer_ = true;

@@ -26,6 +26,7 @@ namespace lumidell {
 class IPlayerClassify;
 namespace platform {
 class IHttpClient;
+class IMonotonicClock;
 class IRandom;
 class IUrlOpener;
 }  // namespace platform
@@ -36,6 +37,8 @@ namespace lumidell::shell {
 inline constexpr const char* kAdsInhouseDataFile = "ads_inhouse_data.dat";
 // The cached media live in this folder of the data folder, apart from the game's own files.
 inline constexpr const char* kAdsInhouseFolder = "ads_inhouse";
+// A child of the controller's object while its start routine runs.
+inline constexpr const char* kCampaignDownloadName = "CampaignDownload";
 inline constexpr std::size_t kMaxCampaignListBytes = 256u << 10;
 inline constexpr std::size_t kMaxCampaignMediumBytes = 8u << 20;
 
@@ -49,8 +52,13 @@ struct PlenkoAdsServices {
   platform::IRandom* random = nullptr;  // which of several cached media is shown
   platform::IUrlOpener* opener = nullptr;
   IPlayerClassify* classify = nullptr;  // for the icon; null: the icon is never shown
+  // Whether a task is done, for the icon; empty: the loaded DataController's answer.
+  std::function<bool(const std::string& taskId)> isDoneTask;
   // Whether the device is online; empty: whether the last exchange with the server got an answer.
   std::function<bool()> hasInternet;
+  // What the time-outs are counted on; null: the world's real-time clock. Scripted runs step
+  // their frames faster than a server answers, so the app passes the machine's clock.
+  const platform::IMonotonicClock* deadlineClock = nullptr;
   double listTimeoutSeconds = 10.0;
   double mediumTimeoutSeconds = 60.0;
   double reportTimeoutSeconds = 10.0;
@@ -86,6 +94,7 @@ class PlenkoAdsController final : public platform::Component, public ICrossPromo
   bool IsAdsAvailable(const AdsElement& element) const;
   bool HasInternet() const;
   IPlayerClassify* classify() const { return services_.classify; }
+  bool IsDoneTask(const std::string& taskId) const;
   // One of several, uniformly at random.
   const AdsElement& Pick(const std::vector<AdsElement>& candidates);
   // The start routine has ended (for tests and scripts).
@@ -101,6 +110,8 @@ class PlenkoAdsController final : public platform::Component, public ICrossPromo
   platform::Routine Fetch(std::string url, double timeoutSeconds, std::size_t maxBytes, Fetched& out);
   platform::Routine CacheElement(AdsElement element);
   platform::Routine Report(std::string body);
+  double Now() const;
+  void Finish();
   void LoadData();
   void SaveData();
   bool IsCampaignCached(const AdsCampaign& campaign) const;
@@ -114,7 +125,20 @@ class PlenkoAdsController final : public platform::Component, public ICrossPromo
   bool canShowRewardOffline_ = true;
   bool reachedServer_ = false;
   bool started_ = false;
+  platform::GameObject* downloading_ = nullptr;
   std::vector<AdsElement> clicked_;
+};
+
+// What the advertising rules fall back on: the World's controller once it runs; before, and
+// without one, nothing is shown and no callback runs.
+class PlenkoCrossPromotion final : public ICrossPromotion {
+ public:
+  explicit PlenkoCrossPromotion(platform::World& world) : world_(world) {}
+  void ShowVideoAds(std::function<void()> onUserEarnedReward, std::function<void()> onAdClosed) override;
+  void ShowInterstitial() override;
+
+ private:
+  platform::World& world_;
 };
 
 }  // namespace lumidell::shell

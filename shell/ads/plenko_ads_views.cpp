@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/data/data_controller.h"
 #include "core/ports/player_classify.h"
 #include "core/ui/theme.h"
 #include "platform/base/file_io.h"
@@ -142,14 +141,16 @@ PlenkoVideoAds& PlenkoVideoAds::Spawn(platform::World& world, PlenkoAdsControlle
   const platform::Vec2 corner{kCanvasWidth / 2.0 - 90.0, kCanvasHeight / 2.0 - 90.0};
   GameObject& circle = theme::Place(root, "countDownCircle", corner, {120.0, 120.0});
   theme::Fill(circle, platform::Color::FromRgb(0x3A2C24), 60.0).SetRaycastTarget(false);
-  GameObject& ring = theme::Stretch(circle, "Fill", 8.0);
-  view.countDownCircle_ = &theme::Fill(ring, theme::colors::kSecondary, 52.0);
+  // The clock face sits inside the round badge: a radial fill is drawn square.
+  GameObject& face = theme::Place(circle, "Fill", {0.0, 0.0}, {80.0, 80.0});
+  view.countDownCircle_ = &theme::Fill(face, theme::colors::kSecondary);
   view.countDownCircle_->SetRaycastTarget(false);
   view.countDownCircle_->SetType(platform::ImageType::Filled);
   view.countDownCircle_->SetFillMethod(platform::FillMethod::Radial360);
+  view.countDownCircle_->SetFillOrigin(platform::fill_origin::kRadialTop);
   GameObject& number = theme::Stretch(circle, "countDownText");
   view.countDownText_ = &theme::AddText(number, "7", theme::TextStyle::Heading);
-  view.countDownText_->SetColor(theme::colors::kInkOnColor);
+  view.countDownText_->SetColor(theme::colors::kInk);
   view.countDownText_->SetRaycastTarget(false);
 
   platform::WeakRef<PlenkoVideoAds> self(view);
@@ -307,8 +308,7 @@ platform::Routine PlenkoAdsIcon::Appear() {
     co_return;
   }
   adsData_ = icons.size() == 1 ? icons.front() : controller->Pick(icons);
-  const DataController* data = DataController::Instance(world());
-  const bool allowed = data && data->IsDoneTask(kIconTask) && controller->classify() &&
+  const bool allowed = controller->IsDoneTask(kIconTask) && controller->classify() &&
                        controller->classify()->GetPlayerClassifyLevel() <= kIconHighestClass && controller->HasInternet();
   if (!allowed) {
     holder_->SetActive(false);
