@@ -153,8 +153,6 @@ TEST_F(PlenkoAdsTest, CachesEveryMediumInOrderThenOnlyWhatIsNewOrMissing) {
 
   // The same reply, every file present: nothing is downloaded, the list is written again.
   log.Clear();
-  ASSERT_TRUE(platform::RemoveFile(dir_ / "game" / kAdsInhouseDataFile));
-  platform::WriteFileAtomic(dir_ / "game" / kAdsInhouseDataFile, platform::nrbf::EncodeString(stored));
   StartRun();
   EXPECT_EQ(MediaRequests(log), std::vector<std::string>{});
   EXPECT_EQ(StoredList(), stored);
@@ -279,7 +277,9 @@ TEST_F(PlenkoAdsTest, TheVideoPaysOnlyWhenClosedAfterItsCountdownHavingPlayed) {
     // The server answered, so the game counts as online.
     controller.ShowVideoAds([&] { ++rewards; }, [&] { ++closes; });
     // Gone between the pick and the view's start: it counts down over an empty screen.
-    if (c.removeFile) ASSERT_TRUE(platform::RemoveFile(Cache() / "garden-1.webp"));
+    if (c.removeFile) {
+      ASSERT_TRUE(platform::RemoveFile(Cache() / "garden-1.webp"));
+    }
     run.loop.RunFrame();
     PlenkoVideoAds* view = run.world.FindObjectOfType<PlenkoVideoAds>();
     ASSERT_NE(view, nullptr) << c.why;
