@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/ports/player_classify.h"
 #include "platform/base/file_io.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
@@ -402,6 +403,48 @@ TEST_F(PlenkoAdsTest, OneControllerARunAndADamagedListIsKeptAside) {
   EXPECT_EQ(shown, 1);
   online = true;
   EXPECT_TRUE(first.IsVideoRewardAdsReady());
+}
+
+class FixedClass final : public IPlayerClassify {
+ public:
+  void LoadData() override {}
+  int GetPlayerClassifyLevel() override { return level; }
+  AdsSettings GetAdsSettings() override { return {}; }
+  AdsFullCondition GetAdsFullCondition() override { return {}; }
+  const PlayerClassifyData& playerClassifyData() const override { return data; }
+  int level = 0;
+  PlayerClassifyData data;
+};
+
+TEST_F(PlenkoAdsTest, TheIconShowsOnlyToAPlayerPastTheTaskOfAtMostClassThreeOnline) {
+  AddCampaign("garden", {{"1", png_}});
+  StartRun();
+  const struct {
+    bool taskDone;
+    int level;
+    bool online;
+    bool shown;
+  } cases[] = {
+      {true, 3, true, true}, {false, 3, true, false}, {true, 4, true, false}, {true, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    FixedClass classify;
+    classify.level = c.level;
+    PlenkoAdsServices services = Services("");
+    services.http = nullptr;  // the list cached by the run before
+    services.classify = &classify;
+    services.isDoneTask = [&](const std::string& task) { return task == "0_1_7" && c.taskDone; };
+    services.hasInternet = [&] { return c.online; };
+    PlenkoAdsController& run = StartRun(services);
+    Run& frames = *runs_.back();
+    BuildPlenkoAdsIcon(frames.world);
+    frames.loop.RunFor(1.4);
+    EXPECT_FALSE(frames.world.FindActiveObject(kPlenkoAdsIconName)) << "hidden for its first 1.5 s";
+    frames.loop.RunFor(0.2);
+    EXPECT_EQ(frames.world.FindActiveObject(kPlenkoAdsIconName) != nullptr, c.shown)
+        << c.taskDone << " " << c.level << " " << c.online;
+    EXPECT_EQ(run.GetAdsElementWithType(kAdsIcon).size(), 1u);
+  }
 }
 
 TEST(AdsCampaignRecords, StatusBodyKeepsItsKeyOrderAndNamesAreChecked) {
