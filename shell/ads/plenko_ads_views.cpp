@@ -281,7 +281,7 @@ GameObject& BuildPlenkoAdsIcon(platform::World& world) {
   // The icon's routine runs on the root, which stays active while the holder is hidden.
   GameObject& root = platform::CreateCanvasRoot(world, "CrossPromotionIcon", 5);
   auto& icon = root.AddComponent<PlenkoAdsIcon>();
-  GameObject& holder = theme::Place(root, "PlenkoAdsHolder", {-kCanvasWidth / 2.0 + 110.0, 380.0}, {170.0, 170.0});
+  GameObject& holder = theme::Place(root, "PlenkoAdsHolder", {kCanvasWidth / 2.0 - 110.0, 370.0}, {170.0, 170.0});
   theme::AddShadow(holder, {0.0, -8.0}, {170.0, 170.0}, 36.0);
   GameObject& frame = theme::Stretch(holder, "Frame");
   theme::Fill(frame, theme::colors::kFrame, 36.0).SetRaycastTarget(false);

@@ -133,7 +133,7 @@ class PlenkoAdsIcon final : public platform::Component {
   OwnedTexture texture_;
 };
 
-// The icon's holder on a canvas of its own in the scene being built, at the left of the home
+// The icon's holder on a canvas of its own in the scene being built, at the right of the home
 // screen below the top bar.
 platform::GameObject& BuildPlenkoAdsIcon(platform::World& world);
 

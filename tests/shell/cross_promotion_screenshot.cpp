@@ -101,8 +101,8 @@ TEST_F(CrossPromotionScreenshotTest, TheHomeIconShowsTheCampaignsPicture) {
   loop.RunFor(1.6);
   ASSERT_TRUE(world.FindActiveObject(kPlenkoAdsIconName)) << "shown 1.5 s after its start";
   const platform::PixelImage shot = Shoot("cross_promotion_icon.png");
-  EXPECT_TRUE(Near(At(shot, {110, 960 + 380 + 50}), kIconBlue)) << "the icon's picture";
-  EXPECT_TRUE(Near(At(shot, {110, 960 + 380}), 0xffffff)) << "its band";
+  EXPECT_TRUE(Near(At(shot, {1080 - 110, 960 + 370 + 50}), kIconBlue)) << "the icon's picture";
+  EXPECT_TRUE(Near(At(shot, {1080 - 110, 960 + 370}), 0xffffff)) << "its band";
   EXPECT_TRUE(Near(At(shot, {540, 300}), 0xF3D9B8)) << "the home screen around it is untouched";
 }
 
