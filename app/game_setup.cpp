@@ -11,6 +11,7 @@
 #include "platform/base/device_info.h"
 #include "platform/base/random.h"
 #include "platform/net/curl_http_client.h"
+#include "shell/ads/plenko_ads_controller.h"
 #include "shell/panels/account_panels.h"
 
 namespace lumidell::app {
@@ -49,9 +50,12 @@ platform::Status RegisterGame(App& app) {
   app.onFocusChanged.push_back([world = &world](bool hasFocus) {
     if (GlobalTimer* timer = GlobalTimer::Instance(*world)) timer->OnApplicationFocus(hasFocus);
     if (GamePlayController* board = GamePlayController::Instance(*world)) board->OnApplicationFocus(hasFocus);
+    // Back from the browser a campaign's link opened: its click is reported.
+    if (shell::PlenkoAdsController* ads = shell::PlenkoAdsController::Instance(*world); ads && hasFocus) ads->OnResume();
   });
   app.onPauseChanged.push_back([world = &world](bool paused) {
     if (GlobalTimer* timer = GlobalTimer::Instance(*world)) timer->OnApplicationPause(paused);
+    if (shell::PlenkoAdsController* ads = shell::PlenkoAdsController::Instance(*world); ads && !paused) ads->OnResume();
   });
   return platform::Status::Ok();
 }

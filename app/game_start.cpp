@@ -47,6 +47,11 @@
 #include "platform/engine/part_registry.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/world.h"
+#include "platform/base/device_info.h"
+#include "platform/base/clock.h"
+#include "platform/base/url_opener.h"
+#include "shell/ads/plenko_ads_controller.h"
+#include "shell/ads/plenko_ads_views.h"
 
 namespace lumidell::app {
 namespace {
@@ -135,6 +140,10 @@ struct GameStart::Services {
   NoBoardTutorial tutorial;
   // Until the ads exist, every rewarded video is granted at once.
   InstantRewardAds rewardedAds;
+  // Cross-promotion: links open in the desktop's browser; the rules reach the World's controller.
+  platform::DesktopUrlOpener urlOpener;
+  platform::SteadyClock adsClock;
+  std::unique_ptr<shell::PlenkoCrossPromotion> crossPromotion;
   EventDataParts eventData;
 };
 
@@ -145,6 +154,11 @@ GameStart::GameStart(GameMachine machine, GameStartOptions options)
                                            machine_.http, options_.serverAddress, machine_.random)) {}
 
 GameStart::~GameStart() = default;
+
+shell::ICrossPromotion& GameStart::crossPromotion() {
+  if (!services_->crossPromotion) services_->crossPromotion = std::make_unique<shell::PlenkoCrossPromotion>(machine_.world);
+  return *services_->crossPromotion;
+}
 
 platform::Status GameStart::RegisterScenes() {
   platform::SceneManager& scenes = machine_.world.scenes();
@@ -165,6 +179,7 @@ platform::Status GameStart::RegisterScenes() {
       shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.tutorial, s.rewardedAds, &s.fileStorage});
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
+      shell::BuildPlenkoAdsIcon(scene.world());
       shell::BuildAccountScreens(scene.world());
       KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
       BuildHomeEvent(scene);
@@ -289,9 +304,25 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
           if (DataController* d = dataRef.get()) d->LoadData();
         });
   }
+  BuildCrossPromotion(world);
   timer.SetSaveTarget(&data);
   sceneController.SetSaveTarget(&data);
   data_ = data;
+}
+
+void GameStart::BuildCrossPromotion(platform::World& world) {
+  Services& s = *services_;
+  shell::PlenkoAdsServices ads;
+  ads.http = machine_.http;
+  ads.serverAddress = s.accounts.serverAddress();
+  ads.appKey = kLogServerAppId;
+  ads.deviceId = machine_.device ? machine_.device->UniqueId() : std::string();
+  ads.dataFolder = machine_.dataFolder;
+  ads.random = &s.random;
+  ads.opener = &s.urlOpener;
+  ads.classify = s.playerClassify.get();
+  ads.deadlineClock = &s.adsClock;
+  world.CreateGameObject("PlenkoAdsController").AddComponent<shell::PlenkoAdsController>(std::move(ads));
 }
 
 void GameStart::SaveOnQuit() {

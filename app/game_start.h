@@ -21,6 +21,7 @@
 #include "core/services/local_remote_config.h"
 #include "platform/base/result.h"
 #include "platform/engine/weak_ref.h"
+#include "shell/ads/cross_promotion.h"
 
 namespace lumidell {
 
@@ -89,6 +90,9 @@ class GameStart {
   // is written before a record has been loaded, so a run that ends early never replaces a save.
   void SaveOnQuit();
 
+  // Our own campaigns, for the advertising rules to fall back on.
+  shell::ICrossPromotion& crossPromotion();
+
   // The data controller of the run, once "Start" has been built.
   DataController* dataController() const { return data_.get(); }
 
@@ -98,6 +102,7 @@ class GameStart {
   void BuildStartScene(platform::Scene& scene);
   // The limited-time event's button, panel and kept data on the home screen.
   void BuildHomeEvent(platform::Scene& scene);
+  void BuildCrossPromotion(platform::World& world);
 
   GameMachine machine_;
   GameStartOptions options_;

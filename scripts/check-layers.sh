@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an include breaks the layering: a library including one above it (or one it does not
-# build on), or an outside library (SDL, curl, the HTTP library, JSON, SQLite, OpenSSL, XML)
+# build on), or an outside library (SDL, curl, the HTTP library, JSON, SQLite, OpenSSL, XML,
+# WebP)
 # reached from outside the libraries that own it.
 #
 # It judges what the compiler opens, not how an include is spelled: every file is run through the
@@ -21,7 +22,7 @@ cd "$root"
 # render_sdl and audio_sdl are the SDL halves of platform/render and platform/audio (see
 # module_of), which only the app, the tools and the tests may reach.
 platform_game="platform/base platform/json platform/engine platform/tween platform/anim platform/audio
-               platform/render platform/ui platform/net platform/bundle"
+               platform/render platform/ui platform/net platform/bundle platform/video"
 declare -A may_include=(
   [platform/base]=""
   [platform/json]="platform/base"
@@ -35,6 +36,7 @@ declare -A may_include=(
   [platform/ui]="platform/base platform/engine platform/render"
   [platform/net]="platform/base platform/json platform/engine"
   [platform/bundle]="platform/base"
+  [platform/video]="platform/base platform/render"
   [store]="platform/base platform/json"
   [core]="$platform_game store"
   [board]="$platform_game store core"
@@ -58,6 +60,7 @@ declare -A owners=(
   [SQLite]="store"
   [OpenSSL]="store platform/bundle"
   [XML]="core tools"
+  [WebP]="platform/video tools"
 )
 declare -A owner_names=(
   [JSON]="platform/json (include platform/json/json_value.h)"
@@ -67,6 +70,7 @@ declare -A owner_names=(
   [SQLite]="store/"
   [OpenSSL]="store/ and platform/bundle (its checksums)"
   [XML]="core/ and tools/"
+  [WebP]="platform/video (the campaign videos) and tools/"
 )
 
 # Sets `library` to the outside library an absolute header path belongs to, or to nothing.
@@ -79,6 +83,7 @@ library_of() {
     */sqlite3.h | */sqlite3ext.h) library=SQLite ;;
     */openssl/*) library=OpenSSL ;;
     */pugixml.hpp | */pugiconfig.hpp) library=XML ;;
+    */webp/*) library=WebP ;;
     *) library="" ;;
   esac
 }

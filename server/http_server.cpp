@@ -38,6 +38,7 @@ using nlohmann::json;
 using platform::ErrorKind;
 
 constexpr std::size_t kMaxLoggedPathBytes = 120;
+constexpr const char* kCampaignMediaPath = "/api/camp/media/";
 // The request line and headers of any request fit in this; a larger head is refused.
 constexpr std::size_t kMaxHeadBytes = 16u << 10;
 constexpr int kWriteTimeoutMs = 5'000;
@@ -601,8 +602,9 @@ std::uint64_t FreeBytes(const std::filesystem::path& folder) {
 
 struct HttpServer::Impl {
   Impl(store::ICloudStore& cloudStore, store::ILogServerStore& logStore, const store::IUtcClock& utcClock,
-       ServerLimits serverLimits, std::filesystem::path folder)
-      : cloud(cloudStore),
+       ServerLimits serverLimits, std::filesystem::path folder, store::ICampaignStore* campaignStore)
+      : campaigns(campaignStore),
+        cloud(cloudStore),
         logServer(logStore),
         clock(utcClock),
         limits(serverLimits),
@@ -614,6 +616,7 @@ struct HttpServer::Impl {
         recordsByAddress(clock, limits.recordsPerAddressPerDay),
         accountsByAddress(clock, limits.accountsPerAddressPerDay) {}
 
+  store::ICampaignStore* campaigns;
   store::ICloudStore& cloud;
   store::ILogServerStore& logServer;
   const store::IUtcClock& clock;
@@ -640,6 +643,9 @@ struct HttpServer::Impl {
   void TaskEvent(const httplib::Request& req, httplib::Response& res);
   void GiftCode(const httplib::Request& req, httplib::Response& res);
   void ServerTime(const httplib::Request& req, httplib::Response& res);
+  void CampaignList(const httplib::Request& req, httplib::Response& res);
+  void CampaignMedium(httplib::Response& res, std::string_view rest);
+  void CampaignReport(const httplib::Request& req, httplib::Response& res);
 };
 
 void HttpServer::Impl::Handle(const httplib::Request& req, httplib::Response& res) {
@@ -669,6 +675,12 @@ void HttpServer::Impl::Handle(const httplib::Request& req, httplib::Response& re
     if (only("POST") && fits(kMaxRecordBodyBytes)) GiftCode(req, res);
   } else if (path == "/api/user/utctime") {
     if (only("GET")) ServerTime(req, res);
+  } else if (path == "/api/camp/get") {
+    if (only("GET")) CampaignList(req, res);
+  } else if (path == "/api/camp/update") {
+    if (only("POST") && fits(kMaxRecordBodyBytes)) CampaignReport(req, res);
+  } else if (path.starts_with(kCampaignMediaPath)) {
+    if (only("GET")) CampaignMedium(res, std::string_view(path).substr(std::string_view(kCampaignMediaPath).size()));
   } else if (path.rfind("/db/", 0) == 0 && store::IsUserId(std::string_view(path).substr(4))) {
     const std::string userId = path.substr(4);
     if (method == "GET") {
@@ -876,9 +888,81 @@ void HttpServer::Impl::ServerTime(const httplib::Request& req, httplib::Response
   res.set_content(ServerTimeReply(clock.NowMs()), "application/json");
 }
 
+void HttpServer::Impl::CampaignList(const httplib::Request& req, httplib::Response& res) {
+  if (req.get_param_value_count("appId") != 1 || !IsAppId(req.get_param_value("appId"))) {
+    SetError(res, 400, "the request needs ?appId= with the application id");
+    return;
+  }
+  json result = json::array();
+  if (campaigns) {
+    auto all = campaigns->ListCampaigns();
+    if (!all) {
+      SetError(res, all.error());
+      return;
+    }
+    for (const store::Campaign& campaign : *all) {
+      json media = json::array();
+      for (const store::CampaignMedium& medium : campaign.media) {
+        media.push_back({{"type", medium.type},
+                         {"url", std::string(kCampaignMediaPath) + campaign.id + "/" + medium.name},
+                         {"name", medium.name},
+                         {"targetUrl", campaign.targetUrl},
+                         {"id", campaign.id}});
+      }
+      result.push_back({{"id", campaign.id},
+                        {"pknId", campaign.packageId},
+                        {"targetUrl", campaign.targetUrl},
+                        {"arrImages", std::move(media)},
+                        {"time", campaign.time}});
+    }
+  }
+  res.set_content(json{{"code", 0}, {"result", std::move(result)}}.dump(), "application/json");
+}
+
+void HttpServer::Impl::CampaignMedium(httplib::Response& res, std::string_view rest) {
+  const std::size_t slash = rest.find('/');
+  const std::string_view campId = rest.substr(0, slash);
+  const std::string_view name = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+  if (!campaigns || !store::IsCampaignId(campId) || !store::IsCampaignMediumName(name)) {
+    SetError(res, 404, "no such medium");
+    return;
+  }
+  auto medium = campaigns->ReadCampaignMedium(campId, name);
+  if (!medium) {
+    SetError(res, medium.error());
+    return;
+  }
+  if (!medium->has_value()) {
+    SetError(res, 404, "no such medium");
+    return;
+  }
+  const bool video = (*medium)->type == store::kMediumVideoLandscape || (*medium)->type == store::kMediumVideoVertical;
+  res.set_header("Cache-Control", "public, max-age=86400");
+  res.set_content(std::move((*medium)->bytes), video ? "image/webp" : "image/png");
+}
+
+void HttpServer::Impl::CampaignReport(const httplib::Request& req, httplib::Response& res) {
+  auto report = ParseCampaignReport(req.body);
+  if (!report) {
+    SetError(res, report.error());
+    return;
+  }
+  if (!recordsByAddress.Take(req.remote_addr)) {
+    TooMany(res, 60 * 60 * 1000, "too many tracking records from this address today");
+    return;
+  }
+  if (campaigns) {
+    if (auto status = campaigns->RecordCampaignReport(*report); !status) {
+      SetError(res, status.error());
+      return;
+    }
+  }
+  res.set_content(R"({"code":0})", "application/json");
+}
+
 HttpServer::HttpServer(store::ICloudStore& cloud, store::ILogServerStore& logServer, const store::IUtcClock& clock,
-                       ServerLimits limits, std::filesystem::path dataFolder)
-    : impl_(std::make_unique<Impl>(cloud, logServer, clock, limits, std::move(dataFolder))) {
+                       ServerLimits limits, std::filesystem::path dataFolder, store::ICampaignStore* campaigns)
+    : impl_(std::make_unique<Impl>(cloud, logServer, clock, limits, std::move(dataFolder), campaigns)) {
   httplib::Server& http = impl_->http;
   http.set_payload_max_length(store::kMaxNodeBytes);
   http.set_read_timeout(5, 0);

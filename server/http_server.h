@@ -12,6 +12,10 @@
 //   POST /api/user/event          a task-tracking record -> {"code":0}
 //   POST /api/giftcodev2/check    {"appId", "deviceId", "os", "code"} -> the gift-code answer
 //   GET  /api/user/utctime?appId= -> {"code":0,"result":{"time":MS}}
+//   GET  /api/camp/get?appId=&os= -> {"code":0,"result":[campaign...]}; each medium's "url" is
+//                                 the path of the request below
+//   GET  /api/camp/media/CAMP/NAME the medium's bytes (image/png or image/webp)
+//   POST /api/camp/update         {"appId", "deviceId", "campId", "os", "act", "type"} -> {"code":0}
 
 #include <filesystem>
 #include <memory>
@@ -19,6 +23,7 @@
 
 #include "platform/base/result.h"
 #include "server/limits.h"
+#include "store/campaign_store.h"
 #include "store/cloud_store.h"
 #include "store/log_server_store.h"
 #include "store/utc_clock.h"
@@ -32,9 +37,11 @@ inline constexpr std::size_t kMaxRecordBodyBytes = 16u << 10;
 
 class HttpServer {
  public:
-  // `dataFolder` is where the store's disk space is watched; empty: not watched.
+  // `dataFolder` is where the store's disk space is watched; empty: not watched. Without
+  // `campaigns` the campaign list is empty and no medium is found.
   HttpServer(store::ICloudStore& cloud, store::ILogServerStore& logServer, const store::IUtcClock& clock,
-             ServerLimits limits = {}, std::filesystem::path dataFolder = {});
+             ServerLimits limits = {}, std::filesystem::path dataFolder = {},
+             store::ICampaignStore* campaigns = nullptr);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;

@@ -1,6 +1,7 @@
 #include "server/log_requests.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include "platform/json/json_value.h"
 
@@ -112,6 +113,42 @@ std::string GiftCodeReply(const store::GiftCodeAnswer& answer) {
 
 std::string ServerTimeReply(std::int64_t nowMs) {
   return json{{"code", 0}, {"result", {{"time", nowMs}}}}.dump();
+}
+
+}  // namespace lumidell::server
+
+namespace lumidell::server {
+
+Result<store::CampaignReport> ParseCampaignReport(std::string_view body) {
+  auto record = ReadRecord(body, {{"appId", Type::String},
+                                  {"deviceId", Type::String},
+                                  {"campId", Type::String},
+                                  {"os", Type::Integer},
+                                  {"act", Type::Integer},
+                                  {"type", Type::Integer}});
+  if (!record) return record.error();
+  auto small = [&](const char* key, std::int64_t low, std::int64_t high) -> std::optional<std::int64_t> {
+    const json& value = record->at(key);
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)) return std::nullopt;
+    const std::int64_t number = value.get<std::int64_t>();
+    if (number < low || number > high) return std::nullopt;
+    return number;
+  };
+  store::CampaignReport report{Text(*record, "appId"), Text(*record, "deviceId"), Text(*record, "campId"), 0, 0, 0};
+  if (!IsAppId(report.appId)) return Invalid("\"appId\" is not an application id");
+  if (report.deviceId.empty() || report.deviceId.size() > 64) return Invalid("\"deviceId\" is 1 to 64 characters");
+  for (char c : report.deviceId) {
+    if (c <= ' ' || c >= 0x7f) return Invalid("\"deviceId\" is printable ASCII");
+  }
+  if (!store::IsCampaignId(report.campId)) return Invalid("\"campId\" is not a campaign id");
+  const auto os = small("os", 1, 2);
+  const auto act = small("act", 1, 2);
+  const auto type = small("type", 1, 7);
+  if (!os || !act || !type) return Invalid("\"os\" is 1 or 2, \"act\" 1 or 2, \"type\" a medium kind from 1 to 7");
+  report.os = *os;
+  report.act = *act;
+  report.type = *type;
+  return report;
 }
 
 }  // namespace lumidell::server

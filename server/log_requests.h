@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/base/result.h"
+#include "store/campaign_store.h"
 #include "store/log_server_store.h"
 
 namespace lumidell::server {
@@ -31,6 +32,9 @@ bool IsAppId(std::string_view text);
 
 Result<store::TaskEvent> ParseTaskEvent(std::string_view body);
 Result<GiftCodeCheck> ParseGiftCodeCheck(std::string_view body);
+// {"appId", "deviceId", "campId", "os", "act", "type"}: the app id, a device id of 1 to 64
+// printable characters, a campaign id, os 1 or 2, act 1 (shown) or 2 (clicked), a medium kind.
+Result<store::CampaignReport> ParseCampaignReport(std::string_view body);
 
 // {"code":0,"result":{"giftType":0,"gift":[{"Key":"35_4_1","Value":"20"}],"message":""}}; a
 // refusal has a non-zero code, no gifts and the reason in "message".

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/base/log.h"
@@ -20,8 +21,37 @@ using namespace lumidell;
 
 constexpr const char* kStoreFileName = "lumidell-server.db";
 
+// Reads the media files and stores the campaign; the media are named after the campaign, so
+// the games' caches never mix two campaigns' files.
+int AddCampaign(const server::ServerCommand& command, store::SqliteStore& db) {
+  store::Campaign campaign{command.campaignId, "", command.campaignLink, 0, {}};
+  for (std::size_t i = 0; i < command.campaignMedia.size(); ++i) {
+    const auto& [kind, file] = command.campaignMedia[i];
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes;
+    if (in) {
+      bytes.resize(store::kMaxCampaignMediumBytes + 1);
+      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    if (!in && !in.eof()) {
+      std::fprintf(stderr, "lumidell-server: cannot read %s\n", file.c_str());
+      return 1;
+    }
+    const bool video = kind == store::kMediumVideoLandscape || kind == store::kMediumVideoVertical;
+    campaign.media.push_back(
+        store::CampaignMedium{kind, command.campaignId + "-" + std::to_string(i + 1) + (video ? ".webp" : ".png"), std::move(bytes)});
+  }
+  if (auto status = db.AddCampaign(campaign); !status) {
+    std::fprintf(stderr, "lumidell-server: %s\n", status.message().c_str());
+    return 1;
+  }
+  std::printf("campaign %s stored with %zu medium(s)\n", campaign.id.c_str(), campaign.media.size());
+  return 0;
+}
+
 int Serve(const server::ServerCommand& command, store::SqliteStore& db, const store::IUtcClock& clock) {
-  server::HttpServer http(db, db, clock, server::ServerLimits{}, command.dataDir);
+  server::HttpServer http(db, db, clock, server::ServerLimits{}, command.dataDir, &db);
   auto port = http.Bind(command.host, command.port);
   if (!port) {
     std::fprintf(stderr, "lumidell-server: %s\n", port.message().c_str());
@@ -97,5 +127,6 @@ int main(int argc, char** argv) {
     std::printf("gift code %s added with %zu gift(s)\n", command->giftCode.c_str(), command->gifts.size());
     return 0;
   }
+  if (command->kind == server::ServerCommand::Kind::AddCampaign) return AddCampaign(*command, **db);
   return Serve(*command, **db, clock);
 }

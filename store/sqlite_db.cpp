@@ -33,6 +33,12 @@ Statement& Statement::Bind(int index, std::int64_t number) {
   return *this;
 }
 
+Statement& Statement::BindBlob(int index, std::string_view bytes) {
+  const int rc = sqlite3_bind_blob64(statement_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+  if (rc != SQLITE_OK) bindError_ = rc;
+  return *this;
+}
+
 Result<bool> Statement::Step() {
   if (bindError_ != SQLITE_OK) return platform::Error{std::string("binding a value: ") + sqlite3_errstr(bindError_)};
   const int rc = sqlite3_step(statement_);
@@ -56,6 +62,12 @@ std::string Statement::Text(int column) const {
 }
 
 std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(statement_, column); }
+
+std::string Statement::Blob(int column) const {
+  const void* bytes = sqlite3_column_blob(statement_, column);
+  const int size = sqlite3_column_bytes(statement_, column);
+  return bytes ? std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size)) : std::string();
+}
 
 Result<std::unique_ptr<SqliteDb>> SqliteDb::Open(const std::filesystem::path& path) {
   sqlite3* db = nullptr;

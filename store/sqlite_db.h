@@ -29,12 +29,14 @@ class Statement {
   // Parameters are numbered from 1, as in SQL.
   Statement& Bind(int index, std::string_view text);
   Statement& Bind(int index, std::int64_t number);
+  Statement& BindBlob(int index, std::string_view bytes);
   // True while a row is ready to read, false once the statement is done.
   Result<bool> Step();
   Status Run();  // steps to the end
 
   std::string Text(int column) const;
   std::int64_t Int(int column) const;
+  std::string Blob(int column) const;
 
  private:
   sqlite3* db_;

@@ -70,7 +70,64 @@ CREATE TABLE task_events (
   cloud_user_id TEXT NOT NULL,
   iap_type      INTEGER NOT NULL
 );
-PRAGMA user_version = 2;
+CREATE TABLE campaigns (
+  id         TEXT PRIMARY KEY,
+  package_id TEXT NOT NULL,
+  target_url TEXT NOT NULL,
+  time       INTEGER NOT NULL,
+  position   INTEGER NOT NULL
+);
+CREATE TABLE campaign_media (
+  camp_id  TEXT NOT NULL REFERENCES campaigns(id) ON DELETE CASCADE,
+  position INTEGER NOT NULL,
+  type     TEXT NOT NULL,
+  name     TEXT NOT NULL,
+  bytes    BLOB NOT NULL,
+  PRIMARY KEY (camp_id, position),
+  UNIQUE (camp_id, name)
+);
+CREATE TABLE campaign_reports (
+  id          INTEGER PRIMARY KEY,
+  received_at INTEGER NOT NULL,
+  app_id      TEXT NOT NULL,
+  device_id   TEXT NOT NULL,
+  camp_id     TEXT NOT NULL,
+  os          INTEGER NOT NULL,
+  act         INTEGER NOT NULL,
+  type        INTEGER NOT NULL
+);
+PRAGMA user_version = 3;
+)sql";
+
+// Version 2 had no campaigns.
+constexpr const char* kFromVersion2 = R"sql(
+CREATE TABLE campaigns (
+  id         TEXT PRIMARY KEY,
+  package_id TEXT NOT NULL,
+  target_url TEXT NOT NULL,
+  time       INTEGER NOT NULL,
+  position   INTEGER NOT NULL
+);
+CREATE TABLE campaign_media (
+  camp_id  TEXT NOT NULL REFERENCES campaigns(id) ON DELETE CASCADE,
+  position INTEGER NOT NULL,
+  type     TEXT NOT NULL,
+  name     TEXT NOT NULL,
+  bytes    BLOB NOT NULL,
+  PRIMARY KEY (camp_id, position),
+  UNIQUE (camp_id, name)
+);
+CREATE TABLE campaign_reports (
+  id          INTEGER PRIMARY KEY,
+  received_at INTEGER NOT NULL,
+  app_id      TEXT NOT NULL,
+  device_id   TEXT NOT NULL,
+  camp_id     TEXT NOT NULL,
+  os          INTEGER NOT NULL,
+  act         INTEGER NOT NULL,
+  type        INTEGER NOT NULL
+);
+PRAGMA user_version = 3;
 )sql";
 
 // Version 1 compared names byte for byte and had no display form.
@@ -267,7 +324,11 @@ Status SqliteStore::CreateSchema() {
   auto found = userVersion();
   if (!found) return found.error();
   if (*found == kSchemaVersion) return Status::Ok();
-  if (*found == 1) return MigrateFromVersion1();
+  if (*found == 1) {
+    if (auto status = MigrateFromVersion1(); !status) return status;
+    return MigrateFromVersion2();
+  }
+  if (*found == 2) return MigrateFromVersion2();
   if (*found != 0) {
     return Error{"the store's schema version is " + std::to_string(*found) + "; this program knows version " +
                  std::to_string(kSchemaVersion)};
@@ -312,6 +373,15 @@ Status SqliteStore::MigrateFromVersion1() {
     if (db_->Changes() == 0) platform::Log::Warning("store: the account name of " + userId + " clashes with another");
   }
   if (auto status = db_->Exec("PRAGMA user_version = 2"); !status) return fail(status.error());
+  return db_->Exec("COMMIT");
+}
+
+Status SqliteStore::MigrateFromVersion2() {
+  if (auto status = db_->Exec("BEGIN IMMEDIATE"); !status) return status;
+  if (auto status = db_->Exec(kFromVersion2); !status) {
+    (void)db_->Exec("ROLLBACK");
+    return status;
+  }
   return db_->Exec("COMMIT");
 }
 
@@ -607,6 +677,133 @@ Status SqliteStore::AddGiftCode(std::string_view code, const std::vector<Gift>& 
     }
   }
   if (auto status = db_->Exec("COMMIT"); !status) return fail(Logged(status.error()));
+  return Status::Ok();
+}
+
+}  // namespace lumidell::store
+
+namespace lumidell::store {
+
+Result<std::vector<Campaign>> SqliteStore::ListCampaigns() {
+  std::lock_guard lock(mutex_);
+  std::vector<Campaign> campaigns;
+  auto all = db_->Prepare("SELECT id, package_id, target_url, time FROM campaigns ORDER BY position");
+  if (!all) return Logged(all.error());
+  for (;;) {
+    auto row = all->Step();
+    if (!row) return Logged(row.error());
+    if (!*row) break;
+    campaigns.push_back(Campaign{all->Text(0), all->Text(1), all->Text(2), all->Int(3), {}});
+  }
+  for (Campaign& campaign : campaigns) {
+    auto media = db_->Prepare("SELECT type, name FROM campaign_media WHERE camp_id = ?1 ORDER BY position");
+    if (!media) return Logged(media.error());
+    media->Bind(1, campaign.id);
+    for (;;) {
+      auto row = media->Step();
+      if (!row) return Logged(row.error());
+      if (!*row) break;
+      campaign.media.push_back(CampaignMedium{media->Text(0), media->Text(1), {}});
+    }
+  }
+  return campaigns;
+}
+
+Result<std::optional<CampaignMedium>> SqliteStore::ReadCampaignMedium(std::string_view campId, std::string_view name) {
+  std::lock_guard lock(mutex_);
+  auto find = db_->Prepare("SELECT type, name, bytes FROM campaign_media WHERE camp_id = ?1 AND name = ?2");
+  if (!find) return Logged(find.error());
+  auto row = find->Bind(1, campId).Bind(2, name).Step();
+  if (!row) return Logged(row.error());
+  if (!*row) return std::optional<CampaignMedium>();
+  return std::optional<CampaignMedium>(CampaignMedium{find->Text(0), find->Text(1), find->Blob(2)});
+}
+
+Status SqliteStore::AddCampaign(const Campaign& campaign) {
+  if (!IsCampaignId(campaign.id)) {
+    return Invalid("a campaign id is 1 to " + std::to_string(kMaxCampaignIdBytes) + " of A-Z, a-z, 0-9, '-' and '_'");
+  }
+  if (!IsCampaignLink(campaign.targetUrl)) return Invalid("a campaign's link is an https:// or market:// address");
+  if (campaign.packageId.size() > kMaxCampaignLinkBytes || !IsPrintableUtf8(campaign.packageId)) {
+    return Invalid("the package id is not printable text");
+  }
+  if (campaign.media.empty() || campaign.media.size() > kMaxCampaignMedia) {
+    return Invalid("a campaign has 1 to " + std::to_string(kMaxCampaignMedia) + " media");
+  }
+  for (const CampaignMedium& medium : campaign.media) {
+    if (!IsCampaignMediumName(medium.name)) return Invalid("the medium name '" + medium.name + "' is not a plain file name");
+    if (medium.bytes.size() > kMaxCampaignMediumBytes) {
+      return Invalid(medium.name + " is larger than " + std::to_string(kMaxCampaignMediumBytes) + " bytes");
+    }
+    if (!IsCampaignMediumOfType(medium.type, medium.bytes)) {
+      return Invalid(medium.name + " is not of its kind " + medium.type +
+                     " (1, 4, 5: a PNG picture; 6, 7: an animated WebP video)");
+    }
+  }
+  std::lock_guard lock(mutex_);
+  if (auto status = db_->Exec("BEGIN IMMEDIATE"); !status) return Logged(status.error());
+  auto fail = [this](Error error) -> Status {
+    (void)db_->Exec("ROLLBACK");
+    return error;
+  };
+  // A replaced campaign keeps its place in the list.
+  auto upsert = db_->Prepare(
+      "INSERT INTO campaigns (id, package_id, target_url, time, position) VALUES (?1, ?2, ?3, ?4, "
+      "(SELECT COALESCE(MAX(position), 0) + 1 FROM campaigns)) ON CONFLICT (id) DO UPDATE SET "
+      "package_id = excluded.package_id, target_url = excluded.target_url, time = excluded.time");
+  if (!upsert) return fail(Logged(upsert.error()));
+  // The time is the version the game compares: it must change on every replacement.
+  std::int64_t time = clock_.NowMs();
+  {
+    auto last = db_->Prepare("SELECT time FROM campaigns WHERE id = ?1");
+    if (!last) return fail(Logged(last.error()));
+    auto row = last->Bind(1, campaign.id).Step();
+    if (!row) return fail(Logged(row.error()));
+    if (*row && last->Int(0) >= time) time = last->Int(0) + 1;
+  }
+  if (auto status = upsert->Bind(1, campaign.id).Bind(2, campaign.packageId).Bind(3, campaign.targetUrl).Bind(4, time).Run();
+      !status) {
+    return fail(Logged(status.error()));
+  }
+  auto clear = db_->Prepare("DELETE FROM campaign_media WHERE camp_id = ?1");
+  if (!clear) return fail(Logged(clear.error()));
+  if (auto status = clear->Bind(1, campaign.id).Run(); !status) return fail(Logged(status.error()));
+  for (std::size_t i = 0; i < campaign.media.size(); ++i) {
+    const CampaignMedium& medium = campaign.media[i];
+    auto insert = db_->Prepare("INSERT INTO campaign_media (camp_id, position, type, name, bytes) VALUES (?1, ?2, ?3, ?4, ?5)");
+    if (!insert) return fail(Logged(insert.error()));
+    if (auto status = insert->Bind(1, campaign.id)
+                          .Bind(2, static_cast<std::int64_t>(i))
+                          .Bind(3, medium.type)
+                          .Bind(4, medium.name)
+                          .BindBlob(5, medium.bytes)
+                          .Run();
+        !status) {
+      return fail(status.error().message.find("UNIQUE") != std::string::npos
+                      ? Invalid("two media are named " + medium.name)
+                      : Logged(status.error()));
+    }
+  }
+  if (auto status = db_->Exec("COMMIT"); !status) return fail(Logged(status.error()));
+  return Status::Ok();
+}
+
+Status SqliteStore::RecordCampaignReport(const CampaignReport& report) {
+  std::lock_guard lock(mutex_);
+  auto insert = db_->Prepare(
+      "INSERT INTO campaign_reports (received_at, app_id, device_id, camp_id, os, act, type) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+  if (!insert) return Logged(insert.error());
+  if (auto status = insert->Bind(1, clock_.NowMs())
+                        .Bind(2, report.appId)
+                        .Bind(3, report.deviceId)
+                        .Bind(4, report.campId)
+                        .Bind(5, report.os)
+                        .Bind(6, report.act)
+                        .Bind(7, report.type)
+                        .Run();
+      !status) {
+    return Logged(status.error());
+  }
   return Status::Ok();
 }
 

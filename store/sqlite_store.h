@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "store/campaign_store.h"
 #include "store/cloud_store.h"
 #include "store/log_server_store.h"
 #include "store/utc_clock.h"
@@ -25,9 +26,9 @@ struct StoreOptions {
 
 StoreOptions DefaultStoreOptions();
 
-class SqliteStore final : public ICloudStore, public ILogServerStore {
+class SqliteStore final : public ICloudStore, public ILogServerStore, public ICampaignStore {
  public:
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
 
   // Makes the file and its tables when missing; refuses a file written by a newer schema, one it
   // cannot write to (read-only file or folder) and names a full disk as the cause. A file that is
@@ -51,6 +52,11 @@ class SqliteStore final : public ICloudStore, public ILogServerStore {
                                         std::string_view userId = {}) override;
   Status AddGiftCode(std::string_view code, const std::vector<Gift>& gifts) override;
 
+  Result<std::vector<Campaign>> ListCampaigns() override;
+  Result<std::optional<CampaignMedium>> ReadCampaignMedium(std::string_view campId, std::string_view name) override;
+  Status AddCampaign(const Campaign& campaign) override;
+  Status RecordCampaignReport(const CampaignReport& report) override;
+
  private:
   struct Account {
     std::string userId;
@@ -60,6 +66,7 @@ class SqliteStore final : public ICloudStore, public ILogServerStore {
   SqliteStore(std::unique_ptr<SqliteDb> db, const IUtcClock& clock, StoreOptions options);
   Status CreateSchema();
   Status MigrateFromVersion1();
+  Status MigrateFromVersion2();
   Result<std::optional<Account>> FindAccount(std::string_view name);
   Result<Session> IssueTokenLocked(const std::string& userId);  // with mutex_ held
   // The token's user when it may open `userId`'s node.

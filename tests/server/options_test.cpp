@@ -21,6 +21,14 @@ TEST(ServerOptions, ServeAndGiftCodeCommandsAreRead) {
   EXPECT_EQ(add->kind, ServerCommand::Kind::AddGiftCode);
   EXPECT_EQ(add->giftCode, "SPRING");
   EXPECT_EQ(add->gifts, (std::vector<store::Gift>{{"35_4_1", "20"}, {"20_4_2", "1"}}));
+
+  auto campaign = ParseCommandLine({"--data", "d", "campaign", "add", "garden", "https://example.org/g", "1=icon.png", "7=wide.webp"});
+  ASSERT_TRUE(campaign) << campaign.message();
+  EXPECT_EQ(campaign->kind, ServerCommand::Kind::AddCampaign);
+  EXPECT_EQ(campaign->campaignId, "garden");
+  EXPECT_EQ(campaign->campaignLink, "https://example.org/g");
+  EXPECT_EQ(campaign->campaignMedia,
+            (std::vector<std::pair<std::string, std::string>>{{"1", "icon.png"}, {"7", "wide.webp"}}));
 }
 
 TEST(ServerOptions, BadCommandLinesAreRefused) {
@@ -37,6 +45,9 @@ TEST(ServerOptions, BadCommandLinesAreRefused) {
       {"--data", "d", "gift-code", "add", "SPRING"},
       {"--data", "d", "gift-code", "add", "SPRING", "35_4_1"},
       {"--data", "d", "gift-code", "remove", "SPRING", "35_4_1=1"},
+      {"--data", "d", "campaign", "add", "garden", "https://example.org/g"},
+      {"--data", "d", "campaign", "add", "garden", "https://example.org/g", "icon.png"},
+      {"--data", "d", "campaign", "add", "garden", "https://example.org/g", "1="},
   };
   for (const Args& args : cases) {
     std::string line;

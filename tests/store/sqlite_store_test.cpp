@@ -227,6 +227,30 @@ TEST_F(StoreTest, ReopeningTheFileKeepsAccountsTokensNodesAndRedemptions) {
   EXPECT_EQ(store_->RedeemGiftCode("ONCE", "dev")->outcome, GiftCodeOutcome::AlreadyUsed);
 }
 
+TEST(StoreFile, AVersionTwoFileGetsTheCampaignTablesAndKeepsItsAccounts) {
+  TempDir dir;
+  ManualUtcClock clock;
+  std::string userId;
+  {
+    auto store = SqliteStore::Open(dir / "s.db", clock, StoreOptions{1000, kLifetime});
+    ASSERT_TRUE(store);
+    userId = (*store)->SignIn("ann", "password")->userId;
+  }
+  {
+    auto db = SqliteDb::Open(dir / "s.db");
+    ASSERT_TRUE(db);
+    ASSERT_TRUE((*db)->Exec("DROP TABLE campaign_media; DROP TABLE campaigns; DROP TABLE campaign_reports; "
+                            "PRAGMA user_version = 2"));
+  }
+  auto reopened = SqliteStore::Open(dir / "s.db", clock, StoreOptions{1000, kLifetime});
+  ASSERT_TRUE(reopened) << reopened.message();
+  EXPECT_EQ((*reopened)->SignIn("ann", "password")->userId, userId);
+  const std::string png("\x89PNG\r\n\x1a\n-picture", 17);
+  ASSERT_TRUE((*reopened)->AddCampaign(Campaign{"garden", "", "https://example.org", 0, {{"1", "g.png", png}}}));
+  EXPECT_EQ((*reopened)->ListCampaigns()->size(), 1u);
+  EXPECT_EQ((**(*reopened)->ReadCampaignMedium("garden", "g.png")).bytes, png);
+}
+
 TEST(StoreFile, AFileOfANewerSchemaIsRefused) {
   TempDir dir;
   ManualUtcClock clock;
@@ -237,11 +261,11 @@ TEST(StoreFile, AFileOfANewerSchemaIsRefused) {
   {
     auto db = SqliteDb::Open(dir / "s.db");
     ASSERT_TRUE(db);
-    ASSERT_TRUE((*db)->Exec("PRAGMA user_version = 3"));
+    ASSERT_TRUE((*db)->Exec("PRAGMA user_version = 4"));
   }
   auto reopened = SqliteStore::Open(dir / "s.db", clock, StoreOptions{1000, kLifetime});
   ASSERT_FALSE(reopened);
-  EXPECT_NE(reopened.message().find("schema version is 3"), std::string::npos) << reopened.message();
+  EXPECT_NE(reopened.message().find("schema version is 4"), std::string::npos) << reopened.message();
 }
 
 TEST_F(StoreTest, LookAlikeNamesFindOneAccountAndInvisibleOnesAreRefused) {
