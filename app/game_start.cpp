@@ -9,6 +9,10 @@
 #include "board/game_play_controller.h"
 #include "board/ports/board_hooks.h"
 #include "board/ports/rewarded_ads.h"
+#include "shell/ads/ads_controller.h"
+#include "shell/ads/cross_promotion.h"
+#include "shell/ads/local_ad_service.h"
+#include "shell/ads/mediation_ads_controller.h"
 #include "shell/home/home_scenes.h"
 #include "shell/panels/account_panels.h"
 #include "core/app/audio_controller.h"
@@ -36,6 +40,7 @@
 #include "core/services/push_notification.h"
 #include "core/services/world_delayed_call.h"
 #include "core/time/global_timer.h"
+#include "decoration/bundles/bundlewick.h"
 #include "decoration/ports/file_storage.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
@@ -114,7 +119,13 @@ struct GameStart::Services {
   platform::PartPlug roomViewStandIn;
   std::unique_ptr<TaskEngine> taskEngine;
   NoShopRules shopRules;
-  NoAdsRules adsRules;
+  // The advertising rules, over the mediation wrapper on the desktop's own ad cards; our own
+  // campaigns take over when the wrapper has no video.
+  shell::NoCrossPromotion crossPromotion;
+  std::unique_ptr<shell::LocalAdService> adService;
+  std::unique_ptr<shell::LocalAttributionRecorder> attribution;
+  std::unique_ptr<shell::AdsController> ads;
+  platform::PartPlug adsPlug;
   std::unique_ptr<PlayerClassifyController> playerClassify;
   // Nothing pops up on the desktop: the pending reminders are kept in a file of the data folder.
   FileLocalNotifications notifications;
@@ -124,8 +135,6 @@ struct GameStart::Services {
   LocalFileStorage fileStorage;
   // Until the tutorial driver exists, the board's calls to it do nothing.
   NoBoardTutorial tutorial;
-  // Until the ads exist, every rewarded video is granted at once.
-  InstantRewardAds rewardedAds;
 };
 
 GameStart::GameStart(GameMachine machine, GameStartOptions options)
@@ -152,7 +161,7 @@ platform::Status GameStart::RegisterScenes() {
   if (!scenes.IsRegistered("GamePlay")) {
     auto build = [this](platform::Scene& scene) {
       Services& s = *services_;
-      shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.tutorial, s.rewardedAds, &s.fileStorage});
+      shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.tutorial, *s.ads, &s.fileStorage});
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
       shell::BuildAccountScreens(scene.world());
@@ -213,6 +222,8 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
           .AddComponent<PushNotification>(
               PushNotificationServices{s.notifications, machine_.deviceClock, s.translations, LoadedPlayer(world)});
 
+  BuildAds(world, cloud, timer);
+
   if (!s.taskEngine) {
     // The home scene's room view takes over from the data-only one while it is loaded.
     s.roomView = std::make_unique<DataLevelRoomView>(cloud, bundles, &machine_.assets);
@@ -231,7 +242,7 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
                                                                .analytics = cloud,
                                                                .taskEngine = *s.taskEngine,
                                                                .shopRules = s.shopRules,
-                                                               .adsRules = s.adsRules,
+                                                               .adsRules = *s.ads,
                                                                .cloudCopy = s.accounts.cloudCopy(),
                                                                .bundles = bundles,
                                                                .scenes = sceneController,
@@ -259,6 +270,43 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
   timer.SetSaveTarget(&data);
   sceneController.SetSaveTarget(&data);
   data_ = data;
+}
+
+void GameStart::BuildAds(platform::World& world, IGameAnalytics& analytics, GlobalTimer& timer) {
+  Services& s = *services_;
+  if (!s.ads) {
+    s.adService = std::make_unique<shell::LocalAdService>(world, options_.localAds);
+    s.attribution = std::make_unique<shell::LocalAttributionRecorder>(machine_.dataFolder);
+    s.ads = std::make_unique<shell::AdsController>(shell::AdsControllerServices{
+        .dataFolder = machine_.dataFolder,
+        .device = machine_.deviceClock,
+        .analytics = analytics,
+        .classify = *s.playerClassify,
+        .moneySpent = [world = &world]() -> const float* {
+          const DataController* data = DataController::Instance(*world);
+          return data && data->HasLoadedData() ? &data->GetGameData().user_iap_value : nullptr;
+        },
+        .isDoneTask = [world = &world](std::string_view task) {
+          const DataController* data = DataController::Instance(*world);
+          return data && data->HasLoadedData() && data->IsDoneTask(task);
+        },
+        .scaledTime = [world = &world] { return world->time().time(); },
+        .mediation = [world = &world]() -> shell::IMediationAds* { return shell::MediationAdsController::Instance(*world); },
+        .crossPromotion = s.crossPromotion,
+        .hasNetwork = [world = &world] {
+          const Bundlewick* bundles = Bundlewick::Instance(*world);
+          return bundles && bundles->hasInternet;
+        },
+        .eventForm = [](const std::string& name) { return name; },
+    });
+    s.adsPlug = world.parts().PlugStandIn<shell::IAdsService>(*s.ads);
+  }
+  if (!shell::MediationAdsController::Instance(world)) {
+    world.CreateGameObject("MediationAdsController")
+        .AddComponent<shell::MediationAdsController>(shell::MediationAdsServices{
+            *s.adService, *s.attribution, options_.adsAppKey, options_.adsAppKeySuffix});
+  }
+  timer.SubcribeImmortalTimer(*s.ads);
 }
 
 void GameStart::SaveOnQuit() {

@@ -36,6 +36,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "shell/ads/buy_energy_controller.h"
 #include "shell/home/home_hud_builder.h"
 #include "shell/home/home_panels.h"
 #include "shell/home/ui_controller.h"
@@ -217,6 +218,7 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
     }
     if (platform::Button* level = hud.btnLevel.get()) level->onClick.Add(panels, [&panels] { panels.OnBtnLevelCLick(); });
     if (platform::Button* houses = hud.btnHouse.get()) houses->onClick.Add(panels, [&panels] { panels.OnBtnHouseClick(); });
+    hud.buyEnergy = BuildBuyEnergyPanel(canvas, hud);
   } else {
     taskButton.gameObject().SetActive(false);
   }

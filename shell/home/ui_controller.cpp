@@ -26,6 +26,8 @@
 #include "platform/ui/text.h"
 #include "decoration/levels/level_panel.h"
 #include "platform/base/guid.h"
+#include "shell/ads/ads_service.h"
+#include "shell/ads/buy_energy_controller.h"
 #include "shell/home/home_panels.h"
 #include "shell/panels/account_panels.h"
 #include "shell/panels/base_panel.h"
@@ -274,9 +276,18 @@ void UIController::OnBtnBack2DecorClick() {
       if (DecoController* view = display->deco()) view->ActiveRoom(true);
       if (GamePlayController* mainBoard = display->board.get()) mainBoard->HideGameBoard();
       display->ShowAllMainMenuUI(false);
+      display->ShowInterstitial(1);
     });
   }
   HideRideau();
+}
+
+void UIController::ShowBuyEnergy() {
+  if (BuyEnergyController* panel = buyEnergy.get()) panel->OnShow();
+}
+
+void UIController::ShowInterstitial(int trigger) {
+  if (IAdsRules* rules = world().parts().Get<IAdsService>()) rules->ShowInterstitial(trigger);
 }
 
 void UIController::ChangeRoom(int house, int room) {
