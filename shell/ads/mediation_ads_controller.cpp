@@ -32,6 +32,16 @@ void MediationAdsController::Awake() {
     };
   };
   MediationEvents events;
+  // Heard and left alone.
+  events.rewardedClicked = [] {};
+  events.rewardedAvailabilityChanged = [](bool) {};
+  events.rewardedStarted = [] {};
+  events.rewardedEnded = [] {};
+  events.rewardedShowFailed = [](const std::string& why) { Log::Info("Rewarded ad show failed: " + why); };
+  events.interstitialReady = [] {};
+  events.interstitialLoadFailed = [](const std::string& why) { Log::Info("Interstitial load failed: " + why); };
+  events.interstitialClicked = [] {};
+  events.interstitialOpened = [] {};
   events.rewardedClosed = on(&MediationAdsController::RewardedVideoAdClosedEvent);
   events.rewardedRewarded = on(&MediationAdsController::RewardedVideoAdRewardedEvent);
   events.interstitialShowSucceeded = on(&MediationAdsController::LoadInterstitialWhenNoneReady);
