@@ -26,7 +26,9 @@
 #include "core/ports/bundle_loading.h"
 #include "core/ports/player_classify.h"
 #include "core/ports/room_view.h"
+#include "core/data/iap_data.h"
 #include "core/ports/shop_rules.h"
+#include "core/time/tool_helper.h"
 #include "core/ports/task_engine.h"
 #include "core/ports/task_hooks.h"
 #include "core/ports/translations.h"
@@ -81,6 +83,23 @@ class ClassifyingTaskHooks final : public ITaskHooks {
   platform::World* world = nullptr;
 };
 
+// Until the shop's rules come: of the shop's daily set-up only the energy panel's price goes back
+// to its start on the first load of a new local day. The shop's own set-up, which does this too,
+// takes its place.
+class DailyEnergyPriceRules final : public IShopRules {
+ public:
+  explicit DailyEnergyPriceRules(const platform::ICalendarClock& device) : device_(device) {}
+  std::array<std::string, 2> NewPlayerSaleOfTheDayPack(const platform::CalendarTime&) override { return {}; }
+  void SetUpIAPData(IAPData& shop) override {
+    if (!ToolHelper::IsPassNextDay(ToolHelper::ConvertFromUnixTime(shop.RefreshTimeStamp), device_)) return;
+    shop.RefreshTimeStamp = device_.SecondsSince2000Now();
+    shop.BuyEnergyByGem = 0;
+  }
+
+ private:
+  const platform::ICalendarClock& device_;
+};
+
 // The loaded player of the world's data controller; null before one is loaded.
 std::function<const GameData*()> LoadedPlayer(platform::World& world) {
   return [world = &world]() -> const GameData* {
@@ -101,6 +120,7 @@ struct GameStart::Services {
       : ownRandom(platform::DrawSeed()),
         random(rules ? *rules : ownRandom),
         analytics(dataFolder, clock),
+        shopRules(clock),
         accounts(world, dataFolder, http, serverAddress),
         delayedCalls(world),
         notifications(dataFolder),
@@ -118,7 +138,7 @@ struct GameStart::Services {
   std::unique_ptr<DataLevelRoomView> roomView;
   platform::PartPlug roomViewStandIn;
   std::unique_ptr<TaskEngine> taskEngine;
-  NoShopRules shopRules;
+  DailyEnergyPriceRules shopRules;
   // The advertising rules, over the mediation wrapper on the desktop's own ad cards; our own
   // campaigns take over when the wrapper has no video.
   shell::NoCrossPromotion crossPromotion;
