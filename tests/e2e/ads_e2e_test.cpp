@@ -230,5 +230,35 @@ TEST(AdsE2E, ABubbleIsFreedByOneCountedVideoUntilTheDaysQuotaIsUsed) {
   EXPECT_EQ(stillBubbled, 1);
 }
 
+// The first class level after task 0_1_7 skips three room choices between two interstitials, and
+// shows none until task 0_1_12 is done.
+TEST(AdsE2E, AnInterstitialShowsOnTheFourthRoomChoiceOnceItsTaskIsDone) {
+  std::string switches;
+  for (int i = 0; i < 3; ++i) switches += "tapname goBtnHouse\nwait 1\ntapname RoomButton0\nwait 3\n";
+  const std::string fourth = "tapname goBtnHouse\nwait 1\ntapname RoomButton0\nwait 3\n";
+  struct Case {
+    int doneTasks;
+    std::string afterFourth;
+    int cards;
+  };
+  const Case cases[] = {
+      {11, "waitgone AdCard 1\n", 0},
+      {12, "wait 1\ntapname btnCloseAd\nwait 1\nwaitgone AdCard 1\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.doneTasks);
+    TempDir dir;
+    const auto first = PlayAt(dir, "first.play", "2026-03-01T10:00:00", kToBoardWithToolbox);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    GameData record = SaveOf(dir);
+    for (int task = 1; task <= c.doneTasks; ++task) record.DoneTasks.push_back("0_1_" + std::to_string(task));
+    WriteSave(dir, record);
+    const auto played =
+        PlayAt(dir, "rooms.play", "2026-03-01T10:00:30", e2e::kToHome + switches + "waitgone AdCard 1\n" + fourth + c.afterFourth);
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_EQ(Occurrences(played.output, "LocalAdService: interstitial card shown"), c.cards);
+  }
+}
+
 }  // namespace
 }  // namespace lumidell
