@@ -28,6 +28,7 @@
 #include "platform/base/guid.h"
 #include "shell/ads/ads_service.h"
 #include "shell/ads/buy_energy_controller.h"
+#include "shell/ads/free_video_rewards.h"
 #include "shell/home/home_panels.h"
 #include "shell/panels/account_panels.h"
 #include "shell/panels/base_panel.h"
@@ -194,6 +195,7 @@ void UIController::ShowRideau(bool showBackgroundLoading) {
 
 void UIController::HideRideau() {
   PlaySound(kSoundTransition);
+  if (FreeRubyVideoRewards* corner = relaxCorner.get()) corner->CheckEnableButton();
   if (GameObject* back = BackgroundLoading.get()) back->SetActive(false);
   StartCoroutine(OpenCurtain());
 }

@@ -44,6 +44,7 @@ class ItemDecoController;
 namespace shell {
 
 class BuyEnergyController;
+class FreeRubyVideoRewards;
 class InGameNotification;
 class PanelInfomationController;
 
@@ -98,6 +99,7 @@ class UIController final : public UIMainController,
   platform::WeakRef<InGameNotification> inGameNotification;
   platform::WeakRef<PanelInfomationController> panelInformation;
   platform::WeakRef<BuyEnergyController> buyEnergy;
+  platform::WeakRef<FreeRubyVideoRewards> relaxCorner;
 
   // The task whose finish chain runs; none outside a chain.
   std::optional<GameTask> DoneTask;

@@ -260,5 +260,42 @@ TEST(AdsE2E, AnInterstitialShowsOnTheFourthRoomChoiceOnceItsTaskIsDone) {
   }
 }
 
+// The relax corner pays the first gift of its ladder for a video and then waits for the
+// placement's cooldown before the next.
+TEST(AdsE2E, TheRelaxCornerPaysItsFirstGiftAndWaitsForTheCooldown) {
+  TempDir dir;
+  const auto first = PlayAt(dir, "first.play", "2026-03-01T10:00:00", kToBoardWithToolbox);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  GameData record = SaveOf(dir);
+  for (int task = 1; task <= 9; ++task) record.DoneTasks.push_back("0_1_" + std::to_string(task));
+  const int coins = record.Gold;
+  WriteSave(dir, record);
+  const std::string shot = (dir / "relax.png").string();
+  const auto played = PlayAt(dir, "relax.play", "2026-03-01T10:00:30",
+                             e2e::kToHome +
+                                 "wait 11\n"
+                                 "tapname menuVideoRewardBtn\n"
+                                 "wait 1\n"
+                                 "screenshot " + shot + "\n"
+                                 "tapname BtnClaim\n"
+                                 "wait 5.5\n"
+                                 "tapname btnCloseAd\n"
+                                 "wait 3\n"
+                                 "expect gold " + std::to_string(coins + 50) + "\n"
+                                 "tapname menuVideoRewardBtn\n"
+                                 "wait 1\n"
+                                 "waitgone BtnClaim 1\n"
+                                 "tapname btnCloseRelax\n"
+                                 "wait 1\n");
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  EXPECT_EQ(Occurrences(played.output, "FreeRubyVideoRewards: gift 1 paid, Coin 50"), 1);
+  EXPECT_EQ(ViewsOf(dir, "Ad_Relax"), 1);
+  EXPECT_NE(ReadFile(dir / "data" / "prefs.json").find("\\\"Count\\\":1"), std::string::npos);
+  // The panel: ribbon, the first box's gift well and the green watch button.
+  EXPECT_GT(ColourShare(shot, 250, 1580, 50, 50, 0xF0826E), 0.8);
+  EXPECT_GT(ColourShare(shot, 480, 400, 120, 40, 0x74C05F), 0.7);
+  EXPECT_GT(ColourShare(shot, 255, 1195, 16, 12, 0xF6E6CC), 0.8);
+}
+
 }  // namespace
 }  // namespace lumidell
