@@ -43,6 +43,7 @@
 #include "core/services/world_delayed_call.h"
 #include "core/time/global_timer.h"
 #include "decoration/bundles/bundlewick.h"
+#include "events/event_data/event_data_manager.h"
 #include "decoration/ports/file_storage.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
@@ -317,7 +318,11 @@ void GameStart::BuildAds(platform::World& world, IGameAnalytics& analytics, Glob
           const Bundlewick* bundles = Bundlewick::Instance(*world);
           return bundles && bundles->hasInternet;
         },
-        .eventForm = [](const std::string& name) { return name; },
+        .eventForm = [world = &world](const std::string& name) {
+          const EventDataManager* events = EventDataManager::Instance(*world);
+          const BaseEventDataController* current = events ? events->CurrentEventDataController() : nullptr;
+          return current ? current->GetCloudTrackString(name) : name;
+        },
     });
     s.adsPlug = world.parts().PlugStandIn<shell::IAdsService>(*s.ads);
   }

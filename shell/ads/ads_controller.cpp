@@ -1,6 +1,7 @@
 #include "shell/ads/ads_controller.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "core/ports/game_analytics.h"
 #include "core/ports/player_classify.h"
@@ -169,7 +170,13 @@ bool AdsController::CanShowAds(const std::string& adsName, bool silent, bool isE
 
 void AdsController::ShowVideoReward(const std::string& adsName, std::function<void()> onUserEarnedReward,
                                     std::function<void()> onAdClosed) {
-  auto wrapped = [this, adsName, reward = std::move(onUserEarnedReward)] {
+  // Once per view, whichever source shows it and however often it reports the reward.
+  auto wrapped = [this, adsName, reward = std::move(onUserEarnedReward), paid = std::make_shared<bool>(false)] {
+    if (*paid) {
+      Log::Warning("AdsController: a second reward report of one " + adsName + " view pays nothing");
+      return;
+    }
+    *paid = true;
     if (reward) reward();
     OnWatchAdsCompleted(adsName);
   };

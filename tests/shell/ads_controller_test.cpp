@@ -53,7 +53,14 @@ class FakeMediation final : public IMediationAds {
 
 class CountingCrossPromotion final : public ICrossPromotion {
  public:
-  void ShowVideoAds(std::function<void()>, std::function<void()>) override { ++videos; }
+  // Shows a video and, like a faulty source, reports its reward twice.
+  void ShowVideoAds(std::function<void()> reward, std::function<void()>) override {
+    ++videos;
+    if (reward) {
+      reward();
+      reward();
+    }
+  }
   void ShowInterstitial() override { ++interstitials; }
   int videos = 0;
   int interstitials = 0;
@@ -163,8 +170,9 @@ TEST(AdsQuota, OfferNeedsAReadyVideoAndQuotaAndReportsItUnlessSilent) {
   rig.Watch("Ad_Bubble");
   EXPECT_EQ(rig.crossPromotion.videos, 1);
   EXPECT_EQ(rig.mediation.videos, 0);
+  EXPECT_EQ(rig.rewards, 1) << "one view pays once";
+  EXPECT_EQ(ads.GetRemainQuota("Ad_Bubble"), 0);
   rig.mediation.videoReady = true;
-  rig.Watch("Ad_Bubble");
   EXPECT_FALSE(ads.CanShowAds("Ad_Bubble", false, false));
   EXPECT_EQ(rig.analytics.Count("ads_show"), 1);
 }
