@@ -265,9 +265,10 @@ void VideoAdsPanelController::OnTick() {
     if (platform::Text* t = txtAdsCoolDown.get()) t->SetText(ToolHelper::GetTextTime(tmeStamp + coolDown - now, true));
     return;
   }
-  if (platform::Text* t = txtAdsCoolDown.get()) t->SetText("");
   const GameObject* claim = BtnClaim.get();
   if (!claim || !claim->activeSelf()) ReSetUpData();
+  // Not the wait: the day's videos are used up.
+  if (platform::Text* t = txtAdsCoolDown.get()) t->SetText(claim && claim->activeSelf() ? "" : "Tomorrow");
 }
 
 void VideoAdsPanelController::OnBtnWatchClick() {
