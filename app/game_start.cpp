@@ -121,9 +121,9 @@ struct GameStart::Services {
       : ownRandom(platform::DrawSeed()),
         random(rules ? *rules : ownRandom),
         analytics(dataFolder, clock),
-        shopRules(clock),
         accounts(world, dataFolder, http, serverAddress),
         delayedCalls(world),
+        shopRules(clock),
         notifications(dataFolder),
         translations(assets) {}
 
