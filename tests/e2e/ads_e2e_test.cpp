@@ -52,7 +52,9 @@ shell::AdsDataCollection AdsDataOf(const TempDir& dir) {
   shell::AdsDataCollection counters;
   auto text = platform::nrbf::DecodeString(ReadFile(dir / "data" / "ads_data.dat"));
   EXPECT_TRUE(text.ok());
-  if (text.ok()) EXPECT_TRUE(platform::json::ReadFull(*text, counters).ok());
+  if (text.ok()) {
+    EXPECT_TRUE(platform::json::ReadFull(*text, counters).ok());
+  }
   return counters;
 }
 

@@ -57,7 +57,7 @@ TEST(RelaxCorner, TheDaysRecordRoundTripsAndAnUnreadableOneStartsAFreshDay) {
   const FreeVideosAdsData back = relax::ReadRecord(relax::WriteRecord(record), {2026, 3, 1, 12, 0, 0, 0}, fresh);
   EXPECT_FALSE(fresh);
   EXPECT_EQ(back.Count, 3);
-  for (const std::string stored : {std::string(""), std::string("{not json"), std::string("{\"Count\":\"three\"}"),
+  for (const std::string& stored : {std::string(""), std::string("{not json"), std::string("{\"Count\":\"three\"}"),
                                    std::string("{\"Count\":-4}")}) {
     const FreeVideosAdsData read = relax::ReadRecord(stored, now, fresh);
     EXPECT_TRUE(fresh) << stored;
