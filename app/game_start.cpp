@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "app/event_setup.h"
 #include "app/home_scene.h"
 #include "board/game_play_controller.h"
 #include "board/ports/board_hooks.h"
@@ -45,6 +46,7 @@
 #include "decoration/bundles/bundlewick.h"
 #include "events/event_data/event_data_manager.h"
 #include "decoration/ports/file_storage.h"
+#include "events/event_scene/event_scene.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/engine/game_object.h"
@@ -156,6 +158,7 @@ struct GameStart::Services {
   LocalFileStorage fileStorage;
   // Until the tutorial driver exists, the board's calls to it do nothing.
   NoBoardTutorial tutorial;
+  EventDataParts eventData;
 };
 
 GameStart::GameStart(GameMachine machine, GameStartOptions options)
@@ -186,8 +189,18 @@ platform::Status GameStart::RegisterScenes() {
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
       shell::BuildAccountScreens(scene.world());
+      KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
     };
     if (auto s = scenes.RegisterScene("GamePlay", build); !s) return s;
+  }
+  if (!scenes.IsRegistered("GamePlayEvent")) {
+    auto build = [this](platform::Scene& scene) {
+      Services& s = *services_;
+      KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
+      BuildGamePlayEventScene(scene, {s.random, machine_.guids, s.tutorial, *s.ads});
+      shell::BuildAccountScreens(scene.world());
+    };
+    if (auto s = scenes.RegisterScene("GamePlayEvent", build); !s) return s;
   }
   return platform::Status::Ok();
 }
