@@ -11,6 +11,7 @@
 #include "platform/base/device_info.h"
 #include "platform/base/random.h"
 #include "platform/net/curl_http_client.h"
+#include "shell/ads/mediation_ads_controller.h"
 #include "shell/ads/plenko_ads_controller.h"
 #include "shell/panels/account_panels.h"
 
@@ -56,6 +57,7 @@ platform::Status RegisterGame(App& app) {
   app.onPauseChanged.push_back([world = &world](bool paused) {
     if (GlobalTimer* timer = GlobalTimer::Instance(*world)) timer->OnApplicationPause(paused);
     if (shell::PlenkoAdsController* ads = shell::PlenkoAdsController::Instance(*world); ads && !paused) ads->OnResume();
+    if (shell::MediationAdsController* ads = shell::MediationAdsController::Instance(*world)) ads->OnApplicationPause(paused);
   });
   return platform::Status::Ok();
 }

@@ -10,6 +10,10 @@
 #include "board/game_play_controller.h"
 #include "board/ports/board_hooks.h"
 #include "board/ports/rewarded_ads.h"
+#include "shell/ads/ads_controller.h"
+#include "shell/ads/cross_promotion.h"
+#include "shell/ads/local_ad_service.h"
+#include "shell/ads/mediation_ads_controller.h"
 #include "shell/home/home_scenes.h"
 #include "shell/home/ui_controller.h"
 #include "shell/panels/account_panels.h"
@@ -24,7 +28,9 @@
 #include "core/ports/bundle_loading.h"
 #include "core/ports/player_classify.h"
 #include "core/ports/room_view.h"
+#include "core/data/iap_data.h"
 #include "core/ports/shop_rules.h"
+#include "core/time/tool_helper.h"
 #include "core/ports/task_engine.h"
 #include "core/ports/task_hooks.h"
 #include "core/ports/translations.h"
@@ -38,6 +44,8 @@
 #include "core/services/push_notification.h"
 #include "core/services/world_delayed_call.h"
 #include "core/time/global_timer.h"
+#include "decoration/bundles/bundlewick.h"
+#include "events/event_data/event_data_manager.h"
 #include "decoration/ports/file_storage.h"
 #include "events/event_scene/event_scene.h"
 #include "events/home/home_event.h"
@@ -90,6 +98,23 @@ class ClassifyingTaskHooks final : public ITaskHooks {
   platform::World* world = nullptr;
 };
 
+// Until the shop's rules come: of the shop's daily set-up only the energy panel's price goes back
+// to its start on the first load of a new local day. The shop's own set-up, which does this too,
+// takes its place.
+class DailyEnergyPriceRules final : public IShopRules {
+ public:
+  explicit DailyEnergyPriceRules(const platform::ICalendarClock& device) : device_(device) {}
+  std::array<std::string, 2> NewPlayerSaleOfTheDayPack(const platform::CalendarTime&) override { return {}; }
+  void SetUpIAPData(IAPData& shop) override {
+    if (!ToolHelper::IsPassNextDay(ToolHelper::ConvertFromUnixTime(shop.RefreshTimeStamp), device_)) return;
+    shop.RefreshTimeStamp = device_.SecondsSince2000Now();
+    shop.BuyEnergyByGem = 0;
+  }
+
+ private:
+  const platform::ICalendarClock& device_;
+};
+
 // The loaded player of the world's data controller; null before one is loaded.
 std::function<const GameData*()> LoadedPlayer(platform::World& world) {
   return [world = &world]() -> const GameData* {
@@ -112,6 +137,7 @@ struct GameStart::Services {
         analytics(dataFolder, clock),
         accounts(world, dataFolder, http, serverAddress),
         delayedCalls(world),
+        shopRules(clock),
         notifications(dataFolder),
         translations(assets) {}
 
@@ -127,8 +153,17 @@ struct GameStart::Services {
   std::unique_ptr<DataLevelRoomView> roomView;
   platform::PartPlug roomViewStandIn;
   std::unique_ptr<TaskEngine> taskEngine;
-  NoShopRules shopRules;
-  NoAdsRules adsRules;
+  DailyEnergyPriceRules shopRules;
+  // The advertising rules, over the mediation wrapper on the desktop's own ad cards; our own
+  // campaigns take over when the wrapper has no video.
+  // Cross-promotion: links open in the desktop's browser; the rules reach the World's controller.
+  platform::DesktopUrlOpener urlOpener;
+  platform::SteadyClock adsClock;
+  std::unique_ptr<shell::PlenkoCrossPromotion> crossPromotion;
+  std::unique_ptr<shell::LocalAdService> adService;
+  std::unique_ptr<shell::LocalAttributionRecorder> attribution;
+  std::unique_ptr<shell::AdsController> ads;
+  platform::PartPlug adsPlug;
   std::unique_ptr<PlayerClassifyController> playerClassify;
   // Nothing pops up on the desktop: the pending reminders are kept in a file of the data folder.
   FileLocalNotifications notifications;
@@ -138,12 +173,6 @@ struct GameStart::Services {
   LocalFileStorage fileStorage;
   // Until the tutorial driver exists, the board's calls to it do nothing.
   NoBoardTutorial tutorial;
-  // Until the ads exist, every rewarded video is granted at once.
-  InstantRewardAds rewardedAds;
-  // Cross-promotion: links open in the desktop's browser; the rules reach the World's controller.
-  platform::DesktopUrlOpener urlOpener;
-  platform::SteadyClock adsClock;
-  std::unique_ptr<shell::PlenkoCrossPromotion> crossPromotion;
   EventDataParts eventData;
 };
 
@@ -176,7 +205,7 @@ platform::Status GameStart::RegisterScenes() {
   if (!scenes.IsRegistered("GamePlay")) {
     auto build = [this](platform::Scene& scene) {
       Services& s = *services_;
-      shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.tutorial, s.rewardedAds, &s.fileStorage});
+      shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.tutorial, *s.ads, &s.fileStorage});
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
       shell::BuildPlenkoAdsIcon(scene.world());
@@ -190,7 +219,7 @@ platform::Status GameStart::RegisterScenes() {
     auto build = [this](platform::Scene& scene) {
       Services& s = *services_;
       KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
-      BuildGamePlayEventScene(scene, {s.random, machine_.guids, s.tutorial, s.rewardedAds});
+      BuildGamePlayEventScene(scene, {s.random, machine_.guids, s.tutorial, *s.ads});
       shell::BuildAccountScreens(scene.world());
     };
     if (auto s = scenes.RegisterScene("GamePlayEvent", build); !s) return s;
@@ -261,6 +290,8 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
           .AddComponent<PushNotification>(
               PushNotificationServices{s.notifications, machine_.deviceClock, s.translations, LoadedPlayer(world)});
 
+  BuildAds(world, cloud, timer);
+
   if (!s.taskEngine) {
     // The home scene's room view takes over from the data-only one while it is loaded.
     s.roomView = std::make_unique<DataLevelRoomView>(cloud, bundles, &machine_.assets);
@@ -279,7 +310,7 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
                                                                .analytics = cloud,
                                                                .taskEngine = *s.taskEngine,
                                                                .shopRules = s.shopRules,
-                                                               .adsRules = s.adsRules,
+                                                               .adsRules = *s.ads,
                                                                .cloudCopy = s.accounts.cloudCopy(),
                                                                .bundles = bundles,
                                                                .scenes = sceneController,
@@ -323,6 +354,47 @@ void GameStart::BuildCrossPromotion(platform::World& world) {
   ads.classify = s.playerClassify.get();
   ads.deadlineClock = &s.adsClock;
   world.CreateGameObject("PlenkoAdsController").AddComponent<shell::PlenkoAdsController>(std::move(ads));
+}
+
+void GameStart::BuildAds(platform::World& world, IGameAnalytics& analytics, GlobalTimer& timer) {
+  Services& s = *services_;
+  if (!s.ads) {
+    s.adService = std::make_unique<shell::LocalAdService>(world, options_.localAds);
+    s.attribution = std::make_unique<shell::LocalAttributionRecorder>(machine_.dataFolder);
+    s.ads = std::make_unique<shell::AdsController>(shell::AdsControllerServices{
+        .dataFolder = machine_.dataFolder,
+        .device = machine_.deviceClock,
+        .analytics = analytics,
+        .classify = *s.playerClassify,
+        .moneySpent = [world = &world]() -> const float* {
+          const DataController* data = DataController::Instance(*world);
+          return data && data->HasLoadedData() ? &data->GetGameData().user_iap_value : nullptr;
+        },
+        .isDoneTask = [world = &world](std::string_view task) {
+          const DataController* data = DataController::Instance(*world);
+          return data && data->HasLoadedData() && data->IsDoneTask(task);
+        },
+        .scaledTime = [world = &world] { return world->time().time(); },
+        .mediation = [world = &world]() -> shell::IMediationAds* { return shell::MediationAdsController::Instance(*world); },
+        .crossPromotion = crossPromotion(),
+        .hasNetwork = [world = &world] {
+          const Bundlewick* bundles = Bundlewick::Instance(*world);
+          return bundles && bundles->hasInternet;
+        },
+        .eventForm = [world = &world](const std::string& name) {
+          const EventDataManager* events = EventDataManager::Instance(*world);
+          const BaseEventDataController* current = events ? events->CurrentEventDataController() : nullptr;
+          return current ? current->GetCloudTrackString(name) : name;
+        },
+    });
+    s.adsPlug = world.parts().PlugStandIn<shell::IAdsService>(*s.ads);
+  }
+  if (!shell::MediationAdsController::Instance(world)) {
+    world.CreateGameObject("MediationAdsController")
+        .AddComponent<shell::MediationAdsController>(shell::MediationAdsServices{
+            *s.adService, *s.attribution, options_.adsAppKey, options_.adsAppKeySuffix});
+  }
+  timer.SubcribeImmortalTimer(*s.ads);
 }
 
 void GameStart::SaveOnQuit() {

@@ -22,10 +22,13 @@
 #include "platform/base/result.h"
 #include "platform/engine/weak_ref.h"
 #include "shell/ads/cross_promotion.h"
+#include "shell/ads/local_ad_service.h"
 
 namespace lumidell {
 
 class DataController;
+class GlobalTimer;
+class IGameAnalytics;
 
 namespace platform {
 class ICalendarClock;
@@ -70,6 +73,11 @@ struct GameStartOptions {
   std::string serverAddress;
   // The overlay shown while a log-in runs; empty: none is drawn.
   std::function<platform::GameObject*(platform::World&)> makeLoadingOverlay;
+  // The ad-mediation service's application key, in its two pieces (placeholders: the desktop's
+  // own ad cards need no key), and how the desktop's ad service loads and shows its cards.
+  std::string adsAppKey = "desktop-placeholder-key";
+  std::string adsAppKeySuffix = "00000000";
+  shell::LocalAdSettings localAds{};
 };
 
 class GameStart {
@@ -103,6 +111,7 @@ class GameStart {
   // The limited-time event's button, panel and kept data on the home screen.
   void BuildHomeEvent(platform::Scene& scene);
   void BuildCrossPromotion(platform::World& world);
+  void BuildAds(platform::World& world, IGameAnalytics& analytics, GlobalTimer& timer);
 
   GameMachine machine_;
   GameStartOptions options_;

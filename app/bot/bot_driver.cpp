@@ -325,6 +325,15 @@ void BotDriver::Step() {
     Finish(0, "the next house was entered in an earlier run");
     return;
   }
+  // An interstitial card: the bot watches no ads and closes it as soon as it can.
+  if (world_.FindActiveObject("AdCard")) {
+    if (TapObject("btnCloseAd")) {
+      WaitFor(kAfterButton);
+    } else {
+      WaitFor(0.5);
+    }
+    return;
+  }
   BoardController* board = BoardOnScreen();
   CountLastAction(*data);
 
@@ -520,7 +529,8 @@ void BotDriver::ActOnItem(BoardController& board, Point cell) {
 }
 
 bool BotDriver::CloseOpenPanel() {
-  if (!TapObject("Close")) return false;
+  // The energy panel and the relax corner name their close buttons; the bot uses neither.
+  if (!TapObject("Close") && !TapObject("btnCloseEnergy") && !TapObject("btnCloseRelax")) return false;
   WaitFor(kAfterButton);
   return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the board's panels ask of the advertising rules: the daily quota of a placement, whether a
 // rewarded video may be offered now, and showing one. The advertising rules live above the board
-// and fill this in; until they do, InstantRewardAds grants every reward at once.
+// and fill this in (shell/ads/ads_controller.h).
 
 #include <functional>
 #include <string>
@@ -20,18 +20,6 @@ class IRewardedAds {
   // when the video closes; both later, on the main thread.
   virtual void ShowVideoReward(const std::string& adsName, std::function<void()> onUserEarnedReward,
                                std::function<void()> onAdClosed) = 0;
-};
-
-// No video service yet: a video is always ready and is "watched" at once.
-class InstantRewardAds final : public IRewardedAds {
- public:
-  int GetRemainQuota(const std::string&) const override { return 1; }
-  bool CanShowAds(const std::string&, bool, bool) override { return true; }
-  void ShowVideoReward(const std::string&, std::function<void()> onUserEarnedReward,
-                       std::function<void()> onAdClosed) override {
-    if (onUserEarnedReward) onUserEarnedReward();
-    if (onAdClosed) onAdClosed();
-  }
 };
 
 }  // namespace lumidell

@@ -13,7 +13,7 @@ class IAdsRules {
   virtual void ShowInterstitial(int trigger) = 0;
 };
 
-// Until the advertising rules exist.
+// No advertising at all (the benchmarks run without it).
 class NoAdsRules final : public IAdsRules {
  public:
   void InitAds() override {}

@@ -53,6 +53,8 @@ class GlobalTimer final : public platform::Component, public IGameClock {
   double GetUnixTimeStampNow(bool serverTime = false) const override;
   // The device's date and time now on the UTC clock.
   platform::CalendarTime LocalUTC() const { return deviceClock_.UtcNow(); }
+  // The device calendar the clock follows (new days, midnight).
+  const platform::ICalendarClock& deviceClock() const { return deviceClock_; }
 
   // Each subscriber is in each list at most once.
   void SubcribeITimer(ITimer& it);

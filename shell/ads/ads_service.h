@@ -1,8 +1,8 @@
 #pragma once
 // What the shell's panels (the shop, the energy panel, the relax corner) ask of the advertising
 // rules beyond what the board asks: a placement's setting, when it was last counted, and the four
-// interstitial moments. The advertising rules implement it; until they exist, InstantAdsService
-// grants every video at once and shows no interstitial.
+// interstitial moments. The advertising rules implement it (AdsController); InstantAdsService
+// grants every video at once and shows no interstitial, for code tested without the rules.
 
 #include <string>
 
@@ -27,7 +27,7 @@ class IAdsService : public IRewardedAds, public IAdsRules {
   virtual double GetAdsTimeStamp(const std::string& adsName) const = 0;
 };
 
-// Until the advertising rules exist.
+// Every video watched at once, no interstitial.
 class InstantAdsService final : public IAdsService {
  public:
   void InitAds() override {}

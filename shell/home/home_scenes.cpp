@@ -26,6 +26,7 @@
 #include "core/services/cloud_service_controller.h"
 #include "core/time/global_timer.h"
 #include "core/tools/smart_pool.h"
+#include "platform/anim/animator.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/engine/game_object.h"
@@ -36,6 +37,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "shell/ads/buy_energy_controller.h"
+#include "shell/ads/free_video_rewards.h"
 #include "shell/home/home_hud_builder.h"
 #include "shell/home/home_panels.h"
 #include "shell/home/ui_controller.h"
@@ -217,6 +220,8 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
     }
     if (platform::Button* level = hud.btnLevel.get()) level->onClick.Add(panels, [&panels] { panels.OnBtnLevelCLick(); });
     if (platform::Button* houses = hud.btnHouse.get()) houses->onClick.Add(panels, [&panels] { panels.OnBtnHouseClick(); });
+    hud.buyEnergy = BuildBuyEnergyPanel(canvas, hud);
+    hud.relaxCorner = BuildRelaxCorner(canvas, hud, hud.AniButtonRight ? &hud.AniButtonRight->gameObject() : nullptr);
   } else {
     taskButton.gameObject().SetActive(false);
   }

@@ -26,6 +26,9 @@
 #include "platform/ui/text.h"
 #include "decoration/levels/level_panel.h"
 #include "platform/base/guid.h"
+#include "shell/ads/ads_service.h"
+#include "shell/ads/buy_energy_controller.h"
+#include "shell/ads/free_video_rewards.h"
 #include "shell/home/home_panels.h"
 #include "shell/panels/account_panels.h"
 #include "shell/panels/base_panel.h"
@@ -192,6 +195,7 @@ void UIController::ShowRideau(bool showBackgroundLoading) {
 
 void UIController::HideRideau() {
   PlaySound(kSoundTransition);
+  if (FreeRubyVideoRewards* corner = relaxCorner.get()) corner->CheckEnableButton();
   if (GameObject* back = BackgroundLoading.get()) back->SetActive(false);
   StartCoroutine(OpenCurtain());
 }
@@ -274,9 +278,18 @@ void UIController::OnBtnBack2DecorClick() {
       if (DecoController* view = display->deco()) view->ActiveRoom(true);
       if (GamePlayController* mainBoard = display->board.get()) mainBoard->HideGameBoard();
       display->ShowAllMainMenuUI(false);
+      display->ShowInterstitial(1);
     });
   }
   HideRideau();
+}
+
+void UIController::ShowBuyEnergy() {
+  if (BuyEnergyController* panel = buyEnergy.get()) panel->OnShow();
+}
+
+void UIController::ShowInterstitial(int trigger) {
+  if (IAdsRules* rules = world().parts().Get<IAdsService>()) rules->ShowInterstitial(trigger);
 }
 
 void UIController::ChangeRoom(int house, int room) {

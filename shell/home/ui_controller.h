@@ -43,6 +43,8 @@ class ItemDecoController;
 
 namespace shell {
 
+class BuyEnergyController;
+class FreeRubyVideoRewards;
 class InGameNotification;
 class PanelInfomationController;
 
@@ -96,6 +98,8 @@ class UIController final : public UIMainController,
   // The toast and the information pop-up of the scene.
   platform::WeakRef<InGameNotification> inGameNotification;
   platform::WeakRef<PanelInfomationController> panelInformation;
+  platform::WeakRef<BuyEnergyController> buyEnergy;
+  platform::WeakRef<FreeRubyVideoRewards> relaxCorner;
 
   // The task whose finish chain runs; none outside a chain.
   std::optional<GameTask> DoneTask;
@@ -149,7 +153,8 @@ class UIController final : public UIMainController,
   // --- UIMainController ------------------------------------------------------------------------
   void SpawnTaskReward(const GameTask& gameTask) override;
   platform::WeakRef<platform::GameObject> GetFlyAnimationTarget(int TypeItemID) override;
-  void ShowBuyEnergy() override {}
+  // The energy panel (buyEnergy).
+  void ShowBuyEnergy() override;
 
   // --- IBoardDisplay: the board's payments go through the base display's bursts ----------------
   void SpawnRewardCoin(int value, platform::GameObject& from, bool ajustSpawnPos) override;
@@ -176,7 +181,8 @@ class UIController final : public UIMainController,
   // The toast, for the room, the board's panels and the accounts alike.
   void ShowInGameNotification(const std::string& text) override;
   void ReleaseInputBlocker() override;
-  void ShowInterstitial(int) override {}
+  // Handed to the advertising rules of the run, when there are any.
+  void ShowInterstitial(int trigger) override;
 
   // --- IBoardScreen, IGameNotice -------------------------------------------------------------------
   // The shop comes with its own panels; until then a page asked for is only logged.

@@ -21,6 +21,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/input.h"
 #include "platform/ui/pointer_event_data.h"
+#include "shell/ads/ads_service.h"
 #include "shell/panels/account_panels.h"
 #include "tests/shell/home_rig.h"
 
@@ -278,6 +279,30 @@ TEST_F(UIControllerTest, AnOpeningWithNothingPendingOffersTheLoginRewardOnce) {
   openCurtain();
   EXPECT_EQ(rewardPanels(), 0) << "claimed: never offered again";
   world.services().Remove<platform::IPreferences>();
+}
+
+// The display hands its interstitial moments to the run's advertising rules: back from the board
+// (1), and the room view's own moments through the display (3, a style confirmed).
+TEST_F(UIControllerTest, GoingBackFromTheBoardAsksTheAdsRulesForAnInterstitial) {
+  class RecordingAds final : public shell::IAdsService {
+   public:
+    void InitAds() override {}
+    void ShowInterstitial(int trigger) override { triggers.push_back(trigger); }
+    int GetRemainQuota(const std::string&) const override { return 0; }
+    bool CanShowAds(const std::string&, bool, bool) override { return false; }
+    void ShowVideoReward(const std::string&, std::function<void()>, std::function<void()>) override {}
+    shell::AdsSetting GetAdsSettingByName(const std::string& name) const override { return shell::AdsSetting{name}; }
+    double GetAdsTimeStamp(const std::string&) const override { return 0; }
+    std::vector<int> triggers;
+  } ads;
+  platform::PartPlug plug = world.parts().PlugStandIn<shell::IAdsService>(ads);
+  hud->OnBtnPlayClick();
+  Seconds(3.0);
+  EXPECT_TRUE(ads.triggers.empty()) << "going to the board is no moment";
+  hud->OnBtnBack2DecorClick();
+  Seconds(UIController::kSwitchDelay + 0.05);
+  static_cast<IRoomShell&>(*hud).ShowInterstitial(kInterstitialDecorPlaced);
+  EXPECT_EQ(ads.triggers, (std::vector<int>{1, 3}));
 }
 
 TEST_F(UIControllerTest, PlayOpensTheBoardBehindTheCurtainAndMenusFollowTheFurnitureMode) {
