@@ -23,14 +23,20 @@ rm -rf "$logs"
 mkdir -p "$logs"
 started=$SECONDS
 
+# cpu_seconds FILE: the children's user + system seconds from the output of `times`.
+cpu_seconds() {
+  sed -n 2p "$1" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] } printf "%d", t }'
+}
+
 # step NAME COMMAND...: runs the command with its output in "$logs/NAME.log" and its time kept;
 # on failure the end of the log is shown.
 step() {
   local name="$1" begin=$SECONDS status=0
   shift
   echo "-- $name: started"
-  "$@" >"$logs/$name.log" 2>&1 || status=$?
-  echo "$name $begin $SECONDS $status" >>"$logs/steps"
+  # The subshell's `times` gives the CPU time (user + system) of everything the step waited for.
+  ( s=0; "$@" >"$logs/$name.log" 2>&1 || s=$?; times >"$logs/$name.times"; exit "$s" ) || status=$?
+  echo "$name $begin $SECONDS $status $(cpu_seconds "$logs/$name.times")" >>"$logs/steps"
   if [ "$status" -ne 0 ]; then
     echo "-- $name: FAILED (exit $status); the end of $logs/$name.log:"
     tail -n 80 "$logs/$name.log"
@@ -102,15 +108,17 @@ fi
 finish
 
 echo
-echo "Steps (start and end in seconds from the start; the tests and the fuzzing ran beside the"
-echo "build that followed them):"
+echo "Steps (start and end in seconds from the start, wall time and CPU time (user + system); the"
+echo "tests and the fuzzing ran beside the build that followed them):"
+cpu_total=0
 while read -r line; do
-  name="${line% * * *}"
-  read -r begin end status <<<"${line##"$name" }"
-  printf '  %-24s %4d .. %4d  %4d s%s\n' "$name" $((begin - started)) $((end - started)) $((end - begin)) \
-    "$([ "$status" -ne 0 ] && echo "  FAILED")"
+  name="${line% * * * *}"
+  read -r begin end status cpu <<<"${line##"$name" }"
+  cpu_total=$((cpu_total + cpu))
+  printf '  %-24s %4d .. %4d  %4d s  cpu %5d s%s\n' "$name" $((begin - started)) $((end - started)) $((end - begin)) \
+    "$cpu" "$([ "$status" -ne 0 ] && echo "  FAILED")"
 done <"$logs/steps"
-printf '  %-24s %17d s\n' total $((SECONDS - started))
+printf '  %-24s %17d s  cpu %5d s\n' total $((SECONDS - started)) "$cpu_total"
 
 total=0
 bad=0
