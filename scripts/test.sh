@@ -4,15 +4,17 @@
 #   - an optimised (release) build runs the end-to-end runs, the long ones (ctest label `long`)
 #     among them, so the game is checked as it ships;
 #   - the AddressSanitizer and UndefinedBehaviorSanitizer build runs every other test;
-#   - a Clang build builds everything, and its fuzz target fuzzes the bundle reader for a bounded
-#     time (LUMIDELL_FUZZ_SECONDS, 20 by default; 0 skips it);
+#   - a Clang build builds the fuzz target, which fuzzes the bundle reader for a bounded time
+#     (LUMIDELL_FUZZ_SECONDS, 20 by default; 0 skips it);
 #   - a ThreadSanitizer build runs the store, server and account tests (labels store, server,
 #     account);
-#   - clang-tidy runs the checks of .clang-tidy on every source file (scripts/tidy.sh).
+#   - clang-tidy runs the checks of .clang-tidy on every source file of the Clang build's compile
+#     commands (scripts/tidy.sh); they include Clang's own warnings, so this is also the check
+#     that every file compiles cleanly with Clang.
 # The builds take turns on every core while the tests of the one before run beside them. At the
 # end it prints how long each step took and how many tests ran.
 # Extra arguments go to the sanitizer build's ctest (for example: -L unit, -R Json); then only
-# that build and the Clang build are made, and only the sanitizer build runs tests.
+# that build is made and runs tests, with clang-tidy beside it.
 # LUMIDELL_JOBS sets the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -62,11 +64,13 @@ finish() {
 step "install packages" bash scripts/install-deps.sh || exit 1
 step "layer check" bash scripts/check-layers.sh || exit 1
 
+# The Clang tree builds only the fuzz target; clang-tidy reads its compile commands, so it has no
+# precompiled headers to wait for.
 configure() {
   local pids=() status=0 pid
   cmake --preset asan -DLUMIDELL_WERROR=ON &
   pids+=($!)
-  cmake --preset clang -DLUMIDELL_WERROR=ON -DLUMIDELL_FUZZ=ON &
+  cmake --preset clang -DLUMIDELL_WERROR=ON -DLUMIDELL_FUZZ=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON &
   pids+=($!)
   if [ "$#" -eq 0 ]; then
     cmake --preset release -DLUMIDELL_WERROR=ON &
@@ -93,12 +97,14 @@ if [ "$#" -eq 0 ]; then
 else
   beside "sanitizer tests" ctest --preset asan -j "$jobs" "$@"
 fi
-step "clang build" cmake --build --preset clang -j "$jobs" || failed=1
 if [ "$#" -eq 0 ]; then
+  step "clang build" cmake --build --preset clang -j "$jobs" --target bundle_reader_fuzz || failed=1
   if [ "${LUMIDELL_FUZZ_SECONDS:-20}" != "0" ] && [ "$failed" -eq 0 ]; then
     beside fuzz fuzz
   fi
-  beside clang-tidy bash scripts/tidy.sh build/clang
+fi
+beside clang-tidy bash scripts/tidy.sh build/clang
+if [ "$#" -eq 0 ]; then
   if step "thread sanitizer build" cmake --build --preset tsan -j "$jobs" --target "${tsan_targets[@]}"; then
     step "thread sanitizer tests" ctest --preset tsan -j "$jobs" || failed=1
   else
