@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "app/event_setup.h"
 #include "app/home_scene.h"
 #include "board/game_play_controller.h"
 #include "board/ports/board_hooks.h"
@@ -37,6 +38,7 @@
 #include "core/services/world_delayed_call.h"
 #include "core/time/global_timer.h"
 #include "decoration/ports/file_storage.h"
+#include "events/event_scene/event_scene.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/engine/game_object.h"
@@ -126,6 +128,7 @@ struct GameStart::Services {
   NoBoardTutorial tutorial;
   // Until the ads exist, every rewarded video is granted at once.
   InstantRewardAds rewardedAds;
+  EventDataParts eventData;
 };
 
 GameStart::GameStart(GameMachine machine, GameStartOptions options)
@@ -156,8 +159,18 @@ platform::Status GameStart::RegisterScenes() {
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
       shell::BuildAccountScreens(scene.world());
+      KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
     };
     if (auto s = scenes.RegisterScene("GamePlay", build); !s) return s;
+  }
+  if (!scenes.IsRegistered("GamePlayEvent")) {
+    auto build = [this](platform::Scene& scene) {
+      Services& s = *services_;
+      KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
+      BuildGamePlayEventScene(scene, {s.random, machine_.guids, s.tutorial, s.rewardedAds});
+      shell::BuildAccountScreens(scene.world());
+    };
+    if (auto s = scenes.RegisterScene("GamePlayEvent", build); !s) return s;
   }
   return platform::Status::Ok();
 }
