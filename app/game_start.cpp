@@ -11,6 +11,11 @@
 #include "board/ports/rewarded_ads.h"
 #include "shell/home/home_scenes.h"
 #include "shell/panels/account_panels.h"
+#include "shell/ads/ads_service.h"
+#include "shell/shop/purchases.h"
+#include "shell/shop/shop_builder.h"
+#include "shell/shop/shop_rules.h"
+#include "shell/shop/shop_window.h"
 #include "core/app/audio_controller.h"
 #include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
@@ -50,8 +55,15 @@ namespace {
 // classification do: its tier may change with the task.
 class ClassifyingTaskHooks final : public ITaskHooks {
  public:
-  void SetUpShopButton() override {}
-  void ShowStarterPack() override {}
+  // The shop of the home scene opens with task "0_1_9".
+  void SetUpShopButton() override {
+    if (!world) return;
+    for (shell::ShopController* shop : world->FindObjectsOfType<shell::ShopController>()) shop->SetUpShopButton();
+  }
+  void ShowStarterPack() override {
+    if (!world) return;
+    for (shell::ShopController* shop : world->FindObjectsOfType<shell::ShopController>()) shop->ShowStarterPack();
+  }
   void SetUpBtnEvent() override {}
   void OnOpenRateUs() override {}
   // The finished task asks the player to log in, as the task panel's log-in button would.
@@ -84,6 +96,21 @@ std::function<const GameData*()> LoadedPlayer(platform::World& world) {
   };
 }
 
+// The game clock once it runs; the device's clock before.
+class WorldGameClock final : public IGameClock {
+ public:
+  WorldGameClock(platform::World& world, const platform::ICalendarClock& device) : world_(world), device_(device) {}
+  double GetUnixTimeStampNow(bool serverTime) const override {
+    if (const GlobalTimer* timer = GlobalTimer::Instance(world_)) return timer->GetUnixTimeStampNow(serverTime);
+    return device_.SecondsSince2000Now();
+  }
+  void ClearTimers() override {}
+
+ private:
+  platform::World& world_;
+  const platform::ICalendarClock& device_;
+};
+
 }  // namespace
 
 // The local services and the stand-ins of the parts of the game that do not exist yet. A real
@@ -98,6 +125,17 @@ struct GameStart::Services {
         analytics(dataFolder, clock),
         accounts(world, dataFolder, http, serverAddress),
         delayedCalls(world),
+        shopClock(world, clock),
+        shopRules(shell::ShopRulesServices{
+            .gameClock = shopClock,
+            .deviceClock = clock,
+            .random = random,
+            .rows = [world = &world]() -> const std::vector<ShopItemConfig>* {
+              const DataController* data = DataController::Instance(*world);
+              return data ? &data->ShopItemConfigs : nullptr;
+            },
+            .shopItemAdsQuota = [this] { return shopAds.GetAdsSettingByName("Ad_ShopItem").adsQuota; },
+        }),
         notifications(dataFolder),
         translations(assets) {}
 
@@ -113,7 +151,12 @@ struct GameStart::Services {
   std::unique_ptr<DataLevelRoomView> roomView;
   platform::PartPlug roomViewStandIn;
   std::unique_ptr<TaskEngine> taskEngine;
-  NoShopRules shopRules;
+  // Until the advertising rules exist, the shop's videos are granted at once.
+  shell::InstantAdsService shopAds;
+  WorldGameClock shopClock;
+  shell::ShopRules shopRules;
+  // The desktop's store: a confirmation of our own, nothing charged.
+  std::unique_ptr<shell::TestStore> store;
   NoAdsRules adsRules;
   std::unique_ptr<PlayerClassifyController> playerClassify;
   // Nothing pops up on the desktop: the pending reminders are kept in a file of the data folder.
@@ -152,7 +195,19 @@ platform::Status GameStart::RegisterScenes() {
   if (!scenes.IsRegistered("GamePlay")) {
     auto build = [this](platform::Scene& scene) {
       Services& s = *services_;
-      shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.tutorial, s.rewardedAds, &s.fileStorage});
+      if (!s.store) {
+        s.store = std::make_unique<shell::TestStore>(machine_.dataFolder / "test_store.json", machine_.guids,
+                                                     shell::ConfirmInScene(machine_.world));
+      }
+      shell::BuildGamePlayScene(scene, {.random = s.random,
+                                        .guids = machine_.guids,
+                                        .tutorial = s.tutorial,
+                                        .ads = s.rewardedAds,
+                                        .fileStorage = &s.fileStorage,
+                                        .shopRules = &s.shopRules,
+                                        .shopAds = &s.shopAds,
+                                        .purchases = s.store.get(),
+                                        .deviceClock = &machine_.deviceClock});
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
       shell::BuildAccountScreens(scene.world());

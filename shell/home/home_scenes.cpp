@@ -220,6 +220,7 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
   } else {
     taskButton.gameObject().SetActive(false);
   }
+  if (data) BuildHomeShop(canvas, view, services);
   view.SetActive(false);
   // Escape: the panel on top closes, the board goes back to the rooms, the home screen asks
   // before quitting.

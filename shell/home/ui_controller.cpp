@@ -30,6 +30,7 @@
 #include "shell/panels/account_panels.h"
 #include "shell/panels/base_panel.h"
 #include "shell/panels/in_game_notification.h"
+#include "shell/shop/shop_window.h"
 #include "shell/panels/panel_infomation_controller.h"
 
 namespace lumidell::shell {
@@ -112,6 +113,10 @@ void UIController::SetUpUI() {
   ShowAllMainMenuUI(false);
   if (ITaskFinishPanels* p = panels()) p->SetUpData();
   SetUpBtnEvent();
+  if (ShopController* shop = shopController.get()) {
+    shop->SetUpShopButton();
+    shop->CheckNotification();
+  }
 }
 
 void UIController::SetUpBtnEvent() {
@@ -216,6 +221,7 @@ void UIController::RunCallbackAction() {
     // Nothing pending: the first-start steps. The tutorials and the starter offer come with
     // their own drivers; the login reward is offered once to a player logged in with an account.
     ShowLoginRewardOnce();
+    ShowStarterPackOnce();
     return;
   }
   view->CallbackAction.clear();
@@ -549,7 +555,24 @@ platform::Status UIController::SpawnItemReward(const std::string& rewardID, cons
 }
 
 void UIController::ShowShop(int PanelIndex) {
-  Log::Info("UIController: the shop page " + std::to_string(PanelIndex) + " was asked for; there is no shop yet");
+  ShopController* shop = shopController.get();
+  if (!shop) {
+    Log::Info("UIController: the shop page " + std::to_string(PanelIndex) + " was asked for; there is no shop");
+    return;
+  }
+  if (!shop->canShowShop) return;
+  shop->OnShow(PanelIndex);
+}
+
+void UIController::CheckShopNotification() {
+  if (ShopController* shop = shopController.get()) shop->CheckNotification();
+}
+
+void UIController::ShowStarterPackOnce() {
+  ShopController* shop = shopController.get();
+  if (IsShowStarterPack || !shop || !services().data.IsDoneTask(kUnlockShopTask)) return;
+  IsShowStarterPack = true;
+  shop->ShowStarterPack();
 }
 
 void UIController::OnBtnEventDisableClick() {

@@ -45,6 +45,7 @@ namespace shell {
 
 class InGameNotification;
 class PanelInfomationController;
+class ShopController;
 
 // What the finish chain asks of the task panel and the room pop-ups, which come with the task
 // panel. Without one plugged, nothing is refreshed or shown.
@@ -96,6 +97,8 @@ class UIController final : public UIMainController,
   // The toast and the information pop-up of the scene.
   platform::WeakRef<InGameNotification> inGameNotification;
   platform::WeakRef<PanelInfomationController> panelInformation;
+  // The shop window of the scene; none: the pages asked for are only logged.
+  platform::WeakRef<ShopController> shopController;
 
   // The task whose finish chain runs; none outside a chain.
   std::optional<GameTask> DoneTask;
@@ -163,7 +166,7 @@ class UIController final : public UIMainController,
   void UpdateTextEnergyCountTime(bool active, const std::string& text) override {
     UIMainController::UpdateTextEnergyCountTime(active, text);
   }
-  void CheckShopNotification() override {}
+  void CheckShopNotification() override;
   platform::GameObject* QueueAnchor() override { return tfInQueue.get(); }
 
   // --- IRoomShell --------------------------------------------------------------------------------
@@ -179,8 +182,10 @@ class UIController final : public UIMainController,
   void ShowInterstitial(int) override {}
 
   // --- IBoardScreen, IGameNotice -------------------------------------------------------------------
-  // The shop comes with its own panels; until then a page asked for is only logged.
+  // The shop on that page, once it is unlocked; nothing before.
   void ShowShop(int PanelIndex) override;
+  // The starter offer, once per display after the curtain first opens, once the shop is open.
+  void ShowStarterPackOnce();
   void ShowNotification(const std::string& text) override { ShowInGameNotification(text); }
 
  protected:
