@@ -217,10 +217,10 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
     }
     if (platform::Button* level = hud.btnLevel.get()) level->onClick.Add(panels, [&panels] { panels.OnBtnLevelCLick(); });
     if (platform::Button* houses = hud.btnHouse.get()) houses->onClick.Add(panels, [&panels] { panels.OnBtnHouseClick(); });
+    BuildHomeShop(canvas, view, hud, catalogue, services);
   } else {
     taskButton.gameObject().SetActive(false);
   }
-  if (data) BuildHomeShop(canvas, view, services);
   view.SetActive(false);
   // Escape: the panel on top closes, the board goes back to the rooms, the home screen asks
   // before quitting.

@@ -19,6 +19,7 @@ class IBoardTutorial;
 class IRewardedAds;
 class IFileStorage;
 class IGameClock;
+class ResourceHelper;
 
 namespace platform {
 class ICalendarClock;
@@ -54,7 +55,9 @@ struct HomeSceneServices {
 
 // The shop window, its buttons on the display and the board, the test store's confirmation and
 // the background granter, in the home scene being built.
-void BuildHomeShop(platform::GameObject& canvas, platform::GameObject& boardView, const HomeSceneServices& services);
+class UIController;
+void BuildHomeShop(platform::GameObject& canvas, platform::GameObject& boardView, UIController& hud,
+                   ResourceHelper& catalogue, const HomeSceneServices& services);
 
 void BuildLoginScene(platform::Scene& scene);
 void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& services);

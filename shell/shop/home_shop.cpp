@@ -53,12 +53,12 @@ GameObject& RedDot(GameObject& button) {
 
 }  // namespace
 
-void BuildHomeShop(GameObject& canvas, GameObject& boardView, const HomeSceneServices& services) {
+void BuildHomeShop(GameObject& canvas, GameObject& boardView, UIController& display_, ResourceHelper& catalogue,
+                   const HomeSceneServices& services) {
   platform::World& world = canvas.world();
   DataController* data = DataController::Instance(world);
   GlobalTimer* clock = GlobalTimer::Instance(world);
-  UIController* hud = nullptr;
-  for (UIController* display : world.FindObjectsOfType<UIController>()) hud = display;
+  UIController* hud = &display_;
   if (!data || !clock || !services.shopAds || !services.purchases || !services.deviceClock) {
     platform::Log::Warning("GamePlay: the shop's services are missing; the scene has no shop");
     return;
@@ -72,7 +72,7 @@ void BuildHomeShop(GameObject& canvas, GameObject& boardView, const HomeSceneSer
       .ads = *services.shopAds,
       .store = *services.purchases,
       .random = services.random,
-      .catalogue = ResourceHelper::Instance(world),
+      .catalogue = &catalogue,
       .display = [display]() -> UIMainController* { return display.get(); },
       .openPage = {},
       .spawnItem = {},
@@ -91,7 +91,8 @@ void BuildHomeShop(GameObject& canvas, GameObject& boardView, const HomeSceneSer
   shop.showRelaxCorner = [] { return false; };  // the relax corner's offer plugs in here
   BuildTestStorePanel(canvas);
 
-  // The shop buttons: on the display's right column and above the board.
+  // The shop buttons: on the display's right column, and above the board between the inventory
+  // and the way home.
   if (hud) {
     hud->shopController = shop;
     GameObject* column = hud->AniButtonRight ? &hud->AniButtonRight->gameObject() : &hud->gameObject();
@@ -115,8 +116,8 @@ void BuildHomeShop(GameObject& canvas, GameObject& boardView, const HomeSceneSer
     open.gameObject().SetActive(false);
   }
   platform::Button& fromBoard =
-      theme::MakeButton(boardView, "goBtnShops", {20.0, 690.0}, {150.0, 130.0}, "", theme::ButtonStyle::Secondary);
-  auto& boardIcon = theme::Place(fromBoard.gameObject(), "Icon", {0.0, 4.0}, {90.0, 90.0}).AddComponent<platform::Image>();
+      theme::MakeButton(boardView, "goBtnShops", {128.0, 690.0}, {96.0, 110.0}, "", theme::ButtonStyle::Secondary);
+  auto& boardIcon = theme::Place(fromBoard.gameObject(), "Icon", {0.0, 4.0}, {70.0, 70.0}).AddComponent<platform::Image>();
   boardIcon.SetEmoji("\xF0\x9F\x9B\x8D");
   boardIcon.SetPreserveAspect(true);
   boardIcon.SetRaycastTarget(false);

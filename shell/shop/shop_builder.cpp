@@ -86,11 +86,12 @@ void AddFreeCard(GameObject& page, const std::shared_ptr<ShopServices>& services
   Label(card, "txtFree", {-60.0, 0.0}, {380.0, 120.0}, type == 0 ? "Free coins" : "Free gems",
         theme::TextStyle::Heading);
   platform::Button& watch =
-      theme::MakeButton(card, "BtnWatchAds", {280.0, 0.0}, {260.0, 110.0}, "Watch", theme::ButtonStyle::Secondary);
-  Emoji(theme::Place(watch.gameObject(), "Video", {-150.0, 40.0}, {60.0, 60.0}), kVideo);
+      theme::MakeButton(card, "BtnWatchAds", {260.0, 0.0}, {300.0, 110.0}, "Watch", theme::ButtonStyle::Secondary);
+  if (auto* label = watch.gameObject().Find("Face/Label")) label->SetAnchoredPosition({30.0, 0.0});
+  Emoji(theme::Place(watch.gameObject(), "Video", {-95.0, 4.0}, {60.0, 60.0}), kVideo);
   free.goBtnAds = watch.gameObject();
   free.btnWatchAds = watch;
-  GameObject& cooldown = Well(card, "CoolDown", {280.0, 0.0}, {260.0, 110.0});
+  GameObject& cooldown = Well(card, "CoolDown", {260.0, 0.0}, {300.0, 110.0});
   free.goBtnAdsCoolDown = cooldown;
   free.txtAdsCoolDown = theme::AddText(cooldown, "", theme::TextStyle::Body);
   cooldown.SetActive(false);
@@ -104,7 +105,7 @@ void AddFreeCard(GameObject& page, const std::shared_ptr<ShopServices>& services
 void AddMoneyPacks(GameObject& page, const std::shared_ptr<ShopServices>& services, ShopController& shop, bool gems) {
   const auto& ids = gems ? kGemPacks : kCoinPacks;
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    const Vec2 offset{i % 2 == 0 ? -230.0 : 230.0, 200.0 - 420.0 * static_cast<double>(i / 2)};
+    const Vec2 offset{i % 2 == 0 ? -230.0 : 230.0, 60.0 - 420.0 * static_cast<double>(i / 2)};
     GameObject& card = Well(page, std::string("Pack_") + ids[i], offset, {440.0, 390.0});
     auto& item = card.AddComponent<ShopCoinGemItem>(services);
     item.PackeID = ids[i];
@@ -171,7 +172,6 @@ ShopController& BuildShopWindow(GameObject& canvas, std::shared_ptr<ShopServices
   shop.Contain = *frame.root;
   theme::AddPanelAnimator(*frame.root);
   if (frame.close) {
-    frame.close->gameObject().SetName("BtnCloseShop");
     frame.close->onClick.Add(shop, [&shop] { shop.OnHide(); });
   }
   GameObject& content = *frame.content;
@@ -281,7 +281,7 @@ ShopController& BuildShopWindow(GameObject& canvas, std::shared_ptr<ShopServices
   // --- the starter view: today's sale packs, large ------------------------------------------
   GameObject& goStarter = theme::Stretch(content, "GoStarter");
   shop.GoStarter = goStarter;
-  Label(goStarter, "txtHeading", {0.0, 700.0}, {900.0, 90.0}, "Starter offer", theme::TextStyle::Title);
+  Label(goStarter, "txtHeading", {0.0, 640.0}, {900.0, 90.0}, "Starter offer", theme::TextStyle::Heading);
   for (const std::string& id : {roles.starterPack1, roles.starterPack2, roles.itemPack1, roles.itemPack2,
                                 roles.specialOffer1, roles.specialOffer2, roles.specialOffer3}) {
     const bool second = id == roles.itemPack2 || id == roles.specialOffer3;
@@ -294,7 +294,7 @@ ShopController& BuildShopWindow(GameObject& canvas, std::shared_ptr<ShopServices
   // --- the season view ---------------------------------------------------------------------
   GameObject& goSeason = theme::Stretch(content, "GoSSEvent");
   shop.GoSSEvent = goSeason;
-  Label(goSeason, "txtHeading", {0.0, 700.0}, {900.0, 90.0}, "Season packs", theme::TextStyle::Title);
+  Label(goSeason, "txtHeading", {0.0, 640.0}, {900.0, 90.0}, "Season packs", theme::TextStyle::Heading);
   for (std::size_t i = 0; i < kSeasonPacks.size(); ++i) {
     // Two of the four show at once: card 0 or 1 above, 1, 2 or 3 below.
     const double y = i == 0 ? 250.0 : (i == 1 ? -330.0 : -330.0);
@@ -337,8 +337,7 @@ TestStorePanel& BuildTestStorePanel(GameObject& canvas) {
   theme::Fill(well, theme::colors::kPaperDeep, theme::radii::kMedium).SetRaycastTarget(false);
   panel.txtPack = Label(well, "txtPack", {0.0, 190.0}, {700.0, 90.0}, "", theme::TextStyle::Heading);
   panel.txtPrice = Label(well, "txtPrice", {0.0, 100.0}, {700.0, 80.0}, "", theme::TextStyle::Heading);
-  Label(well, "txtNotice", {0.0, -10.0}, {720.0, 140.0},
-        "This is a test store: no money is charged. Approve to receive the pack.");
+  Label(well, "txtNotice", {0.0, -10.0}, {720.0, 140.0}, "A test purchase: no money is charged.");
   platform::Button& approve =
       theme::MakeButton(well, "BtnTestStoreApprove", {170.0, -180.0}, {300.0, 110.0}, "Approve");
   platform::Button& cancel = theme::MakeButton(well, "BtnTestStoreCancel", {-170.0, -180.0}, {300.0, 110.0}, "Cancel",

@@ -1,7 +1,7 @@
 #pragma once
 // The shop window's layout in the home scene, and the test store's confirmation panel.
 //
-// Names a script can tap: the tabs "ShopTab1" to "ShopTab6" (the pages "1" to "6"), "BtnCloseShop",
+// Names a script can tap: the tabs "ShopTab1" to "ShopTab6" (the pages "1" to "6"), "Close",
 // on page "1" each sale card's "BtnBuy", on page "2" "BtnClaimPiggy" and "BtnClaimEnergy", on
 // page "3" the slots "ShopSlot0" to "ShopSlot4" with their "BtnCost" or "BtnAds" and the refreshes
 // "BtnRefreshGem" and "BtnRefreshAds", on page "4" "BtnBuyBox0" to "BtnBuyBox3", on pages "5" and

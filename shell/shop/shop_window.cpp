@@ -38,6 +38,11 @@ using platform::Log;
 
 namespace {
 
+// The catalogue of the scene, once it runs.
+ResourceHelper* Catalogue(const ShopServices& s, platform::World& world) {
+  return s.catalogue ? s.catalogue : ResourceHelper::Instance(world);
+}
+
 void Report(const platform::Status& status) {
   if (!status) Log::Error("Shop: a reward was not given: " + status.message());
 }
@@ -191,7 +196,7 @@ void ShopPackageController::SetUpData(bool canBuy, int packType) {
         image.SetPreserveAspect(true);
         image.SetRaycastTarget(false);
         const std::string key = item.Key.value_or("");
-        if (ResourceHelper* catalogue = services_->catalogue) {
+        if (ResourceHelper* catalogue = Catalogue(*services_, world())) {
           const IconSprite icon = key == "Coin"  ? catalogue->IconCoin
                                   : key == "Gem" ? catalogue->IconGem
                                                  : catalogue->GetIconSprite(key);
@@ -383,7 +388,8 @@ void ShopTabItem_ItemController::SetUpData() {
     return;
   }
   gameObject().SetActive(true);
-  if (platform::Image* picture = icon.get(); picture && s.catalogue) s.catalogue->GetIconSprite(*sid->ID).ShowIn(*picture);
+  ResourceHelper* catalogue = Catalogue(s, world());
+  if (platform::Image* picture = icon.get(); picture && catalogue) catalogue->GetIconSprite(*sid->ID).ShowIn(*picture);
   SetText(txtName, GameText(world(), "name_" + *sid->ID));
   const bool left = sid->Current > 0;
   if (sid->Ads == 1) {
