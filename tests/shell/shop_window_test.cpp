@@ -1,6 +1,8 @@
 // The shop window on the home display: every purchase path with too little and with enough
 // money, the packs bought through a store that approves, cancels or fails, the unlock, the
 // board's page choice and the close; and the event shop's rising prices.
+#include <set>
+
 #include "tests/shell/shop_rig.h"
 
 namespace lumidell::hometest {
@@ -144,6 +146,47 @@ TEST_F(ShopWindowTest, TheShopButtonsShowOnceTheTaskIsDone) {
   hud->ShowShop(5);
   EXPECT_TRUE(shop->IsOpen());
   EXPECT_EQ(shop->CurrentPage(), "5");
+}
+
+TEST_F(ShopWindowTest, TheSlotsRollAgainWhenTheOpenShopCrossesNoon) {
+  data.deviceClock.Set({2026, 1, 1, 11, 59, 57, 0});
+  data.gameClock.now = platform::SecondsSince2000(data.deviceClock.LocalNow());
+  Game().IAPData->ShopItemRefreshTimeStamp = data.gameClock.now - 60;  // rolled this morning
+  shop->OnShow(3);
+  const double rolledAt = Game().IAPData->ShopItemRefreshTimeStamp;
+  EXPECT_EQ(rolledAt, data.gameClock.now - 60);
+  shell::GetShopItemData(*Game().IAPData, 1)->Current = 2;
+  for (int i = 0; i < 4; ++i) {
+    data.deviceClock.Advance(1);
+    data.gameClock.now += 1;
+    Seconds(1);
+  }
+  EXPECT_EQ(shell::GetShopItemData(*Game().IAPData, 1)->Current, 5);
+  EXPECT_GT(Game().IAPData->ShopItemRefreshTimeStamp, rolledAt + 60);
+  // The noon text now counts to midnight.
+  ASSERT_TRUE(shop->txtCountDown2Noon);
+  EXPECT_TRUE(shop->txtCountDown2Noon->text().starts_with("11:59:")) << shop->txtCountDown2Noon->text();
+}
+
+TEST_F(ShopWindowTest, AFreeCoinCardPaysWithinItsRangeAndStampsItsCooldown) {
+  shop->OnShow(5);
+  shell::ShopCoinGemAdsItem& free = *shop->ShopCoinGemAdsItems[0];
+  free.RewardValueMin = 10;
+  free.RewardValueMax = 20;
+  std::set<int> seen;
+  for (int i = 0; i < 200; ++i) seen.insert(free.Amount());
+  EXPECT_EQ(*seen.begin(), 10);
+  EXPECT_EQ(*seen.rbegin(), 19);
+  Game().Gold = 0;
+  free.OnBtnAdsClick();
+  Seconds(2);
+  EXPECT_GE(Game().Gold, 10);
+  EXPECT_LE(Game().Gold, 19);
+  EXPECT_EQ(Game().IAPData->ShopCoinAdsTimeStamp, data.gameClock.now);
+  EXPECT_EQ(OnDisk().Gold, Game().Gold);
+  // In its cooldown the card shows the countdown instead of the video button.
+  EXPECT_FALSE(free.goBtnAds->activeSelf());
+  EXPECT_TRUE(free.goBtnAdsCoolDown->activeSelf());
 }
 
 TEST_F(ShopWindowTest, EventItemPricesRiseWithinARunAndStartAgainInTheNext) {
