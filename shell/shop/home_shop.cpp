@@ -114,6 +114,11 @@ void BuildHomeShop(GameObject& canvas, GameObject& boardView, UIController& disp
     shop.txtSaleOffTag = tagText;
     starter.gameObject().SetActive(false);
     open.gameObject().SetActive(false);
+    // The season's sale button opens the season view; the season event shows the button.
+    if (GameObject* sale = hud->goSSESaleBtn.get()) {
+      shop.GoSSEventSale = *sale;
+      if (auto* button = sale->GetComponent<platform::Button>()) button->onClick.Add(shop, [&shop] { shop.ShowSSEventPack(); });
+    }
   }
   platform::Button& fromBoard =
       theme::MakeButton(boardView, "goBtnShops", {128.0, 690.0}, {96.0, 110.0}, "", theme::ButtonStyle::Secondary);
