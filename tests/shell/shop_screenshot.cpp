@@ -35,8 +35,8 @@ TEST_F(EventShopScreenshot, ItemCardsWithTheirPricesAndTheEventPacks) {
   dataController->PacksIAPData.packs->push_back(
       hometest::MakePack(shop_packs::kEventPacks[1], 4.99F, {KeyValue("Gem", "320"), KeyValue("Coin", "2000")}));
   Game().CurrentGameEvent = std::make_shared<GameDataEvent>();
-  shell::ShopEvent1Controller& shop = EventShop(shell::Event1ShopCards());
-  shop.OnShow(1);
+  shell::ShopEvent1Controller& eventShop = EventShop(shell::Event1ShopCards());
+  eventShop.OnShow(1);
   Seconds(0.5);
   testkit::ScreenshotRig rig(world, *renderer);
   const platform::PixelImage shot = rig.Shoot("event_shop.png");
@@ -46,9 +46,9 @@ TEST_F(EventShopScreenshot, ItemCardsWithTheirPricesAndTheEventPacks) {
   // Six item cards with green price buttons and two pack cards: a good share of green.
   EXPECT_GT(testkit::ShareOf(shot, {0x74, 0xC0, 0x5F}, 24), 0.04);
   // The first card's price is drawn on its button.
-  const platform::Rect price = rig.PictureRectOf(shop.Event1ShopTabItem[0]->txtCost->gameObject());
+  const platform::Rect price = rig.PictureRectOf(eventShop.Event1ShopTabItem[0]->txtCost->gameObject());
   EXPECT_GT(testkit::DistinctColours(shot, price, 1), 3u);
-  EXPECT_EQ(shop.Event1ShopTabItem[0]->txtCost->text(), "10");
+  EXPECT_EQ(eventShop.Event1ShopTabItem[0]->txtCost->text(), "10");
 }
 
 }  // namespace

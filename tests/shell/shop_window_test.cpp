@@ -177,6 +177,9 @@ TEST_F(ShopWindowTest, AFreeCoinCardPaysWithinItsRangeAndStampsItsCooldown) {
   for (int i = 0; i < 200; ++i) seen.insert(free.Amount());
   EXPECT_EQ(*seen.begin(), 10);
   EXPECT_EQ(*seen.rbegin(), 19);
+  free.RewardValueMax = 10;  // an empty range pays its minimum
+  EXPECT_EQ(free.Amount(), 10);
+  free.RewardValueMax = 20;
   Game().Gold = 0;
   free.OnBtnAdsClick();
   Seconds(2);
@@ -194,10 +197,10 @@ TEST_F(ShopWindowTest, EventItemPricesRiseWithinARunAndStartAgainInTheNext) {
   auto run = std::make_shared<GameDataEvent>();
   run->EventID = 1;
   Game().CurrentGameEvent = run;
-  shell::ShopEvent1Controller& shop = EventShop({{0, "1001_1_2", 2, 10, 5, 20, false}, {1, "1003_1_3", 1, 5, 2, 11, true}});
-  shop.OnShow(1);
-  EXPECT_EQ(shop.CurrentPage(), "1");
-  shell::Event1ShopTabItem_ItemController& coins = *shop.Event1ShopTabItem[0];
+  shell::ShopEvent1Controller& eventShop = EventShop({{0, "1001_1_2", 2, 10, 5, 20, false}, {1, "1003_1_3", 1, 5, 2, 11, true}});
+  eventShop.OnShow(1);
+  EXPECT_EQ(eventShop.CurrentPage(), "1");
+  shell::Event1ShopTabItem_ItemController& coins = *eventShop.Event1ShopTabItem[0];
   Game().Gold = 100;
   std::vector<int> paid;
   for (int i = 0; i < 4; ++i) {
@@ -214,19 +217,19 @@ TEST_F(ShopWindowTest, EventItemPricesRiseWithinARunAndStartAgainInTheNext) {
 
   // Short of gems: the gem page, nothing paid or given.
   Game().Gem = 4;
-  shop.Event1ShopTabItem[1]->OnBtnBuyClick();
+  eventShop.Event1ShopTabItem[1]->OnBtnBuyClick();
   EXPECT_EQ(opened, std::vector<int>{3});
   EXPECT_EQ(Game().Gem, 4);
   EXPECT_EQ(Queued("1003_1_3"), 0);
 
   // A new run starts at the base price.
   Game().CurrentGameEvent = std::make_shared<GameDataEvent>();
-  shop.OnShow(2);
+  eventShop.OnShow(2);
   EXPECT_EQ(coins.CurrentCost, 10);
-  EXPECT_EQ(shop.CurrentPage(), "2");
-  shop.OnHide();
+  EXPECT_EQ(eventShop.CurrentPage(), "2");
+  eventShop.OnHide();
   Seconds(0.5);
-  EXPECT_FALSE(shop.IsOpen());
+  EXPECT_FALSE(eventShop.IsOpen());
   EXPECT_TRUE(ads.interstitials.empty());
 }
 
