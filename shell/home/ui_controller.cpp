@@ -569,10 +569,12 @@ void UIController::CheckShopNotification() {
 }
 
 void UIController::ShowStarterPackOnce() {
-  ShopController* shop = shopController.get();
-  if (IsShowStarterPack || !shop || !services().data.IsDoneTask(kUnlockShopTask)) return;
+  // Asked once, when the display first opens its curtain (the arrival at home); the finish of
+  // the unlocking task shows the offer through the task hook.
+  if (IsShowStarterPack) return;
   IsShowStarterPack = true;
-  shop->ShowStarterPack();
+  ShopController* shop = shopController.get();
+  if (shop && services().data.IsDoneTask(kUnlockShopTask)) shop->ShowStarterPack();
 }
 
 void UIController::OnBtnEventDisableClick() {

@@ -184,7 +184,7 @@ class UIController final : public UIMainController,
   // --- IBoardScreen, IGameNotice -------------------------------------------------------------------
   // The shop on that page, once it is unlocked; nothing before.
   void ShowShop(int PanelIndex) override;
-  // The starter offer, once per display after the curtain first opens, once the shop is open.
+  // The starter offer when the curtain first opens on a display whose shop is unlocked.
   void ShowStarterPackOnce();
   void ShowNotification(const std::string& text) override { ShowInGameNotification(text); }
 
