@@ -5,11 +5,13 @@
 #include <functional>
 #include <string_view>
 
+#include "app/event_setup.h"
 #include "app/home_scene.h"
 #include "board/game_play_controller.h"
 #include "board/ports/board_hooks.h"
 #include "board/ports/rewarded_ads.h"
 #include "shell/home/home_scenes.h"
+#include "shell/home/ui_controller.h"
 #include "shell/panels/account_panels.h"
 #include "shell/ads/ads_service.h"
 #include "shell/shop/purchases.h"
@@ -42,10 +44,13 @@
 #include "core/services/world_delayed_call.h"
 #include "core/time/global_timer.h"
 #include "decoration/ports/file_storage.h"
+#include "events/event_scene/event_scene.h"
+#include "events/home/home_event.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/part_registry.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/world.h"
 
 namespace lumidell::app {
@@ -64,7 +69,11 @@ class ClassifyingTaskHooks final : public ITaskHooks {
     if (!world) return;
     for (shell::ShopController* shop : world->FindObjectsOfType<shell::ShopController>()) shop->ShowStarterPack();
   }
-  void SetUpBtnEvent() override {}
+  // The home display shows the event button once its task is done.
+  void SetUpBtnEvent() override {
+    if (!world) return;
+    for (shell::UIController* display : world->FindObjectsOfType<shell::UIController>()) display->SetUpBtnEvent();
+  }
   void OnOpenRateUs() override {}
   // The finished task asks the player to log in, as the task panel's log-in button would.
   void OnLoginClick() override {
@@ -169,6 +178,7 @@ struct GameStart::Services {
   NoBoardTutorial tutorial;
   // Until the ads exist, every rewarded video is granted at once.
   InstantRewardAds rewardedAds;
+  EventDataParts eventData;
 };
 
 GameStart::GameStart(GameMachine machine, GameStartOptions options)
@@ -211,10 +221,33 @@ platform::Status GameStart::RegisterScenes() {
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
       shell::BuildAccountScreens(scene.world());
+      KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
+      BuildHomeEvent(scene);
     };
     if (auto s = scenes.RegisterScene("GamePlay", build); !s) return s;
   }
+  if (!scenes.IsRegistered("GamePlayEvent")) {
+    auto build = [this](platform::Scene& scene) {
+      Services& s = *services_;
+      KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
+      BuildGamePlayEventScene(scene, {s.random, machine_.guids, s.tutorial, s.rewardedAds});
+      shell::BuildAccountScreens(scene.world());
+    };
+    if (auto s = scenes.RegisterScene("GamePlayEvent", build); !s) return s;
+  }
   return platform::Status::Ok();
+}
+
+void GameStart::BuildHomeEvent(platform::Scene& scene) {
+  shell::UIController* display = nullptr;
+  for (platform::GameObject* root : scene.GetRootGameObjects()) {
+    if (!display) display = root->GetComponentInChildren<shell::UIController>(true);
+  }
+  if (!display) {
+    platform::Log::Error("GamePlay: no home display for the limited-time event's button");
+    return;
+  }
+  (void)events::PlaceHomeEvent(scene.world(), *display);
 }
 
 platform::Status GameStart::Begin() { return machine_.world.scenes().LoadScene(kStartScene); }

@@ -96,6 +96,8 @@ class GameStart {
   struct Services;
 
   void BuildStartScene(platform::Scene& scene);
+  // The limited-time event's button, panel and kept data on the home screen.
+  void BuildHomeEvent(platform::Scene& scene);
 
   GameMachine machine_;
   GameStartOptions options_;

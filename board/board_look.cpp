@@ -90,10 +90,10 @@ std::vector<platform::AnimatorState> ViewStates() {
   };
 }
 
-void BuildItem(GameObject& go) {
+void BuildItem(GameObject& go, const std::function<BaseItemController&(GameObject&)>& addItem) {
   go.SetSizeDelta({kItemTile, kItemTile});
   auto& group = go.AddComponent<platform::CanvasGroup>();
-  auto& item = go.AddComponent<ItemController>();
+  BaseItemController& item = addItem(go);
   item.canvasGroup = group;
 
   GameObject& view = Child(go, "View", {0.0, 0.0}, {kItemTile, kItemTile});
@@ -170,10 +170,20 @@ std::vector<TemplateRef> EffectTemplates() {
   };
 }
 
-TemplateRef ItemTemplate() { return MakeTemplate("BoardItem", BuildItem); }
+TemplateRef ItemTemplate() {
+  return ItemTemplate([](GameObject& go) -> BaseItemController& { return go.AddComponent<ItemController>(); });
+}
+
+TemplateRef ItemTemplate(std::function<BaseItemController&(GameObject&)> addItem) {
+  return MakeTemplate("BoardItem", [addItem = std::move(addItem)](GameObject& go) { BuildItem(go, addItem); });
+}
 
 TemplateRef QueueButtonTemplate() {
-  return MakeTemplate("goInQueue", [](GameObject& go) {
+  return QueueButtonTemplate([](GameObject& go) -> ItemInQueueController& { return go.AddComponent<ItemInQueueController>(); });
+}
+
+TemplateRef QueueButtonTemplate(std::function<ItemInQueueController&(GameObject&)> addQueue) {
+  return MakeTemplate("goInQueue", [addQueue = std::move(addQueue)](GameObject& go) {
     go.SetSizeDelta({kQueueButton, kQueueButton});
     GameObject& ring = Child(go, "Ring", {0.0, 0.0}, {kQueueButton, kQueueButton});
     Shape(ring, kFrame, kQueueButton / 2.0);
@@ -192,7 +202,7 @@ TemplateRef QueueButtonTemplate() {
     text.SetColor(Color::White());
     text.SetAlignment(platform::TextAnchor::MiddleCenter);
     text.SetRaycastTarget(false);
-    auto& queue = go.AddComponent<ItemInQueueController>();
+    ItemInQueueController& queue = addQueue(go);
     queue.notification = badge;
     queue.txtNumber = text;
     // The face catches the tap; the controller sits on the root with the icon.

@@ -4,6 +4,7 @@
 // overlay, the selection frame, badges, marks and the recharge clock), the nine overlay-effect
 // templates and the status overlays of bubble, cobweb and carton.
 
+#include <functional>
 #include <vector>
 
 #include "core/app/icon_sprite.h"
@@ -17,7 +18,9 @@ namespace platform {
 class GameObject;
 }
 
+class BaseItemController;
 class BoardController;
+class ItemInQueueController;
 class ResourceHelper;
 
 namespace board_look {
@@ -41,8 +44,12 @@ std::vector<IconSprite> StatusLooks();
 std::vector<TemplateRef> EffectTemplates();
 // The template every board item is spawned from.
 TemplateRef ItemTemplate();
+// The same look with another board's item component (an event board's twin).
+TemplateRef ItemTemplate(std::function<BaseItemController&(platform::GameObject&)> addItem);
 // The reward queue's button: the head's icon, the number waiting and the badge.
 TemplateRef QueueButtonTemplate();
+// The same button with another board's queue component.
+TemplateRef QueueButtonTemplate(std::function<ItemInQueueController&(platform::GameObject&)> addQueue);
 // A small flying icon that carries a DropItemFly.
 TemplateRef FlyIconTemplate();
 // Gives the catalogue the board's looks unless the scene has set them.

@@ -207,8 +207,13 @@ void CellGrid::Arrange() {
 
 InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& board, InfoDetailServices services,
                                           Vec2 centre) {
+  return BuildInfoDetailView(parent, board, services, centre, std::make_unique<MainInfoDetailPolicy>());
+}
+
+InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& board, InfoDetailServices services,
+                                          Vec2 centre, std::unique_ptr<InfoDetailPolicy> policy) {
   GameObject& root = Anchored(parent, "InfoDetailController", centre, kBarSize);
-  auto& bar = root.AddComponent<InfoDetailController>(board, services);
+  auto& bar = root.AddComponent<InfoDetailController>(board, services, std::move(policy));
   GameObject& paper = Card(root, kBarSize, theme::colors::kPaper);
   (void)paper;
 
@@ -391,12 +396,19 @@ TemplateRef BuySlotCellTemplate() {
 // --- the chain list ---------------------------------------------------------------------------
 
 ListItemInfoPanelController& BuildListItemInfoPanel(GameObject& canvas, BoardController& board) {
+  return BuildListItemInfoPanel(canvas, board, [&board](GameObject& root) -> ListItemInfoPanelController& {
+    return root.AddComponent<ListItemInfoPanelController>(board);
+  });
+}
+
+ListItemInfoPanelController& BuildListItemInfoPanel(
+    GameObject& canvas, BoardController&, const std::function<ListItemInfoPanelController&(GameObject&)>& addPanel) {
   const Vec2 cardSize{900.0, 1240.0};
   theme::PanelFrame frame = theme::BuildPanelFrame(canvas, "ListItemInfoPanelController",
                                                    {.title = "", .cardSize = cardSize, .closeButton = true,
                                                     .sortingOrder = 30});
   theme::AddPanelAnimator(*frame.root);
-  auto& panel = frame.root->AddComponent<ListItemInfoPanelController>(board);
+  ListItemInfoPanelController& panel = addPanel(*frame.root);
   panel.txtItemName = *frame.title;
   frame.close->onClick.Add(panel, [&panel] { panel.OnHide(); });
   GameObject& content = *frame.content;

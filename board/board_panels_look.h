@@ -4,6 +4,9 @@
 // and the test-device cheat panel. Each builder makes the objects under the field names its
 // controller knows, sets the controller's fields and binds the buttons to its handlers.
 
+#include <functional>
+#include <memory>
+
 #include "core/tools/template.h"
 #include "platform/engine/component.h"
 #include "platform/engine/geometry.h"
@@ -19,6 +22,7 @@ class CheatController;
 class DataController;
 class IGameAnalytics;
 class InfoDetailController;
+class InfoDetailPolicy;
 class ResourceHelper;
 struct InfoDetailServices;
 class InventoryHolder;
@@ -51,8 +55,17 @@ class CellGrid final : public platform::Component {
 // The bar of the main board, centred at `centre`.
 InfoDetailController& BuildInfoDetailView(platform::GameObject& parent, BoardController& board,
                                           InfoDetailServices services, platform::Vec2 centre);
+// The same bar with another board's policy (an event board's).
+InfoDetailController& BuildInfoDetailView(platform::GameObject& parent, BoardController& board,
+                                          InfoDetailServices services, platform::Vec2 centre,
+                                          std::unique_ptr<InfoDetailPolicy> policy);
 // The chain list pop-up over the whole canvas, hidden until opened.
 ListItemInfoPanelController& BuildListItemInfoPanel(platform::GameObject& canvas, BoardController& board);
+// The same pop-up with another board's panel component (an event board's), added by `addPanel`
+// to the panel's root.
+ListItemInfoPanelController& BuildListItemInfoPanel(
+    platform::GameObject& canvas, BoardController& board,
+    const std::function<ListItemInfoPanelController&(platform::GameObject&)>& addPanel);
 // The inventory panel over the whole canvas, hidden until opened, with its cell templates.
 InventoryPanelController& BuildInventoryPanel(platform::GameObject& canvas, BoardController& board,
                                               IGameAnalytics& analytics);

@@ -229,15 +229,16 @@ void GamePlayController::PeriodicSave() {
 }
 
 void GamePlayController::RegenerateEnergy() {
-  DataController* d = data();
-  if (!d) return;
-  IBoardDisplay* display = Display();
+  if (DataController* d = data()) RegenerateEnergy(*d, Display(), Now());
+}
+
+void GamePlayController::RegenerateEnergy(DataController& data, IBoardDisplay* display, double now) {
+  DataController* d = &data;
   if (d->Energy() >= kMaxEnergy) {
     if (display) display->UpdateTextEnergyCountTime(false, "");
     return;
   }
   GameData& game = d->GetGameData();
-  const double now = Now();
   const double span = now - game.EnergyTimeStamp;
   const long long elapsed = std::isfinite(span) ? static_cast<long long>(span) : 0;
   if (elapsed >= kEnergyPeriodSeconds) {

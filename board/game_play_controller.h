@@ -64,6 +64,10 @@ class GamePlayController final : public BoardController, public ITimer {
   void OnTick() override;
   void OnAddTime(int) override {}
 
+  // One tick of the energy refill on `data` (the player's one energy pool, which the event
+  // boards share), with its countdown on `display` when there is one.
+  static void RegenerateEnergy(DataController& data, IBoardDisplay* display, double now);
+
  protected:
   void Start() override;
   void OnDestroy() override;

@@ -202,6 +202,8 @@ void ItemController::ShowCollected(const BoardOutcome& got) {
           data->AddEXP(amount, true);
         }
         break;
+      case BoardGrant::Currency::kEventExperience:
+        break;  // only event boards hold event EXP
     }
   }
   OnRemove();

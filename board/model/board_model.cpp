@@ -419,31 +419,37 @@ void BoardModel::FillMergeStock(IngameItemData& result, const ItemDataBase& resu
 }
 
 void BoardModel::FreeCartons(BoardOutcome& o, Point around) {
-  for (Point c : Orthogonal(around)) {
-    const ItemRef n = At(c);
-    if (!n) continue;
-    if (n->ITEM_STATUS == ITEM_STATUS::SEAL_CARTON) {
-      n->ITEM_STATUS = ITEM_STATUS::COBWEBBED;
-      o.changed.push_back(n);
-      o.effects.push_back({n, BoardEffect::kSpawnPop});
-    } else if (n->ITEM_STATUS == ITEM_STATUS::SEAL_TO_NONE && policy().OpensSealToNone()) {
-      n->ITEM_STATUS = ITEM_STATUS::NONE;
-      if (const auto d = Definition(n)) {
-        if (d->Kind().IsProducer()) {
-          n->Stack = 1;
-          n->CurrentItemCandrop = d->NumberDropPerStack;
-          n->DropItemTimeStamp = Now();
-          n->DropItemPoint = d->DropItemPoint;
+  // A freed sealed-to-free item frees its own neighbours in turn, so a connected group opens at
+  // once and every carton beside one of them becomes a cobweb.
+  std::vector<Point> centres{around};
+  for (std::size_t next = 0; next < centres.size(); ++next) {
+    for (Point c : Orthogonal(centres[next])) {
+      const ItemRef n = At(c);
+      if (!n) continue;
+      if (n->ITEM_STATUS == ITEM_STATUS::SEAL_CARTON) {
+        n->ITEM_STATUS = ITEM_STATUS::COBWEBBED;
+        o.changed.push_back(n);
+        o.effects.push_back({n, BoardEffect::kSpawnPop});
+      } else if (n->ITEM_STATUS == ITEM_STATUS::SEAL_TO_NONE && policy().OpensSealToNone()) {
+        n->ITEM_STATUS = ITEM_STATUS::NONE;
+        if (const auto d = Definition(n)) {
+          if (d->Kind().IsProducer()) {
+            n->Stack = 1;
+            n->CurrentItemCandrop = d->NumberDropPerStack;
+            n->DropItemTimeStamp = Now();
+            n->DropItemPoint = d->DropItemPoint;
+          }
+          if (d->SubType == 1) {
+            n->StackSubType = 1;
+            n->CurrentSubTypeItemCandrop = d->DropPerStackSubType;
+            n->SubTypeDropPoint = d->SubTypeDropPoint;
+            n->SubTypeDropTimeStamp = Now();
+          }
         }
-        if (d->SubType == 1) {
-          n->StackSubType = 1;
-          n->CurrentSubTypeItemCandrop = d->DropPerStackSubType;
-          n->SubTypeDropPoint = d->SubTypeDropPoint;
-          n->SubTypeDropTimeStamp = Now();
-        }
+        o.changed.push_back(n);
+        o.effects.push_back({n, BoardEffect::kSpawnPop});
+        centres.push_back(c);
       }
-      o.changed.push_back(n);
-      o.effects.push_back({n, BoardEffect::kSpawnPop});
     }
   }
 }
@@ -497,12 +503,107 @@ BoardOutcome BoardModel::Merge(Point from, Point to) {
   RemoveFromBoard(target);
   o.removed = {dragged, target};
   o.result = result;
+  // The merged containers' ingredients are not lost with them: fresh items of their ids wait
+  // in the reward queue, the dragged container's first.
+  for (const ItemRef& container : {dragged, target}) {
+    if (!container->Type8SlotIDs) continue;
+    for (const std::string& id : *container->Type8SlotIDs) {
+      if (id.empty()) continue;
+      auto back = std::make_shared<IngameItemData>(id, nullptr, *guids_);
+      if (!policy().AddToQueue(back)) lists_.queue->push_back(back);
+      o.queuedAll.push_back(back);
+    }
+  }
   FreeCartons(o, to);
   o.effects.push_back({result, BoardEffect::kSpawnPop});
   o.effects.push_back({result, BoardEffect::kSpawn});
   if (resultDef) MergeSpawns(o, result, *resultDef);
   // The merge's own tick: a result whose stock is due refills at once.
   TickRecord(o, result);
+  return Checked(std::move(o));
+}
+
+// --- recipe containers --------------------------------------------------------------------
+
+namespace {
+
+void EnsureSlots(IngameItemData& container) {
+  if (!container.Type8SlotIDs || container.Type8SlotIDs->empty()) container.Type8SlotIDs = FixedArray<std::string>(3);
+}
+
+}  // namespace
+
+int BoardModel::ContainerSlotFor(const ItemRef& container, const std::string& id) const {
+  const auto def = Definition(container);
+  if (!container || !def || !def->Kind().IsRecipeContainer() || container->ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE) {
+    return -1;
+  }
+  const ItemType8Config* config = policy().RecipeConfig(container->ID.value_or(""));
+  if (!config) return -1;
+  EnsureSlots(*container);
+  const auto& slots = *container->Type8SlotIDs;
+  for (int slot = 0; slot < 3; ++slot) {
+    const std::vector<std::string>* accepted = config->SlotIds(slot);
+    if (!accepted || static_cast<std::size_t>(slot) >= slots.size() || !slots[static_cast<std::size_t>(slot)].empty()) continue;
+    if (std::find(accepted->begin(), accepted->end(), id) != accepted->end()) return slot;
+  }
+  return -1;
+}
+
+std::string BoardModel::RecipeTarget(const IngameItemData& container) const {
+  const ItemType8Config* config = policy().RecipeConfig(container.ID.value_or(""));
+  if (!config || !container.Type8SlotIDs) return "";
+  const auto& slots = *container.Type8SlotIDs;
+  auto filled = [&](std::size_t i) { return i < slots.size() ? slots[i] : std::string(); };
+  for (int i = 0; i < 3; ++i) {
+    if (config->GetSlotCount(i) > 0 && filled(static_cast<std::size_t>(i)).empty()) return "";
+  }
+  for (const ItemType8Receipt& recipe : config->Receipts) {
+    if (recipe.Source.empty() || recipe.Source.size() > 3) continue;
+    bool matches = true;
+    for (std::size_t i = 0; i < recipe.Source.size() && matches; ++i) matches = recipe.Source[i] == filled(i);
+    if (matches) return recipe.Target.value_or("");
+  }
+  return "";
+}
+
+BoardOutcome BoardModel::DropIntoContainer(Point from, Point to) {
+  const ItemRef dragged = At(from);
+  const ItemRef container = At(to);
+  if (!dragged || !container || dragged == container) return BoardOutcome::Refused(Refusal::kNoItem);
+  if (dragged->ITEM_STATUS != ITEM_STATUS::NONE || !dragged->ID) return BoardOutcome::Refused(Refusal::kCannotMerge);
+  const int slot = ContainerSlotFor(container, *dragged->ID);
+  if (slot < 0) return BoardOutcome::Refused(Refusal::kCannotMerge);
+  BoardOutcome o;
+  (*container->Type8SlotIDs)[static_cast<std::size_t>(slot)] = *dragged->ID;
+  RemoveFromBoard(dragged);
+  o.removed.push_back(dragged);
+  o.changed.push_back(container);
+  o.result = container;
+  o.containerSlot = slot;
+  o.recipeTarget = RecipeTarget(*container);
+  return Checked(std::move(o));
+}
+
+BoardOutcome BoardModel::TakeOutOfContainer(const ItemRef& container, int slot) {
+  if (!container || !container->Type8SlotIDs || slot < 0 ||
+      static_cast<std::size_t>(slot) >= container->Type8SlotIDs->size()) {
+    return BoardOutcome::Refused(Refusal::kNoItem);
+  }
+  std::string& held = (*container->Type8SlotIDs)[static_cast<std::size_t>(slot)];
+  if (held.empty()) return BoardOutcome::Refused(Refusal::kNothingToDo);
+  BoardOutcome o;
+  const std::optional<Point> cell = RandomFreeCell();
+  auto record = std::make_shared<IngameItemData>(held, cell ? std::make_shared<Point>(*cell) : nullptr, *guids_);
+  held.clear();
+  o.changed.push_back(container);
+  o.result = record;
+  if (cell) {
+    Place(o, record, container);
+  } else {
+    if (!policy().AddToQueue(record)) lists_.queue->push_back(record);
+    o.queued = record;
+  }
   return Checked(std::move(o));
 }
 
@@ -608,6 +709,9 @@ BoardOutcome BoardModel::CollectFrom(const ItemRef& record, const ItemDataBase& 
     case 22: pays(AmountAtLevel(rules::kEnergyItem, level), BoardGrant::Currency::kEnergy, "sfx_collect_energy"); break;
     case 35: pays(AmountAtLevel(rules::kGemItem, level), BoardGrant::Currency::kGems, "sfx_collect_gems"); break;
     case 36: pays(AmountAtLevel(rules::kExpItem, level), BoardGrant::Currency::kExperience, "sfx_collect_experience"); break;
+    // The event's own EXP, silent: the event board adds it to the running event.
+    case 1023:
+    case 1123: pays(AmountAtLevel(rules::kExpItem, level), BoardGrant::Currency::kEventExperience, ""); break;
     case 27:
       amount = AmountAtLevel(rules::kTimeSkipItem, level);
       skip = true;
@@ -702,6 +806,19 @@ BoardOutcome BoardModel::TakeFromQueue(const ItemRef& wanted) {
   record->Point = std::make_shared<Point>(*cell);
   Place(o, record, nullptr);
   o.result = record;
+  o.sounds.emplace_back("sfx_spawn_manual");
+  return Checked(std::move(o));
+}
+
+BoardOutcome BoardModel::TakeFromQueueTo(const ItemRef& wanted, Point cell) {
+  auto it = std::find(lists_.queue->begin(), lists_.queue->end(), wanted);
+  if (!wanted || it == lists_.queue->end()) return BoardOutcome::Refused(Refusal::kNoItem);
+  if (!OnTheBoard(cell) || At(cell)) return BoardOutcome::Refused(Refusal::kCellTaken);
+  BoardOutcome o;
+  lists_.queue->erase(it);
+  wanted->Point = std::make_shared<Point>(cell);
+  Place(o, wanted, nullptr);
+  o.result = wanted;
   o.sounds.emplace_back("sfx_spawn_manual");
   return Checked(std::move(o));
 }

@@ -103,7 +103,7 @@ struct BoardEffectCue {
 
 // Something a command pays out, which the presenter flies to its counter (the flyers add it).
 struct BoardGrant {
-  enum class Currency { kCoins, kEnergy, kGems, kExperience };
+  enum class Currency { kCoins, kEnergy, kGems, kExperience, kEventExperience };
   Currency currency;
   int amount = 0;
 };
@@ -134,6 +134,12 @@ struct BoardOutcome {
   BoardTap tap = BoardTap::kNothing;
   // A record that did not fit on the board went to the reward queue.
   ItemRef queued;
+  // Records that went to the reward queue (the ingredients of two merged containers).
+  std::vector<ItemRef> queuedAll;
+  // A filled recipe container matches a recipe: what it turns into ("" for none).
+  std::string recipeTarget;
+  // The container slot an ingredient went into; -1 for none.
+  int containerSlot = -1;
 
   static BoardOutcome Refused(Refusal why) {
     BoardOutcome o;
@@ -209,6 +215,8 @@ class BoardModel {
   BoardOutcome TakeFromInventory(const ItemRef& record);
   // The given queue record (the head when none is given) onto a random free cell.
   BoardOutcome TakeFromQueue(const ItemRef& record = nullptr);
+  // The given queue record onto the free cell `cell` (a tutorial's chosen cell).
+  BoardOutcome TakeFromQueueTo(const ItemRef& record, Point cell);
   BoardOutcome Sell(Point at);
   BoardOutcome UndoSell();
   BoardOutcome Unlock(Point at);
@@ -221,6 +229,22 @@ class BoardModel {
   BoardOutcome VideoSpeedUp(const std::string& instanceID);
   BoardOutcome VideoBubble(const std::string& instanceID);
   static float VideoSpeedUpFactor(int speedUpCost);
+
+  // --- recipe containers ----------------------------------------------------------------
+  // The slot of the container `container` that takes `id`: the lowest free slot whose list
+  // names it; -1 when none does, the record is no free container (a bubbled one takes
+  // nothing) or its id has no recipe configuration. Gives a record without slots its three.
+  int ContainerSlotFor(const ItemRef& container, const std::string& id) const;
+  // The free item at `from` goes into the container at `to`: its id fills the container's
+  // slot and its record leaves the board. `recipeTarget` names the recipe's target once every
+  // slot in use is filled and the ingredients match one (the scene changes the container).
+  BoardOutcome DropIntoContainer(Point from, Point to);
+  // The target of the first recipe the container's filled slots match, slot by slot for as
+  // many slots as the recipe lists; "" while a slot in use is empty or nothing matches.
+  std::string RecipeTarget(const IngameItemData& container) const;
+  // Takes the ingredient in `slot` of the container out as a fresh item onto a random free
+  // cell, or into the reward queue on a full board.
+  BoardOutcome TakeOutOfContainer(const ItemRef& container, int slot);
 
   // --- the clock's commands -----------------------------------------------------------------
   // Once per second of the game clock: bubbles expire, stocks recharge, chests open.

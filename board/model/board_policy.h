@@ -13,6 +13,7 @@
 #include "core/data/init_item_ids.h"
 #include "core/data/item_kind.h"
 #include "core/data/item_status.h"
+#include "core/data/item_type8_config.h"
 
 namespace lumidell {
 
@@ -48,6 +49,8 @@ class BoardPolicy {
   virtual bool ProducesOnceOpen(ItemKind kind) const { return kind.IsChest(); }
   // Opens one at a time, named by the save's opening record.
   virtual bool OpensOneAtATime(ItemKind kind) const { return kind.IsChest(); }
+  // The recipe configuration of a container id; null when the board has none (the main board).
+  virtual const ItemType8Config* RecipeConfig(const std::string& /*id*/) const { return nullptr; }
   // Puts a record in this board's reward queue itself (and shows it there); false leaves the
   // queue to the model.
   virtual bool AddToQueue(const ItemRef&) { return false; }

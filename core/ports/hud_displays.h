@@ -44,7 +44,16 @@ class IMainDisplay {
   virtual platform::WeakRef<platform::GameObject> InQueueHolder() const = 0;
 };
 
-// The event scene's display: the same counters, in a slot of its own.
-class IEventDisplay : public IMainDisplay {};
+class GameTask;
+
+// The event scene's display: the same counters, in a slot of its own, and what the event's data
+// and board tell it (the home display's slot does nothing with these).
+class IEventDisplay : public IMainDisplay {
+ public:
+  // The event level counter shows the current event's level.
+  virtual void SetTextLevelEvent() {}
+  // The icons of a finished event task's rewards, which the event data has already paid.
+  virtual void ShowTaskReward(const GameTask& /*task*/) {}
+};
 
 }  // namespace lumidell

@@ -506,4 +506,11 @@ std::string BaseEventDataController::GetCloudTrackString(std::string_view baseSt
   return "game_event_" + std::to_string(record_ ? record_->EventID : 0) + "_" + std::string(baseString);
 }
 
+double BaseEventDataController::Now() const { return services_.clock.GetUnixTimeStampNow(); }
+
+double BaseEventDataController::RunRemaining() const {
+  if (!record_ || record_->EventID == 0) return 0;
+  return record_->EventTimeStartStamp + kRunSeconds - Now();
+}
+
 }  // namespace lumidell

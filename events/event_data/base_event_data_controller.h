@@ -58,6 +58,7 @@ class BaseEventDataController : public ITimer {
   static constexpr int kConditionMetBonus = 20;
   static constexpr int kRepeatableTaskType = 7;
   static constexpr int kLimitedEventID = 1;
+  static constexpr double kRunSeconds = 259200;  // a run lasts three days
 
   // The services must outlive the controller.
   explicit BaseEventDataController(EventDataServices services) : services_(services) {}
@@ -138,6 +139,9 @@ class BaseEventDataController : public ITimer {
   void AddIAPShopSlot(int slot);
 
   std::string GetCloudTrackString(std::string_view baseString) const;
+  // The game clock's "now", and the seconds left of the bound run's three days (0 without one).
+  double Now() const;
+  double RunRemaining() const;
 
   // --- the game clock and the hooks of the two events -----------------------------------------
   void OnTick() override {}

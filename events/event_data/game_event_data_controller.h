@@ -29,7 +29,6 @@ enum class EventButtonAction { EnterEventScene, ShowPanel };
 
 class GameEventDataController final : public BaseEventDataController {
  public:
-  static constexpr double kRunSeconds = 259200;       // 72 h
   static constexpr double kCooldownSeconds = 172800;  // 48 h
   static constexpr int kFullSkipPrice = 100;
   static constexpr const char* kBubbleGateTask = "1_6_3";

@@ -131,7 +131,8 @@ UIController& BuildHomeHud(GameObject& canvas, HudServices services) {
   display.goBtnEvent = event.gameObject();
   GameObject& timer = theme::Place(event.gameObject(), "EventTimer", {0.0, 90.0}, {180.0, 44.0});
   theme::Fill(timer, theme::colors::kToast, 22.0).SetRaycastTarget(false);
-  display.txtEventTimer = theme::AddText(timer, "", theme::TextStyle::Caption);
+  // The text sits inside its frame: the countdown shows and hides the frame, its parent.
+  display.txtEventTimer = theme::AddText(theme::Stretch(timer, "txtEventTimer"), "", theme::TextStyle::Caption);
   display.txtEventTimer->SetColor(theme::colors::kInkOnColor);
   timer.SetActive(false);
   platform::Button& eventLocked =

@@ -313,6 +313,18 @@ platform::Status UIMainController::FlyGrantedReward(const std::string& rewardID,
   return platform::Status::Ok();
 }
 
+void UIMainController::FlyIcon(const std::string& iconID, platform::WeakRef<GameObject> target,
+                               std::function<void(UIMainController&)> landed, const GameObject& spawnPosition,
+                               bool ajustSpawnPos) {
+  std::function<void()> onLanded = WhileAlive(std::move(landed));
+  GameObject* icon = SpawnIcon(spawnPosition);
+  if (!icon) {
+    onLanded();
+    return;
+  }
+  icon->GetComponent<ItemDoneTaskController>()->SetUpData(iconID, std::move(target), std::move(onLanded), ajustSpawnPos);
+}
+
 // --- currency bursts --------------------------------------------------------------------------
 
 void UIMainController::FlyBurst(const Burst& burst, int value, const GameObject& spawnPosition, bool ajustSpawnPos) {

@@ -132,6 +132,11 @@ class UIMainController : public platform::Component, public IEventDisplay {
   void Start() override;
   const HudServices& services() const { return services_; }
   void PlaySound(const std::string& clip) const;
+  // One icon of `iconID` from `spawnPosition` to `target`; `landed` runs once when it lands (at
+  // once when the pool has no icon), and not at all once the display is gone.
+  void FlyIcon(const std::string& iconID, platform::WeakRef<platform::GameObject> target,
+               std::function<void(UIMainController&)> landed, const platform::GameObject& spawnPosition,
+               bool ajustSpawnPos);
 
  private:
   struct Burst;

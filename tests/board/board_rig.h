@@ -94,6 +94,13 @@ struct Placed {
   ITEM_STATUS status = ITEM_STATUS::NONE;
 };
 
+// How the rig puts a board of class `Board` on the canvas; a board that needs more than its
+// services (an event board's item template) specialises it.
+template <class Board>
+struct BoardFactory {
+  static Board& Add(GameObject& canvas, BoardServices services) { return canvas.AddComponent<Board>(services); }
+};
+
 // `Board` is the board class under test: the plain derived board above, or the main board.
 template <class Board>
 class BasicBoardRig : public ::testing::Test {
@@ -113,8 +120,8 @@ class BasicBoardRig : public ::testing::Test {
     board_look::Install(*catalogue);
     pool = &world.CreateGameObject("SmartPool").AddComponent<hollern::tools::SmartPool>();
     canvas = &platform::CreateCanvasRoot(world, "Canvas");
-    board = &canvas->AddComponent<Board>(BoardServices{*data, *timer, random, dataRig.guids, *catalogue, *pool,
-                                                            taskPanel, tutorial, audio});
+    board = &BoardFactory<Board>::Add(*canvas, BoardServices{*data, *timer, random, dataRig.guids, *catalogue, *pool,
+                                                                  taskPanel, tutorial, audio});
     view = &board_look::BuildBoardView(*canvas, *board, {540.0, 900.0});
     GameData& game = data->GetGameData();
     board->InitInGameData(game.IIDOnBoard, game.ListItemInQueue, game.IIDInInventory, game.CurrentUnlockItemLevel,

@@ -34,7 +34,7 @@ TEST(BundlePackerTest, ASecondRunGivesTheSameBytes) {
     EXPECT_TRUE(testkit::ReadFile(entry.path()) == testkit::ReadFile(ShippedResources() / relative));
     ++files;
   }
-  EXPECT_EQ(files, 10) << "four app bundles, four rooms, the probe page and the versions text";
+  EXPECT_EQ(files, 11) << "four app bundles, event 1's bundle, four rooms, the probe page and the versions text";
 }
 
 struct Refused {
@@ -48,6 +48,9 @@ TEST(BundlePackerTest, RefusesWhatWouldNotReadApart) {
   const Refused cases[] = {
       {"two chains share a picture", [](nlohmann::json& icons) { icons["4_1_2"]["emoji"] = icons["3_1_1"]["emoji"]; }, {},
        "chains 3 and 4 share the picture"},
+      {"a chain shares a picture with an event's chain",
+       [](nlohmann::json& icons) { icons["3_1_1"]["emoji"] = "\xF0\x9F\xA7\x82"; }, {},  // the event's salt
+       "chains 1001 and 3 share the picture"},
       {"two chains in nearly the same tint",
        [](nlohmann::json& icons) { icons["12_1_1"]["tint"] = icons["9_1_1"]["tint"]; }, {},
        "chains 9 and 12 have nearly the same tint"},
@@ -59,6 +62,8 @@ TEST(BundlePackerTest, RefusesWhatWouldNotReadApart) {
     testkit::TempDir dir;
     fs::copy(ShippedResources() / "icons.json", dir / "icons.json");
     fs::copy(ShippedResources() / "DecorateConfig.json", dir / "DecorateConfig.json");
+    fs::create_directories(dir / "Event");
+    fs::copy(ShippedResources() / "Event/EV1_Icons.json", dir / "Event/EV1_Icons.json");
     nlohmann::json icons = nlohmann::json::parse(testkit::ReadFile(dir / "icons.json"));
     refused.edit(icons);
     testkit::WriteFile(dir / "icons.json", icons.dump(1));

@@ -4,7 +4,7 @@
 //
 // Reads the icon table and the decoration configuration of DIR, draws every picture from the 3D
 // picture set (--pictures, else where scripts/install-deps.sh puts it; the colour-emoji font for
-// what the set has no picture of) and writes into --out (DIR when not given): the app's bundles "iconitem", "roomavatar", "newbundle" and "room_0_0" in
+// what the set has no picture of) and writes into --out (DIR when not given): the app's bundles "iconitem", "roomavatar", "newbundle", "room_0_0" and each event's "event<n>" (from "Event/EV<n>_Icons.json") in
 // "AndroidBundle/", every other room bundle in "RoomBundles/Android/" (the folder the desktop
 // game downloads rooms from), the probe page "RoomBundles/online.txt" and the versions text
 // "VersionsAssetBundle.json". The output depends only on the input: running it again gives the
@@ -256,7 +256,34 @@ int main(int argc, char** argv) {
   for (const auto& [key, entry] : iconTable.items()) {
     packer.icons[key] = Icon{entry.value("emoji", ""), FromHex(entry.value("tint", "")), entry};
   }
-  CheckChains(packer);
+  // Each event's own icon table ("Event/EV<n>_Icons.json"): its items go into that event's
+  // bundle "event<n>", and its chains must read apart from the game's too.
+  std::map<int, std::map<std::string, Icon>> eventIcons;
+  std::error_code listed;
+  for (const auto& file : fs::directory_iterator(resources / "Event", listed)) {
+    const std::string name = file.path().filename().string();
+    if (!name.starts_with("EV") || !name.ends_with("_Icons.json")) continue;
+    const std::string number = name.substr(2, name.size() - 2 - std::string("_Icons.json").size());
+    if (number.empty() || number.size() > 4 || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      continue;
+    }
+    try {
+      const auto table = nlohmann::json::parse(lumidell::platform::ReadFileBytes(file.path()).value_or(""));
+      for (const auto& [key, entry] : table.items()) {
+        eventIcons[std::stoi(number)][key] = Icon{entry.value("emoji", ""), FromHex(entry.value("tint", "")), entry};
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "bundle packer: cannot read %s: %s\n", name.c_str(), e.what());
+      return 1;
+    }
+  }
+  {
+    Packer all;
+    all.icons = packer.icons;
+    for (const auto& [event, icons] : eventIcons) all.icons.insert(icons.begin(), icons.end());
+    CheckChains(all);
+    packer.failures += all.failures;
+  }
   if (packer.failures > 0) return 1;
 
   std::map<std::string, std::string> files;  // path below out -> bytes
@@ -277,6 +304,16 @@ int main(int argc, char** argv) {
     packer.Add(iconitem, "icon_status_carton_" + std::to_string(k + 1), SealedCarton(FromHex(kCartonWoods[k]), kItemIconSize));
   }
   finish(iconitem, "AndroidBundle/iconitem");
+
+  // Each event's item pictures, loaded when its scene is entered.
+  for (const auto& [event, icons] : eventIcons) {
+    const std::string bundleName = "event" + std::to_string(event);
+    lumidell::platform::BundleWriter bundle(bundleName);
+    for (const auto& [key, icon] : icons) {
+      packer.Add(bundle, "icon_" + key, ItemIcon(packer.PictureOfEmoji(icon.emoji, key), kItemIconSize));
+    }
+    finish(bundle, "AndroidBundle/" + bundleName);
+  }
 
   lumidell::platform::BundleWriter avatars("roomavatar");
   nlohmann::ordered_json versions = {{"bundles", nlohmann::ordered_json::array()}};

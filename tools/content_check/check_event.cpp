@@ -13,6 +13,7 @@
 #include "core/data/item_type8_config.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/guid.h"
+#include "platform/bundle/bundle_file.h"
 #include "tools/content_check/checks.h"
 #include "tools/content_check/game_rules.h"
 
@@ -232,6 +233,16 @@ void CheckEvent(const std::filesystem::path& dir, Problems& problems) {
   }
   if (defined.count("1008_9_73") == 0) problems.Add(kItems, "1008_9_73", "the oven the event tutorial looks for is missing");
   CheckEventItems(e, problems);
+  // Every event item's picture is in the event's bundle, which the bundle packer makes.
+  if (auto bundle = platform::BundleFile::Load(dir / "AndroidBundle/event1")) {
+    for (const auto& item : e.items) {
+      if (!bundle->Find("icon_" + Str(item->ID), platform::BundleEntryKind::Sprite)) {
+        problems.Add("bundles", Str(item->ID), "event1 has no picture \"icon_" + Str(item->ID) + "\"");
+      }
+    }
+  } else {
+    problems.Add("bundles", "event1", "cannot be read (" + bundle.message() + "); the bundle packer makes it at build time");
+  }
   CheckRecipes(e, defined, problems);
   CheckTasksMakeable(e, defined, problems);
   CheckLevels(e, problems);

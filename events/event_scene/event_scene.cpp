@@ -1,0 +1,123 @@
+#include "events/event_scene/event_scene.h"
+
+#include <optional>
+#include <string>
+
+#include "board/board_look.h"
+#include "board/ports/board_hooks.h"
+#include "core/app/audio_controller.h"
+#include "core/app/resource_helper.h"
+#include "core/data/data_controller.h"
+#include "core/time/global_timer.h"
+#include "core/tools/smart_pool.h"
+#include "core/ui/theme.h"
+#include "decoration/bundles/bundlewick.h"
+#include "decoration/fly_templates.h"
+#include "core/services/cloud_service_controller.h"
+#include "events/board/event_info_detail.h"
+#include "events/board/event_list_item_info.h"
+#include "events/board/gameplay_event_controller.h"
+#include "events/event_data/base_event_data_controller.h"
+#include "events/board/item_event_controller.h"
+#include "events/ui/event_hud_builder.h"
+#include "events/panels/task_event_panel.h"
+#include "events/ui/ui_event_controller.h"
+#include "platform/base/log.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+
+namespace lumidell {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Log;
+
+namespace {
+
+constexpr Color kEventSky = Color::FromRgb(0xFBD9C4);
+constexpr Color kEventGround = Color::FromRgb(0xF3BFA3);
+
+}  // namespace
+
+void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& services) {
+  platform::World& world = scene.world();
+  DataController* data = DataController::Instance(world);
+  GlobalTimer* clock = GlobalTimer::Instance(world);
+
+  // The event's own item pictures come from its bundle "event<n>", loaded once per run.
+  const BaseEventDataController* entered = GameplayEventController::EnteredEvent(world);
+  const GameDataEvent* run = entered ? entered->Record() : nullptr;
+  std::optional<int> eventID;
+  if (run) eventID = run->EventID;
+  Bundlewick* bundles = Bundlewick::Instance(world);
+  if (bundles && eventID) bundles->LoadDefaultBundle(ResourceHelper::kEventBundlePrefix + std::to_string(*eventID));
+  auto& catalogue = world.CreateGameObject("ResourceHelper")
+                        .AddComponent<ResourceHelper>(ResourceHelperServices{
+                            .bundles = bundles,
+                            .enteredEventID = [eventID] { return eventID; },
+                            .isDoneTask = [world = &world](std::string_view TaskID) {
+                              const DataController* loaded = DataController::Instance(*world);
+                              return loaded && loaded->IsDoneTask(TaskID);
+                            },
+                        });
+  InstallFlyTemplates(catalogue);
+  board_look::Install(catalogue);
+  auto& pool = world.CreateGameObject("SmartPool").AddComponent<hollern::tools::SmartPool>();
+
+  GameObject& canvas = platform::CreateCanvasRoot(world, "Canvas");
+  GameObject& background = theme::Stretch(canvas, "Background");
+  theme::Fill(background, kEventSky).SetRaycastTarget(false);
+  GameObject& ground = theme::Place(canvas, "Ground", {0.0, -560.0}, {1080.0, 800.0});
+  theme::Fill(ground, kEventGround).SetRaycastTarget(false);
+
+  GameObject& view = theme::Stretch(canvas, "goGamePlayEvent");
+  // --- the event display ------------------------------------------------------------------
+  // Over the board, in the same canvas: counters, event level, the way home, the event task and
+  // level panels. The board re-checks the task panel's red dots.
+  UIEventController* hud = nullptr;
+  if (data) {
+    hud = &events::BuildEventHud(canvas, HudServices{.data = *data,
+                                                     .resources = catalogue,
+                                                     .pool = pool,
+                                                     .random = services.random,
+                                                     .guids = services.guids,
+                                                     .audio = AudioController::Instance(world)});
+  }
+  GameplayEventController* board = nullptr;
+  if (data && clock) {
+    auto& taskPanel = canvas.AddComponent<EventTaskNotification>();
+    if (hud) taskPanel.panel = hud->TaskEventPanel.get();
+    board = &canvas.CreateChild("GameplayEventController")
+                 .AddComponent<GameplayEventController>(
+                     BoardServices{*data, *clock, services.random, services.guids, catalogue, pool, taskPanel,
+                                   services.tutorial, AudioController::Instance(world)});
+    board->pfIem = board_look::ItemTemplate(
+        [](GameObject& go) -> BaseItemController& { return go.AddComponent<ItemEventController>(); });
+    board_look::BuildBoardView(view, *board, {540.0, 905.0}, true);
+    // The queue button's place when the display offers none: above the board, at the left.
+    board->tfInQueue = theme::Place(view, "tfInQueue", {-400.0, 690.0}, {130.0, 130.0});
+    // The chain list over everything but the display's panels.
+    BuildEventListItemInfoPanel(canvas, *board);
+    // The information bar under the board.
+    if (CloudServiceController* cloud = CloudServiceController::Instance(world)) {
+      BuildEventInfoDetailView(view, *board, {*cloud, services.ads}, {540.0, 125.0});
+    } else {
+      Log::Error("GamePlayEvent: the cloud services are missing; the event board has no information bar");
+    }
+  } else {
+    Log::Error("GamePlayEvent: no player data or game clock; the event board stays closed");
+  }
+
+  if (board && hud) {
+    // Reward flights go to the board's queue button, and what the event data tells the board
+    // for the display reaches it.
+    hud->tfInQueue = board->tfInQueue;
+    board->displayScene = &board->gameObject().AddComponent<EventDisplayLink>(*hud);
+  }
+}
+
+}  // namespace lumidell

@@ -1,0 +1,42 @@
+#pragma once
+// The limited-time event's scene "GamePlayEvent": a canvas with the event's background and the
+// event board on the running event's record, with its queue button's place. The event display
+// (counters, event EXP and level, the way home) is built into the same canvas by the display's
+// own builder, at the marked place in event_scene.cpp.
+
+#include "board/ports/board_hooks.h"
+#include "platform/engine/component.h"
+
+namespace lumidell {
+
+namespace platform {
+class IGuidSource;
+class IRandom;
+class Scene;
+}  // namespace platform
+
+class IBoardTutorial;
+class IRewardedAds;
+
+// What the event scene needs beyond the run's kept managers (the data controller, the game
+// clock, the audio, the cloud services and the EventDataManager with the event entered).
+struct EventSceneServices {
+  platform::IRandom& random;
+  platform::IGuidSource& guids;
+  IBoardTutorial& tutorial;
+  IRewardedAds& ads;
+};
+
+// What the board's items tell the task panel, on the scene's canvas, passed on to the event task
+// panel once the display sets `panel` (nothing before).
+class EventTaskNotification final : public platform::Component, public ITaskNotification {
+ public:
+  void CheckNotification() override {
+    if (panel) panel->CheckNotification();
+  }
+  ITaskNotification* panel = nullptr;
+};
+
+void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& services);
+
+}  // namespace lumidell

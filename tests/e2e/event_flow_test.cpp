@@ -1,0 +1,185 @@
+// The limited-time event through the executable, on a save where house 1 is entered and task
+// "1_5_1" is done: the event button opens the panel, the run starts and its board shows, an
+// event task is finished on the board with its rewards paid, home and in again with everything
+// kept; three days on the claim pays once however often it is pressed, the cool-down shows and
+// the gem skip costs what the time left says.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/data/game_data.h"
+#include "core/data/save_file.h"
+#include "platform/render/png.h"
+#include "tests/e2e/play_kit.h"
+
+namespace lumidell::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using testkit::ReadFile;
+
+GameData ReadSave(const fs::path& folder) {
+  GameData record;
+  const auto decoded = SaveFile::Decode(ReadFile(folder / "data.dat"), record);
+  EXPECT_TRUE(decoded.ok()) << decoded.message();
+  return record;
+}
+
+void WriteSave(const fs::path& folder, const GameData& record) {
+  testkit::WriteFile(folder / "data.dat", SaveFile::Encode(record));
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+// The share of pixels within 12 of `colour` in the canvas rectangle (x0, y0)-(x1, y1), y upwards
+// (the off-screen picture is the canvas at one pixel a unit).
+double Share(const fs::path& file, Rgb colour, int x0, int y0, int x1, int y1) {
+  auto decoded = platform::DecodePng(ReadFile(file));
+  EXPECT_TRUE(decoded.ok()) << file;
+  if (!decoded.ok()) return 0;
+  const platform::PixelImage& shot = decoded.value();
+  int hits = 0, all = 0;
+  for (int y = y0; y < y1; y += 2) {
+    for (int x = x0; x < x1; x += 2) {
+      const std::uint8_t* p = shot.PixelAt(x, shot.height - 1 - y);
+      ++all;
+      hits += std::abs(p[0] - colour.r) <= 12 && std::abs(p[1] - colour.g) <= 12 && std::abs(p[2] - colour.b) <= 12;
+    }
+  }
+  return all ? static_cast<double>(hits) / all : 0;
+}
+
+constexpr Rgb kPaper{0xFF, 0xF7, 0xEA};   // a panel's card
+constexpr Rgb kPrimary{0x74, 0xC0, 0x5F};  // a green button
+constexpr Rgb kHoney{0xF7, 0xBC, 0x4E};    // the skip button, the way home
+constexpr Rgb kDark{0x4D, 0x30, 0x21};     // the countdown pills
+
+TEST(EventFlow, PanelRunBoardTaskClaimCooldownAndSkip) {
+  testkit::TempDir dir;
+  const fs::path data = dir / "data";
+  const fs::path shots = dir / "shots";
+  fs::create_directories(shots);
+  auto shot = [&](const char* name) { return (shots / name).string(); };
+#define ASSERT_PLAYED(run)                                     \
+  do {                                                 \
+    const testkit::ProcessResult played_ = (run);      \
+    ASSERT_EQ(played_.exitCode, 0) << played_.output;  \
+  } while (false)
+
+  ASSERT_PLAYED(Play(dir, "first.play", kToHome));
+  {
+    GameData record = ReadSave(data);
+    record.DoneTasks.push_back("1_5_1");
+    record.ListUnlockApartment = {"CH0", "CH1"};
+    record.ListUnlockRoom.push_back("CH1_ROOM0");
+    record.CurrentSelectedHouse = 1;
+    record.CurrentSelectedRoom = 0;
+    record.Level = 11;
+    WriteSave(data, record);
+  }
+
+  // The event button opens the select view; the confirm starts the run and enters its board.
+  ASSERT_PLAYED(Play(dir, "start.play",
+             kToHome + "screenshot " + shot("home.png") + "\n"
+                       "tapname goBtnEvent\nwait 1\n"
+                       "screenshot " + shot("select.png") + "\n"
+                       "tapname BtnGo\nwait 1\n"
+                       "tapname BtnConfirmYes\nwait 6\n"
+                       "expect scene GamePlayEvent\n"
+                       "screenshot " + shot("event.png") + "\n"
+                       "tapname goBtnBack\nwait 6\n"
+                       "expect scene GamePlay\n"
+                       "screenshot " + shot("running.png") + "\n"));
+  EXPECT_GT(Share(shots / "select.png", kPaper, 200, 400, 880, 1400), 0.4);
+  EXPECT_GT(Share(shots / "select.png", kPrimary, 360, 690, 720, 750), 0.1) << "the play button";
+  EXPECT_GT(Share(shots / "event.png", kHoney, 300, 1610, 460, 1670), 0.3) << "the way home";
+  EXPECT_GT(Share(shots / "event.png", kDark, 900, 1610, 1030, 1670), 0.3) << "the event level";
+  EXPECT_GT(Share(shots / "running.png", kDark, 30, 1455, 170, 1485), 0.4) << "the countdown on the button";
+  EXPECT_LT(Share(shots / "home.png", kDark, 30, 1455, 170, 1485), 0.1) << "no countdown before the run";
+  GameData started = ReadSave(data);
+  ASSERT_TRUE(started.CurrentGameEvent);
+  ASSERT_EQ(started.CurrentGameEvent->EventID, 1);
+  ASSERT_FALSE(started.CurrentGameEvent->IIDOnBoard.empty());
+  const double startStamp = started.CurrentGameEvent->EventTimeStartStamp;
+
+  // What the first event task asks for is on the board: finished from the task panel, it pays
+  // 3 coins and 3 event EXP; the board is kept home and back.
+  {
+    auto& board = started.CurrentGameEvent->IIDOnBoard;
+    std::erase_if(board, [](const ItemRef& item) { return item->Point && item->Point->X == 3 && item->Point->Y == 4; });
+    auto made = std::make_shared<IngameItemData>();
+    made->ID = "1009_1_1";
+    made->Point = std::make_shared<Point>(3, 4);
+    made->InstanceID = "0123456789abcdef0123456789abcdef";
+    board.push_back(made);
+    WriteSave(data, started);
+  }
+  const int gold = started.Gold;
+  ASSERT_PLAYED(Play(dir, "task.play",
+             kToHome + "tapname goBtnEvent\nwait 6\n"
+                       "expect scene GamePlayEvent\n"
+                       "expect cell 3 4 1009_1_1\n"
+                       "tapname BtnTaskEvent\nwait 1\n"
+                       "screenshot " + shot("tasks.png") + "\n"
+                       "tapname BtnFinish\nwait 4\n"
+                       "expect gold " + std::to_string(gold + 3) + "\n"
+                       "expect cell 3 4 empty\n"
+                       "tapname BtnLevelEvent\nwait 1\n"
+                       "screenshot " + shot("level.png") + "\n"
+                       "tapname Close\nwait 1\n"
+                       "tapname goBtnBack\nwait 6\n"
+                       "expect scene GamePlay\n"
+                       "tapname goBtnEvent\nwait 6\n"
+                       "expect scene GamePlayEvent\n"
+                       "expect cell 3 4 empty\n"
+                       "tapname goBtnBack\nwait 6\n"));
+  EXPECT_GT(Share(shots / "tasks.png", kPaper, 200, 400, 880, 1400), 0.3);
+  EXPECT_GT(Share(shots / "level.png", kPaper, 200, 400, 880, 1400), 0.3);
+  GameData played = ReadSave(data);
+  ASSERT_TRUE(played.CurrentGameEvent);
+  EXPECT_EQ(played.CurrentGameEvent->EventTimeStartStamp, startStamp);
+  EXPECT_NE(std::find(played.CurrentGameEvent->DoneTasks.begin(), played.CurrentGameEvent->DoneTasks.end(), "1_1_1"),
+            played.CurrentGameEvent->DoneTasks.end());
+  EXPECT_EQ(played.CurrentGameEvent->EXP, 3);
+
+  // Three days on, at event level 4: the claim pays row 3 (a gem and 20 coins) once, pressed
+  // twice; the cool-down follows, and a day later the skip costs 49 gems (a day and a few
+  // seconds of the 48 hours are gone).
+  played.CurrentGameEvent->Level = 4;
+  played.CurrentGameEvent->EXP = 0;
+  WriteSave(data, played);
+  ASSERT_PLAYED(Play(dir, "claim.play",
+             kToHome + "advance 72h\nwait 2\n"
+                       "tapname goBtnEvent\nwait 1\n"
+                       "screenshot " + shot("claim.png") + "\n"
+                       "tapname BtnClaim\ntapname BtnClaim\nwait 3\n"
+                       "expect gold " + std::to_string(played.Gold + 20) + "\n"
+                       "expect gem " + std::to_string(played.Gem + 1) + "\n"
+                       "tapname goBtnEvent\nwait 1\n"
+                       "screenshot " + shot("cooldown.png") + "\n"
+                       "advance 24h\nwait 2\n"
+                       "tapname BtnSkipCooldown\nwait 1\n"
+                       "expect gem " + std::to_string(played.Gem + 1 - 49) + "\n"
+                       "screenshot " + shot("skipped.png") + "\n"));
+  EXPECT_GT(Share(shots / "claim.png", kPrimary, 360, 650, 720, 710), 0.2) << "the claim button";
+  EXPECT_GT(Share(shots / "cooldown.png", kDark, 360, 885, 720, 935), 0.3) << "the cool-down clock";
+  EXPECT_GT(Share(shots / "cooldown.png", kHoney, 360, 670, 720, 740), 0.2) << "the skip button";
+  EXPECT_GT(Share(shots / "skipped.png", kPrimary, 360, 690, 720, 750), 0.1) << "the select view again";
+  const GameData claimed = ReadSave(data);
+  ASSERT_TRUE(claimed.CurrentGameEvent);
+  EXPECT_EQ(claimed.CurrentGameEvent->EventID, 0);
+  EXPECT_EQ(claimed.EventRecieveRewardTimeStamp, 0) << "the skip ends the cool-down";
+#undef ASSERT_PLAYED
+  if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR"); keep && *keep) {
+    fs::copy(shots, keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  }
+}
+
+}  // namespace
+}  // namespace lumidell::e2e
