@@ -301,6 +301,37 @@ TEST_F(HomeScenesTest, TheHomeScreensButtonsDoNotCoverEachOther) {
   }
 }
 
+// Large amounts stay whole in the counters: drawn smaller to fit their pills, and back at full
+// size once they are short again.
+TEST_F(HomeScenesTest, LongAmountsStayWholeInTheirCounters) {
+  DataController* data = DataController::Instance(world);
+  ASSERT_NE(data, nullptr);
+  TapName("btnTitlePlay");
+  loop.RunFor(4.0);
+  ASSERT_EQ(ActiveScene(), "GamePlay");
+  auto counter = [&](const char* name) {
+    GameObject* go = Named(name);
+    return go ? go->GetComponent<platform::Text>() : nullptr;
+  };
+  platform::Text* gold = counter("txtGold");
+  platform::Text* gem = counter("txtGem");
+  ASSERT_TRUE(gold && gem);
+  const double full = gold->fontSize();
+  data->AddGold(1234567 - data->Gold(), true);
+  data->AddGem(123456 - data->Gem(), true);
+  loop.RunFor(1.0);
+  EXPECT_EQ(gold->text(), "1234567");
+  EXPECT_LT(gold->fontSize(), full);
+  for (platform::Text* text : {gold, gem}) {
+    EXPECT_LE(text->preferredWidth(), text->gameObject().rect().width + 0.5) << text->text() << " is cut";
+  }
+  Shoot("home_long_amounts.png");
+  data->AddGold(12 - data->Gold(), true);
+  loop.RunFor(1.0);
+  EXPECT_EQ(gold->text(), "12");
+  EXPECT_DOUBLE_EQ(gold->fontSize(), full) << "a short amount is drawn at full size again";
+}
+
 // The first house's board with one item of every chain, a Parcel beside sealed cartons, a bubble
 // and a cobweb, drawn from the packed icon bundle: every chain reads apart from every other, and
 // a sealed carton does not look like the Parcel.
