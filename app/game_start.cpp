@@ -207,6 +207,15 @@ GameStart::GameStart(GameMachine machine, GameStartOptions options)
 
 GameStart::~GameStart() = default;
 
+shell::IPurchaseService& GameStart::store() {
+  Services& s = *services_;
+  if (!s.store) {
+    s.store = std::make_unique<shell::TestStore>(machine_.dataFolder / "test_store.json", machine_.guids,
+                                                 shell::ConfirmInScene(machine_.world));
+  }
+  return *s.store;
+}
+
 shell::ICrossPromotion& GameStart::crossPromotion() {
   if (!services_->crossPromotion) services_->crossPromotion = std::make_unique<shell::PlenkoCrossPromotion>(machine_.world);
   return *services_->crossPromotion;
@@ -228,10 +237,6 @@ platform::Status GameStart::RegisterScenes() {
   if (!scenes.IsRegistered("GamePlay")) {
     auto build = [this](platform::Scene& scene) {
       Services& s = *services_;
-      if (!s.store) {
-        s.store = std::make_unique<shell::TestStore>(machine_.dataFolder / "test_store.json", machine_.guids,
-                                                     shell::ConfirmInScene(machine_.world));
-      }
       shell::BuildGamePlayScene(scene, {.random = s.random,
                                         .guids = machine_.guids,
                                         .tutorial = s.tutorial,
@@ -239,7 +244,7 @@ platform::Status GameStart::RegisterScenes() {
                                         .fileStorage = &s.fileStorage,
                                         .shopRules = &s.shopRules,
                                         .shopAds = s.ads.get(),
-                                        .purchases = s.store.get(),
+                                        .purchases = &store(),
                                         .deviceClock = &machine_.deviceClock});
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
@@ -254,7 +259,13 @@ platform::Status GameStart::RegisterScenes() {
     auto build = [this](platform::Scene& scene) {
       Services& s = *services_;
       KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
-      BuildGamePlayEventScene(scene, {s.random, machine_.guids, s.tutorial, *s.ads});
+      BuildGamePlayEventScene(scene, {.random = s.random,
+                                      .guids = machine_.guids,
+                                      .tutorial = s.tutorial,
+                                      .ads = *s.ads,
+                                      .shopAds = s.ads.get(),
+                                      .purchases = &store(),
+                                      .deviceClock = &machine_.deviceClock});
       shell::BuildAccountScreens(scene.world());
     };
     if (auto s = scenes.RegisterScene("GamePlayEvent", build); !s) return s;

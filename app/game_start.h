@@ -23,6 +23,7 @@
 #include "platform/engine/weak_ref.h"
 #include "shell/ads/cross_promotion.h"
 #include "shell/ads/local_ad_service.h"
+#include "shell/shop/purchases.h"
 
 namespace lumidell {
 
@@ -100,6 +101,8 @@ class GameStart {
 
   // Our own campaigns, for the advertising rules to fall back on.
   shell::ICrossPromotion& crossPromotion();
+  // The desktop's test store, made on first use: both scenes with a shop buy through it.
+  shell::IPurchaseService& store();
 
   // The data controller of the run, once "Start" has been built.
   DataController* dataController() const { return data_.get(); }

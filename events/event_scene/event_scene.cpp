@@ -28,7 +28,10 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/world.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "shell/shop/event_shop.h"
+#include "shell/shop/shop_builder.h"
 
 namespace lumidell {
 
@@ -117,6 +120,46 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
     // for the display reaches it.
     hud->tfInQueue = board->tfInQueue;
     board->displayScene = &board->gameObject().AddComponent<EventDisplayLink>(*hud);
+  }
+
+  // --- the event shop ----------------------------------------------------------------------
+  // Its button sits in the display's row beside the tasks; its item cards cost more with every
+  // purchase of the running event.
+  if (hud && data && clock && services.shopAds && services.purchases && services.deviceClock) {
+    const platform::WeakRef<UIEventController> display(*hud);
+    auto shopServices = std::make_shared<shell::ShopServices>(shell::ShopServices{
+        .data = *data,
+        .device = *services.deviceClock,
+        .gameClock = *clock,
+        .rules = nullptr,
+        .ads = *services.shopAds,
+        .store = *services.purchases,
+        .random = services.random,
+        .catalogue = ResourceHelper::Instance(world),
+        .display = [display]() -> UIMainController* { return display.get(); },
+        .openPage = {},
+        .spawnItem = {},
+    });
+    shopServices->spawnItem = [display](const std::string& id, GameObject& from) {
+      if (UIEventController* d = display.get()) {
+        if (auto given = d->SpawnReward(id, from, false); !given) {
+          Log::Error("Event shop: " + id + " was not given: " + given.message());
+        }
+      }
+    };
+    shell::ShopEvent1Controller& shop = shell::BuildEventShopWindow(
+        canvas, shopServices, [data]() -> GameDataEvent* { return data->GetGameData().CurrentGameEvent.get(); },
+        shell::Event1ShopCards());
+    shopServices->openPage = [window = platform::WeakRef<shell::ShopEvent1Controller>(shop)](int page) {
+      if (shell::ShopEvent1Controller* s = window.get()) s->OnShow(page);
+    };
+    hud->shop = shop;
+    shell::BuildTestStorePanel(canvas);
+    platform::Button& open = theme::MakeButton(hud->gameObject(), "goBtnShops", {195.0, 682.0}, {180.0, 100.0},
+                                               "Shop", theme::ButtonStyle::Primary);
+    open.onClick.Add(shop, [&shop] { shop.OnShow(1); });
+  } else {
+    Log::Warning("GamePlayEvent: the shop's services are missing; the scene has no shop");
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The limited-time event's scene "GamePlayEvent": a canvas with the event's background and the
 // event board on the running event's record, with its queue button's place. The event display
-// (counters, event EXP and level, the way home) is built into the same canvas by the display's
-// own builder, at the marked place in event_scene.cpp.
+// (counters, event EXP and level, the way home) and the event shop are built into the same
+// canvas, at the marked place in event_scene.cpp.
 
 #include "board/ports/board_hooks.h"
 #include "platform/engine/component.h"
@@ -10,10 +10,16 @@
 namespace lumidell {
 
 namespace platform {
+class ICalendarClock;
 class IGuidSource;
 class IRandom;
 class Scene;
 }  // namespace platform
+
+namespace shell {
+class IAdsService;
+class IPurchaseService;
+}  // namespace shell
 
 class IBoardTutorial;
 class IRewardedAds;
@@ -25,6 +31,11 @@ struct EventSceneServices {
   platform::IGuidSource& guids;
   IBoardTutorial& tutorial;
   IRewardedAds& ads;
+  // The event shop: the ads it offers, the store it buys packs from and the device's calendar.
+  // Without all of them the scene has no shop.
+  shell::IAdsService* shopAds = nullptr;
+  shell::IPurchaseService* purchases = nullptr;
+  const platform::ICalendarClock* deviceClock = nullptr;
 };
 
 // What the board's items tell the task panel, on the scene's canvas, passed on to the event task

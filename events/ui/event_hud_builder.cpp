@@ -59,17 +59,17 @@ UIEventController& BuildEventHud(GameObject& canvas, HudServices services) {
 
   // The event level: a pill under the counters, at the right; the pill as a whole opens the
   // event level panel.
-  GameObject& level = theme::Place(root, "BtnLevelEvent", {355.0, 682.0}, {310.0, 100.0});
-  theme::AddShadow(level, {0.0, 0.0}, {310.0, 100.0}, 50.0);
+  GameObject& level = theme::Place(root, "BtnLevelEvent", {405.0, 682.0}, {240.0, 100.0});
+  theme::AddShadow(level, {0.0, 0.0}, {240.0, 100.0}, 50.0);
   theme::Fill(level, colors::kToast, 50.0);
-  GameObject& star = theme::Place(level, "Star", {-104.0, 0.0}, {92.0, 92.0});
+  GameObject& star = theme::Place(level, "Star", {-70.0, 0.0}, {92.0, 92.0});
   theme::Fill(star, colors::kRibbonEdge, 48.0).SetRaycastTarget(false);
   theme::Fill(theme::Stretch(star, "Face", 6.0), colors::kRibbon, 42.0).SetRaycastTarget(false);
   platform::Text& levelText = theme::AddText(theme::Stretch(star, "txtEventLevel", 6.0), "1", theme::TextStyle::Heading);
   levelText.SetColor(colors::kInkOnColor);
   levelText.SetRaycastTarget(false);
   display.txtEventLevel = levelText;
-  GameObject& caption = theme::Place(level, "Caption", {46.0, 0.0}, {200.0, 60.0});
+  GameObject& caption = theme::Place(level, "Caption", {46.0, 0.0}, {130.0, 60.0});
   platform::Text& captionText = theme::AddText(caption, "Level", theme::TextStyle::Button);
   captionText.SetColor(colors::kInkOnColor);
   captionText.SetRaycastTarget(false);
@@ -78,7 +78,7 @@ UIEventController& BuildEventHud(GameObject& canvas, HudServices services) {
 
   // Back home, between the counters and the board.
   platform::Button& back =
-      theme::MakeButton(root, "goBtnBack", {-160.0, 682.0}, {210.0, 100.0}, "Home", theme::ButtonStyle::Secondary);
+      theme::MakeButton(root, "goBtnBack", {-185.0, 682.0}, {180.0, 100.0}, "Home", theme::ButtonStyle::Secondary);
   display.goBtnBack = back.gameObject();
   back.onClick.Add(display, [&display] { display.OnBtnBackEventClick(); });
 
@@ -93,9 +93,9 @@ UIEventController& BuildEventHud(GameObject& canvas, HudServices services) {
 
   // The event's tasks beside it, with a red dot while one can be finished.
   platform::Button& taskButton =
-      theme::MakeButton(root, "BtnTaskEvent", {70.0, 682.0}, {210.0, 100.0}, "Tasks", theme::ButtonStyle::Primary);
+      theme::MakeButton(root, "BtnTaskEvent", {5.0, 682.0}, {180.0, 100.0}, "Tasks", theme::ButtonStyle::Primary);
   taskButton.onClick.Add(display, [&display] { display.OnBtnTaskEventClick(); });
-  GameObject& dot = theme::Place(taskButton.gameObject(), "Notification", {95.0, 40.0}, {40.0, 40.0});
+  GameObject& dot = theme::Place(taskButton.gameObject(), "Notification", {80.0, 40.0}, {40.0, 40.0});
   theme::Fill(dot, colors::kInkOnColor, 20.0).SetRaycastTarget(false);
   theme::Fill(theme::Stretch(dot, "Dot", 5.0), colors::kDanger, 15.0).SetRaycastTarget(false);
   dot.SetActive(false);

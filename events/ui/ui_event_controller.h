@@ -21,6 +21,7 @@
 #include "events/event_data/event_ports.h"
 #include "platform/engine/routine.h"
 #include "shell/hud/ui_main_controller.h"
+#include "shell/shop/event_shop.h"
 
 namespace lumidell {
 
@@ -99,6 +100,11 @@ class UIEventController final : public UIMainController, public IBoardDisplay {
   using UIMainController::SpawnRewardEXP;
   using UIMainController::SpawnRewardGem;
   void ShowBuyEnergy() override {}
+  // The event shop on that page ("1" items and packs, "2" coins, "3" gems), when the scene has one.
+  void ShowShop(int panel) override {
+    if (shell::UIShop* window = shop.get()) window->OnShow(panel);
+  }
+  platform::WeakRef<shell::UIShop> shop;
   void UpdateTextEnergyCountTime(bool active, const std::string& text) override {
     UIMainController::UpdateTextEnergyCountTime(active, text);
   }

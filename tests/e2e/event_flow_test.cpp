@@ -181,5 +181,60 @@ TEST(EventFlow, PanelRunBoardTaskClaimCooldownAndSkip) {
   }
 }
 
+
+// The event shop: an item card's price rises with each purchase of the run (10, then 15 coins for
+// the first card), the count is saved with the purchase, and a new run starts at 10 again.
+TEST(EventFlow, TheEventShopsPricesRiseWithinARunAndStartAgainInTheNext) {
+  testkit::TempDir dir;
+  const fs::path data = dir / "data";
+  const fs::path shots = dir / "shots";
+  fs::create_directories(shots);
+  auto shot = [&](const char* name) { return (shots / name).string(); };
+  auto played = Play(dir, "first.play", kToHome);
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  {
+    GameData record = ReadSave(data);
+    record.DoneTasks.push_back("1_5_1");
+    record.ListUnlockApartment = {"CH0", "CH1"};
+    record.ListUnlockRoom.push_back("CH1_ROOM0");
+    record.CurrentSelectedHouse = 1;
+    record.CurrentSelectedRoom = 0;
+    record.Level = 11;
+    record.Gold = 500;
+    record.Gem = 200;
+    WriteSave(data, record);
+  }
+  const std::string enter = "tapname goBtnEvent\nwait 1\ntapname BtnGo\nwait 1\ntapname BtnConfirmYes\nwait 6\n"
+                            "expect scene GamePlayEvent\n";
+  played = Play(dir, "shop.play",
+                kToHome + enter + "tapname goBtnShops\nwait 1\n"
+                "screenshot " + shot("event_shop.png") + "\n"
+                "tapname BtnCost\nwait 2\n"
+                "expect gold 490\n"
+                "tapname BtnCost\nwait 2\n"
+                "expect gold 475\n"
+                "tapname Close\nwait 1\n"
+                "tapname goBtnBack\nwait 6\n");
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  EXPECT_GT(Share(shots / "event_shop.png", kPrimary, 110, 1160, 1000, 1200), 0.3) << "the item cards' buy buttons";
+  GameData record = ReadSave(data);
+  ASSERT_TRUE(record.CurrentGameEvent);
+  EXPECT_EQ(record.CurrentGameEvent->GetIAPShopSlot(0), 2);
+
+  // The run ends at level 1 (Ok, no cool-down); the next run's first card costs 10 again.
+  played = Play(dir, "next.play",
+                kToHome + "advance 72h\nwait 2\ntapname goBtnEvent\nwait 1\ntapname BtnOk\nwait 3\n" + enter +
+                "tapname goBtnShops\nwait 1\n"
+                "tapname BtnCost\nwait 2\n"
+                "expect gold 465\n");
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  record = ReadSave(data);
+  ASSERT_TRUE(record.CurrentGameEvent);
+  EXPECT_EQ(record.CurrentGameEvent->GetIAPShopSlot(0), 1);
+  if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR"); keep && *keep) {
+    fs::copy(shots, keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  }
+}
+
 }  // namespace
 }  // namespace lumidell::e2e
