@@ -237,22 +237,30 @@ TEST(AdsE2E, ABubbleIsFreedByOneCountedVideoUntilTheDaysQuotaIsUsed) {
 }
 
 // The first class level after task 0_1_7 skips three room choices between two interstitials, and
-// shows none until task 0_1_12 is done.
+// shows none until task 0_1_12 is done; a player who has bought a pack through the store sees
+// none at all (the shop's closing included).
 TEST(AdsE2E, AnInterstitialShowsOnTheFourthRoomChoiceOnceItsTaskIsDone) {
   std::string switches;
   for (int i = 0; i < 3; ++i) switches += "tapname goBtnHouse\nwait 1\ntapname RoomButton0\nwait 3\n";
   const std::string fourth = "tapname goBtnHouse\nwait 1\ntapname RoomButton0\nwait 3\n";
+  const std::string buyAPack =
+      "tapname goBtnShops\nwait 1\ntapname ShopTab5\nwait 0.5\ntapname BtnBuy\nwait 0.5\n"
+      "tapname BtnTestStoreApprove\nwait 2\ntapname Close\nwait 1\n"
+      // Closing the shop after a pack offers the relax corner instead of an interstitial.
+      "waitgone AdCard 1\ntapname btnCloseRelax\nwait 1\n";
   struct Case {
     int doneTasks;
+    std::string before;
     std::string afterFourth;
     int cards;
   };
   const Case cases[] = {
-      {11, "waitgone AdCard 1\n", 0},
-      {12, "wait 1\ntapname btnCloseAd\nwait 1\nwaitgone AdCard 1\n", 1},
+      {11, "", "waitgone AdCard 1\n", 0},
+      {12, "", "wait 1\ntapname btnCloseAd\nwait 1\nwaitgone AdCard 1\n", 1},
+      {12, buyAPack, "waitgone AdCard 1\n", 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.doneTasks);
+    SCOPED_TRACE(std::to_string(c.doneTasks) + (c.before.empty() ? "" : " with a pack bought"));
     TempDir dir;
     const auto first = PlayAt(dir, "first.play", "2026-03-01T10:00:00", kToBoardWithToolbox);
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -260,9 +268,10 @@ TEST(AdsE2E, AnInterstitialShowsOnTheFourthRoomChoiceOnceItsTaskIsDone) {
     for (int task = 1; task <= c.doneTasks; ++task) record.DoneTasks.push_back("0_1_" + std::to_string(task));
     WriteSave(dir, record);
     const auto played =
-        PlayAt(dir, "rooms.play", "2026-03-01T10:00:30", e2e::kToHome + kPastStarterOffer + switches + "waitgone AdCard 1\n" + fourth + c.afterFourth);
+        PlayAt(dir, "rooms.play", "2026-03-01T10:00:30", e2e::kToHome + kPastStarterOffer + c.before + switches + "waitgone AdCard 1\n" + fourth + c.afterFourth);
     ASSERT_EQ(played.exitCode, 0) << played.output;
     EXPECT_EQ(Occurrences(played.output, "LocalAdService: interstitial card shown"), c.cards);
+    EXPECT_FLOAT_EQ(SaveOf(dir).user_iap_value, c.before.empty() ? 0.0F : 0.99F);
   }
 }
 
