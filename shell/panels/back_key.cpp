@@ -36,6 +36,9 @@ void BackKey::Update() {
 }
 
 bool BackKey::Press() {
+  for (const std::string& ad : fullScreenAds) {
+    if (world().FindActiveObject(ad)) return false;
+  }
   const platform::Input* input = world().services().Get<platform::Input>();
   const platform::Vec2 canvas = input ? input->viewport().referenceSize() : platform::Vec2{1080.0, 1920.0};
   // The topmost thing that takes every tap says what is open: a panel (its shade, with the card

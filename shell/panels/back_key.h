@@ -5,6 +5,7 @@
 // scene that has panels; a run without a keyboard never presses it.
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/weak_ref.h"
@@ -17,6 +18,8 @@ class BackKey final : public platform::Component {
   platform::WeakRef<platform::GameObject> quitQuestion;
   // The way from the board back to the rooms, pressed while the board is shown.
   std::string backToRooms = "BtnBack2Decor";
+  // Full-screen ads: while one is on screen the key does nothing; they close by their own button.
+  std::vector<std::string> fullScreenAds = {"AdCard", "PlenkoInterstitialAds", "PlenkoVideoAds"};
 
   // What the key does now; true when it did something.
   bool Press();

@@ -59,6 +59,21 @@ struct KeyRig {
   BackKey* key = nullptr;
 };
 
+// A full-screen ad takes the key: nothing under it closes or opens while it is up.
+TEST(BackKeyTest, EscapeDoesNothingWhileAFullScreenAdIsUp) {
+  KeyRig rig;
+  PanelInfomationController& information = BuildPanelInformation(*rig.canvas);
+  information.OnShow("Keep decorating");
+  GameObject& ad = platform::CreateCanvasRoot(rig.world, "AdCard");
+  rig.loop.RunFrame();
+  rig.Escape();
+  EXPECT_TRUE(rig.Shown("PanelInformation")) << "the pop-up under the ad stays";
+  EXPECT_FALSE(rig.Shown("QuitQuestion"));
+  ad.SetActive(false);
+  rig.Escape();
+  EXPECT_FALSE(rig.Shown("PanelInformation")) << "once the ad is gone the key works again";
+}
+
 TEST(BackKeyTest, EscapeClosesThePanelOnTopThenAsksBeforeQuitting) {
   KeyRig rig;
   PanelInfomationController& information = BuildPanelInformation(*rig.canvas);
