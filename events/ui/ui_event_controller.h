@@ -30,6 +30,9 @@ class SkeletonAnimation;
 
 class BaseEventDataController;
 class PanelLevelEventController;
+namespace shell {
+class BuyEnergyController;
+}
 class TaskEventPanelController;
 
 // It is also the event board's IBoardDisplay: the board's bursts, energy countdown and queue
@@ -56,6 +59,8 @@ class UIEventController final : public UIMainController, public IBoardDisplay {
   platform::WeakRef<platform::GameObject> goTextLoading;
   platform::WeakRef<platform::GameObject> BackgroundLoading;  // may be absent
   platform::WeakRef<platform::GameObject> goBtnBack;
+  // The energy panel, in its event form (the video is the event's placement).
+  platform::WeakRef<shell::BuyEnergyController> buyEnergy;
   // The scene's event tutorial check, run once the curtain is off; nothing until it is set.
   std::function<void()> CheckEventTutorial;
 
@@ -98,7 +103,8 @@ class UIEventController final : public UIMainController, public IBoardDisplay {
   using UIMainController::SpawnRewardEnergy;
   using UIMainController::SpawnRewardEXP;
   using UIMainController::SpawnRewardGem;
-  void ShowBuyEnergy() override {}
+  // The energy counter's "+" and a producer with the energy bar empty.
+  void ShowBuyEnergy() override;
   void UpdateTextEnergyCountTime(bool active, const std::string& text) override {
     UIMainController::UpdateTextEnergyCountTime(active, text);
   }

@@ -14,7 +14,10 @@
 
 #include "core/data/game_data.h"
 #include "core/data/save_file.h"
+#include "platform/json/nrbf.h"
+#include "platform/json/reader.h"
 #include "platform/render/png.h"
+#include "shell/ads/ads_controller.h"
 #include "tests/e2e/play_kit.h"
 
 namespace lumidell::e2e {
@@ -317,6 +320,74 @@ TEST(EventFlow, BoardMergesFillsAContainerBakesAndFinishesATask) {
   ASSERT_TRUE(again.CurrentGameEvent);
   EXPECT_EQ(pieces(again), pieces(finished));
   EXPECT_EQ(again.CurrentGameEvent->EXP, 3);
+  if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR"); keep && *keep) {
+    fs::copy(shots, keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  }
+}
+
+// The energy panel on the event board: the counter's "+" and the producer with an empty energy
+// bar open it; its video pays 10 energy once and is counted under the plain placement, the
+// quota the main board's panel uses.
+TEST(EventFlow, TheEnergyPanelOpensOnTheEventBoardAndItsVideoCountsUnderThePlainPlacement) {
+  testkit::TempDir dir;
+  const fs::path data = dir / "data";
+  const fs::path shots = dir / "shots";
+  fs::create_directories(shots);
+  auto shot = [&](const char* name) { return (shots / name).string(); };
+  const testkit::ProcessResult first = Play(dir, "first.play", kToHome);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  {
+    GameData record = ReadSave(data);
+    record.DoneTasks.push_back("1_5_1");
+    record.ListUnlockApartment = {"CH0", "CH1"};
+    record.ListUnlockRoom.push_back("CH1_ROOM0");
+    record.CurrentSelectedHouse = 1;
+    record.CurrentSelectedRoom = 0;
+    record.Level = 11;
+    record.Energy = 0;
+    WriteSave(data, record);
+  }
+  const testkit::ProcessResult played =
+      Play(dir, "energy.play",
+           kToHome + "tapname goBtnEvent\nwait 1\n"
+                     "tapname BtnGo\nwait 1\n"
+                     "tapname BtnConfirmYes\nwait 6\n"
+                     "expect scene GamePlayEvent\n"
+                     "dragcell 3 3 3 4\nwait 1\n"  // a free cell for the drop
+                     "tapcell 2 2\nwait 0.5\n"
+                     "tapcell 2 2\nwait 1\n"  // no energy: the panel instead of a drop
+                     "screenshot " + shot("energy.png") + "\n"
+                     "expect cell 3 3 empty\n"
+                     "tapname btnCloseEnergy\nwait 1\n"
+                     "waitgone btnWatchAds 1\n"
+                     "tapname btnBuyEnergy\nwait 1\n"
+                     "tapname btnWatchAds\nwait 2\n"
+                     "wait 3.5\n"
+                     "tapname btnCloseAd\nwait 1\n"
+                     "expect energy 10\n"
+                     "tapname goBtnBack\nwait 6\n"
+                     "expect scene GamePlay\n");
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  EXPECT_EQ(ReadSave(data).Energy, 10);
+  EXPECT_GT(Share(shots / "energy.png", kPaper, 200, 610, 880, 640), 0.8) << "the panel's card";
+  EXPECT_GT(Share(shots / "energy.png", kPrimary, 640, 700, 840, 750), 0.5) << "the video offer";
+
+  shell::AdsDataCollection counters;
+  auto text = platform::nrbf::DecodeString(ReadFile(data / "ads_data.dat"));
+  ASSERT_TRUE(text.ok());
+  ASSERT_TRUE(platform::json::ReadFull(*text, counters).ok());
+  const shell::AdsData* plain = counters.Find("Ad_EnergyItem");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->adsCount, 1);
+  EXPECT_EQ(counters.Find("game_event_1_Ad_EnergyItem"), nullptr);
+  // Offered, watched and paid as the event's.
+  const std::string reports = ReadFile(data / "analytics.jsonl");
+  for (const char* report : {R"("event":"ads_show","params":{"source":"game_event_1_Ad_EnergyItem"})",
+                             R"("event":"ads_viewed","params":{"source":"game_event_1_Ad_EnergyItem"})",
+                             R"("item_name":"game_event_1_ads")"}) {
+    EXPECT_NE(reports.find(report), std::string::npos) << report;
+  }
+  EXPECT_EQ(reports.find(R"("source":"Ad_EnergyItem")"), std::string::npos);
   if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR"); keep && *keep) {
     fs::copy(shots, keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
   }
