@@ -1,18 +1,22 @@
 #include "events/ui/event_hud_builder.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "core/ui/theme.h"
+#include "events/event_data/base_event_data_controller.h"
 #include "events/panels/panel_level_event.h"
 #include "events/panels/task_event_panel.h"
 #include "events/ui/ui_event_controller.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/weak_ref.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "shell/ads/buy_energy_controller.h"
 #include "shell/hud/main_hud_builder.h"
 
 namespace lumidell::events {
@@ -102,6 +106,16 @@ UIEventController& BuildEventHud(GameObject& canvas, HudServices services) {
   tasks.Notification.emplace_back(dot);
   // The panels stay over the buttons.
   panels.SetAsLastSibling();
+
+  // The energy panel, its video under the event's name (the quota stays the plain placement's).
+  shell::BuyEnergyController& energy = shell::BuildBuyEnergyPanel(canvas, display);
+  energy.isEvent = true;
+  energy.eventForm = [held = platform::WeakRef<UIEventController>(display)](const std::string& name) {
+    const UIEventController* d = held.get();
+    const BaseEventDataController* event = d ? d->Event() : nullptr;
+    return event ? event->GetCloudTrackString(name) : name;
+  };
+  display.buyEnergy = energy;
 
   // The curtain of the scene's start: it hides, it does not take taps.
   GameObject& curtain = theme::Stretch(root, "sgRideau");

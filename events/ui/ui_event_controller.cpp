@@ -27,6 +27,7 @@
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "shell/ads/buy_energy_controller.h"
 
 namespace lumidell {
 namespace {
@@ -275,6 +276,10 @@ platform::Status UIEventController::SpawnBPReward(const KeyValue& kv, const Game
 }
 
 // --- buttons ---------------------------------------------------------------------------------------
+
+void UIEventController::ShowBuyEnergy() {
+  if (shell::BuyEnergyController* panel = buyEnergy.get()) panel->OnShow();
+}
 
 void UIEventController::OnBtnLevelEventClick() {
   if (::lumidell::PanelLevelEventController* panel = PanelLevelEvent.get()) panel->OnShow();

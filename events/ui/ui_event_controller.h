@@ -31,6 +31,9 @@ class SkeletonAnimation;
 
 class BaseEventDataController;
 class PanelLevelEventController;
+namespace shell {
+class BuyEnergyController;
+}
 class TaskEventPanelController;
 
 // It is also the event board's IBoardDisplay: the board's bursts, energy countdown and queue
@@ -57,6 +60,8 @@ class UIEventController final : public UIMainController, public IBoardDisplay {
   platform::WeakRef<platform::GameObject> goTextLoading;
   platform::WeakRef<platform::GameObject> BackgroundLoading;  // may be absent
   platform::WeakRef<platform::GameObject> goBtnBack;
+  // The energy panel, in its event form (the video is the event's placement).
+  platform::WeakRef<shell::BuyEnergyController> buyEnergy;
   // The scene's event tutorial check, run once the curtain is off; nothing until it is set.
   std::function<void()> CheckEventTutorial;
 
@@ -99,10 +104,13 @@ class UIEventController final : public UIMainController, public IBoardDisplay {
   using UIMainController::SpawnRewardEnergy;
   using UIMainController::SpawnRewardEXP;
   using UIMainController::SpawnRewardGem;
-  void ShowBuyEnergy() override {}
+  // The energy counter's "+" and a producer with the energy bar empty.
+  void ShowBuyEnergy() override;
   // The event shop on that page ("1" items and packs, "2" coins, "3" gems), when the scene has one.
+  // The panels shared with the home screen (the energy panel) ask for the home shop's coin and gem
+  // pages, 5 and 6: they are the event shop's 2 and 3.
   void ShowShop(int panel) override {
-    if (shell::UIShop* window = shop.get()) window->OnShow(panel);
+    if (shell::UIShop* window = shop.get()) window->OnShow(panel == 5 ? 2 : panel == 6 ? 3 : panel);
   }
   platform::WeakRef<shell::UIShop> shop;
   void UpdateTextEnergyCountTime(bool active, const std::string& text) override {

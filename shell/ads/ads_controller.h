@@ -91,7 +91,7 @@ class AdsController final : public IAdsService, public ITimer {
   static constexpr const char* kFileName = "ads_data.dat";
 
   // Loads the counters (or starts and writes fresh ones from `initialSettings`).
-  AdsController(AdsControllerServices services, std::vector<AdsSetting> initialSettings = {});
+  explicit AdsController(AdsControllerServices services, std::vector<AdsSetting> initialSettings = {});
   ~AdsController() override;
 
   // --- IAdsRules ---------------------------------------------------------------------------------

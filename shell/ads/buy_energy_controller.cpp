@@ -49,7 +49,7 @@ void BuyEnergyController::OnShow() {
   if (hud) hud->ActiveBlock(true);
   gameObject().SetActive(true);
   IAdsService* service = ads();
-  bCanshowAds = service && service->CanShowAds(kPlacement, false, false);
+  bCanshowAds = service && service->CanShowAds(kPlacement, false, isEvent);
   if (ui::GrayAllImage* grey = freeGai.get()) {
     if (bCanshowAds) {
       grey->UndoGray();

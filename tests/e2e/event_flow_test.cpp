@@ -10,10 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/data/game_data.h"
 #include "core/data/save_file.h"
+#include "platform/json/nrbf.h"
+#include "platform/json/reader.h"
 #include "platform/render/png.h"
+#include "shell/ads/ads_controller.h"
 #include "tests/e2e/play_kit.h"
 
 namespace lumidell::e2e {
@@ -59,6 +63,9 @@ constexpr Rgb kPaper{0xFF, 0xF7, 0xEA};   // a panel's card
 constexpr Rgb kPrimary{0x74, 0xC0, 0x5F};  // a green button
 constexpr Rgb kHoney{0xF7, 0xBC, 0x4E};    // the skip button, the way home
 constexpr Rgb kDark{0x4D, 0x30, 0x21};     // the countdown pills
+constexpr Rgb kBrick{0xF4, 0x64, 0x41};    // the oven's bricks
+constexpr Rgb kClock{0x3D, 0x8B, 0xFD};    // a baking oven's clock badge
+constexpr Rgb kDot{0xEE, 0x6F, 0x61};      // a button's red dot
 
 TEST(EventFlow, PanelRunBoardTaskClaimCooldownAndSkip) {
   testkit::TempDir dir;
@@ -231,6 +238,211 @@ TEST(EventFlow, TheEventShopsPricesRiseWithinARunAndStartAgainInTheNext) {
   record = ReadSave(data);
   ASSERT_TRUE(record.CurrentGameEvent);
   EXPECT_EQ(record.CurrentGameEvent->GetIAPShopSlot(0), 1);
+  if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR"); keep && *keep) {
+    fs::copy(shots, keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  }
+}
+
+// A player's visit to a new run's board, everything made through the screens: merges, the
+// container on (4,6) filled with ingredients from the board and the producer on (2,2), its recipe
+// turning it into the oven, the oven baked and tapped, and the first event task finished with
+// what it made. Home and in again between and after: the board and the container's slots are
+// the save's.
+TEST(EventFlow, BoardMergesFillsAContainerBakesAndFinishesATask) {
+  testkit::TempDir dir;
+  const fs::path data = dir / "data";
+  const fs::path shots = dir / "shots";
+  fs::create_directories(shots);
+  auto shot = [&](const char* name) { return (shots / name).string(); };
+  auto play = [&](const char* name, const std::string& script) {
+    const testkit::ProcessResult played = Play(dir, name, script);
+    EXPECT_EQ(played.exitCode, 0) << played.output;
+    return played.exitCode == 0;
+  };
+  ASSERT_TRUE(play("first.play", kToHome));
+  {
+    GameData record = ReadSave(data);
+    record.DoneTasks.push_back("1_5_1");
+    record.ListUnlockApartment = {"CH0", "CH1"};
+    record.ListUnlockRoom.push_back("CH1_ROOM0");
+    record.CurrentSelectedHouse = 1;
+    record.CurrentSelectedRoom = 0;
+    record.Level = 11;
+    record.Energy = 100;
+    WriteSave(data, record);
+  }
+
+  // Three merges make the ingredient of the third slot; it and a sprout from the board go in.
+  ASSERT_TRUE(play("fill.play", kToHome + "tapname goBtnEvent\nwait 1\n"
+                                          "tapname BtnGo\nwait 1\n"
+                                          "tapname BtnConfirmYes\nwait 6\n"
+                                          "expect scene GamePlayEvent\n"
+                                          "dragcell 3 3 3 4\nwait 1\n"
+                                          "expect cell 3 4 1001_1_2\n"
+                                          "dragcell 3 4 3 5\nwait 1\n"
+                                          "dragcell 3 2 3 5\nwait 1\n"
+                                          "expect cell 3 5 1001_1_4\n"
+                                          "dragcell 3 5 4 6\nwait 1\n"
+                                          "dragcell 3 6 4 6\nwait 1\n"
+                                          "expect cell 3 5 empty\n"
+                                          "expect cell 3 6 empty\n"
+                                          "expect cell 4 6 1005_8_1\n"
+                                          "screenshot " + shot("container.png") + "\n"
+                                          "tapname goBtnBack\nwait 6\n"
+                                          "expect scene GamePlay\n"));
+  GameData filled = ReadSave(data);
+  ASSERT_TRUE(filled.CurrentGameEvent);
+  auto at = [](const GameData& record, int x, int y) -> ItemRef {
+    for (const ItemRef& item : record.CurrentGameEvent->IIDOnBoard) {
+      if (item && item->Point && item->Point->X == x && item->Point->Y == y) return item;
+    }
+    return nullptr;
+  };
+  const ItemRef container = at(filled, 4, 6);
+  ASSERT_TRUE(container && container->Type8SlotIDs);
+  EXPECT_EQ(static_cast<const std::vector<std::string>&>(*container->Type8SlotIDs),
+            (std::vector<std::string>{"", "1002_1_1", "1001_1_4"}));
+  ASSERT_TRUE(fs::exists(shots / "container.png"));
+
+  // In again: the container holds what it held. Two taps on the producer drop two sprouts;
+  // merged, they fill the first slot and the recipe turns the container into the oven.
+  ASSERT_TRUE(play("bake.play", kToHome + "tapname goBtnEvent\nwait 6\n"
+                                          "expect scene GamePlayEvent\n"
+                                          "expect cell 4 6 1005_8_1\n"
+                                          "expect cell 3 5 empty\n"
+                                          "tapcell 2 2\nwait 0.5\n"
+                                          "tapcell 2 2\nwait 1\n"
+                                          "tapcell 2 2\nwait 1\n"
+                                          "expect cell 3 2 1002_1_1\n"
+                                          "expect cell 3 3 1002_1_1\n"
+                                          "expect energy 98\n"
+                                          "dragcell 3 2 3 3\nwait 1\n"
+                                          "dragcell 3 3 4 6\nwait 1\n"
+                                          "expect cell 4 6 1008_9_73\n"
+                                          "screenshot " + shot("baking.png") + "\n"
+                                          "advance 1m\nwait 2\n"
+                                          "screenshot " + shot("baked.png") + "\n"
+                                          "tapcell 4 6\nwait 1\n"
+                                          "tapcell 4 6\nwait 1\n"
+                                          "expect cell 3 5 1009_1_1\n"
+                                          "expect cell 3 6 1009_1_1\n"
+                                          "screenshot " + shot("tapped.png") + "\n"));
+  EXPECT_LT(Share(shots / "container.png", kBrick, 620, 550, 752, 680), 0.01) << "no oven yet";
+  EXPECT_GT(Share(shots / "baking.png", kBrick, 620, 550, 752, 680), 0.03) << "the oven on (4,6)";
+  EXPECT_GT(Share(shots / "baking.png", kClock, 715, 645, 752, 685), 0.5) << "its baking clock";
+  EXPECT_LT(Share(shots / "baked.png", kClock, 715, 645, 752, 685), 0.05) << "baked: no clock";
+  EXPECT_GT(Share(shots / "tapped.png", kDot, 610, 1670, 640, 1700), 0.5) << "a task can be finished";
+
+  // The first event task takes one of the two cakes: 3 coins and 3 event EXP.
+  const GameData baked = ReadSave(data);
+  ASSERT_TRUE(baked.CurrentGameEvent);
+  EXPECT_EQ(baked.CurrentGameEvent->EXP, 0);
+  ASSERT_TRUE(play("finish.play", kToHome + "tapname goBtnEvent\nwait 6\n"
+                                            "expect scene GamePlayEvent\n"
+                                            "tapname BtnTaskEvent\nwait 1\n"
+                                            "tapname BtnFinish\nwait 4\n"
+                                            "expect gold " + std::to_string(baked.Gold + 3) + "\n"
+                                            "tapname goBtnBack\nwait 6\n"
+                                            "expect scene GamePlay\n"));
+  const GameData finished = ReadSave(data);
+  ASSERT_TRUE(finished.CurrentGameEvent);
+  const auto& done = finished.CurrentGameEvent->DoneTasks;
+  EXPECT_NE(std::find(done.begin(), done.end(), "1_1_1"), done.end());
+  EXPECT_EQ(finished.CurrentGameEvent->EXP, 3);
+  EXPECT_EQ(finished.Gold, baked.Gold + 3);
+
+  // In and out once more: the board is the save's, piece for piece.
+  auto pieces = [](const GameData& record) {
+    std::vector<std::string> all;
+    for (const ItemRef& item : record.CurrentGameEvent->IIDOnBoard) {
+      if (!item || !item->Point) continue;
+      all.push_back(std::to_string(item->Point->X) + "_" + std::to_string(item->Point->Y) + " " + item->ID.value_or("") +
+                    " " + std::to_string(static_cast<int>(item->ITEM_STATUS)) + " " + item->InstanceID);
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  const bool oneCakeLeft = (at(finished, 3, 5) && at(finished, 3, 5)->ID == "1009_1_1") !=
+                           (at(finished, 3, 6) && at(finished, 3, 6)->ID == "1009_1_1");
+  EXPECT_TRUE(oneCakeLeft);
+  ASSERT_TRUE(play("again.play", kToHome + "tapname goBtnEvent\nwait 6\n"
+                                           "expect scene GamePlayEvent\n"
+                                           "expect cell 4 6 1008_9_73\n"
+                                           "expect cell 2 2 1004_2_1\n"
+                                           "expect cell 2 4 1001_1_2\n"
+                                           "tapname goBtnBack\nwait 6\n"));
+  const GameData again = ReadSave(data);
+  ASSERT_TRUE(again.CurrentGameEvent);
+  EXPECT_EQ(pieces(again), pieces(finished));
+  EXPECT_EQ(again.CurrentGameEvent->EXP, 3);
+  if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR"); keep && *keep) {
+    fs::copy(shots, keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  }
+}
+
+// The energy panel on the event board: the counter's "+" and the producer with an empty energy
+// bar open it; its video pays 10 energy once and is counted under the plain placement, the
+// quota the main board's panel uses.
+TEST(EventFlow, TheEnergyPanelOpensOnTheEventBoardAndItsVideoCountsUnderThePlainPlacement) {
+  testkit::TempDir dir;
+  const fs::path data = dir / "data";
+  const fs::path shots = dir / "shots";
+  fs::create_directories(shots);
+  auto shot = [&](const char* name) { return (shots / name).string(); };
+  const testkit::ProcessResult first = Play(dir, "first.play", kToHome);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  {
+    GameData record = ReadSave(data);
+    record.DoneTasks.push_back("1_5_1");
+    record.ListUnlockApartment = {"CH0", "CH1"};
+    record.ListUnlockRoom.push_back("CH1_ROOM0");
+    record.CurrentSelectedHouse = 1;
+    record.CurrentSelectedRoom = 0;
+    record.Level = 11;
+    record.Energy = 0;
+    WriteSave(data, record);
+  }
+  const testkit::ProcessResult played =
+      Play(dir, "energy.play",
+           kToHome + "tapname goBtnEvent\nwait 1\n"
+                     "tapname BtnGo\nwait 1\n"
+                     "tapname BtnConfirmYes\nwait 6\n"
+                     "expect scene GamePlayEvent\n"
+                     "dragcell 3 3 3 4\nwait 1\n"  // a free cell for the drop
+                     "tapcell 2 2\nwait 0.5\n"
+                     "tapcell 2 2\nwait 1\n"  // no energy: the panel instead of a drop
+                     "screenshot " + shot("energy.png") + "\n"
+                     "expect cell 3 3 empty\n"
+                     "tapname btnCloseEnergy\nwait 1\n"
+                     "waitgone btnWatchAds 1\n"
+                     "tapname btnBuyEnergy\nwait 1\n"
+                     "tapname btnWatchAds\nwait 2\n"
+                     "wait 3.5\n"
+                     "tapname btnCloseAd\nwait 1\n"
+                     "expect energy 10\n"
+                     "tapname goBtnBack\nwait 6\n"
+                     "expect scene GamePlay\n");
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  EXPECT_EQ(ReadSave(data).Energy, 10);
+  EXPECT_GT(Share(shots / "energy.png", kPaper, 200, 610, 880, 640), 0.8) << "the panel's card";
+  EXPECT_GT(Share(shots / "energy.png", kPrimary, 640, 700, 840, 750), 0.5) << "the video offer";
+
+  shell::AdsDataCollection counters;
+  auto text = platform::nrbf::DecodeString(ReadFile(data / "ads_data.dat"));
+  ASSERT_TRUE(text.ok());
+  ASSERT_TRUE(platform::json::ReadFull(*text, counters).ok());
+  const shell::AdsData* plain = counters.Find("Ad_EnergyItem");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->adsCount, 1);
+  EXPECT_EQ(counters.Find("game_event_1_Ad_EnergyItem"), nullptr);
+  // Offered, watched and paid as the event's.
+  const std::string reports = ReadFile(data / "analytics.jsonl");
+  for (const char* report : {R"("event":"ads_show","params":{"source":"game_event_1_Ad_EnergyItem"})",
+                             R"("event":"ads_viewed","params":{"source":"game_event_1_Ad_EnergyItem"})",
+                             R"("item_name":"game_event_1_ads")"}) {
+    EXPECT_NE(reports.find(report), std::string::npos) << report;
+  }
+  EXPECT_EQ(reports.find(R"("source":"Ad_EnergyItem")"), std::string::npos);
   if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR"); keep && *keep) {
     fs::copy(shots, keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
   }

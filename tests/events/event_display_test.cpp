@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/data/key_value.h"
 #include "events/panels/panel_level_event.h"
 #include "events/ui/event_hud_builder.h"
@@ -51,6 +53,22 @@ TEST(EventDisplayTest, StartsBehindTheCurtainAndShowsTheEventLevel) {
   EXPECT_EQ(rig.tutorialChecks, 1);
   rig.loop.RunFor(3.0);
   EXPECT_EQ(rig.tutorialChecks, 1) << "once per visit";
+}
+
+// The event shop opens on the page asked for; the shared panels' asks for the home shop's coin and
+// gem pages (5 and 6) open the event shop's (2 and 3).
+TEST(EventDisplayTest, ShopPagesAskedForOpenTheEventShopsOwn) {
+  class PageRecorder final : public shell::UIShop {
+   public:
+    void OnShow(int panel) override { pages.push_back(panel); }
+    std::vector<int> pages;
+  };
+  DisplayRig rig;
+  auto& shop = rig.canvas->CreateChild("EventShop").AddComponent<PageRecorder>();
+  rig.hud->ShowShop(1);
+  rig.hud->shop = shop;
+  for (int asked : {1, 2, 3, 5, 6}) rig.hud->ShowShop(asked);
+  EXPECT_EQ(shop.pages, (std::vector<int>{1, 2, 3, 2, 3}));
 }
 
 // One table over the reward ids of the event scene: the event EXP chains add to the event, the

@@ -15,6 +15,7 @@
 #include "platform/json/nrbf.h"
 #include "platform/render/png.h"
 #include "platform/render/sdl_renderer.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_renderer.h"
 #include "shell/ads/plenko_ads_controller.h"
 #include "shell/ads/plenko_ads_views.h"
