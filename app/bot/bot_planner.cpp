@@ -67,6 +67,7 @@ class Planner {
       }
     }
     if (auto merge = BestMerge(false)) return *merge;
+    if (auto ingredient = FillContainer()) return *ingredient;
     return Produce();
   }
 
@@ -192,6 +193,38 @@ class Planner {
     Action a = At(ActionKind::Merge, best->from, "merge " + best->id);
     a.to = best->to;
     return a;
+  }
+
+  // An ingredient into a recipe container whose recipe makes what a task lacks (or climbs
+  // towards it): the lowest free item the container takes that no task wants as it is.
+  std::optional<Action> FillContainer() const {
+    if (!game_.fitsContainer) return std::nullopt;
+    for (const BoardPiece& container : game_.board) {
+      if (container.status != ITEM_STATUS::NONE || container.recipeTargets.empty()) continue;
+      if (std::none_of(container.recipeTargets.begin(), container.recipeTargets.end(),
+                       [this](const std::string& target) { return Wanted(target); })) {
+        continue;
+      }
+      const BoardPiece* pick = nullptr;
+      int pickLevel = std::numeric_limits<int>::max();
+      for (const BoardPiece& piece : game_.board) {
+        if (&piece == &container || piece.status != ITEM_STATUS::NONE || Shortfall(piece.id) >= 0) continue;
+        const ItemDataBase* d = Define(piece.id);
+        if (IsProducer(d) || IsChest(d) || IsCurrency(d)) continue;
+        if (Avoided(ActionKind::Merge, piece.cell) || Avoided(ActionKind::Merge, container.cell)) continue;
+        if (!game_.fitsContainer(piece.cell, container.cell)) continue;
+        const int level = PartsOf(piece.id).level;
+        if (level < pickLevel) {
+          pick = &piece;
+          pickLevel = level;
+        }
+      }
+      if (!pick) continue;
+      Action a = At(ActionKind::Merge, pick->cell, "put " + pick->id + " into the container " + container.id);
+      a.to = container.cell;
+      return a;
+    }
+    return std::nullopt;
   }
 
   // What a tap on this producer is worth towards `chain`: level-1 units per hundred taps.

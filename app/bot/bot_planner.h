@@ -7,7 +7,8 @@
 // In order of preference: claim a level-up; finish the finishable task the task panel lists
 // first; collect currencies; open chests that are ready; take items out of the queue and the
 // inventory while there is room; merge what climbs towards an open task (never an item a task
-// needs at its own level) and producer lines; tap the producer that drops what a task still
+// needs at its own level) and producer lines; put ingredients into a recipe container whose
+// recipe makes what a task lacks; tap the producer that drops what a task still
 // lacks; make room when the board is full; and otherwise wait for energy or a producer's refill.
 
 #include <functional>
@@ -34,6 +35,8 @@ struct BoardPiece {
   // The producer's stock comes back with time. Its refill time may lie before the clock's 0: a
   // time skip moves the stamp of a producer that never dropped (stamp 0) below it.
   bool refills = false;
+  // A recipe container: the items its recipes make.
+  std::vector<std::string> recipeTargets;
 };
 
 struct TaskNeed {
@@ -80,6 +83,9 @@ struct GameSnapshot {
   // The board's own rule: the item at the first cell would merge onto the one at the second.
   // Empty: the planner's reading of the pieces alone.
   std::function<bool(Point, Point)> canMerge;
+  // The board's rule for recipe containers: the item at the first cell would go into the
+  // container at the second. Empty: no board with containers.
+  std::function<bool(Point, Point)> fitsContainer;
   // Actions that were tried and changed nothing: the planner looks for something else. A cell
   // action is named by its kind and cell (a merge by either cell); TakeQueue and
   // TakeInventory by their kind alone.

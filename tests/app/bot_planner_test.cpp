@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -243,6 +244,47 @@ TEST_F(BotPlannerTest, ChestsOpenOneAtATimeAndQueuedItemsComeOutWhileThereIsRoom
   const Action open = Plan(game);
   EXPECT_EQ(open.kind, ActionKind::TapProducer);
   EXPECT_EQ(open.from, Point(2, 2));
+}
+
+// A pot (9_8_1) takes candles and rags; its recipe makes the soup 6_1_1 a task may ask for.
+TEST_F(BotPlannerTest, IngredientsGoIntoAContainerOnlyWhenItsRecipeMakesWhatATaskLacks) {
+  Add(Item("9_8_1", 8, "0"));
+  Add(Item("6_1_1", 1, "6_1_2"));
+  Add(Item("6_1_2", 1, ""));
+  struct Case {
+    const char* name;
+    std::vector<TaskNeed> needs;
+    std::vector<std::string> fits;  // the ids the pot takes
+    bool expectFill;
+    Point expectFrom;
+  };
+  const std::vector<Case> cases = {
+      {"the soup is wanted: the lowest item the pot takes", {{"6_1_1", 1}}, {"3_1_2", "4_1_1"}, true, Point(2, 0)},
+      {"what climbs to the soup counts too", {{"6_1_2", 1}}, {"4_1_1"}, true, Point(2, 0)},
+      {"nothing wants the soup", {{"5_1_3", 1}}, {"3_1_2", "4_1_1"}, false, {}},
+      {"the pot takes nothing on the board", {{"6_1_1", 1}}, {"5_1_1"}, false, {}},
+      {"a task needs the only candle as it is", {{"6_1_1", 1}, {"3_1_2", 1}}, {"3_1_2"}, false, {}},
+  };
+  for (const Case& c : cases) {
+    game.board.clear();
+    game.tasks.clear();
+    Put("9_8_1", 0, 0);
+    game.board.back().recipeTargets = {"6_1_1"};
+    Put("3_1_2", 1, 0);
+    Put("4_1_1", 2, 0);
+    Task("1_1_1", c.needs);
+    game.fitsContainer = [this, fits = c.fits](Point from, Point to) {
+      if (to != Point(0, 0)) return false;
+      for (const BoardPiece& p : game.board) {
+        if (p.cell == from) return std::find(fits.begin(), fits.end(), p.id) != fits.end();
+      }
+      return false;
+    };
+    const Action a = Plan(game);
+    const bool filled = a.kind == ActionKind::Merge && a.to == Point(0, 0);
+    EXPECT_EQ(filled, c.expectFill) << c.name << ": " << a.why;
+    if (c.expectFill && filled) EXPECT_EQ(a.from, c.expectFrom) << c.name;
+  }
 }
 
 }  // namespace
