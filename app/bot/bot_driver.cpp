@@ -454,6 +454,13 @@ void BotDriver::Step() {
     next.seconds = 60.0;
   }
   if (event && next.kind == ActionKind::Stuck) {
+    std::string pieces;
+    for (const BoardPiece& piece : game.board) {
+      pieces += " " + piece.id + "@" + std::to_string(piece.cell.X) + "_" + std::to_string(piece.cell.Y) + ":" +
+                std::to_string(static_cast<int>(piece.status)) + ":" + std::to_string(piece.stock) + ":" +
+                std::to_string(piece.unlockStart);
+    }
+    Log::Info("Bot: the event board:" + pieces);
     Finish(kStuck, "stuck on event task " + next.task + ": " + next.why);
     return;
   }
@@ -897,15 +904,21 @@ GameSnapshot BotDriver::EventSnapshot(DataController& data, BoardController& boa
   game.queued = static_cast<int>(model->Queue().size());
   game.define = [model](std::string_view id) { return model->Definition(std::string(id)).get(); };
   game.canMerge = [model](Point from, Point to) { return model->CanMerge(from, to); };
-  game.fitsContainer = [model](Point from, Point to) {
+  game.containerSlot = [model](Point from, Point to) {
     ItemRef item, container;
     for (const ItemRef& record : model->OnBoard()) {
       if (!record || !record->Point) continue;
       if (*record->Point == from) item = record;
       if (*record->Point == to) container = record;
     }
-    return item && container && item->ID && model->ContainerSlotFor(container, *item->ID) >= 0;
+    return item && container && item->ID ? model->ContainerSlotFor(container, *item->ID) : -1;
   };
+  for (const ItemType8Config& config : event.ItemType8Configs) {
+    if (!config.ItemID) continue;
+    for (const ItemType8Receipt& recipe : config.Receipts) {
+      if (recipe.Final) game.containerMakes[*config.ItemID].push_back(*recipe.Final);
+    }
+  }
   for (const ItemRef& item : model->OnBoard()) {
     if (!item || !item->ID || !item->Point) continue;
     BoardPiece piece{.id = *item->ID, .cell = *item->Point, .status = item->ITEM_STATUS,
@@ -916,7 +929,10 @@ GameSnapshot BotDriver::EventSnapshot(DataController& data, BoardController& boa
     }
     if (const ItemType8Config* recipes = event.GetType8Config(*item->ID)) {
       for (const ItemType8Receipt& recipe : recipes->Receipts) {
-        if (recipe.Final) piece.recipeTargets.push_back(*recipe.Final);
+        if (recipe.Final) piece.recipes.push_back({*recipe.Final, recipe.Source});
+      }
+      if (item->Type8SlotIDs) {
+        piece.slots.assign(item->Type8SlotIDs->begin(), item->Type8SlotIDs->end());
       }
     }
     game.board.push_back(std::move(piece));

@@ -24,7 +24,8 @@ Parsed PartsOf(std::string_view id) {
 }
 
 bool IsCurrency(const ItemDataBase* d) { return d && d->Kind().IsConsumable(); }
-bool IsChest(const ItemDataBase* d) { return d && d->Kind().IsChest(); }
+// Chests and the event's ovens: they open (bake) on their clock and then give their stock.
+bool IsChest(const ItemDataBase* d) { return d && d->Kind().IsTimed(); }
 bool IsProducer(const ItemDataBase* d) { return d && d->CanDropItem(); }
 // Taps of these cost one energy each; chests and the energy offer are free.
 bool TapCostsEnergy(const ItemDataBase* d) { return d && d->Kind().IsProducer() && d->Kind().CostsEnergy(); }
@@ -39,6 +40,21 @@ class Planner {
       if (piece.status == ITEM_STATUS::NONE) ++available_[piece.id];
     }
     freeCells_ = rules::kBoardCells - static_cast<int>(game.board.size());
+    // The ingredients a container still lacks for a recipe some task wants count as needs.
+    std::map<std::string, int> ingredients;
+    for (const BoardPiece& piece : game.board) {
+      const BoardPiece::Recipe* recipe = RecipeToFill(piece);
+      if (!recipe) continue;
+      recipes_[&piece] = recipe;
+      OpenTask fill{.id = "container " + piece.id};
+      for (std::size_t i = 0; i < recipe->sources.size(); ++i) {
+        if (i < piece.slots.size() && !piece.slots[i].empty()) continue;
+        ++ingredients[recipe->sources[i]];
+        fill.needs.push_back({recipe->sources[i], 1});
+      }
+      containerTasks_.push_back(std::move(fill));
+    }
+    for (const auto& [id, count] : ingredients) needed_[id] += count;
   }
 
   Action Decide() {
@@ -195,34 +211,38 @@ class Planner {
     return a;
   }
 
-  // An ingredient into a recipe container whose recipe makes what a task lacks (or climbs
-  // towards it): the lowest free item the container takes that no task wants as it is.
+  // The recipe a free container is being filled for: the first whose result a task wants and
+  // whose filled slots hold its own ingredients.
+  const BoardPiece::Recipe* RecipeToFill(const BoardPiece& container) const {
+    if (container.status != ITEM_STATUS::NONE) return nullptr;
+    for (const BoardPiece::Recipe& recipe : container.recipes) {
+      if (!Wanted(recipe.makes)) continue;
+      bool fits = true;
+      for (std::size_t i = 0; i < container.slots.size() && fits; ++i) {
+        const std::string& held = container.slots[i];
+        fits = held.empty() || (i < recipe.sources.size() && held == recipe.sources[i]);
+      }
+      if (fits) return &recipe;
+    }
+    return nullptr;
+  }
+
+  // An ingredient of the recipe being filled into the slot it belongs in.
   std::optional<Action> FillContainer() const {
-    if (!game_.fitsContainer) return std::nullopt;
-    for (const BoardPiece& container : game_.board) {
-      if (container.status != ITEM_STATUS::NONE || container.recipeTargets.empty()) continue;
-      if (std::none_of(container.recipeTargets.begin(), container.recipeTargets.end(),
-                       [this](const std::string& target) { return Wanted(target); })) {
-        continue;
-      }
-      const BoardPiece* pick = nullptr;
-      int pickLevel = std::numeric_limits<int>::max();
+    if (!game_.containerSlot) return std::nullopt;
+    for (const auto& [container, recipe] : recipes_) {
       for (const BoardPiece& piece : game_.board) {
-        if (&piece == &container || piece.status != ITEM_STATUS::NONE || Shortfall(piece.id) >= 0) continue;
-        const ItemDataBase* d = Define(piece.id);
-        if (IsProducer(d) || IsChest(d) || IsCurrency(d)) continue;
-        if (Avoided(ActionKind::Merge, piece.cell) || Avoided(ActionKind::Merge, container.cell)) continue;
-        if (!game_.fitsContainer(piece.cell, container.cell)) continue;
-        const int level = PartsOf(piece.id).level;
-        if (level < pickLevel) {
-          pick = &piece;
-          pickLevel = level;
-        }
+        // An item a task needs as it is stays out until there is one to spare.
+        if (&piece == container || piece.status != ITEM_STATUS::NONE || Shortfall(piece.id) > 0) continue;
+        if (Avoided(ActionKind::Merge, piece.cell) || Avoided(ActionKind::Merge, container->cell)) continue;
+        const int slot = game_.containerSlot(piece.cell, container->cell);
+        if (slot < 0 || slot >= static_cast<int>(recipe->sources.size())) continue;
+        const auto at = static_cast<std::size_t>(slot);
+        if (recipe->sources[at] != piece.id || (at < container->slots.size() && !container->slots[at].empty())) continue;
+        Action a = At(ActionKind::Merge, piece.cell, "put " + piece.id + " into the container " + container->id);
+        a.to = container->cell;
+        return a;
       }
-      if (!pick) continue;
-      Action a = At(ActionKind::Merge, pick->cell, "put " + pick->id + " into the container " + container.id);
-      a.to = container.cell;
-      return a;
     }
     return std::nullopt;
   }
@@ -234,7 +254,18 @@ class Planner {
     for (const KeyValue& drop : *d.DropItem) {
       const Parsed p = PartsOf(drop.Key.value_or(""));
       const auto weight = drop.GetValueToInt();
-      if (p.chain != chain || !weight || *weight <= 0 || p.level <= 0 || p.level > 20) continue;
+      if (!weight || *weight <= 0) continue;
+      if (p.chain != chain) {
+        // A container whose recipe makes something of the chain.
+        auto makes = game_.containerMakes.find(drop.Key.value_or(""));
+        if (makes != game_.containerMakes.end() &&
+            std::any_of(makes->second.begin(), makes->second.end(),
+                        [chain](const std::string& id) { return PartsOf(id).chain == chain; })) {
+          units += *weight;
+        }
+        continue;
+      }
+      if (p.level <= 0 || p.level > 20) continue;
       units += *weight << (p.level - 1);
     }
     return units;
@@ -245,7 +276,9 @@ class Planner {
     bool outOfEnergy = false;
     std::set<int> tried;
     std::string looked;  // for the log when nothing can be made
-    for (const OpenTask& task : game_.tasks) {
+    std::vector<OpenTask> wants = game_.tasks;
+    wants.insert(wants.end(), containerTasks_.begin(), containerTasks_.end());
+    for (const OpenTask& task : wants) {
       for (const TaskNeed& need : task.needs) {
         if (Shortfall(need.id) <= 0) continue;
         const int chain = PartsOf(need.id).chain;
@@ -305,7 +338,7 @@ class Planner {
   std::optional<Action> ChestOpeningWait() const {
     for (const BoardPiece& piece : game_.board) {
       if (piece.unlockStart == 1 && IsChest(Define(piece.id)) && piece.refillAt > game_.now) {
-        Action a = Make(ActionKind::Wait, "a chest is opening");
+        Action a = Make(ActionKind::Wait, "a chest is opening (an oven baking)");
         a.seconds = piece.refillAt - game_.now + 1.0;
         return a;
       }
@@ -350,6 +383,8 @@ class Planner {
   std::map<std::string, int> needed_;
   std::map<std::string, int> available_;
   int freeCells_ = 0;
+  std::map<const BoardPiece*, const BoardPiece::Recipe*> recipes_;
+  std::vector<OpenTask> containerTasks_;
 };
 
 }  // namespace

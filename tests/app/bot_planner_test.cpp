@@ -246,44 +246,60 @@ TEST_F(BotPlannerTest, ChestsOpenOneAtATimeAndQueuedItemsComeOutWhileThereIsRoom
   EXPECT_EQ(open.from, Point(2, 2));
 }
 
-// A pot (9_8_1) takes candles and rags; its recipe makes the soup 6_1_1 a task may ask for.
-TEST_F(BotPlannerTest, IngredientsGoIntoAContainerOnlyWhenItsRecipeMakesWhatATaskLacks) {
+// A pot (9_8_1) has two recipes, slot by slot: candle 3_1_2 then rag 4_1_1 make the soup
+// 6_1_1; rag 4_1_2 then fruit 5_1_1 make the stew 7_1_1. The pot puts each item into the
+// lowest free slot that takes it (here: the slot of the recipe that lists it).
+TEST_F(BotPlannerTest, ContainersAreFilledSlotBySlotForTheRecipeATaskWants) {
   Add(Item("9_8_1", 8, "0"));
   Add(Item("6_1_1", 1, "6_1_2"));
   Add(Item("6_1_2", 1, ""));
+  Add(Item("7_1_1", 1, ""));
   struct Case {
     const char* name;
     std::vector<TaskNeed> needs;
-    std::vector<std::string> fits;  // the ids the pot takes
-    bool expectFill;
-    Point expectFrom;
+    std::vector<std::string> slots;  // what the pot holds
+    ActionKind expect;
+    Point from, to;
   };
+  const Point pot(0, 0), candle(1, 0), rag(2, 0), bigRag(3, 0);
   const std::vector<Case> cases = {
-      {"the soup is wanted: the lowest item the pot takes", {{"6_1_1", 1}}, {"3_1_2", "4_1_1"}, true, Point(2, 0)},
-      {"what climbs to the soup counts too", {{"6_1_2", 1}}, {"4_1_1"}, true, Point(2, 0)},
-      {"nothing wants the soup", {{"5_1_3", 1}}, {"3_1_2", "4_1_1"}, false, {}},
-      {"the pot takes nothing on the board", {{"6_1_1", 1}}, {"5_1_1"}, false, {}},
-      {"a task needs the only candle as it is", {{"6_1_1", 1}, {"3_1_2", 1}}, {"3_1_2"}, false, {}},
+      {"the soup is wanted: its first free slot", {{"6_1_1", 1}}, {"", ""}, ActionKind::Merge, candle, pot},
+      {"what climbs to the soup counts too", {{"6_1_2", 1}}, {"3_1_2", ""}, ActionKind::Merge, rag, pot},
+      {"the stew: its own rag, not the soup's", {{"7_1_1", 1}}, {"", ""}, ActionKind::Merge, bigRag, pot},
+      // The soup's candle fills a slot: the stew cannot be made in this pot.
+      {"a slot holds the other recipe's item", {{"7_1_1", 1}}, {"3_1_2", ""}, ActionKind::Stuck, {}, {}},
+      {"nothing wants either dish", {{"5_1_3", 1}}, {"", ""}, ActionKind::TapProducer, Point(4, 0), {}},
+      {"a task needs the only candle as it is: the rag goes first", {{"6_1_1", 1}, {"3_1_2", 1}}, {"", ""}, ActionKind::Merge, rag, pot},
   };
   for (const Case& c : cases) {
     game.board.clear();
     game.tasks.clear();
-    Put("9_8_1", 0, 0);
-    game.board.back().recipeTargets = {"6_1_1"};
-    Put("3_1_2", 1, 0);
-    Put("4_1_1", 2, 0);
+    Put("9_8_1", pot.X, pot.Y);
+    game.board.back().recipes = {{"6_1_1", {"3_1_2", "4_1_1"}}, {"7_1_1", {"4_1_2", "5_1_1"}}};
+    game.board.back().slots = c.slots;
+    Put("3_1_2", candle.X, candle.Y);
+    Put("4_1_1", rag.X, rag.Y);
+    Put("4_1_2", bigRag.X, bigRag.Y);
+    Put("2_2_1", 4, 0, ITEM_STATUS::NONE, 4);
     Task("1_1_1", c.needs);
-    game.fitsContainer = [this, fits = c.fits](Point from, Point to) {
-      if (to != Point(0, 0)) return false;
+    game.containerSlot = [this](Point from, Point to) {
+      if (to != Point(0, 0)) return -1;
       for (const BoardPiece& p : game.board) {
-        if (p.cell == from) return std::find(fits.begin(), fits.end(), p.id) != fits.end();
+        if (p.cell != from) continue;
+        if (p.id == "3_1_2" || p.id == "4_1_2") return 0;
+        if (p.id == "4_1_1" || p.id == "5_1_1") return 1;
       }
-      return false;
+      return -1;
     };
     const Action a = Plan(game);
-    const bool filled = a.kind == ActionKind::Merge && a.to == Point(0, 0);
-    EXPECT_EQ(filled, c.expectFill) << c.name << ": " << a.why;
-    if (c.expectFill && filled) EXPECT_EQ(a.from, c.expectFrom) << c.name;
+    const bool intoPot = a.kind == ActionKind::Merge && a.to == pot;
+    if (c.expect == ActionKind::Merge && c.to == pot) {
+      EXPECT_TRUE(intoPot) << c.name << ": " << a.why;
+      EXPECT_EQ(a.from, c.from) << c.name << ": " << a.why;
+    } else {
+      EXPECT_FALSE(intoPot) << c.name << ": " << a.why;
+      if (c.expect != ActionKind::Merge) EXPECT_EQ(a.kind, c.expect) << c.name << ": " << a.why;
+    }
   }
 }
 
