@@ -46,7 +46,7 @@ class Planner {
       const BoardPiece::Recipe* recipe = RecipeToFill(piece);
       if (!recipe) continue;
       recipes_[&piece] = recipe;
-      OpenTask fill{.id = "container " + piece.id};
+      OpenTask fill{.id = "container " + piece.id};  // never named: see MakeRoom
       for (std::size_t i = 0; i < recipe->sources.size(); ++i) {
         if (i < piece.slots.size() && !piece.slots[i].empty()) continue;
         ++ingredients[recipe->sources[i]];
@@ -258,7 +258,9 @@ class Planner {
       if (p.chain != chain) {
         // A container whose recipe makes something of the chain.
         auto makes = game_.containerMakes.find(drop.Key.value_or(""));
-        if (makes != game_.containerMakes.end() &&
+        // Only while no free container of that kind waits on the board already.
+        const bool onBoard = Available(drop.Key.value_or("")) > 0;
+        if (makes != game_.containerMakes.end() && !onBoard &&
             std::any_of(makes->second.begin(), makes->second.end(),
                         [chain](const std::string& id) { return PartsOf(id).chain == chain; })) {
           units += *weight;
@@ -365,7 +367,8 @@ class Planner {
     if (spare && game_.inventoryOpen && !Avoided(ActionKind::Store, spare->cell)) return At(ActionKind::Store, spare->cell, "store " + spare->id + " to make room");
     if (spare && game_.sellingOpen) return At(ActionKind::Sell, spare->cell, "sell " + spare->id + " to make room");
     Action stuck = Make(ActionKind::Stuck, "the board is full and nothing on it can go");
-    stuck.task = task.id;
+    // A container's ingredients are wanted for a task: that task is named.
+    stuck.task = containerTasks_.empty() || task.id.rfind("container ", 0) != 0 ? task.id : StuckTask();
     return stuck;
   }
 

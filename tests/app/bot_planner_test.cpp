@@ -303,5 +303,34 @@ TEST_F(BotPlannerTest, ContainersAreFilledSlotBySlotForTheRecipeATaskWants) {
   }
 }
 
+// An oven (8_9_1) bakes soup on its clock like a chest opening; a container-dropping producer
+// (the crate 8_2_1 drops pots) is a way to the soup while no pot waits on the board.
+TEST_F(BotPlannerTest, OvensAreWaitedForAndTappedAndPotsAreProducedForTheirDish) {
+  Add(Item("9_8_1", 8, "0"));
+  Add(Item("6_1_1", 1, "6_1_2"));
+  Add(Item("6_1_2", 1, ""));
+  Add(Item("8_9_1", 9, "0", {{"6_1_1", "100"}}));
+  Add(Item("8_2_1", 2, "0", {{"9_8_1", "5"}, {"5_1_1", "95"}}));
+  game.containerMakes = {{"9_8_1", {"6_1_1"}}};
+  Task("1_1_1", {{"6_1_2", 1}});
+
+  game.board = {{.id = "8_9_1", .cell = Point(0, 0), .unlockStart = 1, .refillAt = 1300.0}};
+  Action a = Plan(game);
+  EXPECT_EQ(a.kind, ActionKind::Wait) << a.why;
+  EXPECT_DOUBLE_EQ(a.seconds, 301.0);
+
+  game.board = {{.id = "8_9_1", .cell = Point(0, 0), .stock = 4, .unlockStart = 2}};
+  a = Plan(game);
+  EXPECT_EQ(a.kind, ActionKind::TapProducer) << a.why;
+  EXPECT_EQ(a.from, Point(0, 0));
+
+  game.board = {{.id = "8_2_1", .cell = Point(1, 0), .stock = 4}};
+  a = Plan(game);
+  EXPECT_EQ(a.kind, ActionKind::TapProducer) << a.why;
+  // With a pot waiting on the board the crate is no way to the soup.
+  Put("9_8_1", 2, 0);
+  EXPECT_EQ(Plan(game).kind, ActionKind::Stuck);
+}
+
 }  // namespace
 }  // namespace lumidell::app::bot
