@@ -161,7 +161,7 @@ void BotDriver::RunEnded() {
                                                                 !record_.HouseEntered) {
     RoomFigures& figures = record_.Room(room_);
     figures.Seconds += calendar_.Seconds() - roomClockMark_;
-    figures.Level = data->Level();
+    if (room_ != kEventRoom) figures.Level = data->Level();
   }
   roomClockMark_ = calendar_.Seconds();
   record_.Clock = calendar_.Seconds();
@@ -360,7 +360,7 @@ void BotDriver::Step() {
   if (!room_.empty()) {
     RoomFigures& figures = record_.Room(room_);
     figures.Seconds += calendar_.Seconds() - roomClockMark_;
-    figures.Level = data->Level();
+    if (room_ != kEventRoom) figures.Level = data->Level();  // the event's row keeps the event level
   }
   roomClockMark_ = calendar_.Seconds();
 
