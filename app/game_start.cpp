@@ -17,6 +17,11 @@
 #include "shell/home/home_scenes.h"
 #include "shell/home/ui_controller.h"
 #include "shell/panels/account_panels.h"
+#include "shell/ads/ads_service.h"
+#include "shell/shop/purchases.h"
+#include "shell/shop/shop_builder.h"
+#include "shell/shop/shop_rules.h"
+#include "shell/shop/shop_window.h"
 #include "core/app/audio_controller.h"
 #include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
@@ -68,8 +73,15 @@ namespace {
 // classification do: its tier may change with the task.
 class ClassifyingTaskHooks final : public ITaskHooks {
  public:
-  void SetUpShopButton() override {}
-  void ShowStarterPack() override {}
+  // The shop of the home scene opens with task "0_1_9".
+  void SetUpShopButton() override {
+    if (!world) return;
+    for (shell::ShopController* shop : world->FindObjectsOfType<shell::ShopController>()) shop->SetUpShopButton();
+  }
+  void ShowStarterPack() override {
+    if (!world) return;
+    for (shell::ShopController* shop : world->FindObjectsOfType<shell::ShopController>()) shop->ShowStarterPack();
+  }
   // The home display shows the event button once its task is done.
   void SetUpBtnEvent() override {
     if (!world) return;
@@ -98,23 +110,6 @@ class ClassifyingTaskHooks final : public ITaskHooks {
   platform::World* world = nullptr;
 };
 
-// Until the shop's rules come: of the shop's daily set-up only the energy panel's price goes back
-// to its start on the first load of a new local day. The shop's own set-up, which does this too,
-// takes its place.
-class DailyEnergyPriceRules final : public IShopRules {
- public:
-  explicit DailyEnergyPriceRules(const platform::ICalendarClock& device) : device_(device) {}
-  std::array<std::string, 2> NewPlayerSaleOfTheDayPack(const platform::CalendarTime&) override { return {}; }
-  void SetUpIAPData(IAPData& shop) override {
-    if (!ToolHelper::IsPassNextDay(ToolHelper::ConvertFromUnixTime(shop.RefreshTimeStamp), device_)) return;
-    shop.RefreshTimeStamp = device_.SecondsSince2000Now();
-    shop.BuyEnergyByGem = 0;
-  }
-
- private:
-  const platform::ICalendarClock& device_;
-};
-
 // The loaded player of the world's data controller; null before one is loaded.
 std::function<const GameData*()> LoadedPlayer(platform::World& world) {
   return [world = &world]() -> const GameData* {
@@ -122,6 +117,21 @@ std::function<const GameData*()> LoadedPlayer(platform::World& world) {
     return data && data->HasLoadedData() ? &data->GetGameData() : nullptr;
   };
 }
+
+// The game clock once it runs; the device's clock before.
+class WorldGameClock final : public IGameClock {
+ public:
+  WorldGameClock(platform::World& world, const platform::ICalendarClock& device) : world_(world), device_(device) {}
+  double GetUnixTimeStampNow(bool serverTime) const override {
+    if (const GlobalTimer* timer = GlobalTimer::Instance(world_)) return timer->GetUnixTimeStampNow(serverTime);
+    return device_.SecondsSince2000Now();
+  }
+  void ClearTimers() override {}
+
+ private:
+  platform::World& world_;
+  const platform::ICalendarClock& device_;
+};
 
 }  // namespace
 
@@ -137,7 +147,17 @@ struct GameStart::Services {
         analytics(dataFolder, clock),
         accounts(world, dataFolder, http, serverAddress),
         delayedCalls(world),
-        shopRules(clock),
+        shopClock(world, clock),
+        shopRules(shell::ShopRulesServices{
+            .gameClock = shopClock,
+            .deviceClock = clock,
+            .random = random,
+            .rows = [world = &world]() -> const std::vector<ShopItemConfig>* {
+              const DataController* data = DataController::Instance(*world);
+              return data ? &data->ShopItemConfigs : nullptr;
+            },
+            .shopItemAdsQuota = [this] { return ads ? ads->GetAdsSettingByName("Ad_ShopItem").adsQuota : 1; },
+        }),
         notifications(dataFolder),
         translations(assets) {}
 
@@ -153,7 +173,10 @@ struct GameStart::Services {
   std::unique_ptr<DataLevelRoomView> roomView;
   platform::PartPlug roomViewStandIn;
   std::unique_ptr<TaskEngine> taskEngine;
-  DailyEnergyPriceRules shopRules;
+  WorldGameClock shopClock;
+  shell::ShopRules shopRules;
+  // The desktop's store: a confirmation of our own, nothing charged.
+  std::unique_ptr<shell::TestStore> store;
   // The advertising rules, over the mediation wrapper on the desktop's own ad cards; our own
   // campaigns take over when the wrapper has no video.
   // Cross-promotion: links open in the desktop's browser; the rules reach the World's controller.
@@ -205,7 +228,19 @@ platform::Status GameStart::RegisterScenes() {
   if (!scenes.IsRegistered("GamePlay")) {
     auto build = [this](platform::Scene& scene) {
       Services& s = *services_;
-      shell::BuildGamePlayScene(scene, {s.random, machine_.guids, s.tutorial, *s.ads, &s.fileStorage});
+      if (!s.store) {
+        s.store = std::make_unique<shell::TestStore>(machine_.dataFolder / "test_store.json", machine_.guids,
+                                                     shell::ConfirmInScene(machine_.world));
+      }
+      shell::BuildGamePlayScene(scene, {.random = s.random,
+                                        .guids = machine_.guids,
+                                        .tutorial = s.tutorial,
+                                        .ads = *s.ads,
+                                        .fileStorage = &s.fileStorage,
+                                        .shopRules = &s.shopRules,
+                                        .shopAds = s.ads.get(),
+                                        .purchases = s.store.get(),
+                                        .deviceClock = &machine_.deviceClock});
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
       shell::BuildPlenkoAdsIcon(scene.world());

@@ -27,6 +27,14 @@ if(LUMIDELL_SANITIZE_THREAD)
   target_link_options(lumidell_options INTERFACE -fsanitize=thread)
 endif()
 
+# lld links the large test programs of the debug and sanitizer builds in a fraction of the time
+# the default linker takes; LUMIDELL_LLD=OFF keeps the default.
+find_program(LUMIDELL_LLD_PROGRAM NAMES ld.lld)
+option(LUMIDELL_LLD "Link with lld when it is installed" ON)
+if(LUMIDELL_LLD AND LUMIDELL_LLD_PROGRAM)
+  target_link_options(lumidell_options INTERFACE -fuse-ld=lld)
+endif()
+
 # Precompiled headers need ccache to accept them (it otherwise compiles every test unit itself).
 if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime

@@ -11,7 +11,7 @@ packages=(
   fonts-noto-color-emoji fonts-inter
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libpugixml-dev
   libsqlite3-dev libssl-dev libicu-dev
-  clang-14 libclang-rt-14-dev clang-tidy clang-format
+  clang-14 libclang-rt-14-dev clang-tidy clang-format lld
   xvfb xauth xdotool x11-apps
 )
 

@@ -4,15 +4,17 @@
 #   - an optimised (release) build runs the end-to-end runs, the long ones (ctest label `long`)
 #     among them, so the game is checked as it ships;
 #   - the AddressSanitizer and UndefinedBehaviorSanitizer build runs every other test;
-#   - a Clang build builds everything, and its fuzz target fuzzes the bundle reader for a bounded
-#     time (LUMIDELL_FUZZ_SECONDS, 20 by default; 0 skips it);
+#   - a Clang build builds the fuzz target, which fuzzes the bundle reader for a bounded time
+#     (LUMIDELL_FUZZ_SECONDS, 20 by default; 0 skips it);
 #   - a ThreadSanitizer build runs the store, server and account tests (labels store, server,
 #     account);
-#   - clang-tidy runs the checks of .clang-tidy on every source file (scripts/tidy.sh).
+#   - clang-tidy runs the checks of .clang-tidy on every source file of the Clang build's compile
+#     commands (scripts/tidy.sh); they include Clang's own warnings, so this is also the check
+#     that every file compiles cleanly with Clang.
 # The builds take turns on every core while the tests of the one before run beside them. At the
 # end it prints how long each step took and how many tests ran.
 # Extra arguments go to the sanitizer build's ctest (for example: -L unit, -R Json); then only
-# that build and the Clang build are made, and only the sanitizer build runs tests.
+# that build is made and runs tests, with clang-tidy beside it.
 # LUMIDELL_JOBS sets the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,14 +25,20 @@ rm -rf "$logs"
 mkdir -p "$logs"
 started=$SECONDS
 
+# cpu_seconds FILE: the children's user + system seconds from the output of `times`.
+cpu_seconds() {
+  sed -n 2p "$1" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] } printf "%d", t }'
+}
+
 # step NAME COMMAND...: runs the command with its output in "$logs/NAME.log" and its time kept;
 # on failure the end of the log is shown.
 step() {
   local name="$1" begin=$SECONDS status=0
   shift
   echo "-- $name: started"
-  "$@" >"$logs/$name.log" 2>&1 || status=$?
-  echo "$name $begin $SECONDS $status" >>"$logs/steps"
+  # The subshell's `times` gives the CPU time (user + system) of everything the step waited for.
+  ( s=0; "$@" >"$logs/$name.log" 2>&1 || s=$?; times >"$logs/$name.times"; exit "$s" ) || status=$?
+  echo "$name $begin $SECONDS $status $(cpu_seconds "$logs/$name.times")" >>"$logs/steps"
   if [ "$status" -ne 0 ]; then
     echo "-- $name: FAILED (exit $status); the end of $logs/$name.log:"
     tail -n 80 "$logs/$name.log"
@@ -56,11 +64,13 @@ finish() {
 step "install packages" bash scripts/install-deps.sh || exit 1
 step "layer check" bash scripts/check-layers.sh || exit 1
 
+# The Clang tree builds only the fuzz target; clang-tidy reads its compile commands, so it has no
+# precompiled headers to wait for.
 configure() {
   local pids=() status=0 pid
   cmake --preset asan -DLUMIDELL_WERROR=ON &
   pids+=($!)
-  cmake --preset clang -DLUMIDELL_WERROR=ON -DLUMIDELL_FUZZ=ON &
+  cmake --preset clang -DLUMIDELL_WERROR=ON -DLUMIDELL_FUZZ=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON &
   pids+=($!)
   if [ "$#" -eq 0 ]; then
     cmake --preset release -DLUMIDELL_WERROR=ON &
@@ -87,12 +97,14 @@ if [ "$#" -eq 0 ]; then
 else
   beside "sanitizer tests" ctest --preset asan -j "$jobs" "$@"
 fi
-step "clang build" cmake --build --preset clang -j "$jobs" || failed=1
 if [ "$#" -eq 0 ]; then
+  step "clang build" cmake --build --preset clang -j "$jobs" --target bundle_reader_fuzz || failed=1
   if [ "${LUMIDELL_FUZZ_SECONDS:-20}" != "0" ] && [ "$failed" -eq 0 ]; then
     beside fuzz fuzz
   fi
-  beside clang-tidy bash scripts/tidy.sh build/clang
+fi
+beside clang-tidy bash scripts/tidy.sh build/clang
+if [ "$#" -eq 0 ]; then
   if step "thread sanitizer build" cmake --build --preset tsan -j "$jobs" --target "${tsan_targets[@]}"; then
     step "thread sanitizer tests" ctest --preset tsan -j "$jobs" || failed=1
   else
@@ -102,15 +114,17 @@ fi
 finish
 
 echo
-echo "Steps (start and end in seconds from the start; the tests and the fuzzing ran beside the"
-echo "build that followed them):"
+echo "Steps (start and end in seconds from the start, wall time and CPU time (user + system); the"
+echo "tests and the fuzzing ran beside the build that followed them):"
+cpu_total=0
 while read -r line; do
-  name="${line% * * *}"
-  read -r begin end status <<<"${line##"$name" }"
-  printf '  %-24s %4d .. %4d  %4d s%s\n' "$name" $((begin - started)) $((end - started)) $((end - begin)) \
-    "$([ "$status" -ne 0 ] && echo "  FAILED")"
+  name="${line% * * * *}"
+  read -r begin end status cpu <<<"${line##"$name" }"
+  cpu_total=$((cpu_total + cpu))
+  printf '  %-24s %4d .. %4d  %4d s  cpu %5d s%s\n' "$name" $((begin - started)) $((end - started)) $((end - begin)) \
+    "$cpu" "$([ "$status" -ne 0 ] && echo "  FAILED")"
 done <"$logs/steps"
-printf '  %-24s %17d s\n' total $((SECONDS - started))
+printf '  %-24s %17d s  cpu %5d s\n' total $((SECONDS - started)) "$cpu_total"
 
 total=0
 bad=0

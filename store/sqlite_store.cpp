@@ -19,6 +19,7 @@ constexpr std::size_t kUserIdBytes = 16;
 constexpr std::size_t kTokenBytes = 32;
 
 // Times are UTC milliseconds since 1970; gift items keep their order through `position`.
+// A fresh store is made as version 2 and then takes the same steps an older file takes.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE accounts (
   user_id       TEXT PRIMARY KEY,
@@ -70,33 +71,7 @@ CREATE TABLE task_events (
   cloud_user_id TEXT NOT NULL,
   iap_type      INTEGER NOT NULL
 );
-CREATE TABLE campaigns (
-  id         TEXT PRIMARY KEY,
-  package_id TEXT NOT NULL,
-  target_url TEXT NOT NULL,
-  time       INTEGER NOT NULL,
-  position   INTEGER NOT NULL
-);
-CREATE TABLE campaign_media (
-  camp_id  TEXT NOT NULL REFERENCES campaigns(id) ON DELETE CASCADE,
-  position INTEGER NOT NULL,
-  type     TEXT NOT NULL,
-  name     TEXT NOT NULL,
-  bytes    BLOB NOT NULL,
-  PRIMARY KEY (camp_id, position),
-  UNIQUE (camp_id, name)
-);
-CREATE TABLE campaign_reports (
-  id          INTEGER PRIMARY KEY,
-  received_at INTEGER NOT NULL,
-  app_id      TEXT NOT NULL,
-  device_id   TEXT NOT NULL,
-  camp_id     TEXT NOT NULL,
-  os          INTEGER NOT NULL,
-  act         INTEGER NOT NULL,
-  type        INTEGER NOT NULL
-);
-PRAGMA user_version = 3;
+PRAGMA user_version = 2;
 )sql";
 
 // Version 2 had no campaigns.
@@ -338,6 +313,10 @@ Status SqliteStore::CreateSchema() {
   found = userVersion();
   if (found && *found == kSchemaVersion) return db_->Exec("COMMIT");
   if (auto status = found ? db_->Exec(kSchema) : Status(found.error()); !status) {
+    (void)db_->Exec("ROLLBACK");
+    return status;
+  }
+  if (auto status = db_->Exec(kFromVersion2); !status) {
     (void)db_->Exec("ROLLBACK");
     return status;
   }

@@ -158,6 +158,11 @@ class DataController final : public platform::Component, public ISaveData {
   platform::Status ResetData();
   GameData& GetGameData() { return gameData; }
   const GameData& GetGameData() const { return gameData; }
+  // The services the shop's grants use: new item ids and the player's class.
+  platform::IGuidSource& Guids() const { return services_.guids; }
+  IPlayerClassify& PlayerClassify() const { return services_.playerClassify; }
+  IGameAnalytics& Analytics() const { return services_.analytics; }
+  IReminders& Reminders() const { return services_.reminders; }
 
   // The first task definition with that id; null when none.
   std::shared_ptr<GameTask> GetGameTaskData(const std::string& GameTaskID) const;

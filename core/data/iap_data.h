@@ -36,6 +36,8 @@ class IAPData {
   double ShopGemAdsTimeStamp = 0;
   std::optional<std::vector<int>> ShopBoxBuyTime;  // one count per box
   int BuyEnergyByGem = 0;
+  // The store transactions already granted, so none is granted twice.
+  std::vector<std::string> GrantedPurchases;
 
   template <class V>
   void Fields(V& v) {
@@ -53,6 +55,7 @@ class IAPData {
     v("ShopGemAdsTimeStamp", ShopGemAdsTimeStamp);
     v("ShopBoxBuyTime", ShopBoxBuyTime);
     v("BuyEnergyByGem", BuyEnergyByGem);
+    v("GrantedPurchases", GrantedPurchases);
   }
 };
 

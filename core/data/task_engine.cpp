@@ -1,12 +1,12 @@
 #include "core/data/task_engine.h"
 
 #include <algorithm>
-#include <climits>
 #include <map>
 
 #include "core/data/data_controller.h"
 #include "core/data/game_rules.h"
 #include "core/data/number_text.h"
+#include "core/data/task_requirements.h"
 #include "core/ports/delayed_call.h"
 #include "core/ports/game_analytics.h"
 #include "core/ports/main_board.h"
@@ -24,12 +24,7 @@ using platform::Log;
 using platform::Status;
 namespace sa = StandardAnalytics;
 
-constexpr std::string_view kRequirePrerequisite = "1";
-constexpr std::string_view kRequireLevel = "2";
-
-bool IsRoomOrHouseTask(const GameTask& task) { return task.TaskType == 4 || task.TaskType == 5; }
-
-bool HasKey(const KeyValue& kv, std::string_view key) { return kv.Key && *kv.Key == key; }
+using namespace task_requirements;
 
 // Every prerequisite ("1") names a done task; other entries play no part here.
 bool PrerequisitesDone(const DataController& data, const GameTask& task) {
@@ -52,12 +47,6 @@ bool GatesOpen(const DataController& data, const GameTask& task) {
     }
   }
   return true;
-}
-
-// A count that cannot be read can never be met.
-int NeededCount(const KeyValue& condition) {
-  auto need = condition.GetValueToInt();
-  return need ? *need : INT_MAX;
 }
 
 }  // namespace

@@ -67,19 +67,7 @@ TrackingCommon APIController::MakeCommon() const {
 int APIController::Tier() { return services_.classify ? services_.classify->GetPlayerClassifyLevel() : 0; }
 
 APITaskEvent APIController::MakeTaskEvent(const std::string& name, const std::string& value) {
-  const TrackingCommon common = MakeCommon();
-  APITaskEvent record;
-  record.appId = common.appId;
-  record.deviceId = common.deviceId;
-  record.version = common.version;
-  record.os = common.os;
-  record.deviceName = common.deviceName;
-  record.socialId = common.socialId;
-  record.cloudUserId = common.cloudUserId;
-  record.name = name;
-  record.value = value;
-  record.iapType = Tier();
-  return record;
+  return APITaskEvent{.name = name, .value = value, .common = MakeCommon(), .iapType = Tier()};
 }
 
 GiftCodeChecking APIController::MakeGiftCodeChecking(const std::string& code) const {

@@ -15,33 +15,6 @@ namespace lumidell {
 inline constexpr const char* kSocialIdKey = "socialId";
 inline constexpr const char* kCloudUserIdKey = "cloudUserId";
 
-struct APITaskEvent {
-  std::string name;
-  std::string value;
-  std::string appId;
-  std::string deviceId;
-  std::string version;
-  std::string os;
-  std::string deviceName;
-  std::string socialId = "null";
-  std::string cloudUserId = "null";
-  int iapType = 0;
-
-  template <class V>
-  void Fields(V& v) {
-    v("name", name);
-    v("value", value);
-    v("appId", appId);
-    v("deviceId", deviceId);
-    v("version", version);
-    v("os", os);
-    v("deviceName", deviceName);
-    v(kSocialIdKey, socialId);
-    v(kCloudUserIdKey, cloudUserId);
-    v("iapType", iapType);
-  }
-};
-
 // The part every tracking record shares, after the record's own fields.
 struct TrackingCommon {
   std::string appId;
@@ -61,6 +34,22 @@ struct TrackingCommon {
     v("deviceName", deviceName);
     v(kSocialIdKey, socialId);
     v(kCloudUserIdKey, cloudUserId);
+  }
+};
+
+// A task's step ("tastart", ...), the one record that names itself first.
+struct APITaskEvent {
+  std::string name;
+  std::string value;
+  TrackingCommon common;
+  int iapType = 0;
+
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("value", value);
+    common.Fields(v);
+    v("iapType", iapType);
   }
 };
 

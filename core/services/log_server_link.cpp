@@ -86,9 +86,9 @@ std::unique_ptr<ILogServerRequest> EmbeddedLogServerLink::Send(const std::string
   if (method == "POST" && pathAndQuery == "/api/user/event") {
     APITaskEvent record;
     if (!platform::json::ReadEngine(body, record)) return Refused("HTTP/1.1 400");
-    store::TaskEvent event{record.name,       record.value,    record.appId,     record.deviceId,
-                           record.version,    record.os,       record.deviceName, record.socialId,
-                           record.cloudUserId, record.iapType};
+    const TrackingCommon& c = record.common;
+    store::TaskEvent event{record.name, record.value, c.appId,    c.deviceId,    c.version,
+                           c.os,        c.deviceName, c.socialId, c.cloudUserId, record.iapType};
     if (!store_.RecordTaskEvent(event)) return Refused("HTTP/1.1 500");
     return Body(R"({"code":0})");
   }

@@ -81,7 +81,7 @@ void PanelLevelController::SetUpData() {
   SetActive(BtnLevelUp, canLevelUp);
 
   GameObject* contain = Contain.get();
-  if (!contain) return;
+  if (!LUMIDELL_CHECK(contain != nullptr, "the level panel's builder gives it its reward row")) return;
   deco_panels::ClearChildren(*contain);
   if (!row || !pfItemReward) return;
   const ResourceHelper* catalogue = ResourceHelper::Instance(w);
@@ -159,7 +159,7 @@ void RewardPanelController::OnShow(std::vector<KeyValue> list, bool immediately)
 void RewardPanelController::SetUpData(std::vector<KeyValue> list) {
   rewards = std::move(list);
   GameObject* content = TaskContent.get();
-  if (!content) return;
+  if (!LUMIDELL_CHECK(content != nullptr, "the reward panel's builder gives it its list")) return;
   deco_panels::ClearChildren(*content);
   if (!pfItem) return;
   platform::World& w = world();

@@ -200,7 +200,7 @@ void ItemDecoController::StartPulse() {
 void ItemDecoController::StopPulse() {
   pulsing_ = false;
   platform::Image* image = ImgItem.get();
-  if (!image) return;
+  if (!LUMIDELL_CHECK(image != nullptr, "a furniture slot's builder gives it its picture")) return;
   if (platform::TweenManager* tweens = platform::TweenManager::Of(world())) tweens->Kill(*image);
   image->SetColor(platform::Color::White());
 }

@@ -1,13 +1,13 @@
 #include "events/event_data/base_event_data_controller.h"
 
 #include <algorithm>
-#include <climits>
 #include <map>
 
 #include "core/data/config_readers.h"
 #include "core/data/game_rules.h"
 #include "core/data/item_id.h"
 #include "core/data/save_data.h"
+#include "core/data/task_requirements.h"
 #include "core/ports/analytics.h"
 #include "core/ports/game_analytics.h"
 #include "core/ports/task_tracking.h"
@@ -23,18 +23,7 @@ using platform::Log;
 using platform::Status;
 namespace sa = StandardAnalytics;
 
-constexpr std::string_view kStartTask = "0";
-constexpr std::string_view kRequirePrerequisite = "1";
-constexpr std::string_view kRequireLevel = "2";
-
-bool HasKey(const KeyValue& kv, std::string_view key) { return kv.Key && *kv.Key == key; }
-bool IsRoomOrHouseTask(const GameTask& task) { return task.TaskType == 4 || task.TaskType == 5; }
-
-// A count that cannot be read can never be met.
-int NeededCount(const KeyValue& condition) {
-  auto need = condition.GetValueToInt();
-  return need ? *need : INT_MAX;
-}
+using namespace task_requirements;
 
 bool HasChoice(const GameTask& task) {
   return std::any_of(task.CompleteCondition.begin(), task.CompleteCondition.end(),

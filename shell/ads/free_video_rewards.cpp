@@ -314,7 +314,8 @@ FreeRubyVideoRewards& BuildRelaxCorner(GameObject& canvas, UIMainController& dis
   corner.panelParent = canvas;
   corner.Rewards = {{"Coin", "50"}, {"Energy", "10"}, {"Gem", "5"}, {"Coin", "100"}, {"Energy", "20"}, {"Gem", "10"}};
   GameObject& parent = menuColumn ? *menuColumn : canvas;
-  const theme::Vec2 at = menuColumn ? theme::Vec2{0.0, 80.0} : theme::Vec2{440.0, -220.0};
+  // Above the house button: the shop and its starter offer sit below it.
+  const theme::Vec2 at = menuColumn ? theme::Vec2{0.0, 480.0} : theme::Vec2{440.0, -220.0};
   platform::Button& button = theme::MakeButton(parent, "menuVideoRewardBtn", at, {150.0, 150.0}, "", theme::ButtonStyle::Secondary);
   GameObject& disc = theme::Stretch(button.gameObject(), "Disc", 6.0);
   theme::Fill(disc, theme::colors::kPrimary, 69.0).SetRaycastTarget(false);

@@ -222,6 +222,7 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
     if (platform::Button* houses = hud.btnHouse.get()) houses->onClick.Add(panels, [&panels] { panels.OnBtnHouseClick(); });
     hud.buyEnergy = BuildBuyEnergyPanel(canvas, hud);
     hud.relaxCorner = BuildRelaxCorner(canvas, hud, hud.AniButtonRight ? &hud.AniButtonRight->gameObject() : nullptr);
+    BuildHomeShop(canvas, view, hud, catalogue, services);
   } else {
     taskButton.gameObject().SetActive(false);
   }

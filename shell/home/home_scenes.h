@@ -18,8 +18,18 @@ class Scene;
 class IBoardTutorial;
 class IRewardedAds;
 class IFileStorage;
+class IGameClock;
+class ResourceHelper;
+
+namespace platform {
+class ICalendarClock;
+}
 
 namespace shell {
+
+class IAdsService;
+class IPurchaseService;
+class ShopRules;
 
 // The title scene's play button.
 class LoginController final : public platform::Component {
@@ -35,7 +45,19 @@ struct HomeSceneServices {
   IRewardedAds& ads;
   // Where the house selection asks for a room's download address first; none: the fixed folder.
   IFileStorage* fileStorage = nullptr;
+  // The shop: its daily rules, the ads it offers, the store it buys packs from and the device's
+  // calendar. Without all of them the scene has no shop.
+  ShopRules* shopRules = nullptr;
+  IAdsService* shopAds = nullptr;
+  IPurchaseService* purchases = nullptr;
+  const platform::ICalendarClock* deviceClock = nullptr;
 };
+
+// The shop window, its buttons on the display and the board, the test store's confirmation and
+// the background granter, in the home scene being built.
+class UIController;
+void BuildHomeShop(platform::GameObject& canvas, platform::GameObject& boardView, UIController& hud,
+                   ResourceHelper& catalogue, const HomeSceneServices& services);
 
 void BuildLoginScene(platform::Scene& scene);
 void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& services);

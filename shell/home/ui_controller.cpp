@@ -33,6 +33,7 @@
 #include "shell/panels/account_panels.h"
 #include "shell/panels/base_panel.h"
 #include "shell/panels/in_game_notification.h"
+#include "shell/shop/shop_window.h"
 #include "shell/panels/panel_infomation_controller.h"
 
 namespace lumidell::shell {
@@ -115,6 +116,10 @@ void UIController::SetUpUI() {
   ShowAllMainMenuUI(false);
   if (ITaskFinishPanels* p = panels()) p->SetUpData();
   SetUpBtnEvent();
+  if (ShopController* shop = shopController.get()) {
+    shop->SetUpShopButton();
+    shop->CheckNotification();
+  }
 }
 
 void UIController::SetUpBtnEvent() {
@@ -220,6 +225,7 @@ void UIController::RunCallbackAction() {
     // Nothing pending: the first-start steps. The tutorials and the starter offer come with
     // their own drivers; the login reward is offered once to a player logged in with an account.
     ShowLoginRewardOnce();
+    ShowStarterPackOnce();
     return;
   }
   view->CallbackAction.clear();
@@ -562,7 +568,26 @@ platform::Status UIController::SpawnItemReward(const std::string& rewardID, cons
 }
 
 void UIController::ShowShop(int PanelIndex) {
-  Log::Info("UIController: the shop page " + std::to_string(PanelIndex) + " was asked for; there is no shop yet");
+  ShopController* shop = shopController.get();
+  if (!shop) {
+    Log::Info("UIController: the shop page " + std::to_string(PanelIndex) + " was asked for; there is no shop");
+    return;
+  }
+  if (!shop->canShowShop) return;
+  shop->OnShow(PanelIndex);
+}
+
+void UIController::CheckShopNotification() {
+  if (ShopController* shop = shopController.get()) shop->CheckNotification();
+}
+
+void UIController::ShowStarterPackOnce() {
+  // Asked once, when the display first opens its curtain (the arrival at home); the finish of
+  // the unlocking task shows the offer through the task hook.
+  if (IsShowStarterPack) return;
+  IsShowStarterPack = true;
+  ShopController* shop = shopController.get();
+  if (shop && services().data.IsDoneTask(kUnlockShopTask)) shop->ShowStarterPack();
 }
 
 void UIController::OnBtnEventDisableClick() {

@@ -47,6 +47,7 @@ class BuyEnergyController;
 class FreeRubyVideoRewards;
 class InGameNotification;
 class PanelInfomationController;
+class ShopController;
 
 // What the finish chain asks of the task panel and the room pop-ups, which come with the task
 // panel. Without one plugged, nothing is refreshed or shown.
@@ -100,6 +101,8 @@ class UIController final : public UIMainController,
   platform::WeakRef<PanelInfomationController> panelInformation;
   platform::WeakRef<BuyEnergyController> buyEnergy;
   platform::WeakRef<FreeRubyVideoRewards> relaxCorner;
+  // The shop window of the scene; none: the pages asked for are only logged.
+  platform::WeakRef<ShopController> shopController;
 
   // The task whose finish chain runs; none outside a chain.
   std::optional<GameTask> DoneTask;
@@ -168,7 +171,7 @@ class UIController final : public UIMainController,
   void UpdateTextEnergyCountTime(bool active, const std::string& text) override {
     UIMainController::UpdateTextEnergyCountTime(active, text);
   }
-  void CheckShopNotification() override {}
+  void CheckShopNotification() override;
   platform::GameObject* QueueAnchor() override { return tfInQueue.get(); }
 
   // --- IRoomShell --------------------------------------------------------------------------------
@@ -185,8 +188,10 @@ class UIController final : public UIMainController,
   void ShowInterstitial(int trigger) override;
 
   // --- IBoardScreen, IGameNotice -------------------------------------------------------------------
-  // The shop comes with its own panels; until then a page asked for is only logged.
+  // The shop on that page, once it is unlocked; nothing before.
   void ShowShop(int PanelIndex) override;
+  // The starter offer when the curtain first opens on a display whose shop is unlocked.
+  void ShowStarterPackOnce();
   void ShowNotification(const std::string& text) override { ShowInGameNotification(text); }
 
  protected:

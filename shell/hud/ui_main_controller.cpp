@@ -85,6 +85,18 @@ void UIMainController::Pulse(GameObject& object) {
 
 void UIMainController::ForceUpdateIcon(GameObject& goIcon) { Pulse(goIcon); }
 
+namespace {
+
+// A counter stays on one line: an amount too long for its box is drawn smaller, never cut.
+void FitOnOneLine(platform::Text& text, double full) {
+  text.SetFontSize(full);
+  const double room = text.gameObject().rect().width;
+  const double needed = text.preferredWidth();
+  if (room > 0.0 && needed > room) text.SetFontSize(full * room / needed);
+}
+
+}  // namespace
+
 void UIMainController::ForceUpdateText(const std::string& text, std::initializer_list<platform::Text*> texts) {
   platform::TweenManager* tweens = platform::TweenManager::Of(world());
   for (platform::Text* widget : texts) {
@@ -93,6 +105,7 @@ void UIMainController::ForceUpdateText(const std::string& text, std::initializer
     if (tweens) tweens->Kill(object);
     object.SetLocalScale({1.0, 1.0, 1.0});
     widget->SetText(text);
+    FitOnOneLine(*widget, fullFontSize_.try_emplace(widget, widget->fontSize()).first->second);
     Pulse(object);
   }
 }

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "core/ports/hud_displays.h"
 #include "platform/engine/component.h"
@@ -139,6 +140,9 @@ class UIMainController : public platform::Component, public IEventDisplay {
                bool ajustSpawnPos);
 
  private:
+  // The size each counter was built with: an amount too long for its pill is drawn smaller, and
+  // back at this size once it fits again.
+  std::unordered_map<const platform::Text*, double> fullFontSize_;
   struct Burst;
 
   void FlyBurst(const Burst& burst, int value, const platform::GameObject& spawnPosition, bool ajustSpawnPos);

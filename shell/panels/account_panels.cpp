@@ -13,6 +13,7 @@
 #include "decoration/rewards/reward_grant.h"
 #include "board/ports/board_display.h"
 #include "platform/anim/animator.h"
+#include "platform/base/check.h"
 #include "platform/base/file_io.h"
 #include "platform/base/folder_entries.h"
 #include "platform/base/guid.h"
@@ -428,7 +429,7 @@ GiftCodePanelController& BuildGiftCodePanel(GameObject& canvas) {
 
 void AccountAlert::Start() {
   PlayAppear(gameObject());
-  if (!continueBtn) return;
+  if (!LUMIDELL_CHECK(continueBtn != nullptr, "the progress chooser's builder gives it its continue button")) return;
   continueBtn->SetInteractable(false);
   if (auto* animator = continueBtn->gameObject().GetComponent<platform::Animator>()) animator->SetEnabled(false);
   if (auto* label = continueBtn->gameObject().GetComponentInChildren<platform::Text>()) {

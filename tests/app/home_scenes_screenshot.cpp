@@ -36,6 +36,7 @@
 #include "platform/render/png.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/tween/tween_manager.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas_renderer.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/input.h"
@@ -254,6 +255,81 @@ TEST_F(HomeScenesTest, APlayerPastTheFirstTasksSeesTheStorageAndSalePictures) {
   ASSERT_NE(Named("BtnInventory"), nullptr);
   ASSERT_TRUE(Named("BtnSell") || Named("BtnSell2")) << "the sale is offered";
   Shoot("board_storage_and_sale.png");
+}
+
+// A player past the first tasks with the event open: every button the home screen shows can be
+// tapped, none lies over another (the right column gathers the houses, the shop, its starter
+// offer and the relax corner; the left the event, the camera and the brush).
+TEST_F(HomeScenesTest, TheHomeScreensButtonsDoNotCoverEachOther) {
+  DataController* data = DataController::Instance(world);
+  ASSERT_NE(data, nullptr);
+  ResourceHelper* catalogue = ResourceHelper::Instance(world);
+  for (int task = 1; task <= 12; ++task) {
+    const std::string id = "0_1_" + std::to_string(task);
+    data->GetGameData().DoneTasks.push_back(id);
+    if (catalogue) catalogue->SetDoneTaskFlag(id);
+  }
+  data->GetGameData().DoneTasks.push_back("1_5_1");
+  TapName("btnTitlePlay");
+  loop.RunFor(4.0);
+  ASSERT_EQ(ActiveScene(), "GamePlay");
+  if (Named("Close")) TapName("Close");  // the starter offer of the first curtain
+  loop.RunFor(2.0);
+  // The room's furniture slots are buttons too; they overlap each other as the furniture does,
+  // and the display may lie over their edges but never over their middle.
+  const auto isSlot = [](const GameObject& go) { return go.name().rfind("CH", 0) == 0 && go.name().find("_ROOM") != std::string::npos; };
+  std::vector<const GameObject*> menus;
+  std::vector<const GameObject*> slots;
+  for (const platform::Button* button : world.FindObjectsOfType<platform::Button>()) {
+    const GameObject& go = button->gameObject();
+    if (go.activeInHierarchy()) (isSlot(go) ? slots : menus).push_back(&go);
+  }
+  ASSERT_GT(menus.size(), 8u);
+  ASSERT_GT(slots.size(), 3u);
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    const platform::Rect ra = menus[i]->WorldRect();
+    for (std::size_t j = i + 1; j < menus.size(); ++j) {
+      if (menus[i]->IsChildOf(*menus[j]) || menus[j]->IsChildOf(*menus[i])) continue;
+      const platform::Rect rb = menus[j]->WorldRect();
+      const double w = std::min(ra.xMax(), rb.xMax()) - std::max(ra.x, rb.x);
+      const double h = std::min(ra.yMax(), rb.yMax()) - std::max(ra.y, rb.y);
+      EXPECT_FALSE(w > 1.0 && h > 1.0) << menus[i]->name() << " and " << menus[j]->name() << " overlap by " << w << " x " << h;
+    }
+    for (const GameObject* slot : slots) {
+      EXPECT_FALSE(ra.Contains(slot->WorldRect().centre())) << menus[i]->name() << " covers the middle of " << slot->name();
+    }
+  }
+}
+
+// Large amounts stay whole in the counters: drawn smaller to fit their pills, and back at full
+// size once they are short again.
+TEST_F(HomeScenesTest, LongAmountsStayWholeInTheirCounters) {
+  DataController* data = DataController::Instance(world);
+  ASSERT_NE(data, nullptr);
+  TapName("btnTitlePlay");
+  loop.RunFor(4.0);
+  ASSERT_EQ(ActiveScene(), "GamePlay");
+  auto counter = [&](const char* name) {
+    GameObject* go = Named(name);
+    return go ? go->GetComponent<platform::Text>() : nullptr;
+  };
+  platform::Text* gold = counter("txtGold");
+  platform::Text* gem = counter("txtGem");
+  ASSERT_TRUE(gold && gem);
+  const double full = gold->fontSize();
+  data->AddGold(1234567 - data->Gold(), true);
+  data->AddGem(123456 - data->Gem(), true);
+  loop.RunFor(1.0);
+  EXPECT_EQ(gold->text(), "1234567");
+  EXPECT_LT(gold->fontSize(), full);
+  for (platform::Text* text : {gold, gem}) {
+    EXPECT_LE(text->preferredWidth(), text->gameObject().rect().width + 0.5) << text->text() << " is cut";
+  }
+  Shoot("home_long_amounts.png");
+  data->AddGold(12 - data->Gold(), true);
+  loop.RunFor(1.0);
+  EXPECT_EQ(gold->text(), "12");
+  EXPECT_DOUBLE_EQ(gold->fontSize(), full) << "a short amount is drawn at full size again";
 }
 
 // The first house's board with one item of every chain, a Parcel beside sealed cartons, a bubble

@@ -38,27 +38,12 @@ class RecordingDisplay final : public IBoardDisplay {
 
 class MainBoardRig : public BasicBoardRig<GamePlayController> {
  protected:
-  MainBoardRig() {
-    board->goGamePlay = *view;
-    display.anchor = &canvas->CreateChild("tfInQueue");
-    displayPlug = world.parts().Plug<IBoardDisplay>(display);
-    Frames();  // the board starts
-  }
+  MainBoardRig();
 
   // Puts the records in the save and opens the board the way the play button does.
-  void Open(const std::vector<Placed>& placed = {}) {
-    for (const Placed& p : placed) OnBoard().push_back(Record(p));
-    SyncDataClock();
-    data->GetGameData().EnergyTimeStamp = timer->GetUnixTimeStampNow();
-    board->InitGameBoard();
-    Frames(40);
-  }
+  void Open(const std::vector<Placed>& placed = {});
   // Takes every item off and forgets the build, for the next case of a table.
-  void Reset() {
-    for (IItem* item : board->LiveItems()) board->DestroyItem(item->GetIngameItemData());
-    OnBoard().clear();
-    board->isInit = false;
-  }
+  void Reset();
   // The data's own clock is the rig's manual one: it is kept at the game clock's time, so energy
   // stamps and board stamps agree as they do in the game.
   void SyncDataClock() { dataRig.gameClock.now = timer->GetUnixTimeStampNow(); }
@@ -69,32 +54,13 @@ class MainBoardRig : public BasicBoardRig<GamePlayController> {
   }
   BaseItemController* Item(int x, int y) { return dynamic_cast<BaseItemController*>(ItemAt(x, y)); }
   // A tap through the item's click handler; the first selects, the second acts.
-  void Tap(int x, int y) {
-    IItem* item = ItemAt(x, y);
-    ASSERT_NE(item, nullptr) << "no item at " << x << "," << y;
-    SyncDataClock();
-    platform::PointerEventData e;
-    e.position = ScreenOf(x, y);
-    dynamic_cast<platform::IPointerClickHandler*>(item)->OnPointerClick(e);
-    Frames(40);
-  }
+  void Tap(int x, int y);
   void TapTwice(int x, int y) {
     Tap(x, y);
     Tap(x, y);
   }
   // Every cell but those listed holds an ordinary item that nothing merges with.
-  void FillAllBut(const std::vector<Point>& keep) {
-    const std::vector<std::string> fillers = {"3_1_8", "9_1_8", "8_1_8", "10_1_8", "5_1_8"};
-    for (int index = 0; index < 63; ++index) {
-      const Point cell(index);
-      bool kept = false;
-      for (Point k : keep) kept = kept || k == cell;
-      bool taken = false;
-      for (const ItemRef& r : OnBoard()) taken = taken || (r->Point && *r->Point == cell);
-      if (kept || taken) continue;
-      OnBoard().push_back(Record({fillers[static_cast<std::size_t>(index % 5)], cell}));
-    }
-  }
+  void FillAllBut(const std::vector<Point>& keep);
   int Energy() { return data->Energy(); }
 
   RecordingDisplay display{*data};

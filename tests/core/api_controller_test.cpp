@@ -148,13 +148,13 @@ TEST(APIControllerTest, IdentityKeysNameTheDownloadedCopy) {
                                   .AddComponent<DatabaseController>(
                                       DatabaseControllerServices{.backend = backend, .preferences = preferences});
   c.Run(0.1);
-  EXPECT_EQ(c.api->MakeTaskEvent("ta_0_1_1", "tastart").socialId, "null");
+  EXPECT_EQ(c.api->MakeTaskEvent("ta_0_1_1", "tastart").common.socialId, "null");
   DatabaseClient copy;
   copy.ClientID = "dddddddddddddddddddddddddddddddd";
   cloud.data = copy;
   const APITaskEvent record = c.api->MakeTaskEvent("ta_0_1_1", "tastart");
-  EXPECT_EQ(record.socialId, "dddddddddddddddddddddddddddddddd");
-  EXPECT_EQ(record.cloudUserId, "null") << "no user is signed in";
+  EXPECT_EQ(record.common.socialId, "dddddddddddddddddddddddddddddddd");
+  EXPECT_EQ(record.common.cloudUserId, "null") << "no user is signed in";
 }
 
 TEST(APIControllerTest, GiftCodeStaysOneStringWhateverIsTyped) {

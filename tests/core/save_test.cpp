@@ -219,7 +219,7 @@ TEST_F(SaveTest, TextKeysFollowTheFieldTables) {
                                       "BuyedSaleOfTheDayPack", "ClaimPiggyTimeStamp", "SaleOfTheDayPack",
                                       "BuyedDailyOfferPack", "ShopItemDatas", "ShopTabItem_Slot0AdsTimeStamp",
                                       "ShopCoinAdsTimeStamp", "ShopItemRefreshTimeStamp", "ShopGemAdsTimeStamp",
-                                      "ShopBoxBuyTime", "BuyEnergyByGem"}));
+                                      "ShopBoxBuyTime", "BuyEnergyByGem", "GrantedPurchases"}));
   EXPECT_EQ(keysOf(root["IAPData"]["ShopItemDatas"][0]),
             (std::vector<std::string>{"ID", "Slot", "Cost", "Ads", "Type_ID", "Current"}));
   const auto& event = root["CurrentGameSeasonEvent"];

@@ -89,6 +89,9 @@ double ColourShare(const std::string& path, int left, int bottom, int width, int
 }
 
 // A new player's first chain merged into the toolbox on (2,5), which has not dropped anything yet.
+// Past task 0_1_9 the shop's starter offer opens over the home screen at the first curtain.
+const std::string kPastStarterOffer = "tapname Close\nwait 1\n";
+
 const std::string kToBoardWithToolbox = e2e::kToHome +
                                         "tapname goBtnPlay\n"
                                         "wait 2\n"
@@ -139,6 +142,7 @@ TEST(AdsE2E, TheEnergyPanelSellsAtADoublingPriceAndItsVideoPaysOnce) {
                                  "wait 1\n"
                                  "tapname btnGem\n"  // 40 gems wanted: the shop's gem page
                                  "wait 1\n"
+
                                  "expect gem 0\n"
                                  "tapname btnWatchAds\n"
                                  "wait 2\n"
@@ -151,10 +155,10 @@ TEST(AdsE2E, TheEnergyPanelSellsAtADoublingPriceAndItsVideoPaysOnce) {
                                  "wait 3\n"
                                  "expect energy 310\n");
   ASSERT_EQ(played.exitCode, 0) << played.output;
+  EXPECT_EQ(Occurrences(played.output, "too few gems, the shop's gem page"), 1);
   for (const char* price : {"opened, 5 gems", "opened, 10 gems", "opened, 20 gems", "opened, 40 gems"}) {
     EXPECT_EQ(Occurrences(played.output, price), 1) << price;
   }
-  EXPECT_NE(played.output.find("the shop page 6 was asked for"), std::string::npos);
   EXPECT_EQ(ViewsOf(dir, "Ad_EnergyItem"), 1);
   const GameData after = SaveOf(dir);
   EXPECT_EQ(after.Energy, 310);
@@ -256,7 +260,7 @@ TEST(AdsE2E, AnInterstitialShowsOnTheFourthRoomChoiceOnceItsTaskIsDone) {
     for (int task = 1; task <= c.doneTasks; ++task) record.DoneTasks.push_back("0_1_" + std::to_string(task));
     WriteSave(dir, record);
     const auto played =
-        PlayAt(dir, "rooms.play", "2026-03-01T10:00:30", e2e::kToHome + switches + "waitgone AdCard 1\n" + fourth + c.afterFourth);
+        PlayAt(dir, "rooms.play", "2026-03-01T10:00:30", e2e::kToHome + kPastStarterOffer + switches + "waitgone AdCard 1\n" + fourth + c.afterFourth);
     ASSERT_EQ(played.exitCode, 0) << played.output;
     EXPECT_EQ(Occurrences(played.output, "LocalAdService: interstitial card shown"), c.cards);
   }
@@ -274,7 +278,7 @@ TEST(AdsE2E, TheRelaxCornerPaysItsFirstGiftAndWaitsForTheCooldown) {
   WriteSave(dir, record);
   const std::string shot = (dir / "relax.png").string();
   const auto played = PlayAt(dir, "relax.play", "2026-03-01T10:00:30",
-                             e2e::kToHome +
+                             e2e::kToHome + kPastStarterOffer +
                                  "wait 11\n"
                                  "tapname menuVideoRewardBtn\n"
                                  "wait 1\n"

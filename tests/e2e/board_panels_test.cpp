@@ -39,8 +39,10 @@ TEST(BoardPanels, ASaleIsUndoneAndAnItemComesBackOutOfTheInventory) {
   for (int task = 1; task <= 12; ++task) record.DoneTasks.push_back("0_1_" + std::to_string(task));
   testkit::WriteFile(dir / "data" / "data.dat", SaveFile::Encode(record));
 
+  // Past task "0_1_9" the starter offer opens over the home screen first.
   const auto played = Play(dir, "panels.play",
-                           std::string(kToBoard) +
+                           std::string("wait 2\ntapname btnTitlePlay\nwait 4\ntapname Close\nwait 1\n"
+                                       "tapname goBtnPlay\nwait 2\n") +
                                "expect cell 3 3 3_1_1\n"
                                // Sell the candle, confirm, and take the sale back.
                                "tapcell 3 3\n"

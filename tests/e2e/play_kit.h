@@ -2,7 +2,6 @@
 // What the scripted runs through the game executable share: playing a script on a test folder's
 // data folder, the bot's own lines of a run, and the first minute every new player plays.
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,21 +11,10 @@
 namespace lumidell::e2e {
 
 // Writes `script` to `dir / name` and plays it headless on the data folder `dir / "data"`.
-inline testkit::ProcessResult Play(const testkit::TempDir& dir, const std::string& name, const std::string& script) {
-  testkit::WriteFile(dir / name, script);
-  return testkit::RunProcess(LUMIDELL_EXE,
-                             {"--headless", "--play", (dir / name).string(), "--data-dir", (dir / "data").string()});
-}
+testkit::ProcessResult Play(const testkit::TempDir& dir, const std::string& name, const std::string& script);
 
 // The lines the bot prints for the integrator: its figures and how the run ended.
-inline std::string BotLines(const std::string& output) {
-  std::istringstream in(output);
-  std::string line, lines;
-  while (std::getline(in, line)) {
-    if (line.starts_with("bot: ")) lines += line + "\n";
-  }
-  return lines;
-}
+std::string BotLines(const std::string& output);
 
 // From the title to the home screen of a player with a save.
 inline const std::string kToHome =

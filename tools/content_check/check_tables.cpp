@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <set>
 
+#include "core/data/shop_pack_ids.h"
+#include "platform/json/writer.h"
 #include "tools/content_check/checks.h"
 #include "tools/content_check/game_rules.h"
 
@@ -91,7 +93,7 @@ void CheckShop(const Content& content, Problems& problems) {
   for (int type : gem) gemLeft += (coin.count(type) == 0 && ads.count(type) == 0) ? 1 : 0;
   if (gemLeft < 2) {
     problems.Add(text::kShop, "",
-                 "needs gem rows of at least 2 categories that no coin or free-video row shares, or the daily roll can hang");
+                 "needs gem rows of at least 2 categories that no coin or free-video row shares, or a daily gem slot can stay empty");
   }
   bool videoSlot = false;
   for (const AdsSettings& tier : content.classify.adsSettingsCollection) {
@@ -139,6 +141,29 @@ void CheckPackTablesAgree(const Content& content, Problems& problems) {
       problems.Add(text::kIapPacks, id, "the pack of IAP_Config is missing here, so a background grant gives nothing");
     }
   }
+  // One table: what a card shows is what a background grant gives.
+  for (const Pack& pack : *content.iapConfig.packs) {
+    for (const Pack& twin : *content.iapPacks.packs) {
+      if (Str(twin.PackID) == Str(pack.PackID) && platform::json::Write(twin) != platform::json::Write(pack)) {
+        problems.Add(text::kIapPacks, Str(pack.PackID), "differs from the same pack of IAP_Config");
+      }
+    }
+  }
+}
+
+// Every pack a card or a sale-pack role names is in the table.
+void CheckShopPackIds(const Content& content, Problems& problems) {
+  if (!content.iapConfig.packs) return;
+  std::set<std::string> ids;
+  for (const Pack& pack : *content.iapConfig.packs) ids.insert(Str(pack.PackID));
+  auto need = [&](const char* id, const char* role) {
+    if (ids.count(id) == 0) problems.Add(text::kIapConfig, id, std::string("the ") + role + " pack is missing");
+  };
+  for (const char* id : shop_packs::kSalePacks) need(id, "sale");
+  for (const char* id : shop_packs::kSeasonPacks) need(id, "season");
+  for (const char* id : shop_packs::kCoinPacks) need(id, "coin");
+  for (const char* id : shop_packs::kGemPacks) need(id, "gem");
+  for (const char* id : shop_packs::kEventPacks) need(id, "event shop");
 }
 
 void CheckClassify(const Content& content, Problems& problems) {
@@ -210,6 +235,7 @@ void CheckTables(const Content& content, Problems& problems) {
   if (content.Has(text::kIapConfig)) CheckPacks(content, problems, text::kIapConfig, content.iapConfig);
   if (content.Has(text::kIapPacks)) CheckPacks(content, problems, text::kIapPacks, content.iapPacks);
   CheckPackTablesAgree(content, problems);
+  CheckShopPackIds(content, problems);
   if (content.Has(text::kClassify)) CheckClassify(content, problems);
   if (content.Has(text::kVersion)) CheckVersion(content, problems);
 }

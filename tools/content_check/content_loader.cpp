@@ -237,7 +237,7 @@ Content LoadContent(const std::filesystem::path& dir, Problems& problems) {
   ReadText(store, text::kIapConfig, content, problems,
            [&](const std::string& t) { return ReadIapConfig(t, content.iapConfig); },
            [&](const std::string& t) { CheckObjectKeys<Packs>(text::kIapConfig, t, problems); });
-  // No game module reads "iap_packs" yet; it has the same record as IAP_Config and is read alike.
+  // The background granter reads "iap_packs"; it is the same table as IAP_Config.
   ReadText(store, text::kIapPacks, content, problems,
            [&](const std::string& t) { return json::ReadFull(t, content.iapPacks); },
            [&](const std::string& t) { CheckObjectKeys<Packs>(text::kIapPacks, t, problems); });
