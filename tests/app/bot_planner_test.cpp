@@ -298,7 +298,9 @@ TEST_F(BotPlannerTest, ContainersAreFilledSlotBySlotForTheRecipeATaskWants) {
       EXPECT_EQ(a.from, c.from) << c.name << ": " << a.why;
     } else {
       EXPECT_FALSE(intoPot) << c.name << ": " << a.why;
-      if (c.expect != ActionKind::Merge) EXPECT_EQ(a.kind, c.expect) << c.name << ": " << a.why;
+      if (c.expect != ActionKind::Merge) {
+        EXPECT_EQ(a.kind, c.expect) << c.name << ": " << a.why;
+      }
     }
   }
 }
