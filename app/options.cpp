@@ -76,6 +76,8 @@ std::string UsageText() {
          "                        then save and exit 0; exit 4 naming the task it is stuck on\n"
          "  --bot-actions N       with --bot: stop after N actions (saved; the next run goes on)\n"
          "  --bot-hours H         with --bot: stop after H hours of game time (saved likewise)\n"
+         "  --bot-until event     with --bot: play on past house 1 until one limited-time event run\n"
+         "                        has been played and claimed; exit 4 naming the event task it is stuck on\n"
          "  --help                show this text\n";
 }
 
@@ -113,6 +115,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         break;
       }
       o.botHours = h;
+    } else if (a == "--bot-until") {
+      if (!next(value)) break;
+      if (value != "event") {
+        parsed.error = "--bot-until takes 'event', not '" + value + "'";
+        break;
+      }
+      o.botUntilEvent = true;
     } else if (a == "--seed") {
       std::uint64_t n = 0;
       if (!next(value)) break;
@@ -184,6 +193,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       parsed.error = "--start-time needs --headless";
     } else if ((o.botActions || o.botHours) && !o.bot) {
       parsed.error = "--bot-actions and --bot-hours go with --bot";
+    } else if (o.botUntilEvent && !o.bot) {
+      parsed.error = "--bot-until goes with --bot";
     } else if (o.bot && !o.headless) {
       parsed.error = "--bot needs --headless";
     } else if (o.bot && (o.play || o.screenshot || o.scene)) {

@@ -31,6 +31,8 @@ struct Options {
   bool bot = false;
   std::optional<long> botActions;
   std::optional<double> botHours;
+  // --bot-until event: play on past house 1 until one limited-time event run is claimed.
+  bool botUntilEvent = false;
   bool help = false;
 };
 

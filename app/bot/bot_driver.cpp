@@ -20,6 +20,9 @@
 #include "core/data/deco_ids.h"
 #include "core/time/global_timer.h"
 #include "decoration/tasks/task_panel.h"
+#include "events/board/gameplay_event_controller.h"
+#include "events/event_data/event_data_manager.h"
+#include "events/panels/task_event_panel.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
@@ -53,6 +56,9 @@ constexpr int kMaxMisses = 25;
 // reopens the board.
 constexpr double kDueWaitSeconds = 1.5;
 constexpr int kDueWaits = 3;
+// The task that opens the limited-time event, and the name its figures are kept under.
+constexpr const char* kEventOpensTask = "1_5_1";
+constexpr const char* kEventRoom = "EVENT1";
 
 std::string Hours(double seconds) {
   const long minutes = std::lround(std::max(0.0, seconds) / 60.0);
@@ -155,7 +161,7 @@ void BotDriver::RunEnded() {
                                                                 !record_.HouseEntered) {
     RoomFigures& figures = record_.Room(room_);
     figures.Seconds += calendar_.Seconds() - roomClockMark_;
-    figures.Level = data->Level();
+    if (room_ != kEventRoom) figures.Level = data->Level();
   }
   roomClockMark_ = calendar_.Seconds();
   record_.Clock = calendar_.Seconds();
@@ -276,12 +282,19 @@ GameSnapshot BotDriver::Snapshot(DataController& data, BoardController* board) {
 
 // --- one step -------------------------------------------------------------------------------
 
-void BotDriver::CountLastAction(DataController& data) {
+const std::vector<ItemRef>& BotDriver::OnBoard(DataController& data, BoardController* board) const {
+  if (auto* events = dynamic_cast<GameplayEventController*>(board); events && events->Model()) {
+    return events->Model()->OnBoard();
+  }
+  return data.GetGameData().IIDOnBoard;
+}
+
+void BotDriver::CountLastAction(DataController& data, BoardController* board) {
+  const std::vector<ItemRef>& records = OnBoard(data, board);
   if (pendingTap_) {
     const PendingTap tap = *pendingTap_;
     pendingTap_.reset();
-    const bool onBoard = std::find(data.GetGameData().IIDOnBoard.begin(), data.GetGameData().IIDOnBoard.end(),
-                                   tap.record) != data.GetGameData().IIDOnBoard.end();
+    const bool onBoard = std::find(records.begin(), records.end(), tap.record) != records.end();
     if (!onBoard || tap.record->CurrentItemCandrop < tap.stock) {
       RoomFigures& figures = record_.Room(room_);
       figures.Taps += 1;
@@ -291,7 +304,7 @@ void BotDriver::CountLastAction(DataController& data) {
   if (pendingMerge_) {
     const PendingMerge merge = *pendingMerge_;
     pendingMerge_.reset();
-    for (const ItemRef& item : data.GetGameData().IIDOnBoard) {
+    for (const ItemRef& item : records) {
       if (item && item->Point && *item->Point == merge.to && item->ID == merge.result) {
         record_.Room(room_).Merges += 1;
         break;
@@ -317,11 +330,16 @@ void BotDriver::Step() {
     return;
   }
   DataController* data = DataController::Instance(world_);
-  if (scene != "GamePlay" || !data || !data->HasLoadedData()) {
+  const bool onEventScene = limits_.untilEvent && scene == "GamePlayEvent";
+  if ((scene != "GamePlay" && !onEventScene) || !data || !data->HasLoadedData()) {
     WaitFor(0.5);
     return;
   }
-  if (record_.HouseEntered) {
+  if (limits_.untilEvent && record_.EventClaimed) {
+    Finish(0, "the event run was claimed in an earlier run");
+    return;
+  }
+  if (record_.HouseEntered && !limits_.untilEvent) {
     Finish(0, "the next house was entered in an earlier run");
     return;
   }
@@ -334,28 +352,34 @@ void BotDriver::Step() {
     }
     return;
   }
-  BoardController* board = BoardOnScreen();
-  CountLastAction(*data);
+  BoardController* board = onEventScene ? GameplayEventController::Instance(world_) : BoardOnScreen();
+  CountLastAction(*data, board);
 
   // The game time since the last step goes to the room that was being furnished; the room
   // changes when the first task of the next one opens.
   if (!room_.empty()) {
     RoomFigures& figures = record_.Room(room_);
     figures.Seconds += calendar_.Seconds() - roomClockMark_;
-    figures.Level = data->Level();
+    if (room_ != kEventRoom) figures.Level = data->Level();  // the event's row keeps the event level
   }
   roomClockMark_ = calendar_.Seconds();
 
   // A finish chain runs for a few seconds (curtain, flights, room switch) before the task is in
   // the record; the task panel would offer the same finish again meanwhile.
   if (finishing_) {
-    if (!data->IsDoneTask(finishing_->task) && world_.time().clock().Now() - finishing_->since < kFinishSeconds) {
+    EventDataManager* events = EventDataManager::Instance(world_);
+    const bool doneNow = data->IsDoneTask(finishing_->task) ||
+                         (limits_.untilEvent && events && events->GameEvent().IsDoneTask(finishing_->task));
+    if (!doneNow && world_.time().clock().Now() - finishing_->since < kFinishSeconds) {
       WaitFor(kAfterTap);
       return;
     }
     finishing_.reset();
   }
-  const std::size_t done = data->GetGameData().DoneTasks.size();
+  std::size_t done = data->GetGameData().DoneTasks.size();
+  if (EventDataManager* events = EventDataManager::Instance(world_); events && events->GameEvent().Record()) {
+    done += events->GameEvent().Record()->DoneTasks.size();
+  }
   if (done != doneTasks_) {
     doneTasks_ = done;
     avoid_.clear();
@@ -370,7 +394,10 @@ void BotDriver::Step() {
       return;
     }
   }
-  if (HouseEntered(*data)) {
+  if (HouseEntered(*data) && limits_.untilEvent) {
+    if (!record_.HouseEntered) Log::Info("Bot: house 1 entered; it plays on until the event has been played");
+    record_.HouseEntered = true;
+  } else if (HouseEntered(*data)) {
     record_.HouseEntered = true;
     Finish(0, "house " + std::to_string(data->GetGameData().CurrentSelectedHouse) + " entered");
     return;
@@ -385,7 +412,20 @@ void BotDriver::Step() {
     return;
   }
 
-  GameSnapshot game = Snapshot(*data, board);
+  const bool onEventBoard = limits_.untilEvent && (onEventScene || data->IsDoneTask(kEventOpensTask));
+  if (onEventBoard) {
+    EventStep(*data, scene);
+    if (finished_ || scene != "GamePlayEvent" || resumeAt_ > world_.time().clock().Now() || !gestures_.empty()) return;
+  }
+  BaseEventDataController* event = nullptr;
+  if (onEventBoard) {
+    event = GameplayEventController::Instance(world_) ? GameplayEventController::Instance(world_)->Event() : nullptr;
+    if (!board || !event) {
+      WaitFor(0.5);
+      return;
+    }
+  }
+  GameSnapshot game = event ? EventSnapshot(*data, *board, *event) : Snapshot(*data, board);
   const std::string print = Fingerprint(*data, board);
   if (tried_) {
     const Tried last = std::move(*tried_);
@@ -407,6 +447,37 @@ void BotDriver::Step() {
     return;
   }
   Action next = Plan(game);
+  if (event && next.kind == ActionKind::Stuck && !avoid_.empty()) {
+    // On the event board a player goes home for a while rather than stare at it.
+    avoid_.clear();
+    next.kind = ActionKind::Wait;
+    next.seconds = 60.0;
+  }
+  if (event && next.kind == ActionKind::Stuck) {
+    std::string pieces;
+    for (const BoardPiece& piece : game.board) {
+      pieces += " " + piece.id + "@" + std::to_string(piece.cell.X) + "_" + std::to_string(piece.cell.Y) + ":" +
+                std::to_string(static_cast<int>(piece.status)) + ":" + std::to_string(piece.stock) + ":" +
+                std::to_string(piece.unlockStart);
+    }
+    Log::Info("Bot: the event board:" + pieces);
+    Finish(kStuck, "stuck on event task " + next.task + ": " + next.why);
+    return;
+  }
+  if (event && next.kind == ActionKind::Wait) {
+    Log::Info("Bot: wait: " + next.why + "; it goes home until then");
+    homeWait_ = std::max(next.seconds, 1.0);
+    if (!CloseOpenPanel() && TapObject("goBtnBack")) WaitFor(kAfterScreenChange);
+    ++actions_;
+    return;
+  }
+  if (event && next.kind == ActionKind::FinishTask) {
+    if (!FinishEventTask(next.task) && ++misses_ > kMaxMisses) {
+      Finish(kStuck, "stuck on event task " + next.task + ": its finish button cannot be reached");
+    }
+    ++actions_;
+    return;
+  }
   if (next.kind == ActionKind::Stuck && !avoid_.empty()) {
     // Only what changed nothing is left: a player puts the game down for a minute and tries again.
     Log::Info("Bot: nothing else to do; after a minute it tries again what changed nothing");
@@ -423,7 +494,7 @@ void BotDriver::Step() {
 std::string BotDriver::Fingerprint(DataController& data, BoardController* board) const {
   std::ostringstream out;
   const GameData& game = data.GetGameData();
-  for (const ItemRef& item : game.IIDOnBoard) {
+  for (const ItemRef& item : OnBoard(data, board)) {
     if (!item || !item->Point) continue;
     out << item->ID.value_or("") << '@' << item->Point->X << '_' << item->Point->Y << ':'
         << static_cast<int>(item->ITEM_STATUS) << ':' << item->CurrentItemCandrop << ':' << item->UnlockStart << ';';
@@ -432,6 +503,19 @@ std::string BotDriver::Fingerprint(DataController& data, BoardController* board)
   for (const ItemRef& item : game.IIDInInventory) out << (item ? item->ID.value_or("") : "") << ',';
   out << '|' << data.Energy() << ',' << data.Gold() << ',' << data.Gem() << ',' << data.EXP() << ',' << data.Level()
       << ',' << game.DoneTasks.size() << '|' << world_.scenes().GetActiveScene().name() << (board ? " board" : "");
+  if (const auto* events = dynamic_cast<const GameplayEventController*>(board); events && events->Event()) {
+    const BaseEventDataController& event = *events->Event();
+    out << "|event " << event.EXPEvent() << ',' << event.LevelEvent() << ',' << event.ListGameCurrentTasks.size();
+    if (const BoardModel* model = events->Model()) {
+      out << ',' << model->Queue().size();
+      for (const ItemRef& item : model->OnBoard()) {
+        if (!item) continue;
+        if (item->Type8SlotIDs) {
+          for (const std::string& slot : *item->Type8SlotIDs) out << slot << ',';
+        }
+      }
+    }
+  }
   for (const char* panel : {"Close", "btnContinue", "btnRecieve", "BtnOpenChest", "BtnSell", "BtnSell2", "BtnSellConfirm"}) {
     out << (Active(panel) ? '1' : '0');
   }
@@ -625,7 +709,7 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
           WaitFor(kAfterTap);
           break;
         case ActionKind::TapProducer: {
-          for (const ItemRef& item : data.GetGameData().IIDOnBoard) {
+          for (const ItemRef& item : OnBoard(data, board)) {
             if (item && item->Point && *item->Point == action.from) {
               pendingTap_ = PendingTap{item, item->CurrentItemCandrop, data.Energy()};
             }
@@ -675,9 +759,10 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
             acted = false;
             break;
           }
-          for (const ItemRef& item : data.GetGameData().IIDOnBoard) {
+          for (const ItemRef& item : OnBoard(data, board)) {
             if (item && item->Point && *item->Point == action.from && item->ID) {
-              if (auto definition = data.GetItemDataBase(*item->ID)) pendingMerge_ = PendingMerge{action.to, NextInChain(*definition)};
+              auto definition = board->Model() ? board->Model()->Definition(*item->ID) : data.GetItemDataBase(*item->ID);
+              if (definition) pendingMerge_ = PendingMerge{action.to, NextInChain(*definition)};
             }
           }
           gestures_.Drag(input_.CanvasToScreen(from->GetTransform().WorldRect().centre()),
@@ -726,6 +811,169 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
   }
 }
 
+
+// --- the limited-time event ---------------------------------------------------------------------
+
+bool BotDriver::PressOnHome(std::initializer_list<const char*> panelButtons) {
+  for (const char* button : panelButtons) {
+    if (TapObject(button)) {
+      WaitFor(kAfterScreenChange);
+      return true;
+    }
+  }
+  if (TapObject("goBtnEvent")) {
+    WaitFor(kAfterScreenChange);
+    return true;
+  }
+  return ShowHome();
+}
+
+void BotDriver::EventStep(DataController& data, const std::string& scene) {
+  (void)data;
+  EventDataManager* manager = EventDataManager::Instance(world_);
+  if (!manager) {
+    WaitFor(0.5);
+    return;
+  }
+  GameEventDataController& run = manager->GameEvent();
+  const LimitedEventState state = run.State();
+  room_ = kEventRoom;
+  if (state == LimitedEventState::Running || state == LimitedEventState::Over) {
+    if (!record_.EventStarted) Log::Info("Bot: the event run has started");
+    record_.EventStarted = true;
+    if (run.Record()) record_.Room(room_).Level = run.LevelEvent();
+  } else if (record_.EventStarted) {
+    record_.EventClaimed = true;
+    Finish(0, "the event run was played and claimed at level " + std::to_string(record_.Room(room_).Level));
+    return;
+  }
+  bool acted = true;
+  if (scene == "GamePlayEvent") {
+    const GameplayEventController* board = GameplayEventController::Instance(world_);
+    if (!board || !board->IsBoardBuilt()) {
+      WaitFor(0.5);
+      return;
+    }
+    const BaseEventDataController* event = board->Event();
+    const bool tasksLeft = event && !event->ListGameCurrentTasks.empty();
+    // The board is left for home: the run is over, its tasks are done, or it waits for time.
+    if (state != LimitedEventState::Running || !tasksLeft || homeWait_ > 0) {
+      if (!CloseOpenPanel()) {
+        acted = TapObject("goBtnBack");
+        WaitFor(kAfterScreenChange);
+      }
+    } else {
+      return;  // the board is played
+    }
+  } else if (state == LimitedEventState::Cooldown) {
+    // A cool-down from before the bot's run: the next run opens after it.
+    Log::Info("Bot: the event cools down for " + Hours(run.CooldownRemaining()));
+    JumpClock(run.CooldownRemaining() + 1.0);
+    WaitFor(kAfterButton);
+  } else if (state == LimitedEventState::Ready) {
+    acted = PressOnHome({"BtnConfirmYes", "BtnGo"});
+  } else if (state == LimitedEventState::Over) {
+    acted = PressOnHome({"BtnClaim", "BtnOk"});
+  } else if (homeWait_ > 0) {
+    JumpClock(std::min(homeWait_, run.RunRemaining() + 1.0));
+    homeWait_ = 0;
+    WaitFor(kAfterButton);
+  } else if (run.ListGameCurrentTasks.empty() && run.Record() && !run.Record()->DoneTasks.empty()) {
+    Log::Info("Bot: the event's tasks are all done; it waits " + Hours(run.RunRemaining()) + " for the run's end");
+    JumpClock(run.RunRemaining() + 1.0);
+    WaitFor(kAfterButton);
+  } else {
+    acted = PressOnHome({});
+  }
+  ++actions_;
+  if (acted) {
+    misses_ = 0;
+  } else if (++misses_ > kMaxMisses) {
+    Finish(kStuck, "stuck: the event cannot be reached from this screen (" + std::string(ToString(state)) + ")");
+  } else {
+    WaitFor(kAfterButton);
+  }
+}
+
+GameSnapshot BotDriver::EventSnapshot(DataController& data, BoardController& board, BaseEventDataController& event) {
+  GameSnapshot game;
+  game.now = board.Now();
+  game.energy = data.Energy();
+  const BoardModel* model = board.Model();
+  if (!model) return game;
+  game.queued = static_cast<int>(model->Queue().size());
+  game.define = [model](std::string_view id) { return model->Definition(std::string(id)).get(); };
+  game.canMerge = [model](Point from, Point to) { return model->CanMerge(from, to); };
+  game.containerSlot = [model](Point from, Point to) {
+    ItemRef item, container;
+    for (const ItemRef& record : model->OnBoard()) {
+      if (!record || !record->Point) continue;
+      if (*record->Point == from) item = record;
+      if (*record->Point == to) container = record;
+    }
+    return item && container && item->ID ? model->ContainerSlotFor(container, *item->ID) : -1;
+  };
+  for (const ItemType8Config& config : event.ItemType8Configs) {
+    if (!config.ItemID) continue;
+    for (const ItemType8Receipt& recipe : config.Receipts) {
+      if (recipe.Final) game.containerMakes[*config.ItemID].push_back(*recipe.Final);
+    }
+  }
+  for (const ItemRef& item : model->OnBoard()) {
+    if (!item || !item->ID || !item->Point) continue;
+    BoardPiece piece{.id = *item->ID, .cell = *item->Point, .status = item->ITEM_STATUS,
+                     .stock = item->CurrentItemCandrop, .unlockStart = item->UnlockStart};
+    if (const ItemDataBase* definition = game.define(*item->ID); definition && definition->StackRecharge > 0) {
+      piece.refillAt = item->DropItemTimeStamp + definition->StackRecharge;
+      piece.refills = true;
+    }
+    if (const ItemType8Config* recipes = event.GetType8Config(*item->ID)) {
+      for (const ItemType8Receipt& recipe : recipes->Receipts) {
+        if (recipe.Final) piece.recipes.push_back({*recipe.Final, recipe.Source});
+      }
+      if (item->Type8SlotIDs) {
+        piece.slots.assign(item->Type8SlotIDs->begin(), item->Type8SlotIDs->end());
+      }
+    }
+    game.board.push_back(std::move(piece));
+  }
+  std::vector<std::pair<int, OpenTask>> scored;
+  for (const auto& task : event.ListGameCurrentTasks) {
+    if (!task || !task->TaskID) continue;
+    OpenTask open{.id = *task->TaskID, .kind = task->TaskType};
+    for (const KeyValue& condition : task->CompleteCondition) {
+      const auto count = condition.GetValueToInt();
+      if (condition.Key) open.needs.push_back({*condition.Key, count ? std::max(1, *count) : 1});
+    }
+    const int score = event.IsCompleteTask(open.id);
+    open.finishable = score == BaseEventDataController::kFinishable;
+    scored.emplace_back(score, std::move(open));
+  }
+  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& [score, task] : scored) game.tasks.push_back(std::move(task));
+  return game;
+}
+
+bool BotDriver::FinishEventTask(const std::string& taskID) {
+  bool panelOpen = false;
+  for (TaskEvent1ItemController* row : world_.FindObjectsOfType<TaskEvent1ItemController>()) {
+    if (!row->gameObject().activeInHierarchy()) continue;
+    panelOpen = true;
+    if (!row->gameTask || row->gameTask->TaskID != taskID) continue;
+    GameObject* finish = row->BtnFinish.get();
+    if (!finish || !finish->activeInHierarchy()) continue;
+    Log::Info("Bot: press BtnFinish of event task " + taskID);
+    TapObject(*finish);
+    finishing_ = Finishing{taskID, world_.time().clock().Now()};
+    WaitFor(kAfterFinish);
+    return true;
+  }
+  if (CloseOpenPanel()) return !panelOpen;
+  if (!TapObject("BtnTaskEvent")) return false;
+  WaitFor(kAfterButton);
+  return true;
+}
+
 }  // namespace bot
 
 std::unique_ptr<bot::BotDriver> StartBot(App& app, platform::Input& input, platform::ScriptedInputSource& pointer) {
@@ -733,7 +981,7 @@ std::unique_ptr<bot::BotDriver> StartBot(App& app, platform::Input& input, platf
   const Options& options = app.options();
   return std::make_unique<bot::BotDriver>(app.world(), input, pointer, *app.runClock(), *app.botRecord(),
                                           app.dataFolder().root(),
-                                          bot::BotLimits{options.botActions, options.botHours});
+                                          bot::BotLimits{options.botActions, options.botHours, options.botUntilEvent});
 }
 
 }  // namespace lumidell::app

@@ -13,8 +13,17 @@
 // later run goes on), or when no task has been finished for a long while (exit 4, naming the
 // task it is stuck on). The figures of every room played so far are printed at the end of
 // every run.
+//
+// With `untilEvent` the bot plays on past house 1. Once the event opens (task "1_5_1" done) it
+// starts a limited-time event run from the home display's event panel, plays the event board
+// (merges, producers and ovens, ingredients into recipe containers) and finishes the event's
+// tasks from the event task panel. When the board leaves it waiting it goes home, lets the
+// time pass there and comes back; when the tasks are all done it waits at home for the run's
+// end. At the end it claims the run (exit 0); stuck on the event board, it exits 4 naming the
+// event task. The event's figures are kept as the room "EVENT1".
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +35,7 @@
 #include "core/data/ingame_item_data.h"
 
 namespace lumidell {
+class BaseEventDataController;
 class BoardController;
 class DataController;
 namespace platform {
@@ -46,6 +56,8 @@ namespace bot {
 struct BotLimits {
   std::optional<long> actions;
   std::optional<double> hours;
+  // Plays on past house 1 until one limited-time event run is played and claimed.
+  bool untilEvent = false;
 };
 
 class BotDriver {
@@ -83,6 +95,15 @@ class BotDriver {
   platform::GameObject* Active(const std::string& name) const;
   std::string CurrentRoom(DataController& data);
   bool HouseEntered(DataController& data) const;
+  // The board's item records: the event board's own while it is on screen, else the save's.
+  const std::vector<ItemRef>& OnBoard(DataController& data, BoardController* board) const;
+
+  // --- the limited-time event (with `untilEvent`) ------------------------------------------------
+  void EventStep(DataController& data, const std::string& scene);
+  GameSnapshot EventSnapshot(DataController& data, BoardController& board, BaseEventDataController& event);
+  bool FinishEventTask(const std::string& taskID);
+  // The home display, then its event button, then the button of the panel it opens.
+  bool PressOnHome(std::initializer_list<const char*> panelButtons);
 
   // --- what the bot does --------------------------------------------------------------------
   void Do(const Action& action, DataController& data, BoardController* board);
@@ -97,7 +118,7 @@ class BotDriver {
   bool ClaimLevel();
   bool CloseOpenPanel();
   void JumpClock(double seconds);
-  void CountLastAction(DataController& data);
+  void CountLastAction(DataController& data, BoardController* board);
   // What an action can change, written out so that two states compare as text.
   std::string Fingerprint(DataController& data, BoardController* board) const;
   // The last action changed nothing: why not, and what to do about it. True when something was
@@ -159,6 +180,9 @@ class BotDriver {
     double since = 0;  // world clock
   };
   std::optional<Finishing> finishing_;
+  // Game seconds the bot lets pass at home before it goes back to the event board.
+  double homeWait_ = 0;
+  std::size_t eventDone_ = 0;
 
   bool finished_ = false;
   int exitCode_ = 0;

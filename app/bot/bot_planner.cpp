@@ -24,7 +24,8 @@ Parsed PartsOf(std::string_view id) {
 }
 
 bool IsCurrency(const ItemDataBase* d) { return d && d->Kind().IsConsumable(); }
-bool IsChest(const ItemDataBase* d) { return d && d->Kind().IsChest(); }
+// Chests and the event's ovens: they open (bake) on their clock and then give their stock.
+bool IsChest(const ItemDataBase* d) { return d && d->Kind().IsTimed(); }
 bool IsProducer(const ItemDataBase* d) { return d && d->CanDropItem(); }
 // Taps of these cost one energy each; chests and the energy offer are free.
 bool TapCostsEnergy(const ItemDataBase* d) { return d && d->Kind().IsProducer() && d->Kind().CostsEnergy(); }
@@ -39,6 +40,21 @@ class Planner {
       if (piece.status == ITEM_STATUS::NONE) ++available_[piece.id];
     }
     freeCells_ = rules::kBoardCells - static_cast<int>(game.board.size());
+    // The ingredients a container still lacks for a recipe some task wants count as needs.
+    std::map<std::string, int> ingredients;
+    for (const BoardPiece& piece : game.board) {
+      const BoardPiece::Recipe* recipe = RecipeToFill(piece);
+      if (!recipe) continue;
+      recipes_[&piece] = recipe;
+      OpenTask fill{.id = "container " + piece.id};  // never named: see MakeRoom
+      for (std::size_t i = 0; i < recipe->sources.size(); ++i) {
+        if (i < piece.slots.size() && !piece.slots[i].empty()) continue;
+        ++ingredients[recipe->sources[i]];
+        fill.needs.push_back({recipe->sources[i], 1});
+      }
+      containerTasks_.push_back(std::move(fill));
+    }
+    for (const auto& [id, count] : ingredients) needed_[id] += count;
   }
 
   Action Decide() {
@@ -67,6 +83,7 @@ class Planner {
       }
     }
     if (auto merge = BestMerge(false)) return *merge;
+    if (auto ingredient = FillContainer()) return *ingredient;
     return Produce();
   }
 
@@ -194,6 +211,42 @@ class Planner {
     return a;
   }
 
+  // The recipe a free container is being filled for: the first whose result a task wants and
+  // whose filled slots hold its own ingredients.
+  const BoardPiece::Recipe* RecipeToFill(const BoardPiece& container) const {
+    if (container.status != ITEM_STATUS::NONE) return nullptr;
+    for (const BoardPiece::Recipe& recipe : container.recipes) {
+      if (!Wanted(recipe.makes)) continue;
+      bool fits = true;
+      for (std::size_t i = 0; i < container.slots.size() && fits; ++i) {
+        const std::string& held = container.slots[i];
+        fits = held.empty() || (i < recipe.sources.size() && held == recipe.sources[i]);
+      }
+      if (fits) return &recipe;
+    }
+    return nullptr;
+  }
+
+  // An ingredient of the recipe being filled into the slot it belongs in.
+  std::optional<Action> FillContainer() const {
+    if (!game_.containerSlot) return std::nullopt;
+    for (const auto& [container, recipe] : recipes_) {
+      for (const BoardPiece& piece : game_.board) {
+        // An item a task needs as it is stays out until there is one to spare.
+        if (&piece == container || piece.status != ITEM_STATUS::NONE || Shortfall(piece.id) > 0) continue;
+        if (Avoided(ActionKind::Merge, piece.cell) || Avoided(ActionKind::Merge, container->cell)) continue;
+        const int slot = game_.containerSlot(piece.cell, container->cell);
+        if (slot < 0 || slot >= static_cast<int>(recipe->sources.size())) continue;
+        const auto at = static_cast<std::size_t>(slot);
+        if (recipe->sources[at] != piece.id || (at < container->slots.size() && !container->slots[at].empty())) continue;
+        Action a = At(ActionKind::Merge, piece.cell, "put " + piece.id + " into the container " + container->id);
+        a.to = container->cell;
+        return a;
+      }
+    }
+    return std::nullopt;
+  }
+
   // What a tap on this producer is worth towards `chain`: level-1 units per hundred taps.
   int Yield(const ItemDataBase& d, int chain) const {
     if (!d.DropItem) return 0;
@@ -201,7 +254,20 @@ class Planner {
     for (const KeyValue& drop : *d.DropItem) {
       const Parsed p = PartsOf(drop.Key.value_or(""));
       const auto weight = drop.GetValueToInt();
-      if (p.chain != chain || !weight || *weight <= 0 || p.level <= 0 || p.level > 20) continue;
+      if (!weight || *weight <= 0) continue;
+      if (p.chain != chain) {
+        // A container whose recipe makes something of the chain.
+        auto makes = game_.containerMakes.find(drop.Key.value_or(""));
+        // Only while no free container of that kind waits on the board already.
+        const bool onBoard = Available(drop.Key.value_or("")) > 0;
+        if (makes != game_.containerMakes.end() && !onBoard &&
+            std::any_of(makes->second.begin(), makes->second.end(),
+                        [chain](const std::string& id) { return PartsOf(id).chain == chain; })) {
+          units += *weight;
+        }
+        continue;
+      }
+      if (p.level <= 0 || p.level > 20) continue;
       units += *weight << (p.level - 1);
     }
     return units;
@@ -212,7 +278,9 @@ class Planner {
     bool outOfEnergy = false;
     std::set<int> tried;
     std::string looked;  // for the log when nothing can be made
-    for (const OpenTask& task : game_.tasks) {
+    std::vector<OpenTask> wants = game_.tasks;
+    wants.insert(wants.end(), containerTasks_.begin(), containerTasks_.end());
+    for (const OpenTask& task : wants) {
       for (const TaskNeed& need : task.needs) {
         if (Shortfall(need.id) <= 0) continue;
         const int chain = PartsOf(need.id).chain;
@@ -272,7 +340,7 @@ class Planner {
   std::optional<Action> ChestOpeningWait() const {
     for (const BoardPiece& piece : game_.board) {
       if (piece.unlockStart == 1 && IsChest(Define(piece.id)) && piece.refillAt > game_.now) {
-        Action a = Make(ActionKind::Wait, "a chest is opening");
+        Action a = Make(ActionKind::Wait, "a chest is opening (an oven baking)");
         a.seconds = piece.refillAt - game_.now + 1.0;
         return a;
       }
@@ -299,7 +367,8 @@ class Planner {
     if (spare && game_.inventoryOpen && !Avoided(ActionKind::Store, spare->cell)) return At(ActionKind::Store, spare->cell, "store " + spare->id + " to make room");
     if (spare && game_.sellingOpen) return At(ActionKind::Sell, spare->cell, "sell " + spare->id + " to make room");
     Action stuck = Make(ActionKind::Stuck, "the board is full and nothing on it can go");
-    stuck.task = task.id;
+    // A container's ingredients are wanted for a task: that task is named.
+    stuck.task = containerTasks_.empty() || task.id.rfind("container ", 0) != 0 ? task.id : StuckTask();
     return stuck;
   }
 
@@ -317,6 +386,8 @@ class Planner {
   std::map<std::string, int> needed_;
   std::map<std::string, int> available_;
   int freeCells_ = 0;
+  std::map<const BoardPiece*, const BoardPiece::Recipe*> recipes_;
+  std::vector<OpenTask> containerTasks_;
 };
 
 }  // namespace

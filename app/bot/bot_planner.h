@@ -7,7 +7,8 @@
 // In order of preference: claim a level-up; finish the finishable task the task panel lists
 // first; collect currencies; open chests that are ready; take items out of the queue and the
 // inventory while there is room; merge what climbs towards an open task (never an item a task
-// needs at its own level) and producer lines; tap the producer that drops what a task still
+// needs at its own level) and producer lines; put into a recipe container, slot by slot, the
+// ingredients of a recipe that makes what a task lacks (the missing ones count as needs); tap the producer that drops what a task still
 // lacks; make room when the board is full; and otherwise wait for energy or a producer's refill.
 
 #include <functional>
@@ -34,6 +35,13 @@ struct BoardPiece {
   // The producer's stock comes back with time. Its refill time may lie before the clock's 0: a
   // time skip moves the stamp of a producer that never dropped (stamp 0) below it.
   bool refills = false;
+  // A recipe container: its recipes (slot by slot) and what its slots hold ("" for a free one).
+  struct Recipe {
+    std::string makes;                 // the item the recipe leads to
+    std::vector<std::string> sources;  // the ingredient of each slot in use
+  };
+  std::vector<Recipe> recipes;
+  std::vector<std::string> slots;
 };
 
 struct TaskNeed {
@@ -80,6 +88,12 @@ struct GameSnapshot {
   // The board's own rule: the item at the first cell would merge onto the one at the second.
   // Empty: the planner's reading of the pieces alone.
   std::function<bool(Point, Point)> canMerge;
+  // The board's rule for recipe containers: the slot the item at the first cell would fill in
+  // the container at the second; -1 when it takes none. Empty: no board with containers.
+  std::function<int(Point, Point)> containerSlot;
+  // What each kind of recipe container makes (container id to the items of its recipes): a
+  // producer that drops a container is a way to those items.
+  std::map<std::string, std::vector<std::string>> containerMakes;
   // Actions that were tried and changed nothing: the planner looks for something else. A cell
   // action is named by its kind and cell (a merge by either cell); TakeQueue and
   // TakeInventory by their kind alone.

@@ -40,6 +40,9 @@ struct BotRecord {
   double Clock = 0;
   int Runs = 0;
   bool HouseEntered = false;  // the next house was entered: the bot's work is done
+  // With --bot-until event: a limited-time event run was started, and claimed at its end.
+  bool EventStarted = false;
+  bool EventClaimed = false;
   std::vector<RoomFigures> Rooms;
 
   // The figures of `room`, added at the end when it is new.
@@ -50,6 +53,8 @@ struct BotRecord {
     v("Clock", Clock);
     v("Runs", Runs);
     v("HouseEntered", HouseEntered);
+    v("EventStarted", EventStarted);
+    v("EventClaimed", EventClaimed);
     v("Rooms", Rooms);
   }
 };

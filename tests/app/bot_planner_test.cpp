@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -243,6 +244,94 @@ TEST_F(BotPlannerTest, ChestsOpenOneAtATimeAndQueuedItemsComeOutWhileThereIsRoom
   const Action open = Plan(game);
   EXPECT_EQ(open.kind, ActionKind::TapProducer);
   EXPECT_EQ(open.from, Point(2, 2));
+}
+
+// A pot (9_8_1) has two recipes, slot by slot: candle 3_1_2 then rag 4_1_1 make the soup
+// 6_1_1; rag 4_1_2 then fruit 5_1_1 make the stew 7_1_1. The pot puts each item into the
+// lowest free slot that takes it (here: the slot of the recipe that lists it).
+TEST_F(BotPlannerTest, ContainersAreFilledSlotBySlotForTheRecipeATaskWants) {
+  Add(Item("9_8_1", 8, "0"));
+  Add(Item("6_1_1", 1, "6_1_2"));
+  Add(Item("6_1_2", 1, ""));
+  Add(Item("7_1_1", 1, ""));
+  struct Case {
+    const char* name;
+    std::vector<TaskNeed> needs;
+    std::vector<std::string> slots;  // what the pot holds
+    ActionKind expect;
+    Point from, to;
+  };
+  const Point pot(0, 0), candle(1, 0), rag(2, 0), bigRag(3, 0);
+  const std::vector<Case> cases = {
+      {"the soup is wanted: its first free slot", {{"6_1_1", 1}}, {"", ""}, ActionKind::Merge, candle, pot},
+      {"what climbs to the soup counts too", {{"6_1_2", 1}}, {"3_1_2", ""}, ActionKind::Merge, rag, pot},
+      {"the stew: its own rag, not the soup's", {{"7_1_1", 1}}, {"", ""}, ActionKind::Merge, bigRag, pot},
+      // The soup's candle fills a slot: the stew cannot be made in this pot.
+      {"a slot holds the other recipe's item", {{"7_1_1", 1}}, {"3_1_2", ""}, ActionKind::Stuck, {}, {}},
+      {"nothing wants either dish", {{"5_1_3", 1}}, {"", ""}, ActionKind::TapProducer, Point(4, 0), {}},
+      {"a task needs the only candle as it is: the rag goes first", {{"6_1_1", 1}, {"3_1_2", 1}}, {"", ""}, ActionKind::Merge, rag, pot},
+  };
+  for (const Case& c : cases) {
+    game.board.clear();
+    game.tasks.clear();
+    Put("9_8_1", pot.X, pot.Y);
+    game.board.back().recipes = {{"6_1_1", {"3_1_2", "4_1_1"}}, {"7_1_1", {"4_1_2", "5_1_1"}}};
+    game.board.back().slots = c.slots;
+    Put("3_1_2", candle.X, candle.Y);
+    Put("4_1_1", rag.X, rag.Y);
+    Put("4_1_2", bigRag.X, bigRag.Y);
+    Put("2_2_1", 4, 0, ITEM_STATUS::NONE, 4);
+    Task("1_1_1", c.needs);
+    game.containerSlot = [this](Point from, Point to) {
+      if (to != Point(0, 0)) return -1;
+      for (const BoardPiece& p : game.board) {
+        if (p.cell != from) continue;
+        if (p.id == "3_1_2" || p.id == "4_1_2") return 0;
+        if (p.id == "4_1_1" || p.id == "5_1_1") return 1;
+      }
+      return -1;
+    };
+    const Action a = Plan(game);
+    const bool intoPot = a.kind == ActionKind::Merge && a.to == pot;
+    if (c.expect == ActionKind::Merge && c.to == pot) {
+      EXPECT_TRUE(intoPot) << c.name << ": " << a.why;
+      EXPECT_EQ(a.from, c.from) << c.name << ": " << a.why;
+    } else {
+      EXPECT_FALSE(intoPot) << c.name << ": " << a.why;
+      if (c.expect != ActionKind::Merge) {
+        EXPECT_EQ(a.kind, c.expect) << c.name << ": " << a.why;
+      }
+    }
+  }
+}
+
+// An oven (8_9_1) bakes soup on its clock like a chest opening; a container-dropping producer
+// (the crate 8_2_1 drops pots) is a way to the soup while no pot waits on the board.
+TEST_F(BotPlannerTest, OvensAreWaitedForAndTappedAndPotsAreProducedForTheirDish) {
+  Add(Item("9_8_1", 8, "0"));
+  Add(Item("6_1_1", 1, "6_1_2"));
+  Add(Item("6_1_2", 1, ""));
+  Add(Item("8_9_1", 9, "0", {{"6_1_1", "100"}}));
+  Add(Item("8_2_1", 2, "0", {{"9_8_1", "5"}, {"5_1_1", "95"}}));
+  game.containerMakes = {{"9_8_1", {"6_1_1"}}};
+  Task("1_1_1", {{"6_1_2", 1}});
+
+  game.board = {{.id = "8_9_1", .cell = Point(0, 0), .unlockStart = 1, .refillAt = 1300.0}};
+  Action a = Plan(game);
+  EXPECT_EQ(a.kind, ActionKind::Wait) << a.why;
+  EXPECT_DOUBLE_EQ(a.seconds, 301.0);
+
+  game.board = {{.id = "8_9_1", .cell = Point(0, 0), .stock = 4, .unlockStart = 2}};
+  a = Plan(game);
+  EXPECT_EQ(a.kind, ActionKind::TapProducer) << a.why;
+  EXPECT_EQ(a.from, Point(0, 0));
+
+  game.board = {{.id = "8_2_1", .cell = Point(1, 0), .stock = 4}};
+  a = Plan(game);
+  EXPECT_EQ(a.kind, ActionKind::TapProducer) << a.why;
+  // With a pot waiting on the board the crate is no way to the soup.
+  Put("9_8_1", 2, 0);
+  EXPECT_EQ(Plan(game).kind, ActionKind::Stuck);
 }
 
 }  // namespace

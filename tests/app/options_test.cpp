@@ -27,5 +27,17 @@ TEST(Options, StartTimesThatAreNotOne) {
   }
 }
 
+TEST(Options, BotUntilEvent) {
+  const auto parsed = ParseOptions({"--headless", "--bot", "--bot-until", "event"});
+  ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+  EXPECT_TRUE(parsed.options.botUntilEvent);
+  EXPECT_FALSE(ParseOptions({"--headless", "--bot"}).options.botUntilEvent);
+  for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--headless", "--bot", "--bot-until"},
+                                                {"--headless", "--bot", "--bot-until", "house"},
+                                                {"--headless", "--bot-until", "event"}}) {
+    EXPECT_FALSE(ParseOptions(wrong).error.empty()) << wrong.back();
+  }
+}
+
 }  // namespace
 }  // namespace lumidell::app

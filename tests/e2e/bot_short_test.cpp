@@ -88,6 +88,8 @@ TEST(Bot, NeedsHeadlessAndItsLimitsNeedTheBot) {
       {"--headless", "--bot-actions", "10"},
       {"--headless", "--bot", "--bot-hours", "0"},
       {"--headless", "--bot", "--play", "x.play"},
+      {"--headless", "--bot-until", "event"},
+      {"--headless", "--bot", "--bot-until", "house"},
   };
   for (const auto& args : wrong) {
     const auto run = RunProcess(LUMIDELL_EXE, args);
