@@ -42,6 +42,8 @@ TEST(BotEvent, EntersPlaysGoesHomeAndClaimsTheRunAtItsEnd) {
     record.CurrentSelectedHouse = 1;
     record.CurrentSelectedRoom = 0;
     record.Level = 11;
+    // A full bar whatever time the first script took.
+    record.Energy = 100;
     testkit::WriteFile(data / "data.dat", SaveFile::Encode(record));
   }
 
