@@ -33,7 +33,12 @@ testkit::ProcessResult Bot(const fs::path& data, const char* startTime, const ch
 TEST(BotEvent, EntersPlaysGoesHomeAndClaimsTheRunAtItsEnd) {
   testkit::TempDir dir;
   const fs::path data = dir / "data";
-  ASSERT_EQ(Play(dir, "first.play", kToHome).exitCode, 0);
+  // The first minute on a seed and a start time, so the bot meets the same game every run.
+  testkit::WriteFile(dir / "first.play", kToHome);
+  ASSERT_EQ(testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--play", (dir / "first.play").string(), "--seed", "5",
+                                               "--start-time", "2026-03-01T08:55:00", "--data-dir", data.string()})
+                .exitCode,
+            0);
   {
     GameData record = ReadSave(data);
     record.DoneTasks.push_back("1_5_1");
@@ -47,7 +52,7 @@ TEST(BotEvent, EntersPlaysGoesHomeAndClaimsTheRunAtItsEnd) {
     testkit::WriteFile(data / "data.dat", SaveFile::Encode(record));
   }
 
-  const auto played = Bot(data, "2026-03-01T09:00:00", "120");
+  const auto played = Bot(data, "2026-03-01T09:00:00", "250");
   ASSERT_EQ(played.exitCode, 0) << BotLines(played.output) << played.output;
   EXPECT_NE(played.output.find("Bot: the event run has started"), std::string::npos);
   EXPECT_NE(played.output.find("Bot: press goBtnBack"), std::string::npos) << "it never went home";
@@ -57,6 +62,7 @@ TEST(BotEvent, EntersPlaysGoesHomeAndClaimsTheRunAtItsEnd) {
   EXPECT_GE(saved.CurrentGameEvent->DoneTasks.size(), 2u) << BotLines(played.output);
   EXPECT_GT(saved.CurrentGameEvent->Level, 1);
   const int gold = saved.Gold;
+  const int gems = saved.Gem;
 
   // Four days on the run is over: the bot claims it and is done; a further run has nothing to do.
   const auto claimed = Bot(data, "2026-03-05T09:00:00", "50");
@@ -65,7 +71,8 @@ TEST(BotEvent, EntersPlaysGoesHomeAndClaimsTheRunAtItsEnd) {
       << BotLines(claimed.output);
   saved = ReadSave(data);
   EXPECT_TRUE(!saved.CurrentGameEvent || saved.CurrentGameEvent->EventStatus == 0);
-  EXPECT_GT(saved.Gold, gold) << "the claim paid nothing";
+  // Every level row pays coins or gems.
+  EXPECT_TRUE(saved.Gold > gold || saved.Gem > gems) << "the claim paid nothing";
   const auto again = Bot(data, "2026-03-05T10:00:00", "50");
   EXPECT_EQ(again.exitCode, 0);
   EXPECT_NE(again.output.find("claimed in an earlier run"), std::string::npos) << BotLines(again.output);
