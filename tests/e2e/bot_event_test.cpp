@@ -10,20 +10,13 @@
 
 #include "core/data/game_data.h"
 #include "core/data/save_file.h"
+#include "tests/e2e/event_save.h"
 #include "tests/e2e/play_kit.h"
 
 namespace lumidell::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using testkit::ReadFile;
-
-GameData ReadSave(const fs::path& folder) {
-  GameData record;
-  const auto decoded = SaveFile::Decode(ReadFile(folder / "data.dat"), record);
-  EXPECT_TRUE(decoded.ok()) << decoded.message();
-  return record;
-}
 
 testkit::ProcessResult Bot(const fs::path& data, const char* startTime, const char* actions) {
   return testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--bot-until", "event", "--bot-actions", actions,
@@ -41,15 +34,10 @@ TEST(BotEvent, EntersPlaysGoesHomeAndClaimsTheRunAtItsEnd) {
             0);
   {
     GameData record = ReadSave(data);
-    record.DoneTasks.push_back("1_5_1");
-    record.ListUnlockApartment = {"CH0", "CH1"};
-    record.ListUnlockRoom.push_back("CH1_ROOM0");
-    record.CurrentSelectedHouse = 1;
-    record.CurrentSelectedRoom = 0;
-    record.Level = 11;
+    OpenTheEvent(record);
     // A full bar whatever time the first script took.
     record.Energy = 100;
-    testkit::WriteFile(data / "data.dat", SaveFile::Encode(record));
+    WriteSave(data, record);
   }
 
   const auto played = Bot(data, "2026-03-01T09:00:00", "250");

@@ -18,6 +18,7 @@
 #include "platform/json/reader.h"
 #include "platform/render/png.h"
 #include "shell/ads/ads_controller.h"
+#include "tests/e2e/event_save.h"
 #include "tests/e2e/play_kit.h"
 
 namespace lumidell::e2e {
@@ -25,17 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testkit::ReadFile;
-
-GameData ReadSave(const fs::path& folder) {
-  GameData record;
-  const auto decoded = SaveFile::Decode(ReadFile(folder / "data.dat"), record);
-  EXPECT_TRUE(decoded.ok()) << decoded.message();
-  return record;
-}
-
-void WriteSave(const fs::path& folder, const GameData& record) {
-  testkit::WriteFile(folder / "data.dat", SaveFile::Encode(record));
-}
 
 struct Rgb {
   int r, g, b;
@@ -82,12 +72,7 @@ TEST(EventFlow, PanelRunBoardTaskClaimCooldownAndSkip) {
   ASSERT_PLAYED(Play(dir, "first.play", kToHome));
   {
     GameData record = ReadSave(data);
-    record.DoneTasks.push_back("1_5_1");
-    record.ListUnlockApartment = {"CH0", "CH1"};
-    record.ListUnlockRoom.push_back("CH1_ROOM0");
-    record.CurrentSelectedHouse = 1;
-    record.CurrentSelectedRoom = 0;
-    record.Level = 11;
+    OpenTheEvent(record);
     WriteSave(data, record);
   }
 
@@ -201,12 +186,7 @@ TEST(EventFlow, TheEventShopsPricesRiseWithinARunAndStartAgainInTheNext) {
   ASSERT_EQ(played.exitCode, 0) << played.output;
   {
     GameData record = ReadSave(data);
-    record.DoneTasks.push_back("1_5_1");
-    record.ListUnlockApartment = {"CH0", "CH1"};
-    record.ListUnlockRoom.push_back("CH1_ROOM0");
-    record.CurrentSelectedHouse = 1;
-    record.CurrentSelectedRoom = 0;
-    record.Level = 11;
+    OpenTheEvent(record);
     record.Gold = 500;
     record.Gem = 200;
     WriteSave(data, record);
@@ -262,12 +242,7 @@ TEST(EventFlow, BoardMergesFillsAContainerBakesAndFinishesATask) {
   ASSERT_TRUE(play("first.play", kToHome));
   {
     GameData record = ReadSave(data);
-    record.DoneTasks.push_back("1_5_1");
-    record.ListUnlockApartment = {"CH0", "CH1"};
-    record.ListUnlockRoom.push_back("CH1_ROOM0");
-    record.CurrentSelectedHouse = 1;
-    record.CurrentSelectedRoom = 0;
-    record.Level = 11;
+    OpenTheEvent(record);
     record.Energy = 100;
     WriteSave(data, record);
   }
@@ -393,12 +368,7 @@ TEST(EventFlow, TheEnergyPanelOpensOnTheEventBoardAndItsVideoCountsUnderThePlain
   ASSERT_EQ(first.exitCode, 0) << first.output;
   {
     GameData record = ReadSave(data);
-    record.DoneTasks.push_back("1_5_1");
-    record.ListUnlockApartment = {"CH0", "CH1"};
-    record.ListUnlockRoom.push_back("CH1_ROOM0");
-    record.CurrentSelectedHouse = 1;
-    record.CurrentSelectedRoom = 0;
-    record.Level = 11;
+    OpenTheEvent(record);
     record.Energy = 0;
     WriteSave(data, record);
   }
