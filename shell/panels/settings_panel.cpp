@@ -248,19 +248,19 @@ SettingPanelController& BuildSettingPanel(GameObject& canvas, SettingServices se
   GameObject& holder = theme::Stretch(canvas, "SettingPanelController");
   auto& settings = holder.AddComponent<SettingPanelController>(std::move(services));
   theme::PanelFrame frame = theme::BuildPanelFrame(
-      holder, "settingPanel", {.title = "Settings", .cardSize = {900.0, 1420.0}, .sortingOrder = kSettingOrder});
+      holder, "settingPanel", {.title = "Settings", .cardSize = {900.0, 1240.0}, .sortingOrder = kSettingOrder});
   GameObject& content = *frame.content;
   settings.settingPanel = frame.root;
 
-  RowLabel(content, "Music", 520.0, "Music");
+  RowLabel(content, "Music", 440.0, "Music");
   MakeSwitch(*content.Find("MusicRow"), "btnMusic", {230.0, 0.0}, &settings.musicSliderOn, &settings.musicSliderOff)
       .onClick.Add(settings, [&settings] { settings.OnMusicSlideValueChanged(); });
-  RowLabel(content, "Sound", 380.0, "Sound");
+  RowLabel(content, "Sound", 300.0, "Sound");
   MakeSwitch(*content.Find("SoundRow"), "btnSfx", {230.0, 0.0}, &settings.sfxSliderOn, &settings.sfxSliderOff)
       .onClick.Add(settings, [&settings] { settings.OnSfxSlideValueChanged(); });
 
   // The account: log in, or the picture and the way out.
-  RowLabel(content, "Account", 220.0, "");
+  RowLabel(content, "Account", 140.0, "");
   GameObject& account = *content.Find("AccountRow");
   platform::Button& login =
       theme::MakeButton(account, "btnLogin", {0.0, 0.0}, {560.0, 100.0}, "Log in", theme::ButtonStyle::Primary);
@@ -280,23 +280,23 @@ SettingPanelController& BuildSettingPanel(GameObject& canvas, SettingServices se
   auto button = [&](const char* buttonName, Vec2 at, const char* label) -> platform::Button& {
     return theme::MakeButton(content, buttonName, at, size, label, theme::ButtonStyle::Secondary);
   };
-  button("btnLanguage", {-195.0, 50.0}, "Language").onClick.Add(settings, [&settings] { settings.OnClickLanguageBtn(); });
-  button("btnRateUs", {195.0, 50.0}, "Rate us").onClick.Add(settings, [&settings] { settings.OnClickRateUs(); });
-  button("btnGiftCode", {-195.0, -90.0}, "Gift code").onClick.Add(settings, [&settings] { settings.OnBtnGiftCodeClick(); });
-  button("btnContactUs", {195.0, -90.0}, "Contact us").onClick.Add(settings, [&settings] { settings.OnClickContactUs(); });
-  platform::Button& newVersion = button("BtnNewversion1", {-195.0, -230.0}, "New version");
+  button("btnLanguage", {-195.0, -30.0}, "Language").onClick.Add(settings, [&settings] { settings.OnClickLanguageBtn(); });
+  button("btnRateUs", {195.0, -30.0}, "Rate us").onClick.Add(settings, [&settings] { settings.OnClickRateUs(); });
+  button("btnGiftCode", {-195.0, -170.0}, "Gift code").onClick.Add(settings, [&settings] { settings.OnBtnGiftCodeClick(); });
+  button("btnContactUs", {195.0, -170.0}, "Contact us").onClick.Add(settings, [&settings] { settings.OnClickContactUs(); });
+  platform::Button& newVersion = button("BtnNewversion1", {-195.0, -310.0}, "New version");
   newVersion.onClick.Add(settings, [&settings] { settings.OnClickNewVersion(); });
   settings.BtnNewversion1 = &newVersion.gameObject();
-  platform::Button& newVersionAlt = button("BtnNewversion2", {-195.0, -230.0}, "Update");
+  platform::Button& newVersionAlt = button("BtnNewversion2", {-195.0, -310.0}, "Update");
   newVersionAlt.onClick.Add(settings, [&settings] { settings.OnClickNewVersion(); });
   settings.BtnNewversion2 = &newVersionAlt.gameObject();
   newVersionAlt.gameObject().SetActive(false);
-  GameObject& dot = theme::Place(content, "newVersionNotification", {-30.0, -195.0}, {44.0, 44.0});
+  GameObject& dot = theme::Place(content, "newVersionNotification", {-30.0, -275.0}, {44.0, 44.0});
   theme::Fill(dot, theme::colors::kInkOnColor, 22.0).SetRaycastTarget(false);
   theme::Fill(theme::Stretch(dot, "Dot", 6.0), theme::colors::kDanger, 16.0).SetRaycastTarget(false);
   settings.newVersionNotification = &dot;
-  button("btnDownloadAll", {195.0, -230.0}, "Download all").onClick.Add(settings, [&settings] { settings.OnDownloadAllAsset(); });
-  button("btnSubscribe", {0.0, -370.0}, "Newsletter").onClick.Add(settings, [&settings] { settings.OnClickSubscribe(); });
+  button("btnDownloadAll", {195.0, -310.0}, "Download all").onClick.Add(settings, [&settings] { settings.OnDownloadAllAsset(); });
+  button("btnSubscribe", {0.0, -450.0}, "Newsletter").onClick.Add(settings, [&settings] { settings.OnClickSubscribe(); });
 
   frame.close->onClick.Add(settings, [&settings] { settings.OnClickClose(); });
   theme::AddPanelAnimator(*frame.root);
@@ -321,7 +321,8 @@ RateUsController& RateUsController::Spawn(GameObject& parent, SettingServices se
                                               theme::ButtonStyle::Secondary);
     GameObject& unlit = theme::Place(tap.gameObject(), "Unlit", {0.0, 4.0}, {96.0, 96.0});
     auto& unlitImage = unlit.AddComponent<platform::Image>();
-    unlitImage.SetEmoji("\xE2\x98\x86");  // white star
+    unlitImage.SetEmoji("\xE2\xAD\x90");  // the same star, faded
+    unlitImage.SetColor(platform::Color::White().WithAlpha(0.25f));
     unlitImage.SetRaycastTarget(false);
     GameObject& lit = theme::Place(tap.gameObject(), "Star", {0.0, 4.0}, {96.0, 96.0});
     auto& litImage = lit.AddComponent<platform::Image>();
@@ -424,7 +425,7 @@ FeedbackController& FeedbackController::Spawn(GameObject& parent, SettingService
       parent, "Feedback", {.title = "Tell us more", .cardSize = {900.0, 700.0}, .sortingOrder = kOverSettingOrder});
   auto& panel = frame.root->AddComponent<FeedbackController>(std::move(services));
   GameObject& text = theme::Place(*frame.content, "Text", {0.0, 110.0}, {760.0, 220.0});
-  theme::AddText(text, "What would make the game better for you?\nWrite to us: every mail is read.",
+  theme::AddText(text, "How can we make the game better?\nWrite to us: we read every mail.",
                  theme::TextStyle::Body);
   theme::MakeButton(*frame.content, "btnSendEmail", {0.0, -160.0}, {520.0, theme::metrics::kButtonHeight}, "Send a mail")
       .onClick.Add(panel, [&panel] { panel.OnClickSendEmail(); });
@@ -477,7 +478,7 @@ SubscribePanelController& BuildSubscribePanel(GameObject& canvas, SettingService
       canvas, "SubscribePanel", {.title = "Newsletter", .cardSize = {900.0, 820.0}, .sortingOrder = kOverSettingOrder});
   auto& panel = frame.root->AddComponent<SubscribePanelController>(std::move(services));
   GameObject& text = theme::Place(*frame.content, "Text", {0.0, 200.0}, {760.0, 160.0});
-  theme::AddText(text, "News of rooms and events,\nand a gift for signing up.", theme::TextStyle::Body);
+  theme::AddText(text, "News of new rooms and events,\nsent to you by mail.", theme::TextStyle::Body);
 
   GameObject& consent = theme::Place(*frame.content, "Consent", {0.0, 40.0}, {kRowWidth, 110.0});
   GameObject& tick = theme::Place(consent, "toggle", {-320.0, 0.0}, {80.0, 80.0});
