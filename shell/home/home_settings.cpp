@@ -46,11 +46,11 @@ SettingPanelController* BuildHomeSettings(GameObject& canvas, GameObject& boardV
   GameObject* corner = topRight ? &topRight->gameObject() : &hud.gameObject();
   platform::Button& fromHome = theme::MakeButton(*corner, "btnSetting", {40.0, 0.0}, {110.0, 110.0}, "",
                                                  theme::ButtonStyle::Secondary);
-  // Above the board: between the task button and the shop's.
+  // Above the board: between the task button and the storage's.
   platform::Button& fromBoard =
-      theme::MakeButton(boardView, "btnSetting", {-40.0, 690.0}, {96.0, 110.0}, "", theme::ButtonStyle::Secondary);
+      theme::MakeButton(boardView, "btnSetting", {-110.0, 690.0}, {84.0, 110.0}, "", theme::ButtonStyle::Secondary);
   for (platform::Button* button : {&fromHome, &fromBoard}) {
-    auto& icon = theme::Place(button->gameObject(), "Icon", {0.0, 4.0}, {70.0, 70.0}).AddComponent<platform::Image>();
+    auto& icon = theme::Place(button->gameObject(), "Icon", {0.0, 4.0}, {64.0, 64.0}).AddComponent<platform::Image>();
     icon.SetEmoji(kGear);
     icon.SetPreserveAspect(true);
     icon.SetRaycastTarget(false);
