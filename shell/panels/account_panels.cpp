@@ -371,6 +371,8 @@ void GiftCodePanelController::GetGiftPack(const std::vector<KeyValue>& giftPack)
   std::vector<KeyValue> granted;
   if (DataController* data = DataController::Instance(world()); data && data->HasLoadedData()) {
     granted = GrantGiftList(*data, giftPack);
+    // Saved at once, as every grant is: a log-in that reads the save again must find the gift.
+    if (auto saved = data->SaveData(false); !saved) platform::Log::Error("Gift code: the gift was not saved");
   }
   world().Destroy(gameObject());
   if (onGranted) onGranted(granted);

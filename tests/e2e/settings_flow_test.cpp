@@ -1,6 +1,7 @@
 // The settings through the real executables: lumidell-server on a loopback port holds a gift
 // code, and lumidell is played by a script through its own screens. The settings open from the
-// home screen, the music goes off (stored, and the music source stops), a gift code typed into
+// home screen, the music goes off (stored, and the music source stops), every room is downloaded
+// (the desktop's rooms come from the shipped folder), a gift code typed into
 // the panel the settings open is granted once although the redeem button is pressed twice, and
 // the player logs in from the settings (the login reward follows that log-in, once), logs out
 // through the confirmation and logs in again.
@@ -79,6 +80,14 @@ TEST(SettingsThroughTheGame, MusicGiftCodeAndAccountFromTheSettings) {
                                  "tapname btnMusic\n"
                                  "wait 0.5\n"
                                  "expect music stopped\n"
+                                 // Download all: the settings close for the download's panel,
+                                 // which goes through every room of the versions text.
+                                 "tapname btnDownloadAll\n"
+                                 "wait 10\n"
+                                 "tapname Close\n"
+                                 "wait 1\n"
+                                 "tapname btnSetting\n"
+                                 "wait 1\n"
                                  // The gift code: typed, redeemed with a double press; the
                                  // settings close and the reward panel shows the gems once.
                                  "tapname btnGiftCode\n"
@@ -117,6 +126,7 @@ TEST(SettingsThroughTheGame, MusicGiftCodeAndAccountFromTheSettings) {
   const std::string prefs = ReadFile(dir / "data" / "prefs.json");
   EXPECT_TRUE(std::regex_search(prefs, std::regex("\"music_audio\": *0"))) << prefs;
   EXPECT_TRUE(std::regex_search(prefs, std::regex("\"LOGIN_TYPE\": *1"))) << "logged in again: " << prefs;
+  EXPECT_TRUE(std::regex_search(prefs, std::regex("\"IgnoreRedownLoad\": *1"))) << "every room downloaded: " << prefs;
   GameData record;
   ASSERT_TRUE(SaveFile::Decode(ReadFile(dir / "data" / "data.dat"), record).ok());
   EXPECT_EQ(record.Gem, 170) << "the code's 20 gems and the login reward's 50, each once";

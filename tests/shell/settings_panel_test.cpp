@@ -1,6 +1,7 @@
 // The settings panel and what it opens, on a headless scene: the sound switches through the
 // audio controller, the rating flow (what is stored, what opens, whether the prompt comes back),
-// the feedback mail with hostile ids, the account row and the gift code opened from the settings.
+// the feedback mail with hostile ids, the account row and the gift code opened from the settings
+// (paid and saved once).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "core/app/audio_controller.h"
 #include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
+#include "core/data/save_file.h"
 #include "core/services/database_controller.h"
 #include "platform/audio/recording_audio_backend.h"
 #include "platform/audio/world_audio.h"
@@ -377,6 +379,9 @@ TEST(SettingPanelTest, AGiftCodeFromTheSettingsIsShownOnceAndClosesThem) {
   panel->GetGiftPack({KeyValue{"35_4_1", "20"}});
   s.Run(0.5);
   EXPECT_EQ(s.data->GetGameData().Gem, gems + 20);
+  GameData saved;
+  ASSERT_TRUE(SaveFile::Decode(testkit::ReadFile(s.data->dataPath), saved).ok());
+  EXPECT_EQ(saved.Gem, gems + 20) << "the gift is in the save file at once";
   ASSERT_EQ(s.shownGifts.size(), 1u);
   EXPECT_EQ(s.shownGifts[0].size(), 1u);
   EXPECT_FALSE(s.settings->IsOpen());
