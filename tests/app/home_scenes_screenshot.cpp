@@ -43,6 +43,8 @@
 #include "platform/ui/input_event.h"
 #include "platform/ui/text.h"
 #include "platform/base/random.h"
+#include "core/data/game_task.h"
+#include "shell/panels/settings_panel.h"
 #include "tests/testkit/fake_http_client.h"
 #include "tests/testkit/pictures.h"
 #include "tests/testkit/temp_dir.h"
@@ -482,6 +484,36 @@ TEST_F(HomeScenesTest, TheRowAboveTheBoardKeepsItsButtonsApartAndOpensTheSetting
   const platform::PixelImage shot = Shoot("board_settings.png");
   const platform::Rect r = music->WorldRect();
   EXPECT_GT(Colours(shot, r), 3u) << "the music switch is drawn";
+}
+
+// Finishing task "0_1_13" asks for a rating through the settings of the scene, unless the
+// player has given one.
+TEST_F(HomeScenesTest, TaskZeroOneThirteenAsksForARatingOnce) {
+  for (const std::optional<int> rating : {std::optional<int>{}, std::optional<int>{2}}) {
+    SCOPED_TRACE(rating ? "rated " + std::to_string(*rating) : "not rated");
+    if (rating) preferences.SetInt("rating", *rating);
+    if (ActiveScene() != "GamePlay") TapName("btnTitlePlay");
+    loop.RunFor(4.0);
+    ASSERT_EQ(ActiveScene(), "GamePlay");
+    DataController* data = DataController::Instance(world);
+    const std::shared_ptr<GameTask> task = data->GetGameTaskData("0_1_13");
+    ASSERT_NE(task, nullptr);
+    // The task is on the panel, ready to be finished (its items already handed in).
+    auto ready = std::make_shared<GameTask>(*task);
+    ready->CompleteCondition.clear();
+    std::erase(data->GetGameData().DoneTasks, "0_1_13");
+    data->GetGameData().CurrentTasks.push_back("0_1_13");
+    data->ListGameCurrentTasks.push_back(ready);
+    ASSERT_TRUE(data->OnFinishTask(*ready).ok());
+    loop.RunFor(1.0);
+    std::size_t open = 0;
+    for (shell::RateUsController* panel : world.FindObjectsOfType<shell::RateUsController>()) {
+      if (!panel->isBeingDestroyed()) ++open;
+    }
+    EXPECT_EQ(open, rating ? 0u : 1u);
+    for (shell::RateUsController* panel : world.FindObjectsOfType<shell::RateUsController>()) panel->OnClickClose();
+    loop.RunFor(1.0);
+  }
 }
 
 }  // namespace
