@@ -13,6 +13,7 @@
 #include "platform/base/ipreferences.h"
 #include "platform/base/log.h"
 #include "platform/base/url_opener.h"
+#include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/json/json_value.h"
@@ -113,6 +114,8 @@ GameObject& SettingPanelController::Parent() {
 
 void SettingPanelController::Init() {
   if (!settingPanel) return;
+  ++openings_;
+  closing_ = false;
   settingPanel->SetActive(true);
   const DataController* data = DataController::Instance(world());
   SetActive(newVersionNotification, data && !data->CheckVersion());
@@ -233,8 +236,18 @@ void SettingPanelController::OnClickSubscribe() { (void)BuildSubscribePanel(Pare
 void SettingPanelController::OnClickClose() { OnHide(); }
 
 void SettingPanelController::OnHide() {
-  if (!IsOpen()) return;
-  ClosePanel(*settingPanel, panel_close::kSetting);
+  if (!IsOpen() || closing_) return;
+  closing_ = true;
+  // Closed as a scene panel closes, unless it was opened again before the panel went.
+  if (auto* animator = settingPanel->GetComponent<platform::Animator>()) animator->Play(ui::kDisappearState);
+  const platform::WeakRef<SettingPanelController> self(*this);
+  const int opening = openings_;
+  world().Invoke(gameObject(), panel_close::kSetting.wait, [self, opening] {
+    SettingPanelController* settings = self.get();
+    if (!settings || settings->openings_ != opening || !settings->settingPanel) return;
+    settings->settingPanel->SetActive(false);
+    settings->closing_ = false;
+  });
 }
 
 SettingPanelController* FindSettingPanel(platform::World& world) {

@@ -191,6 +191,11 @@ TEST(SettingPanelTest, TheSoundSwitchesActAtOnceThroughTheAudioController) {
   EXPECT_TRUE(s.audio.effects().empty()) << "effects are off";
   EXPECT_TRUE(s.settings->sfxSliderOff->activeSelf());
 
+  // Opened again while it closes, it stays open.
+  s.settings->OnClickClose();
+  s.settings->Init();
+  s.Run(0.5);
+  EXPECT_TRUE(s.settings->IsOpen());
   // Closed and opened again, the switches show what is stored.
   s.settings->OnClickClose();
   s.Run(0.5);
