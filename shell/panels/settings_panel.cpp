@@ -7,6 +7,7 @@
 #include "core/data/data_controller.h"
 #include "core/ports/translations.h"
 #include "core/services/database_controller.h"
+#include "core/ui/gray_all_image.h"
 #include "decoration/bundles/bundlewick.h"
 #include "decoration/bundles/download_all.h"
 #include "platform/base/device_info.h"
@@ -474,7 +475,17 @@ void SubscribePanelController::Start() {
 }
 
 void SubscribePanelController::ToggleValueChange() {
-  if (sendGiftBtn) sendGiftBtn->SetInteractable(toggle && toggle->isOn());
+  if (!sendGiftBtn) return;
+  const bool consent = toggle && toggle->isOn();
+  sendGiftBtn->SetInteractable(consent);
+  // Greyed while it cannot send.
+  auto* grey = sendGiftBtn->gameObject().GetComponent<ui::GrayAllImage>();
+  if (!grey) grey = &sendGiftBtn->gameObject().AddComponent<ui::GrayAllImage>();
+  if (consent) {
+    grey->UndoGray();
+  } else {
+    grey->DoGray();
+  }
 }
 
 void SubscribePanelController::OnClickSendGift() {
