@@ -549,6 +549,11 @@ DownloadAll& BuildDownloadAllPanel(GameObject& canvas, platform::IPreferences& p
   panel.imgProgress = &theme::Fill(bar, theme::colors::kPrimary, 30.0);
   panel.imgProgress->SetRaycastTarget(false);
   frame.close->onClick.Add(panel, [&panel] { ClosePanel(panel.gameObject(), panel_close::kScenePanel); });
+  // Done: the bar full, then the panel goes by itself.
+  panel.onFetched = [&panel] {
+    if (panel.imgProgress) panel.imgProgress->gameObject().SetSizeDelta({834.0, 60.0});
+    ClosePanel(panel.gameObject(), panel_close::kScenePanel);
+  };
   theme::AddPanelAnimator(*frame.root);
   frame.root->SetActive(false);
   return panel;

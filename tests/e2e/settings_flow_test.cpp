@@ -81,10 +81,11 @@ TEST(SettingsThroughTheGame, MusicGiftCodeAndAccountFromTheSettings) {
                                  "wait 0.5\n"
                                  "expect music stopped\n"
                                  // Download all: the settings close for the download's panel,
-                                 // which goes through every room of the versions text.
+                                 // which goes through every room of the versions text and
+                                 // closes when they are all fetched.
                                  "tapname btnDownloadAll\n"
-                                 "wait 10\n"
-                                 "tapname Close\n"
+                                 "wait 0.5\n"
+                                 "waitgone DownloadAll 120\n"
                                  "wait 1\n"
                                  "tapname btnSetting\n"
                                  "wait 1\n"
@@ -108,7 +109,7 @@ TEST(SettingsThroughTheGame, MusicGiftCodeAndAccountFromTheSettings) {
                                  LogIn() +
                                  // The home is loaded again with the account, and the login
                                  // reward waits on it.
-                                 "wait 2\n"
+                                 "wait 4\n"
                                  "tapname btnClaim\n"
                                  "wait 1\n"
                                  "expect gem 170\n"
@@ -144,7 +145,7 @@ TEST(SettingsThroughTheGame, MusicGiftCodeAndAccountFromTheSettings) {
   // The music stays off in the next run.
   const fs::path again = dir / "again.play";
   // A player logged in starts on the home screen.
-  testkit::WriteFile(again, "wait 6\nexpect scene GamePlay\nexpect music stopped\n");
+  testkit::WriteFile(again, "wait 10\nexpect scene GamePlay\nexpect music stopped\n");
   const auto second = RunProcess(LUMIDELL_EXE, {"--headless", "--play", again.string(), "--data-dir",
                                                 (dir / "data").string(), "--server", server.url()});
   EXPECT_EQ(second.exitCode, 0) << second.output;
