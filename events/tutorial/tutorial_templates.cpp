@@ -45,6 +45,9 @@ constexpr Color kRing = Color::FromRgb(0xFFD45C);
 constexpr double kDimReach = 4200.0;
 constexpr double kSlotHole = 190.0;
 constexpr double kButtonHole = 240.0;
+// The share of the frame picture's side that lies beyond the window on each side (the bundle
+// packer draws it so).
+constexpr double kRingInset = 0.09;
 // The rows of a loop picture (860 x 1000, drawn by the bundle packer): where the first row's
 // caption band sits from the picture's centre, and the distance between rows.
 constexpr double kLoopCaptionTop = 448.0;
@@ -64,20 +67,6 @@ IconSprite Picture(const TutorialPictureSource& source, const platform::World& w
   fallback.emoji = emoji;
   return fallback;
 }
-
-// Breathes a highlight ring in and out while it is shown.
-class TutorialPulse final : public platform::Component {
- protected:
-  void OnEnable() override {
-    if (platform::TweenManager* tweens = platform::TweenManager::Of(world())) {
-      gameObject().SetLocalScale({1.0, 1.0, 1.0});
-      tweens->DOScale(gameObject(), 1.12, 0.6).SetEase(platform::Ease::InOutSine).SetLoops(-1, platform::LoopType::Yoyo);
-    }
-  }
-  void OnDisable() override {
-    if (platform::TweenManager* tweens = platform::TweenManager::Of(world())) tweens->Kill(gameObject());
-  }
-};
 
 // The hand's look follows what its skeleton plays: pressed down on "press", held while it
 // moves ("idle"), lifted and fading on "throw".
@@ -168,15 +157,9 @@ void BuildSimpleOverlay(GameObject& root, const OverlayLook& look, const Tutoria
   theme::Fill(dim, kDim);
   tut.dim = &dim;
 
-  // Mask 1: the hole, a round window in a dim that reaches past the screen on every side.
+  // Mask 1: the hole, a square window in a dim that reaches past the screen on every side.
   GameObject& mask1 = theme::Place(root, "TutMask1", {0.0, 0.0}, {look.hole, look.hole});
-  const IconSprite holePicture = Picture(pictures, world, "tut_hole", "");
-  GameObject& hole = theme::Place(mask1, "Hole", {0.0, 0.0}, {look.hole, look.hole});
-  if (holePicture.sprite) {
-    Image& holeImage = hole.AddComponent<Image>();
-    holePicture.ShowIn(holeImage);
-    holeImage.SetRaycastTarget(false);
-  }
+  theme::Place(mask1, "Hole", {0.0, 0.0}, {look.hole, look.hole});
   const double h = look.hole / 2.0;
   const double r = kDimReach;
   struct Side {
@@ -193,18 +176,25 @@ void BuildSimpleOverlay(GameObject& root, const OverlayLook& look, const Tutoria
   }
   tut.mask1 = &mask1;
 
-  // Mask 2: the ring around the hole, breathing, with a hand tapping beside it.
-  GameObject& mask2 = theme::Place(root, "TutMask2", {0.0, 0.0}, {look.hole + 36.0, look.hole + 36.0});
+  // Mask 2: the frame over the window (its corners rounded off with the same dim, a glowing band
+  // along its edge), with a hand tapping beside it.
+  const double frame = look.hole / (1.0 - 2.0 * kRingInset);
+  GameObject& mask2 = theme::Place(root, "TutMask2", {0.0, 0.0}, {frame, frame});
   GameObject& ring = theme::Stretch(mask2, "Ring");
   Image& ringImage = ring.AddComponent<Image>();
-  const IconSprite ringPicture = Picture(pictures, world, "tut_ring", "");
+  ringImage.SetRaycastTarget(false);
+  const IconSprite ringPicture = Picture(pictures, world, look.hole > 400.0 ? "tut_ring_large" : "tut_ring", "");
   if (ringPicture.sprite) {
     ringPicture.ShowIn(ringImage);
   } else {
-    ringImage.SetColor(kRing.WithAlpha(0.0f));
+    // No picture: a plain gold frame around the window.
+    ringImage.SetEnabled(false);
+    const double w = 12.0;
+    theme::Fill(theme::Place(mask2, "EdgeLeft", {-h, 0.0}, {w, look.hole + w}), kRing).SetRaycastTarget(false);
+    theme::Fill(theme::Place(mask2, "EdgeRight", {h, 0.0}, {w, look.hole + w}), kRing).SetRaycastTarget(false);
+    theme::Fill(theme::Place(mask2, "EdgeTop", {0.0, h}, {look.hole + w, w}), kRing).SetRaycastTarget(false);
+    theme::Fill(theme::Place(mask2, "EdgeBottom", {0.0, -h}, {look.hole + w, w}), kRing).SetRaycastTarget(false);
   }
-  ringImage.SetRaycastTarget(false);
-  ring.AddComponent<TutorialPulse>();
   if (!look.drill) {
     GameObject& tapHand = theme::Place(mask2, "TapHand", {h * 0.75, -h * 0.95}, {130.0, 130.0});
     tapHand.SetPivot({0.3, 0.9});
@@ -231,6 +221,10 @@ void BuildSimpleOverlay(GameObject& root, const OverlayLook& look, const Tutoria
   // The drag hand: its fingertip is the point it stands on.
   GameObject& hand = theme::Place(root, SimpleTutorial::kHandName, {0.0, 0.0}, {150.0, 150.0});
   hand.SetPivot({0.42, 0.92});
+  // Drawn above the board slots a drill lends the overlay, which come after it.
+  auto& handLayer = hand.AddComponent<platform::Canvas>();
+  handLayer.SetOverrideSorting(true);
+  handLayer.SetSortingOrder(kTutorialSortingOrder + 1);
   Image& handImage = hand.AddComponent<Image>();
   Picture(pictures, world, "tut_hand", "\xF0\x9F\x91\x86").ShowIn(handImage);
   handImage.SetPreserveAspect(true);

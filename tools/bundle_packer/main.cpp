@@ -214,10 +214,10 @@ bool WriteIfChanged(const fs::path& path, const std::string& bytes) {
 
 // The tutorials' pictures: the highlight, the hand, the speakers and the game's loop.
 void AddTutorialPictures(Packer& packer, lumidell::platform::BundleWriter& bundle) {
-  // The overlay's dim (events/tutorial): the hole's corners must match it exactly.
+  // The overlay's dim (events/tutorial): the window's corners must match it exactly.
   const Rgba dim{0.10, 0.06, 0.04, 0.62};
-  packer.Add(bundle, "tut_hole", TutorialHole(256, dim));
-  packer.Add(bundle, "tut_ring", TutorialRing(256, FromHex("#FFD45C")));
+  packer.Add(bundle, "tut_ring", TutorialRing(256, FromHex("#FFD45C"), dim));
+  packer.Add(bundle, "tut_ring_large", TutorialRing(768, FromHex("#FFD45C"), dim));
   packer.Add(bundle, "tut_hand", TutorialHand(packer.PictureOfEmoji("\xF0\x9F\x91\x86", "tut_hand"), 160));
   struct Speaker {
     const char* name;

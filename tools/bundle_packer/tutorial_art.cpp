@@ -49,31 +49,34 @@ void Plus(PixelImage& image, double cx, double cy, double size, Rgba colour) {
 
 }  // namespace
 
-PixelImage TutorialHole(int size, Rgba dim) {
+PixelImage TutorialRing(int size, Rgba ring, Rgba dim) {
   PixelImage image = Blank(size, size);
-  const double c = size / 2.0;
-  const double radius = size / 2.0 - 1.0;
-  const double soft = std::max(2.0, size * 0.05);
+  const double s = size;
+  const double pad = s * kRingInset;
+  const double band = s * 0.035, glow = s * 0.06;
+  // Corners no rounder than the band covers: where the window's edge leaves the band, the dim
+  // of the corners would meet the dim around the window in a seam.
+  const Shape window = RoundedRect(pad, pad, s - pad, s - pad, band * 2.3);
+  const auto over = [](Rgba top, Rgba under) {
+    const double a = top.a + under.a * (1 - top.a);
+    if (a <= 0) return Rgba{0, 0, 0, 0};
+    const auto mix = [&](double t, double u) { return (t * top.a + u * under.a * (1 - top.a)) / a; };
+    return Rgba{mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), a};
+  };
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
-      Put(image, x, y, WithAlpha(dim, dim.a * Smooth(radius - soft, radius, d)));
-    }
-  }
-  return image;
-}
-
-PixelImage TutorialRing(int size, Rgba ring) {
-  PixelImage image = Blank(size, size);
-  const double c = size / 2.0;
-  const double at = size * 0.44, width = size * 0.022, glow = size * 0.05;
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const double d = std::abs(std::hypot(x + 0.5 - c, y + 0.5 - c) - at);
-      const double core = 1.0 - Smooth(width, width + 1.5, d);
-      const double halo = 0.45 * (1.0 - Smooth(0.0, glow, d));
-      const double a = std::max(core, halo);
-      Put(image, x, y, WithAlpha(core > halo ? ring : Shade(ring, 1.3), a));
+      const double px = x + 0.5, py = y + 0.5;
+      const double d = window(px, py);
+      const bool inSquare = px >= pad && px <= s - pad && py >= pad && py <= s - pad;
+      Rgba c{0, 0, 0, 0};
+      // The window's corners, dimmed like the rest.
+      if (inSquare) c = WithAlpha(dim, dim.a * Smooth(-0.75, 0.75, d));
+      // A soft light on both sides of the band, then the band itself.
+      const double halo = 0.5 * (1.0 - Smooth(band, band + glow, std::abs(d)));
+      c = over(WithAlpha(Shade(ring, 1.25), halo), c);
+      const double core = 1.0 - Smooth(band - 0.75, band + 0.75, std::abs(d));
+      c = over(WithAlpha(ring, core), c);
+      Put(image, x, y, c);
     }
   }
   return image;

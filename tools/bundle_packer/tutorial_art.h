@@ -10,11 +10,12 @@
 
 namespace lumidell::packer {
 
-// A square of the dim colour with a round window cut out of it, soft at the edge: the overlay
-// lays the same dim around it, so the window is all that shows of the scene.
-platform::PixelImage TutorialHole(int size, Rgba dim);
-// A glowing ring that sits on the window's edge.
-platform::PixelImage TutorialRing(int size, Rgba ring);
+// The highlight's frame: the overlay's dim leaves a square window open, and this picture, laid
+// over the window with kRingInset of its side beyond the window on every side, rounds the
+// window's corners off with the same dim, and draws a glowing band along the window's edge that
+// covers where the dim and the window meet.
+inline constexpr double kRingInset = 0.09;
+platform::PixelImage TutorialRing(int size, Rgba ring, Rgba dim);
 // The pointing hand, with a light outline so it reads on the dim and on the board.
 platform::PixelImage TutorialHand(const platform::PixelImage& hand, int size);
 // A speaker of the stories and speech boxes: the character on a soft round glow in `tint`.
