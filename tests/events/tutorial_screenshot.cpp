@@ -229,5 +229,38 @@ TEST_F(TutorialScreenshotTest, AHighlightedButtonShowsThroughItsRingOnlyAfterThe
   EXPECT_GT(tut->speechBox->position().y, 960.0) << "above a target low on the screen";
 }
 
+TEST_F(TutorialScreenshotTest, TheLoopPicturesAndASeasonStepWearTheirOwnArt) {
+  GameObject* loop1 = CreateTutorialOverlay(world, library.Load("Tutorials/TutCoreLoop"), overlays);
+  ASSERT_NE(loop1, nullptr);
+  loop.RunFrame();
+  const PixelImage shot = Shoot("tutorial_core_loop.png");
+  const GameObject* picture = loop1->Find("Card/Picture");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_GT(testkit::DistinctColours(shot, PictureRect(*picture)), 400u) << "the loop's pictures";
+  for (int row = 1; row <= 3; ++row) {
+    const GameObject* caption = picture->Find("Caption" + std::to_string(row));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_GT(testkit::ShareOf(shot, Rgb(colors::kInk), 40, PictureRect(*caption)), 0.02) << "caption " << row;
+  }
+  platform::Button* close = FirstButtonOf(*loop1);
+  ASSERT_NE(close, nullptr);
+  EXPECT_GT(testkit::ShareOf(shot, Rgb(theme::ButtonFace(theme::ButtonStyle::Primary)), 20, PictureRect(close->gameObject())), 0.3);
+  world.Destroy(*loop1);
+
+  // The season's guide speaks its steps; a producer's slot is highlighted.
+  SimpleTutorial* step = CreateSimpleTutorial(world, library.Load("Tutorials/SSEvent/Halloween/Tutorial7"), overlays);
+  ASSERT_NE(step, nullptr);
+  const Vec3 slot = Centre(Slot(2, 2));
+  step->SetUpData("Tap the cauldron to brew something spooky!", slot, [] {});
+  loop.RunFor(0.3);
+  const PixelImage season = Shoot("tutorial_season_step.png");
+  const GameObject* guide = step->speechBox->Find("Guide");
+  ASSERT_NE(guide, nullptr);
+  EXPECT_GT(testkit::DistinctColours(season, PictureRect(*guide)), 100u) << "the season's guide";
+  EXPECT_TRUE(Near(At(season, {slot.x - 50, slot.y + 50}), Rgb(board_look::kSlotLight)) ||
+              Near(At(season, {slot.x - 50, slot.y + 50}), Rgb(board_look::kSlotDark)))
+      << "the slot shows through";
+}
+
 }  // namespace
 }  // namespace lumidell::events
