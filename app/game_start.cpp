@@ -51,6 +51,8 @@
 #include "core/time/global_timer.h"
 #include "decoration/bundles/bundlewick.h"
 #include "events/event_data/event_data_manager.h"
+#include "core/tools/template.h"
+#include "events/tutorial/tutorial_templates.h"
 #include "decoration/ports/file_storage.h"
 #include "events/event_scene/event_scene.h"
 #include "events/home/home_event.h"
@@ -202,13 +204,19 @@ struct GameStart::Services {
   // Until the tutorial driver exists, the board's calls to it do nothing.
   NoBoardTutorial tutorial;
   EventDataParts eventData;
+  // The packaged templates by path (the tutorial overlays), served to the World.
+  TemplateLibrary packagedTemplates;
 };
 
 GameStart::GameStart(GameMachine machine, GameStartOptions options)
     : machine_(std::move(machine)),
       options_(options),
       services_(std::make_unique<Services>(machine_.world, machine_.dataFolder, machine_.deviceClock, machine_.assets,
-                                           machine_.http, options_.serverAddress, machine_.random)) {}
+                                           machine_.http, options_.serverAddress, machine_.random)) {
+  events::AddTutorialTemplates(services_->packagedTemplates,
+                               [](const platform::World& world) -> const ILoadedBundles* { return Bundlewick::Instance(world); });
+  machine_.world.services().Set<ITemplateSource>(&services_->packagedTemplates);
+}
 
 GameStart::~GameStart() = default;
 
