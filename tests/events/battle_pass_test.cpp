@@ -167,6 +167,9 @@ TEST(BattlePassTest, TheRedDotLightsForAnUnclaimedRewardWithinReach) {
     rig.Record().BattlePassData->IsUnlockVIP = c.vip;
     rig.Record().BattlePassData->ClaimedDatas = c.claims;
     EXPECT_EQ(rig.Pass().CheckCanClaimBPE(), c.dot);
+    EXPECT_EQ(!rig.Pass().ClaimableLevels(BPType::Free).empty() || !rig.Pass().ClaimableLevels(BPType::VIP).empty(),
+              c.dot)
+        << "the levels left to claim are what the dot stands for";
   }
   // The dot goes out with the last claim, and VIP rewards light it once unlocked.
   PassRig rig;
