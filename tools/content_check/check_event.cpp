@@ -27,7 +27,7 @@ namespace lumidell::content_check {
 namespace {
 
 // What differs between the two events' checks.
-struct EventSpec {
+struct EventShape {
   std::string prefix;      // "Event/EV1", "SeasonEvent/SSEV100"
   std::string oven;        // the oven the event's tutorial looks for
   std::string bubbleGate;  // the task that opens the board's double bubbles; "" for none
@@ -178,7 +178,7 @@ void CheckEventItems(const EventNames& n, const EventTexts& e, Problems& problem
   }
 }
 
-void CheckTasksMakeable(const EventNames& n, const EventSpec& spec, const EventTexts& e, const std::set<std::string>& defined,
+void CheckTasksMakeable(const EventNames& n, const EventShape& shape, const EventTexts& e, const std::set<std::string>& defined,
                         Problems& problems) {
   const std::set<std::string> makeable = Makeable(e);
   std::set<std::string> ids;
@@ -209,13 +209,13 @@ void CheckTasksMakeable(const EventNames& n, const EventSpec& spec, const EventT
     }
   }
   if (!anyStart) problems.Add(n.tasks, "", "has no start task (first requirement key \"0\")");
-  if (!spec.bubbleGate.empty() && ids.count(spec.bubbleGate) == 0) {
-    problems.Add(n.tasks, spec.bubbleGate, "is missing; it opens the double bubbles of the event board");
+  if (!shape.bubbleGate.empty() && ids.count(shape.bubbleGate) == 0) {
+    problems.Add(n.tasks, shape.bubbleGate, "is missing; it opens the double bubbles of the event board");
   }
 }
 
 // Every event EXP reward of every task, paid in full, must stay within levels the table has.
-void CheckLevels(const EventNames& n, const EventSpec& spec, const EventTexts& e, Problems& problems) {
+void CheckLevels(const EventNames& n, const EventShape& shape, const EventTexts& e, Problems& problems) {
   long long exp = 0;
   for (const auto& task : e.tasks) {
     for (const KeyValue& reward : task->Rewards) {
@@ -240,10 +240,10 @@ void CheckLevels(const EventNames& n, const EventSpec& spec, const EventTexts& e
                                                     " but the table has no row for level " + std::to_string(l));
     }
   }
-  for (int l = level + 1; l <= spec.levelRowsAtLeast; ++l) {
+  for (int l = level + 1; l <= shape.levelRowsAtLeast; ++l) {
     if (need.count(l) == 0) {
       problems.Add(n.levels, std::to_string(l), "the battle pass needs a row for every level up to " +
-                                                    std::to_string(spec.levelRowsAtLeast));
+                                                    std::to_string(shape.levelRowsAtLeast));
     }
   }
 }
@@ -321,9 +321,9 @@ void CheckNames(const Content& content, const EventNames& n, const EventTexts& e
   }
 }
 
-void CheckOneEvent(const Content& content, const std::filesystem::path& dir, const EventSpec& spec,
+void CheckOneEvent(const Content& content, const std::filesystem::path& dir, const EventShape& shape,
                    Problems& problems, std::set<std::string>& defined) {
-  const EventNames n(spec.prefix);
+  const EventNames n(shape.prefix);
   platform::AssetStore store(dir);
   platform::SequentialGuidSource guids;
   EventTexts e;
@@ -338,24 +338,24 @@ void CheckOneEvent(const Content& content, const std::filesystem::path& dir, con
   for (const auto& item : e.board) {
     if (defined.count(Str(item->ID)) == 0) problems.Add(n.board, Str(item->ID), "is not an event item");
   }
-  if (defined.count(spec.oven) == 0) problems.Add(n.items, spec.oven, "the oven the event tutorial looks for is missing");
+  if (defined.count(shape.oven) == 0) problems.Add(n.items, shape.oven, "the oven the event tutorial looks for is missing");
   CheckEventItems(n, e, problems);
   // Every event item's picture is in the event's bundle, which the bundle packer makes.
-  if (!spec.bundle.empty()) {
-    if (auto bundle = platform::BundleFile::Load(dir / "AndroidBundle" / spec.bundle)) {
+  if (!shape.bundle.empty()) {
+    if (auto bundle = platform::BundleFile::Load(dir / "AndroidBundle" / shape.bundle)) {
       for (const auto& item : e.items) {
         if (!bundle->Find("icon_" + Str(item->ID), platform::BundleEntryKind::Sprite)) {
-          problems.Add("bundles", Str(item->ID), spec.bundle + " has no picture \"icon_" + Str(item->ID) + "\"");
+          problems.Add("bundles", Str(item->ID), shape.bundle + " has no picture \"icon_" + Str(item->ID) + "\"");
         }
       }
     } else {
-      problems.Add("bundles", spec.bundle,
+      problems.Add("bundles", shape.bundle,
                    "cannot be read (" + bundle.message() + "); the bundle packer makes it at build time");
     }
   }
   CheckRecipes(n, e, defined, problems);
-  CheckTasksMakeable(n, spec, e, defined, problems);
-  CheckLevels(n, spec, e, problems);
+  CheckTasksMakeable(n, shape, e, defined, problems);
+  CheckLevels(n, shape, e, problems);
   CheckNames(content, n, e, problems);
 }
 
@@ -363,9 +363,9 @@ void CheckOneEvent(const Content& content, const std::filesystem::path& dir, con
 
 void CheckEvent(const Content& content, const std::filesystem::path& dir, Problems& problems) {
   std::set<std::string> limited;
-  CheckOneEvent(content, dir, EventSpec{"Event/EV1", "1008_9_73", "1_6_3", "event1", 0}, problems, limited);
+  CheckOneEvent(content, dir, EventShape{"Event/EV1", "1008_9_73", "1_6_3", "event1", 0}, problems, limited);
   std::set<std::string> season;
-  CheckOneEvent(content, dir, EventSpec{"SeasonEvent/SSEV100", "1108_9_1", "", "", 49}, problems, season);
+  CheckOneEvent(content, dir, EventShape{"SeasonEvent/SSEV100", "1108_9_1", "", "", 49}, problems, season);
   // The season's chains are its own: no chain of event 1 (nor of the main game, checked above).
   std::set<int> limitedChains;
   for (const std::string& id : limited) {
