@@ -46,6 +46,11 @@ class BattlePassData {
   }
 };
 
+// What one pass reward may pay at most: currency units (coins, gems, energy, EXP, season EXP)
+// and items; beyond it the table is taken as wrong.
+inline constexpr int kBattlePassMaxCurrency = 100000;
+inline constexpr int kBattlePassMaxItems = 100;
+
 // The two reward tracks of the pass.
 enum class BPType { Free = 0, VIP = 1 };
 

@@ -16,10 +16,6 @@ namespace {
 
 using platform::Log;
 
-// What one claim may pay at most: beyond it the table is taken as wrong.
-constexpr int kMaxCurrencyAmount = 100000;
-constexpr int kMaxItemCount = 100;
-
 bool IsEventExp(int chain) {
   return std::find(rules::kEventExpChains.begin(), rules::kEventExpChains.end(), chain) != rules::kEventExpChains.end();
 }
@@ -170,7 +166,7 @@ BattlePassClaim BattlePassDataController::AddClaimBPE(int BPLevel, BPType type) 
   if (!id || !amount || *amount <= 0) return refuse(BPClaimRefusal::UnreadableReward);
   const bool currency = id->chain == rules::kCoinChain || id->chain == rules::kGemChain ||
                         id->chain == rules::kEnergyChain || id->chain == rules::kExpChain || IsEventExp(id->chain);
-  if (*amount > (currency ? kMaxCurrencyAmount : kMaxItemCount)) return refuse(BPClaimRefusal::UnreadableReward);
+  if (*amount > (currency ? kBattlePassMaxCurrency : kBattlePassMaxItems)) return refuse(BPClaimRefusal::UnreadableReward);
 
   BattlePassData& data = *Data();
   auto entry = std::find_if(data.ClaimedDatas.begin(), data.ClaimedDatas.end(),
