@@ -7,6 +7,7 @@
 #include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
 #include "core/data/packs.h"
+#include "core/ui/gray_all_image.h"
 #include "core/ui/panel_protocol.h"
 #include "core/ui/theme.h"
 #include "events/event_data/game_season_event_data_controller.h"
@@ -81,10 +82,12 @@ struct RewardPart {
 };
 
 RewardPart MakeRewardPart(GameObject& row, const std::string& name, double y, platform::Color face) {
+  theme::AddShadow(row, {0.0, y - 6.0}, {160.0, 220.0}, theme::radii::kMedium);
   GameObject& part = theme::Place(row, name, {0.0, y}, {160.0, 220.0});
-  theme::AddShadow(part, {0.0, -6.0}, {160.0, 220.0}, theme::radii::kMedium);
   theme::Fill(part, face, theme::radii::kMedium);
   auto& button = part.AddComponent<platform::Button>();
+  button.SetTransition(platform::SelectableTransition::Scale);
+  part.AddComponent<ui::GrayAllImage>();
   GameObject& icon = theme::Place(part, "imgReward", {0.0, 20.0}, {120.0, 120.0});
   auto& picture = icon.AddComponent<platform::Image>();
   picture.SetPreserveAspect(true);
@@ -182,10 +185,11 @@ BattlePassPanelController& BuildPassPanel(GameObject& canvas, BattlePassControll
   // The tracks' names at the left, the fifty levels in the scroller beside them.
   const double viewY = top - 230.0 - kRowHeight / 2.0;
   auto label = [&](const char* name, const char* text, double y, platform::Color color) {
-    GameObject& tag = theme::Place(content, name, {-440.0, viewY + y}, {60.0, 200.0});
+    GameObject& tag = theme::Place(content, name, {-435.0, viewY + y}, {72.0, 200.0});
     theme::Fill(tag, color, 24.0).SetRaycastTarget(false);
     platform::Text& t = theme::AddText(tag, text, theme::TextStyle::Caption);
     t.SetColor(colors::kInk);
+    t.SetFontSize(24.0);
   };
   label("VipLabel", "VIP", 220.0, kVipFace);
   label("FreeLabel", "Free", -220.0, kFreeFace);
@@ -303,6 +307,11 @@ void ShowPart(platform::World& world, const platform::WeakRef<platform::Button>&
   SetActive(tick, state == BPRewardState::Claimed);
   if (lock) SetActive(*lock, state == BPRewardState::VIPLocked);
   SetInteractable(button, state == BPRewardState::Claimable || state == BPRewardState::VIPLocked);
+  // A reward the level has not reached yet is grey.
+  if (auto* grey = part->GetComponent<ui::GrayAllImage>()) {
+    grey->UndoGray();
+    if (state == BPRewardState::Locked) grey->DoGray();
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "shell/home/ui_controller.h"
+#include "shell/shop/shop_window.h"
 
 namespace lumidell::events {
 
@@ -141,7 +142,9 @@ void HomeSeasonButton::ShowButtons(bool unlocked, bool running) {
   if (!home) return;
   SetActive(home->goBtnEventSS, running && unlocked);
   SetActive(home->goBtnEventSSDisable, running && !unlocked);
-  SetActive(home->goSSESaleBtn, running && unlocked);
+  // The sale button only once the shop is open, as the shop has it.
+  const shell::ShopController* shop = home->shopController.get();
+  SetActive(home->goSSESaleBtn, running && unlocked && shop && shop->canShowShop);
 }
 
 platform::Routine HomeSeasonButton::CountDownSSEvent() {

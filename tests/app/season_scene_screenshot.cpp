@@ -34,6 +34,7 @@
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/canvas_renderer.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/button.h"
 #include "platform/ui/input.h"
 #include "platform/ui/text.h"
 #include "shell/home/ui_controller.h"
