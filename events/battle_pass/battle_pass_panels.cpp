@@ -156,6 +156,7 @@ BattlePassPanelController& BuildPassPanel(GameObject& canvas, BattlePassControll
   panel.animator = theme::AddPanelAnimator(root);
   root.AddComponent<ui::AppearOnStart>();
   frame.close->onClick.Add(panel, [&panel] { panel.OnHide(); });
+  if (frame.title) panel.txtTitle = *frame.title;
   const double top = content.sizeDelta().y / 2.0;
 
   // The level being worked toward, its bar and the season's remaining time.
@@ -218,6 +219,15 @@ BattlePassPanelController& BuildPassPanel(GameObject& canvas, BattlePassControll
                                             {520.0, 130.0}, "Unlock VIP", theme::ButtonStyle::Secondary);
   buy.onClick.Add(panel, [&panel] { panel.OnClickBuyBP(); });
   panel.goBuyBtn = buy.gameObject();
+  // The finished season's pass, while its rewards can still be claimed.
+  platform::Button& other = theme::MakeButton(content, "BtnLastSeason", {0.0, viewY - kRowHeight / 2.0 - 250.0},
+                                              {520.0, 110.0}, "Last season", theme::ButtonStyle::Primary);
+  other.onClick.Add(panel, [&panel] { panel.OnBtnSeasonSwitchClick(); });
+  panel.goSeasonSwitch = other.gameObject();
+  if (GameObject* label = other.gameObject().Find("Face/Label")) {
+    if (auto* text = label->GetComponent<platform::Text>()) panel.txtSeasonSwitch = *text;
+  }
+  other.gameObject().SetActive(false);
   return panel;
 }
 
@@ -261,9 +271,11 @@ platform::Routine BattlePassController::FirstCheck() {
   CheckBPNoti();
 }
 
-std::optional<BattlePassDataController> BattlePassController::Pass() const {
+std::optional<BattlePassDataController> BattlePassController::Pass(bool previousSeason) const {
   GameSeasonEventDataController* season = services_.season ? services_.season() : nullptr;
-  if (!season || !season->Record()) return std::nullopt;
+  if (!season) return std::nullopt;
+  if (previousSeason) return season->PreviousBattlePass();
+  if (!season->Record()) return std::nullopt;
   return season->BattlePass();
 }
 
@@ -274,7 +286,8 @@ std::int64_t BattlePassController::SecondsToEnd() const {
 
 void BattlePassController::CheckBPNoti() {
   const std::optional<BattlePassDataController> pass = Pass();
-  SetActive(BPNoti, pass && pass->CheckCanClaimBPE());
+  const std::optional<BattlePassDataController> last = Pass(true);
+  SetActive(BPNoti, (pass && pass->CheckCanClaimBPE()) || (last && last->CheckCanClaimBPE()));
 }
 
 void BattlePassController::OnClickBPBtn() {
@@ -319,8 +332,7 @@ void ShowPart(platform::World& world, const platform::WeakRef<platform::Button>&
 void BattlePassElementController::SetUpData(const BattlePassElementData& row) {
   bped = row;
   BattlePassPanelController* shown = panel.get();
-  BattlePassController* owner = shown ? shown->button.get() : nullptr;
-  const std::optional<BattlePassDataController> pass = owner ? owner->Pass() : std::nullopt;
+  const std::optional<BattlePassDataController> pass = shown ? shown->Pass() : std::nullopt;
   if (!pass) return;
   const BattlePassRowDisplay display = pass->RowDisplay(bped);
   SetActive(goLine, display.goLine);
@@ -335,11 +347,12 @@ void BattlePassElementController::SetUpData(const BattlePassElementData& row) {
 void BattlePassElementController::OnClickClaim(int bPType) {
   BattlePassPanelController* shown = panel.get();
   BattlePassController* owner = shown ? shown->button.get() : nullptr;
-  std::optional<BattlePassDataController> pass = owner ? owner->Pass() : std::nullopt;
-  if (!pass) return;
+  std::optional<BattlePassDataController> pass = shown ? shown->Pass() : std::nullopt;
+  if (!pass || !owner) return;
   const BPType track = bPType == 1 ? BPType::VIP : BPType::Free;
   const BattlePassClaim claim = pass->AddClaimBPE(bped.BPLevel, track);
-  if (claim.refusal == BPClaimRefusal::VIPLocked) {
+  // The VIP track is sold for the season that runs, not for the finished one.
+  if (claim.refusal == BPClaimRefusal::VIPLocked && !shown->ShowsLastSeason()) {
     // The VIP panel takes the pass panel's place.
     shown->OnClickBuyBP();
     return;
@@ -357,17 +370,58 @@ void BattlePassElementController::OnClickClaim(int bPType) {
 
 // --- the pass panel --------------------------------------------------------------------------------
 
+std::optional<BattlePassDataController> BattlePassPanelController::Pass() const {
+  BattlePassController* owner = button.get();
+  return owner ? owner->Pass(previousSeason_) : std::nullopt;
+}
+
+void BattlePassPanelController::ShowSeasonTexts() {
+  BattlePassController* owner = button.get();
+  const bool last = owner && owner->Pass(true).has_value();
+  SetActive(goSeasonSwitch, last || previousSeason_);
+  SetText(txtSeasonSwitch, previousSeason_ ? "This season" : "Last season");
+  SetText(txtTitle, previousSeason_ ? "Last Season's Pass" : "Season Pass");
+  if (!owner) return;
+  if (!previousSeason_) {
+    SetText(txtCountDown, "Ends in " + SeasonCountdownText(owner->SecondsToEnd()));
+    return;
+  }
+  // The finished season's rewards wait until its reward time is over.
+  const std::optional<BattlePassDataController> pass = Pass();
+  const GameSeasonEventDataController* season = owner->services().season ? owner->services().season() : nullptr;
+  if (pass && pass->Season() && season) {
+    SetText(txtCountDown, "Claim within " + SeasonCountdownText(pass->Season()->TimeStampUTCGetRewardEnd - season->NowUtc()));
+  }
+}
+
+void BattlePassPanelController::OnBtnSeasonSwitchClick() {
+  BattlePassController* owner = button.get();
+  if (closing_ || !owner) return;
+  if (!previousSeason_ && !owner->Pass(true)) return;
+  previousSeason_ = !previousSeason_;
+  StopCoroutine(building_);
+  if (GameObject* rows = Content.get()) {
+    for (int i = rows->childCount() - 1; i >= 0; --i) {
+      GameObject* row = rows->GetChild(i);
+      // Out of the way at once, so the new rows are the only ones found by name.
+      row->SetName("");
+      world().Destroy(*row);
+    }
+  }
+  building_ = StartCoroutine(BuildRows());
+}
+
 void BattlePassPanelController::Start() {
-  (void)StartCoroutine(BuildRows());
+  building_ = StartCoroutine(BuildRows());
   (void)StartCoroutine(CountDownBP());
 }
 
 platform::Routine BattlePassPanelController::BuildRows() {
-  BattlePassController* owner = button.get();
-  const std::optional<BattlePassDataController> pass = owner ? owner->Pass() : std::nullopt;
+  const std::optional<BattlePassDataController> pass = Pass();
   GameObject* rows = Content.get();
+  ShowSeasonTexts();
   if (!pass || !rows) co_return;
-  if (pass->IsUnlockVIP()) SetActive(goBuyBtn, false);
+  SetActive(goBuyBtn, !pass->IsUnlockVIP() && !previousSeason_);
   int index = 0;
   for (const BattlePassElementData& data : pass->BattlePassElementsData()) {
     if (index >= MAX_BPLEVEL) break;
@@ -389,8 +443,7 @@ void BattlePassPanelController::Update() {
 }
 
 void BattlePassPanelController::UpdateDisplayExp() {
-  BattlePassController* owner = button.get();
-  const std::optional<BattlePassDataController> pass = owner ? owner->Pass() : std::nullopt;
+  const std::optional<BattlePassDataController> pass = Pass();
   if (!pass) return;
   const BattlePassLevelDisplay shown = pass->LevelDisplay();
   SetText(txtLevel, shown.txtLevel);
@@ -405,9 +458,7 @@ void BattlePassPanelController::UpdateDisplayExp() {
 
 platform::Routine BattlePassPanelController::CountDownBP() {
   while (true) {
-    if (BattlePassController* owner = button.get()) {
-      SetText(txtCountDown, "Ends in " + SeasonCountdownText(owner->SecondsToEnd()));
-    }
+    ShowSeasonTexts();
     co_await platform::WaitForSeconds{kCountdownEvery};
   }
 }

@@ -9,7 +9,7 @@
 // the VIP track is locked opens the VIP panel in place of the pass panel.
 //
 // Names a script taps: "BattlePassButton" (the display's pass button), in the pass panel
-// "goBuyBtn" and each level's "goFree<n>" and "goVIP<n>" (n = 1..50), in the VIP panel
+// "goBuyBtn", "BtnLastSeason" and each level's "goFree<n>" and "goVIP<n>" (n = 1..50), in the VIP panel
 // "BtnBuyVIP"; "Close" closes either panel.
 
 #include <cstdint>
@@ -62,15 +62,16 @@ class BattlePassController final : public platform::Component {
   platform::WeakRef<platform::GameObject> BPNoti;
   platform::WeakRef<UIEventController> uec;
 
-  // The red dot shows exactly when something can be claimed.
+  // The red dot shows exactly when something can be claimed, this season or the last.
   void CheckBPNoti();
   // Opens the pass panel (one at a time).
   void OnClickBPBtn();
   // Opens the VIP panel.
   void OpenBuyPanel();
 
-  // The pass of the season entered; none without one.
-  std::optional<BattlePassDataController> Pass() const;
+  // The pass of the season entered (or of the finished season, while its rewards can still be
+  // claimed); none without one.
+  std::optional<BattlePassDataController> Pass(bool previousSeason = false) const;
   // Seconds to the season's end on the season's clock; 0 without a season.
   std::int64_t SecondsToEnd() const;
   const BattlePassScreenServices& services() const { return services_; }
@@ -126,6 +127,15 @@ class BattlePassPanelController final : public platform::Component {
   platform::WeakRef<shell::ScrollSnapController> ssc;
   platform::WeakRef<platform::ScrollRect> scroll;
   platform::WeakRef<BattlePassController> button;
+  // "BtnLastSeason": the finished season's pass while its rewards can be claimed, and back.
+  platform::WeakRef<platform::GameObject> goSeasonSwitch;
+  platform::WeakRef<platform::Text> txtTitle, txtSeasonSwitch;
+
+  // The pass the panel shows: this season's, or the finished one's.
+  std::optional<BattlePassDataController> Pass() const;
+  bool ShowsLastSeason() const { return previousSeason_; }
+  // Shows the other season's pass in place.
+  void OnBtnSeasonSwitchClick();
 
   void UpdateDisplayExp();
   void OnClickBuyBP();
@@ -142,7 +152,10 @@ class BattlePassPanelController final : public platform::Component {
 
  private:
   platform::Routine BuildRows();
+  void ShowSeasonTexts();
   bool closing_ = false;
+  bool previousSeason_ = false;
+  platform::RoutineHandle building_;
 };
 
 // The VIP panel: the store's purchase unlocks the VIP track once; the pass panel opens again.

@@ -3,7 +3,8 @@
 // save past task "0_4_1": the season button counts down, its first tap shows the intro, Play
 // enters the season board; a season task finished raises the season level; a free reward pressed
 // twice pays once, a VIP reward opens the VIP panel, the VIP track bought through the test store
-// reopens the pass and its reward pays; two weeks on, the next season starts a fresh pass.
+// reopens the pass and its reward pays; two weeks on, the next season starts a fresh pass while
+// the finished season's rewards are still paid from its own.
 
 #include <gtest/gtest.h>
 
@@ -174,13 +175,18 @@ TEST(SeasonFlow, IntroBoardTaskClaimsVipAndTheNextSeason) {
   EXPECT_EQ(paid.IAPData->GrantedPurchases.size(), 1U) << "one approval, granted once";
   EXPECT_EQ(ReadFile(data / "test_store.json").find("season_pass_vip"), std::string::npos) << "consumed";
 
-  // Two weeks on, the next season: a fresh record and pass; the finished one is kept aside.
+  // Two weeks on, the next season: a fresh record and pass; the finished one is kept aside, and
+  // its level 2 VIP reward (reached and unlocked then) is still paid from its own pass.
   ASSERT_PLAYED(PlayInSeason(dir, "next.play",
                              kToHome + "advance 14d\nwait 2\n"
                                        "tapname goBtnEventSS\nwait 6\n"
                                        "expect scene GamePlaySeasonEvent100\n"
                                        "tapname BattlePassButton\nwait 2\n"
                                        "screenshot " + shot("fresh.png") + "\n"
+                                       "tapname BtnLastSeason\nwait 2\n"
+                                       "screenshot " + shot("last.png") + "\n"
+                                       "tapname goVIP2\nwait 2\n"
+                                       "expect gold " + std::to_string(gold + 50 + 150) + "\n"
                                        "tapname Close\nwait 1\n"
                                        "tapname goBtnBack\nwait 6\n"));
   const GameData next = ReadSave(data);
@@ -193,6 +199,13 @@ TEST(SeasonFlow, IntroBoardTaskClaimsVipAndTheNextSeason) {
   EXPECT_TRUE(next.CurrentGameSeasonEvent->BattlePassData->ClaimedDatas.empty());
   ASSERT_TRUE(next.LastGameSeasonEvent);
   EXPECT_EQ(next.LastGameSeasonEvent->SeasonTimeStampUTCStart, season);
+  ASSERT_TRUE(next.LastGameSeasonEvent->BattlePassData);
+  const auto& claimed = next.LastGameSeasonEvent->BattlePassData->ClaimedDatas;
+  ASSERT_EQ(claimed.size(), 2U);
+  EXPECT_EQ(claimed[1].BPLevel, 2);
+  EXPECT_TRUE(claimed[1].IsClaimedVIP);
+  EXPECT_FALSE(claimed[1].IsClaimedFree);
+  EXPECT_EQ(next.Gold, gold + 50 + 150);
 }
 
 }  // namespace
