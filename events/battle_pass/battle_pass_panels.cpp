@@ -185,15 +185,15 @@ BattlePassPanelController& BuildPassPanel(GameObject& canvas, BattlePassControll
 
   // The tracks' names at the left, the fifty levels in the scroller beside them.
   const double viewY = top - 230.0 - kRowHeight / 2.0;
-  auto label = [&](const char* name, const char* text, double y, platform::Color color) {
+  auto trackTag = [&](const char* name, const char* text, double y, platform::Color color) {
     GameObject& tag = theme::Place(content, name, {-435.0, viewY + y}, {72.0, 200.0});
     theme::Fill(tag, color, 24.0).SetRaycastTarget(false);
     platform::Text& t = theme::AddText(tag, text, theme::TextStyle::Caption);
     t.SetColor(colors::kInk);
     t.SetFontSize(24.0);
   };
-  label("VipLabel", "VIP", 220.0, kVipFace);
-  label("FreeLabel", "Free", -220.0, kFreeFace);
+  trackTag("VipLabel", "VIP", 220.0, kVipFace);
+  trackTag("FreeLabel", "Free", -220.0, kFreeFace);
   GameObject& view = theme::Place(content, "PassView", {30.0, viewY}, {kViewWidth - 60.0, kRowHeight});
   theme::Fill(view, colors::kPaper, 0.0);
   view.AddComponent<platform::Mask>().SetShowMaskGraphic(false);

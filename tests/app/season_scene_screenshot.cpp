@@ -38,6 +38,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/text.h"
 #include "shell/home/ui_controller.h"
+#include "shell/panels/panel_infomation_controller.h"
 #include "tests/testkit/fake_http_client.h"
 #include "tests/testkit/pictures.h"
 #include "tests/testkit/temp_dir.h"
@@ -192,6 +193,29 @@ TEST_F(SeasonScreensTest, TheHomeSeasonButtonCountsDownAndItsFirstTapShowsTheInt
   GameObject* card = season->Intro()->gameObject().Find("Card");
   ASSERT_NE(card, nullptr);
   EXPECT_GT(Share(intro, *card, theme::colors::kPaper), 0.3) << "the intro's card";
+}
+
+// Before task "0_4_1" the locked twin stands in the season button's place and explains what
+// unlocks the season; no intro, no entry.
+TEST_F(SeasonScreensTest, BeforeItsTaskTheSeasonIsLockedAndExplained) {
+  auto& done = DataController::Instance(world)->GetGameData().DoneTasks;
+  std::erase(done, "0_4_1");
+  shell::UIController* home = Find<shell::UIController>();
+  events::HomeSeasonButton* season = Find<events::HomeSeasonButton>();
+  ASSERT_TRUE(home && season);
+  season->CountDownEndSSEvent();
+  loop.RunFor(0.5);
+  EXPECT_FALSE(home->goBtnEventSS->activeInHierarchy());
+  ASSERT_TRUE(home->goBtnEventSSDisable->activeInHierarchy());
+  EXPECT_FALSE(home->goSSESaleBtn->activeInHierarchy());
+  season->OnBtnPlayHalloween();
+  loop.RunFor(1.0);
+  EXPECT_EQ(season->Intro(), nullptr);
+  EXPECT_EQ(ActiveScene(), "GamePlay");
+  shell::PanelInfomationController* information = home->panelInformation.get();
+  ASSERT_TRUE(information && information->gameObject().activeInHierarchy());
+  EXPECT_EQ(information->txtDes->text(), "Keep decorating Maple Cottage to unlock events!");
+  EXPECT_FALSE(preferences.HasKey("is_played_ssevent"));
 }
 
 TEST_F(SeasonScreensTest, TheSeasonBoardAndItsPassAtLevelOneAndFifty) {
