@@ -102,6 +102,14 @@ BPRewardState BattlePassDataController::RewardState(int BPLevel, BPType type) co
   return IsClaimedBPE(BPLevel, type) ? BPRewardState::Claimed : BPRewardState::Claimable;
 }
 
+std::vector<int> BattlePassDataController::ClaimableLevels(BPType type) const {
+  std::vector<int> levels;
+  for (const auto& row : tables_.BattlePassElementsData) {
+    if (RewardState(row.BPLevel, type) == BPRewardState::Claimable) levels.push_back(row.BPLevel);
+  }
+  return levels;
+}
+
 BattlePassRowDisplay BattlePassDataController::RowDisplay(const BattlePassElementData& bped) const {
   BattlePassRowDisplay row;
   row.BPLevel = bped.BPLevel;

@@ -122,6 +122,9 @@ class BattlePassDataController {
   bool CheckCanClaimBPE() const;
   bool IsClaimedBPE(int BPLevel, BPType type) const;
   BPRewardState RewardState(int BPLevel, BPType type) const;
+  // The levels whose reward on `type` can be claimed now, in level order (what the red dot
+  // stands for; what a player or the bot has left to claim).
+  std::vector<int> ClaimableLevels(BPType type) const;
   BattlePassRowDisplay RowDisplay(const BattlePassElementData& bped) const;
   BattlePassLevelDisplay LevelDisplay() const;
 

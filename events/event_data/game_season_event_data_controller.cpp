@@ -99,7 +99,12 @@ Status GameSeasonEventDataController::LoadDataDefault() {
   return result;
 }
 
-void GameSeasonEventDataController::GetCurrentSeasonEvent() { RefreshSeason(); }
+void GameSeasonEventDataController::GetCurrentSeasonEvent() {
+  // What the device's time gave before the answer does not stand against the server's.
+  SeasonEventTimeConfigIndex = -1;
+  SeasonStatus = season_phase::kNone;
+  RefreshSeason();
+}
 
 void GameSeasonEventDataController::RefreshSeason() {
   const std::int64_t now = NowUtc();

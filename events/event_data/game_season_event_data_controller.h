@@ -58,7 +58,7 @@ class GameSeasonEventDataController final : public BaseEventDataController {
   void SetUpData() override;
   // The season's texts ("SSEV100_..." and the pass's two tables) into the lists still empty.
   platform::Status LoadDataDefault() override;
-  // The server answered: the row and phase on its time.
+  // The server answered: the row and phase on its time, found afresh.
   void GetCurrentSeasonEvent();
   // The row and phase at `NowUtc()`; the row keeps its value when no row is open.
   void RefreshSeason();
