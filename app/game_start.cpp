@@ -87,6 +87,10 @@ class ClassifyingTaskHooks final : public ITaskHooks {
   void SetUpBtnEvent() override {
     if (!world) return;
     for (shell::UIController* display : world->FindObjectsOfType<shell::UIController>()) display->SetUpBtnEvent();
+    // Task "0_4_1" opens the season button at once.
+    for (events::HomeSeasonButton* season : world->FindObjectsOfType<events::HomeSeasonButton>()) {
+      season->CountDownEndSSEvent();
+    }
   }
   void OnOpenRateUs() override {}
   // The finished task asks the player to log in, as the task panel's log-in button would.
