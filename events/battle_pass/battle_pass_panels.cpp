@@ -176,8 +176,7 @@ BattlePassPanelController& BuildPassPanel(GameObject& canvas, BattlePassControll
   fill.SetAnchoredPosition({6.0, 0.0});
   theme::Fill(fill, colors::kPrimary, 22.0).SetRaycastTarget(false);
   panel.imgProgressLevel = fill;
-  platform::Text& progress =
-      theme::AddText(theme::Stretch(bar, "txtLevelProgress"), "", theme::TextStyle::Button);
+  platform::Text& progress = theme::AddText(theme::Stretch(bar, "txtLevelProgress"), "", theme::TextStyle::Button);
   progress.SetColor(colors::kInk);
   panel.txtLevelProgress = progress;
   GameObject& countdown = theme::Place(content, "txtCountDown", {90.0, top - 140.0}, {500.0, 56.0});
@@ -358,7 +357,9 @@ void BattlePassElementController::OnClickClaim(int bPType) {
     return;
   }
   if (claim.Paid()) {
-    if (!claim.saved) Log::Error("Season pass: the claim of level " + std::to_string(bped.BPLevel) + " was not saved: " + claim.saved.message());
+    if (!claim.saved)
+      Log::Error("Season pass: the claim of level " + std::to_string(bped.BPLevel) +
+                 " was not saved: " + claim.saved.message());
     // Paid by the pass already: the icon only shows it, flying from this level.
     if (UIEventController* display = owner->uec.get()) {
       display->FlyBPReward(claim.reward.Key.value_or(""), claim.kind, &gameObject(), true);
@@ -390,7 +391,8 @@ void BattlePassPanelController::ShowSeasonTexts() {
   const std::optional<BattlePassDataController> pass = Pass();
   const GameSeasonEventDataController* season = owner->services().season ? owner->services().season() : nullptr;
   if (pass && pass->Season() && season) {
-    SetText(txtCountDown, "Claim within " + SeasonCountdownText(pass->Season()->TimeStampUTCGetRewardEnd - season->NowUtc()));
+    SetText(txtCountDown,
+            "Claim within " + SeasonCountdownText(pass->Season()->TimeStampUTCGetRewardEnd - season->NowUtc()));
   }
 }
 
@@ -497,7 +499,8 @@ Packs PackTable(platform::World& world) {
     Log::Error("Season pass: no iap_packs: " + text.error().message);
     return table;
   }
-  if (auto read = platform::json::ReadFull(*text, table); !read) Log::Error("Season pass: iap_packs is unreadable: " + read.message());
+  if (auto read = platform::json::ReadFull(*text, table); !read)
+    Log::Error("Season pass: iap_packs is unreadable: " + read.message());
   return table;
 }
 
@@ -563,9 +566,10 @@ void BattlePassBuyPanelController::OnHide() {
 
 // --- placing ---------------------------------------------------------------------------------------
 
-BattlePassController& BuildBattlePassButton(GameObject& display, GameObject& canvas, BattlePassScreenServices services) {
-  platform::Button& open =
-      theme::MakeButton(display, "BattlePassButton", {-395.0, 682.0}, {180.0, 100.0}, "Pass", theme::ButtonStyle::Secondary);
+BattlePassController& BuildBattlePassButton(GameObject& display, GameObject& canvas,
+                                            BattlePassScreenServices services) {
+  platform::Button& open = theme::MakeButton(display, "BattlePassButton", {-395.0, 682.0}, {180.0, 100.0}, "Pass",
+                                             theme::ButtonStyle::Secondary);
   auto& pass = open.gameObject().AddComponent<BattlePassController>(std::move(services));
   pass.canvas = canvas;
   GameObject& dot = theme::Place(open.gameObject(), "BPNoti", {80.0, 40.0}, {40.0, 40.0});

@@ -41,8 +41,8 @@ void SetText(const platform::WeakRef<platform::Text>& text, const std::string& v
 }
 
 HalloweenPanelController& BuildIntro(GameObject& layer) {
-  theme::PanelFrame frame = theme::BuildPanelFrame(
-      layer, "HalloweenPanel", {.title = "Harvest Season", .cardSize = {880.0, 1000.0}});
+  theme::PanelFrame frame =
+      theme::BuildPanelFrame(layer, "HalloweenPanel", {.title = "Harvest Season", .cardSize = {880.0, 1000.0}});
   GameObject& root = *frame.root;
   GameObject& content = *frame.content;
   auto& intro = root.AddComponent<HalloweenPanelController>();
@@ -60,10 +60,12 @@ HalloweenPanelController& BuildIntro(GameObject& layer) {
   picture.SetPreserveAspect(true);
   picture.SetRaycastTarget(false);
   GameObject& about = theme::Place(start, "txtDes", {0.0, -40.0}, {720.0, 200.0});
-  theme::AddText(about, "Merge the harvest on a board of its own. Every task fills your season pass: claim its rewards before the season ends!", theme::TextStyle::Body)
+  theme::AddText(about,
+                 "Merge the harvest on a board of its own. Every task fills your season pass: claim its rewards before "
+                 "the season ends!",
+                 theme::TextStyle::Body)
       .SetRaycastTarget(false);
-  platform::Button& play =
-      theme::MakeButton(start, "BtnPlay", {0.0, -280.0}, {420.0, 130.0}, "Play");
+  platform::Button& play = theme::MakeButton(start, "BtnPlay", {0.0, -280.0}, {420.0, 130.0}, "Play");
   play.onClick.Add(intro, [&intro] { intro.OnClickPlayBtn(); });
 
   // The prepare view: the time until the season starts.
@@ -173,16 +175,12 @@ void HomeSeasonButton::OnBtnPlayHalloween() {
   const int played = preferences ? preferences->GetInt(GameSeasonEventDataController::kPlayedPreference, 0) : 0;
   switch (GameSeasonEventDataController::SeasonButton(data->IsDoneTask(GameSeasonEventDataController::kUnlockTask),
                                                       played)) {
-    case SeasonButtonAction::ShowUnlockInfo:
-      home->OnBtnPlayHalloweenDisable();
-      return;
+    case SeasonButtonAction::ShowUnlockInfo: home->OnBtnPlayHalloweenDisable(); return;
     case SeasonButtonAction::ShowIntro:
       if (GameObject* layer = popupLayer.get(); layer && !intro_) intro_ = BuildIntro(*layer);
       return;
     case SeasonButtonAction::EnterSeasonScene:
-    case SeasonButtonAction::NoSeason:
-      EnterSeasonScene(w);
-      return;
+    case SeasonButtonAction::NoSeason: EnterSeasonScene(w); return;
   }
 }
 

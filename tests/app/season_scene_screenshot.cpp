@@ -32,9 +32,9 @@
 #include "platform/render/png.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/tween/tween_manager.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas_renderer.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/button.h"
 #include "platform/ui/input.h"
 #include "platform/ui/text.h"
 #include "shell/home/ui_controller.h"
@@ -67,9 +67,9 @@ class SeasonScreensTest : public ::testing::Test {
     world.services().Set<platform::IAssetSource>(&*assets);
     world.services().Set<platform::IPreferences>(&preferences);
     game = std::make_unique<app::GameStart>(
-        app::GameMachine{world, dir.path(), *assets, preferences, deviceClock, guids, nullptr,
-                         app::MakeBundlewickFactory(app::DefaultBundleSettings(resources, dir.path()), preferences,
-                                                    http, random)},
+        app::GameMachine{
+            world, dir.path(), *assets, preferences, deviceClock, guids, nullptr,
+            app::MakeBundlewickFactory(app::DefaultBundleSettings(resources, dir.path()), preferences, http, random)},
         app::GameStartOptions{false, {RemoteFetchBehaviour::Fetch::Succeed, 0.3}});
     ASSERT_TRUE(game->RegisterScenes().ok());
     ASSERT_TRUE(game->Begin().ok());

@@ -88,16 +88,23 @@ TEST(SeasonFlow, IntroBoardTaskClaimsVipAndTheNextSeason) {
   // The button counts down to the season's end; the first tap shows the intro, whose Play
   // enters the season board at level 1.
   const testkit::ProcessResult entered = PlayInSeason(dir, "enter.play",
-                                                      kToHome + "wait 1\n"
-                                                                "screenshot " + shot("home.png") + "\n"
-                                                                "tapname goBtnEventSS\nwait 1\n"
-                                                                "expect scene GamePlay\n"
-                                                                "screenshot " + shot("intro.png") + "\n"
-                                                                "tapname BtnPlay\nwait 6\n"
-                                                                "expect scene GamePlaySeasonEvent100\n"
-                                                                "screenshot " + shot("board.png") + "\n"
-                                                                "tapname goBtnBack\nwait 6\n"
-                                                                "expect scene GamePlay\n");
+                                                      kToHome +
+                                                          "wait 1\n"
+                                                          "screenshot " +
+                                                          shot("home.png") +
+                                                          "\n"
+                                                          "tapname goBtnEventSS\nwait 1\n"
+                                                          "expect scene GamePlay\n"
+                                                          "screenshot " +
+                                                          shot("intro.png") +
+                                                          "\n"
+                                                          "tapname BtnPlay\nwait 6\n"
+                                                          "expect scene GamePlaySeasonEvent100\n"
+                                                          "screenshot " +
+                                                          shot("board.png") +
+                                                          "\n"
+                                                          "tapname goBtnBack\nwait 6\n"
+                                                          "expect scene GamePlay\n");
   ASSERT_EQ(entered.exitCode, 0) << entered.output;
   EXPECT_NE(entered.output.find("Notice: You need Internet to play Season Event"), std::string::npos)
       << "the toast without the server's time";
@@ -130,30 +137,43 @@ TEST(SeasonFlow, IntroBoardTaskClaimsVipAndTheNextSeason) {
   // Later taps enter at once; the task raises the season level; level 1's free reward pays once
   // however often it is pressed; its VIP reward opens the VIP panel until the track is bought.
   ASSERT_PLAYED(PlayInSeason(dir, "pass.play",
-                             kToHome + "tapname goBtnEventSS\nwait 6\n"
-                                       "expect scene GamePlaySeasonEvent100\n"
-                                       "expect cell 3 4 1109_1_1\n"
-                                       "tapname BtnTaskEvent\nwait 1\n"
-                                       "tapname BtnFinish\nwait 4\n"
-                                       "expect cell 3 4 empty\n"
-                                       "key escape\nwait 1\n"
-                                       "tapname BattlePassButton\nwait 2\n"
-                                       "screenshot " + shot("pass.png") + "\n"
-                                       "tapname goFree1\nwait 1\n"
-                                       "tapname goFree1\nwait 2\n"
-                                       "expect gold " + std::to_string(gold + 50) + "\n"
-                                       "tapname goVIP1\nwait 1\n"
-                                       "screenshot " + shot("vip.png") + "\n"
-                                       "tapname BtnBuyVIP\nwait 1\n"
-                                       "tapname BtnTestStoreApprove\nwait 2\n"
-                                       "screenshot " + shot("unlocked.png") + "\n"
-                                       "tapname goVIP1\nwait 2\n"
-                                       "tapname goVIP1\nwait 2\n"
-                                       "expect gem " + std::to_string(gems + 10) + "\n"
-                                       "expect gold " + std::to_string(gold + 50) + "\n"
-                                       "tapname Close\nwait 1\n"
-                                       "tapname goBtnBack\nwait 6\n"
-                                       "expect scene GamePlay\n"));
+                             kToHome +
+                                 "tapname goBtnEventSS\nwait 6\n"
+                                 "expect scene GamePlaySeasonEvent100\n"
+                                 "expect cell 3 4 1109_1_1\n"
+                                 "tapname BtnTaskEvent\nwait 1\n"
+                                 "tapname BtnFinish\nwait 4\n"
+                                 "expect cell 3 4 empty\n"
+                                 "key escape\nwait 1\n"
+                                 "tapname BattlePassButton\nwait 2\n"
+                                 "screenshot " +
+                                 shot("pass.png") +
+                                 "\n"
+                                 "tapname goFree1\nwait 1\n"
+                                 "tapname goFree1\nwait 2\n"
+                                 "expect gold " +
+                                 std::to_string(gold + 50) +
+                                 "\n"
+                                 "tapname goVIP1\nwait 1\n"
+                                 "screenshot " +
+                                 shot("vip.png") +
+                                 "\n"
+                                 "tapname BtnBuyVIP\nwait 1\n"
+                                 "tapname BtnTestStoreApprove\nwait 2\n"
+                                 "screenshot " +
+                                 shot("unlocked.png") +
+                                 "\n"
+                                 "tapname goVIP1\nwait 2\n"
+                                 "tapname goVIP1\nwait 2\n"
+                                 "expect gem " +
+                                 std::to_string(gems + 10) +
+                                 "\n"
+                                 "expect gold " +
+                                 std::to_string(gold + 50) +
+                                 "\n"
+                                 "tapname Close\nwait 1\n"
+                                 "tapname goBtnBack\nwait 6\n"
+                                 "expect scene GamePlay\n"));
   EXPECT_GT(Share(shots / "pass.png", kVipFace, 150, 1000, 300, 1200), 0.2) << "level 1's VIP reward";
   EXPECT_GT(Share(shots / "vip.png", kPrimary, 400, 600, 680, 660), 0.3) << "the VIP panel's buy button";
   EXPECT_LT(Share(shots / "unlocked.png", kPrimary, 400, 600, 680, 660), 0.1) << "the pass is back";
@@ -178,17 +198,24 @@ TEST(SeasonFlow, IntroBoardTaskClaimsVipAndTheNextSeason) {
   // Two weeks on, the next season: a fresh record and pass; the finished one is kept aside, and
   // its level 2 VIP reward (reached and unlocked then) is still paid from its own pass.
   ASSERT_PLAYED(PlayInSeason(dir, "next.play",
-                             kToHome + "advance 14d\nwait 2\n"
-                                       "tapname goBtnEventSS\nwait 6\n"
-                                       "expect scene GamePlaySeasonEvent100\n"
-                                       "tapname BattlePassButton\nwait 2\n"
-                                       "screenshot " + shot("fresh.png") + "\n"
-                                       "tapname BtnLastSeason\nwait 2\n"
-                                       "screenshot " + shot("last.png") + "\n"
-                                       "tapname goVIP2\nwait 2\n"
-                                       "expect gold " + std::to_string(gold + 50 + 150) + "\n"
-                                       "tapname Close\nwait 1\n"
-                                       "tapname goBtnBack\nwait 6\n"));
+                             kToHome +
+                                 "advance 14d\nwait 2\n"
+                                 "tapname goBtnEventSS\nwait 6\n"
+                                 "expect scene GamePlaySeasonEvent100\n"
+                                 "tapname BattlePassButton\nwait 2\n"
+                                 "screenshot " +
+                                 shot("fresh.png") +
+                                 "\n"
+                                 "tapname BtnLastSeason\nwait 2\n"
+                                 "screenshot " +
+                                 shot("last.png") +
+                                 "\n"
+                                 "tapname goVIP2\nwait 2\n"
+                                 "expect gold " +
+                                 std::to_string(gold + 50 + 150) +
+                                 "\n"
+                                 "tapname Close\nwait 1\n"
+                                 "tapname goBtnBack\nwait 6\n"));
   const GameData next = ReadSave(data);
   ASSERT_TRUE(next.CurrentGameSeasonEvent);
   EXPECT_EQ(next.CurrentGameSeasonEvent->SeasonTimeStampUTCStart, kNextSeasonStart);
