@@ -365,7 +365,7 @@ void CheckEvent(const Content& content, const std::filesystem::path& dir, Proble
   std::set<std::string> limited;
   CheckOneEvent(content, dir, EventShape{"Event/EV1", "1008_9_73", "1_6_3", "event1", 0}, problems, limited);
   std::set<std::string> season;
-  CheckOneEvent(content, dir, EventShape{"SeasonEvent/SSEV100", "1108_9_1", "", "", 49}, problems, season);
+  CheckOneEvent(content, dir, EventShape{"SeasonEvent/SSEV100", "1108_9_1", "", "ss_event100", 49}, problems, season);
   // The season's chains are its own: no chain of event 1 (nor of the main game, checked above).
   std::set<int> limitedChains;
   for (const std::string& id : limited) {
