@@ -530,14 +530,14 @@ void BattlePassBuyPanelController::OnBtnBuyClick() {
                     // panel no longer hears waits in the store for the start-up grant.
                     if (!panel) return;
                     DataController* data = DataController::Instance(panel->world());
-                    BattlePassController* owner = panel->button.get();
-                    std::optional<BattlePassDataController> pass = owner ? owner->Pass() : std::nullopt;
-                    if (!data || !pass) return;
-                    const bool granted = shell::GrantPurchaseOnce(*data, *store, purchase, table, [&pass](const Pack&) {
+                    BattlePassController* passButton = panel->button.get();
+                    std::optional<BattlePassDataController> livePass = passButton ? passButton->Pass() : std::nullopt;
+                    if (!data || !livePass) return;
+                    const bool granted = shell::GrantPurchaseOnce(*data, *store, purchase, table, [&livePass](const Pack&) {
                       // Saved with upload.
-                      if (auto saved = pass->UnlockVIP(); !saved) Log::Error("Season pass: " + saved.message());
+                      if (auto saved = livePass->UnlockVIP(); !saved) Log::Error("Season pass: " + saved.message());
                     });
-                    if (!granted && !pass->IsUnlockVIP()) {
+                    if (!granted && !livePass->IsUnlockVIP()) {
                       Log::Error("Season pass: the VIP purchase " + purchase.TransactionID + " was not granted");
                       panel->buying_ = false;
                       return;
