@@ -22,6 +22,7 @@
 #include "decoration/tasks/task_panel.h"
 #include "events/board/gameplay_event_controller.h"
 #include "events/event_data/event_data_manager.h"
+#include "events/panels/panel_event_controller.h"
 #include "events/panels/task_event_panel.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
@@ -814,18 +815,25 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
 
 // --- the limited-time event ---------------------------------------------------------------------
 
-bool BotDriver::PressOnHome(std::initializer_list<const char*> panelButtons) {
-  for (const char* button : panelButtons) {
-    if (TapObject(button)) {
-      WaitFor(kAfterScreenChange);
-      return true;
-    }
+bool BotDriver::EventButtonCovered() const {
+  const GameObject* button = Active("goBtnEvent");
+  if (!button) return false;
+  const auto* events = world_.services().Get<platform::EventSystem>();
+  const auto hits = events ? events->RaycastAll(input_.CanvasToScreen(button->WorldRect().centre()))
+                           : std::vector<platform::RaycastResult>{};
+  for (const GameObject* go = hits.empty() ? nullptr : hits.front().gameObject.get(); go; go = go->parent()) {
+    if (go == button) return false;
   }
-  if (TapObject("goBtnEvent")) {
-    WaitFor(kAfterScreenChange);
-    return true;
+  return true;
+}
+
+std::string BotDriver::EventTaskInNeed() const {
+  EventDataManager* manager = EventDataManager::Instance(world_);
+  if (!manager) return "no_task";
+  for (const auto& task : manager->GameEvent().ListGameCurrentTasks) {
+    if (task && task->TaskID) return *task->TaskID;
   }
-  return ShowHome();
+  return "no_task";
 }
 
 void BotDriver::EventStep(DataController& data, const std::string& scene) {
@@ -842,13 +850,10 @@ void BotDriver::EventStep(DataController& data, const std::string& scene) {
     if (!record_.EventStarted) Log::Info("Bot: the event run has started");
     record_.EventStarted = true;
     if (run.Record()) record_.Room(room_).Level = run.LevelEvent();
-  } else if (record_.EventStarted) {
-    record_.EventClaimed = true;
-    Finish(0, "the event run was played and claimed at level " + std::to_string(record_.Room(room_).Level));
-    return;
   }
   bool acted = true;
   if (scene == "GamePlayEvent") {
+    eventPresses_ = 0;
     const GameplayEventController* board = GameplayEventController::Instance(world_);
     if (!board || !board->IsBoardBuilt()) {
       WaitFor(0.5);
@@ -865,31 +870,69 @@ void BotDriver::EventStep(DataController& data, const std::string& scene) {
     } else {
       return;  // the board is played
     }
-  } else if (state == LimitedEventState::Cooldown) {
-    // A cool-down from before the bot's run: the next run opens after it.
-    Log::Info("Bot: the event cools down for " + Hours(run.CooldownRemaining()));
-    JumpClock(run.CooldownRemaining() + 1.0);
-    WaitFor(kAfterButton);
-  } else if (state == LimitedEventState::Ready) {
-    acted = PressOnHome({"BtnConfirmYes", "BtnGo"});
-  } else if (state == LimitedEventState::Over) {
-    acted = PressOnHome({"BtnClaim", "BtnOk"});
-  } else if (homeWait_ > 0) {
-    JumpClock(std::min(homeWait_, run.RunRemaining() + 1.0));
-    homeWait_ = 0;
-    WaitFor(kAfterButton);
-  } else if (run.ListGameCurrentTasks.empty() && run.Record() && !run.Record()->DoneTasks.empty()) {
-    Log::Info("Bot: the event's tasks are all done; it waits " + Hours(run.RunRemaining()) + " for the run's end");
-    JumpClock(run.RunRemaining() + 1.0);
-    WaitFor(kAfterButton);
   } else {
-    acted = PressOnHome({});
+    EventHome home;
+    switch (state) {
+      case LimitedEventState::Cooldown: home.run = EventRun::Cooldown; break;
+      case LimitedEventState::Ready: home.run = EventRun::Ready; break;
+      case LimitedEventState::Running: home.run = EventRun::Running; break;
+      case LimitedEventState::Over: home.run = EventRun::Over; break;
+    }
+    home.started = record_.EventStarted;
+    home.tasksLeft = !run.ListGameCurrentTasks.empty();
+    home.tasksDone = run.Record() && !run.Record()->DoneTasks.empty();
+    home.homeWait = homeWait_;
+    home.runRemaining = run.RunRemaining();
+    home.cooldownRemaining = run.CooldownRemaining();
+    for (const PanelEventController* panel : world_.FindObjectsOfType<PanelEventController>()) {
+      home.eventPanelOpen = home.eventPanelOpen || panel->gameObject().activeInHierarchy();
+    }
+    home.buttonCovered = EventButtonCovered();
+    const EventAction next = PlanEventHome(home);
+    switch (next.move) {
+      case EventMove::Done:
+        record_.EventClaimed = true;
+        Finish(0, "the event run was played and claimed at level " + std::to_string(record_.Room(room_).Level));
+        return;
+      case EventMove::Wait:
+        Log::Info("Bot: " + next.why + "; it waits " + Hours(next.seconds) + " at home");
+        JumpClock(next.seconds);
+        homeWait_ = 0;
+        WaitFor(kAfterButton);
+        break;
+      case EventMove::ClosePanel:
+        if (const GameObject* button = Active("goBtnEvent")) {
+          Log::Info("Bot: " + next.why + ": " + WhatIsOnTop(input_.CanvasToScreen(button->WorldRect().centre())));
+        }
+        acted = CloseOpenPanel();
+        break;
+      case EventMove::Start:
+        acted = TapObject("BtnConfirmYes") || TapObject("BtnGo");
+        WaitFor(kAfterScreenChange);
+        break;
+      case EventMove::Claim:
+        acted = TapObject("BtnClaim") || TapObject("BtnOk");
+        WaitFor(kAfterScreenChange);
+        break;
+      case EventMove::PressEvent:
+        // A press that neither opens the panel nor enters the board, over and over, leads nowhere.
+        if (++eventPresses_ > kMaxMisses) {
+          Finish(kStuck, "stuck on event task " + EventTaskInNeed() + ": the event button leads nowhere (" +
+                             std::string(ToString(state)) + ")");
+          return;
+        }
+        acted = TapObject("goBtnEvent") || ShowHome();
+        WaitFor(kAfterScreenChange);
+        break;
+    }
+    if (next.move != EventMove::PressEvent) eventPresses_ = 0;
   }
   ++actions_;
   if (acted) {
     misses_ = 0;
   } else if (++misses_ > kMaxMisses) {
-    Finish(kStuck, "stuck: the event cannot be reached from this screen (" + std::string(ToString(state)) + ")");
+    Finish(kStuck, "stuck on event task " + EventTaskInNeed() + ": the event cannot be reached from this screen (" +
+                       std::string(ToString(state)) + ")");
   } else {
     WaitFor(kAfterButton);
   }

@@ -399,6 +399,30 @@ std::string NextInChain(const ItemDataBase& definition) {
 
 Action Plan(const GameSnapshot& game) { return Planner(game).Decide(); }
 
+EventAction PlanEventHome(const EventHome& home) {
+  const bool over = home.run == EventRun::Over;
+  if (home.started && (home.run == EventRun::Cooldown || home.run == EventRun::Ready)) {
+    return {EventMove::Done, 0, "the run was claimed"};
+  }
+  if (home.run == EventRun::Cooldown) {
+    return {EventMove::Wait, home.cooldownRemaining + 1.0, "the event cools down"};
+  }
+  if (home.run == EventRun::Running) {
+    if (home.homeWait > 0) {
+      return {EventMove::Wait, std::min(home.homeWait, home.runRemaining + 1.0), "the event board waits for time"};
+    }
+    if (!home.tasksLeft && home.tasksDone) {
+      return {EventMove::Wait, home.runRemaining + 1.0, "the event's tasks are all done; the run's end"};
+    }
+  }
+  // The event panel's own buttons come first; anything else over the event button is closed.
+  if (home.eventPanelOpen && home.run != EventRun::Running) {
+    return over ? EventAction{EventMove::Claim, 0, "the run is over"} : EventAction{EventMove::Start, 0, "start a run"};
+  }
+  if (home.buttonCovered || home.eventPanelOpen) return {EventMove::ClosePanel, 0, "a panel covers the event button"};
+  return {EventMove::PressEvent, 0, over ? "the run is over: its panel" : "to the event"};
+}
+
 std::string TaskInNeed(const GameSnapshot& game) { return Planner(game).TaskInNeed(); }
 
 }  // namespace lumidell::app::bot

@@ -336,3 +336,51 @@ TEST_F(BotPlannerTest, OvensAreWaitedForAndTappedAndPotsAreProducedForTheirDish)
 
 }  // namespace
 }  // namespace lumidell::app::bot
+
+namespace lumidell::app::bot {
+namespace {
+
+// At home the event's state decides: claim, start, enter, wait; whatever lies over the event
+// button (the starter offer the home shows on every arrival) is closed first, or the press
+// would land on it for ever.
+TEST(BotEventHome, TheRunsStateAndWhatCoversTheButtonDecide) {
+  struct Case {
+    const char* what;
+    EventHome home;
+    EventMove move;
+    double seconds;
+  };
+  const Case cases[] = {
+      {"a new run: the panel", {.run = EventRun::Ready}, EventMove::PressEvent, 0},
+      {"the panel open: play", {.run = EventRun::Ready, .eventPanelOpen = true}, EventMove::Start, 0},
+      {"running: in", {.run = EventRun::Running, .started = true, .tasksLeft = true, .runRemaining = 9000},
+       EventMove::PressEvent, 0},
+      {"an offer over the button",
+       {.run = EventRun::Running, .started = true, .tasksLeft = true, .runRemaining = 9000, .buttonCovered = true},
+       EventMove::ClosePanel, 0},
+      {"the event panel open while running",
+       {.run = EventRun::Running, .started = true, .tasksLeft = true, .eventPanelOpen = true, .buttonCovered = true},
+       EventMove::ClosePanel, 0},
+      {"a wait asked for, shortened to the run's end",
+       {.run = EventRun::Running, .started = true, .tasksLeft = true, .homeWait = 5000, .runRemaining = 600,
+        .buttonCovered = true},
+       EventMove::Wait, 601},
+      {"the tasks all done: the run's end",
+       {.run = EventRun::Running, .started = true, .tasksDone = true, .runRemaining = 7200}, EventMove::Wait, 7201},
+      {"over, an offer over the button", {.run = EventRun::Over, .started = true, .buttonCovered = true},
+       EventMove::ClosePanel, 0},
+      {"over: the panel", {.run = EventRun::Over, .started = true}, EventMove::PressEvent, 0},
+      {"over, the panel open: claim", {.run = EventRun::Over, .started = true, .eventPanelOpen = true},
+       EventMove::Claim, 0},
+      {"claimed", {.run = EventRun::Cooldown, .started = true, .cooldownRemaining = 100}, EventMove::Done, 0},
+      {"an earlier cool-down", {.run = EventRun::Cooldown, .cooldownRemaining = 100}, EventMove::Wait, 101},
+  };
+  for (const Case& c : cases) {
+    const EventAction action = PlanEventHome(c.home);
+    EXPECT_EQ(action.move, c.move) << c.what;
+    EXPECT_DOUBLE_EQ(action.seconds, c.seconds) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace lumidell::app::bot
