@@ -232,6 +232,12 @@ void CheckEvent(const std::filesystem::path& dir, Problems& problems) {
     if (defined.count(Str(item->ID)) == 0) problems.Add(kBoard, Str(item->ID), "is not an event item");
   }
   if (defined.count("1008_9_73") == 0) problems.Add(kItems, "1008_9_73", "the oven the event tutorial looks for is missing");
+  // The board's shared rules put these on the event board too: an expired bubble, the
+  // time-skip bubble, the stand-in for an unknown id and a high merge's EXP. Without a row
+  // each would stay on the board as an item nothing can collect, merge or sell.
+  for (const char* shared : {"20_4_2", "27_4_1", "35_4_1", "36_4_1"}) {
+    if (defined.count(shared) == 0) problems.Add(kItems, shared, "the board's shared rules make it on the event board, but it is no event item");
+  }
   CheckEventItems(e, problems);
   // Every event item's picture is in the event's bundle, which the bundle packer makes.
   if (auto bundle = platform::BundleFile::Load(dir / "AndroidBundle/event1")) {
