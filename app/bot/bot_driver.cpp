@@ -942,6 +942,8 @@ GameSnapshot BotDriver::EventSnapshot(DataController& data, BoardController& boa
   GameSnapshot game;
   game.now = board.Now();
   game.energy = data.Energy();
+  // The event board's information bar sells what is not an oven; it has no inventory.
+  game.sellingOpen = true;
   const BoardModel* model = board.Model();
   if (!model) return game;
   game.queued = static_cast<int>(model->Queue().size());
