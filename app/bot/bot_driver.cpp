@@ -442,7 +442,7 @@ void BotDriver::Step() {
   std::erase_if(avoid_, [this](const Avoid& a) { return a.until <= actions_; });
   for (const Avoid& a : avoid_) game.avoid.emplace_back(a.kind, a.cell);
   if (actions_ - actionsAtLastFinish_ > kStuckActions || calendar_.Elapsed() - elapsedAtLastFinish_ > kStuckHours * 3600.0) {
-    Finish(kStuck, "stuck on task " + TaskInNeed(game) + ": no task was finished in " +
+    Finish(kStuck, std::string(event ? "stuck on event task " : "stuck on task ") + TaskInNeed(game) + ": no task was finished in " +
                        std::to_string(actions_ - actionsAtLastFinish_) + " actions and " +
                        Hours(calendar_.Elapsed() - elapsedAtLastFinish_) + " of game time");
     return;

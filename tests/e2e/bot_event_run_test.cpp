@@ -21,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A player at the home screen, then house 1 entered and the event opened in the save.
+// A player at the home screen, then house 1 entered and the event opened in the save, with the
+// shop open, whose starter offer covers the home display on every arrival there.
 void MakeStart(const fs::path& dir, const fs::path& data) {
   testkit::WriteFile(dir / "first.play", kToHome);
   ASSERT_EQ(testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--play", (dir / "first.play").string(), "--seed", "5",
@@ -30,6 +31,7 @@ void MakeStart(const fs::path& dir, const fs::path& data) {
             0);
   GameData record = ReadSave(data);
   OpenTheEvent(record);
+  record.DoneTasks.push_back("0_1_9");
   record.Energy = 100;
   WriteSave(data, record);
 }
@@ -51,6 +53,8 @@ TEST(BotEventRun, OneWholeRunIsPlayedAndClaimedAndRepeatsWithItsSeed) {
   GameData saved = ReadSave(dir / "a");
   EXPECT_TRUE(!saved.CurrentGameEvent || saved.CurrentGameEvent->EventID == 0) << "the run was not ended";
   EXPECT_GT(saved.EventRecieveRewardTimeStamp, 0.0) << "the claim started no cool-down";
+  EXPECT_NE(first.output.find("Bot: a panel covers the event button"), std::string::npos)
+      << "the starter offer never lay over the event button";
   std::cout << lines;
 
   const auto second = PlayTheRun(dir / "b");
