@@ -925,7 +925,9 @@ void BotDriver::EventStep(DataController& data, const std::string& scene) {
         WaitFor(kAfterScreenChange);
         break;
     }
-    if (next.move != EventMove::PressEvent) eventPresses_ = 0;
+    // Closing what covers the button does not count as getting anywhere: a press that only
+    // brings the cover back still runs out.
+    if (next.move != EventMove::PressEvent && next.move != EventMove::ClosePanel) eventPresses_ = 0;
   }
   ++actions_;
   if (acted) {
