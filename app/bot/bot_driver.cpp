@@ -815,8 +815,8 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
 
 // --- the limited-time event ---------------------------------------------------------------------
 
-bool BotDriver::EventButtonCovered() const {
-  const GameObject* button = Active("goBtnEvent");
+bool BotDriver::Covered(const char* name) const {
+  const GameObject* button = Active(name);
   if (!button) return false;
   const auto* events = world_.services().Get<platform::EventSystem>();
   const auto hits = events ? events->RaycastAll(input_.CanvasToScreen(button->WorldRect().centre()))
@@ -887,7 +887,10 @@ void BotDriver::EventStep(DataController& data, const std::string& scene) {
     for (const PanelEventController* panel : world_.FindObjectsOfType<PanelEventController>()) {
       home.eventPanelOpen = home.eventPanelOpen || panel->gameObject().activeInHierarchy();
     }
-    home.buttonCovered = EventButtonCovered();
+    const char* target = "goBtnEvent";
+    if (home.eventPanelOpen && state == LimitedEventState::Ready) target = Active("BtnConfirmYes") ? "BtnConfirmYes" : "BtnGo";
+    if (home.eventPanelOpen && state == LimitedEventState::Over) target = Active("BtnClaim") ? "BtnClaim" : "BtnOk";
+    home.buttonCovered = Covered(target);
     const EventAction next = PlanEventHome(home);
     switch (next.move) {
       case EventMove::Done:
@@ -901,33 +904,27 @@ void BotDriver::EventStep(DataController& data, const std::string& scene) {
         WaitFor(kAfterButton);
         break;
       case EventMove::ClosePanel:
-        if (const GameObject* button = Active("goBtnEvent")) {
-          Log::Info("Bot: " + next.why + ": " + WhatIsOnTop(input_.CanvasToScreen(button->WorldRect().centre())));
+        if (const GameObject* button = Active(target)) {
+          Log::Info("Bot: " + next.why + " (" + target + "): " +
+                    WhatIsOnTop(input_.CanvasToScreen(button->WorldRect().centre())));
         }
         acted = CloseOpenPanel();
         break;
       case EventMove::Start:
-        acted = TapObject("BtnConfirmYes") || TapObject("BtnGo");
-        WaitFor(kAfterScreenChange);
-        break;
       case EventMove::Claim:
-        acted = TapObject("BtnClaim") || TapObject("BtnOk");
-        WaitFor(kAfterScreenChange);
-        break;
       case EventMove::PressEvent:
-        // A press that neither opens the panel nor enters the board, over and over, leads nowhere.
+        // Presses that neither enter the board nor end the run, over and over, lead nowhere;
+        // closing what covers them in between does not count as getting anywhere.
         if (++eventPresses_ > kMaxMisses) {
-          Finish(kStuck, "stuck on event task " + EventTaskInNeed() + ": the event button leads nowhere (" +
+          Finish(kStuck, "stuck on event task " + EventTaskInNeed() + ": " + target + " leads nowhere (" +
                              std::string(ToString(state)) + ")");
           return;
         }
-        acted = TapObject("goBtnEvent") || ShowHome();
+        acted = next.move == EventMove::PressEvent ? TapObject("goBtnEvent") || ShowHome() : TapObject(target);
         WaitFor(kAfterScreenChange);
         break;
     }
-    // Closing what covers the button does not count as getting anywhere: a press that only
-    // brings the cover back still runs out.
-    if (next.move != EventMove::PressEvent && next.move != EventMove::ClosePanel) eventPresses_ = 0;
+    if (next.move == EventMove::Wait) eventPresses_ = 0;
   }
   ++actions_;
   if (acted) {

@@ -101,8 +101,8 @@ class BotDriver {
   void EventStep(DataController& data, const std::string& scene);
   GameSnapshot EventSnapshot(DataController& data, BoardController& board, BaseEventDataController& event);
   bool FinishEventTask(const std::string& taskID);
-  // Something lies over the home display's event button (false without the button).
-  bool EventButtonCovered() const;
+  // Something lies over the active button of that name (false without the button).
+  bool Covered(const char* name) const;
   // The first open event task, for the reason the bot is stuck; "no_task" without one.
   std::string EventTaskInNeed() const;
 
@@ -184,7 +184,7 @@ class BotDriver {
   // Game seconds the bot lets pass at home before it goes back to the event board.
   double homeWait_ = 0;
   std::size_t eventDone_ = 0;
-  int eventPresses_ = 0;  // presses of the event button in a row that led nowhere
+  int eventPresses_ = 0;  // presses at home in a row (event button, play, claim) that led nowhere
 
   bool finished_ = false;
   int exitCode_ = 0;

@@ -430,11 +430,12 @@ EventAction PlanEventHome(const EventHome& home) {
       return {EventMove::Wait, home.runRemaining + 1.0, "the event's tasks are all done; the run's end"};
     }
   }
-  // The event panel's own buttons come first; anything else over the event button is closed.
+  // The event panel's own buttons come first; whatever lies over the button to press is closed.
+  if (home.buttonCovered) return {EventMove::ClosePanel, 0, "a panel covers the button to press"};
   if (home.eventPanelOpen && home.run != EventRun::Running) {
     return over ? EventAction{EventMove::Claim, 0, "the run is over"} : EventAction{EventMove::Start, 0, "start a run"};
   }
-  if (home.buttonCovered || home.eventPanelOpen) return {EventMove::ClosePanel, 0, "a panel covers the event button"};
+  if (home.eventPanelOpen) return {EventMove::ClosePanel, 0, "the event panel covers the event button"};
   return {EventMove::PressEvent, 0, over ? "the run is over: its panel" : "to the event"};
 }
 

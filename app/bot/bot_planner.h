@@ -132,7 +132,9 @@ struct EventHome {
   double runRemaining = 0;      // seconds of the run left
   double cooldownRemaining = 0; // seconds of the cool-down left
   bool eventPanelOpen = false;  // the event panel shows its buttons
-  bool buttonCovered = false;   // something lies over the event button (a shop, an offer)
+  // Something (a shop, an offer) lies over the button to press next: the panel's own while it
+  // is open, else the event button.
+  bool buttonCovered = false;
 };
 
 enum class EventMove {

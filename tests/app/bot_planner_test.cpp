@@ -387,9 +387,9 @@ TEST_F(BotPlannerTest, OvensAreWaitedForAndTappedAndPotsAreProducedForTheirDish)
 namespace lumidell::app::bot {
 namespace {
 
-// At home the event's state decides: claim, start, enter, wait; whatever lies over the event
-// button (the starter offer the home shows on every arrival) is closed first, or the press
-// would land on it for ever.
+// At home the event's state decides: claim, start, enter, wait; whatever lies over the button to
+// press (the starter offer the home shows on every arrival, a pop-up over the event panel) is
+// closed first, or the press would land on it for ever.
 TEST(BotEventHome, TheRunsStateAndWhatCoversTheButtonDecide) {
   struct Case {
     const char* what;
@@ -419,6 +419,10 @@ TEST(BotEventHome, TheRunsStateAndWhatCoversTheButtonDecide) {
       {"over: the panel", {.run = EventRun::Over, .started = true}, EventMove::PressEvent, 0},
       {"over, the panel open: claim", {.run = EventRun::Over, .started = true, .eventPanelOpen = true},
        EventMove::Claim, 0},
+      {"a pop-up over the panel's play", {.run = EventRun::Ready, .eventPanelOpen = true, .buttonCovered = true},
+       EventMove::ClosePanel, 0},
+      {"a pop-up over the panel's claim",
+       {.run = EventRun::Over, .started = true, .eventPanelOpen = true, .buttonCovered = true}, EventMove::ClosePanel, 0},
       {"claimed", {.run = EventRun::Cooldown, .started = true, .cooldownRemaining = 100}, EventMove::Done, 0},
       {"an earlier cool-down", {.run = EventRun::Cooldown, .cooldownRemaining = 100}, EventMove::Wait, 101},
   };
