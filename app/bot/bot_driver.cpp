@@ -442,7 +442,8 @@ void BotDriver::Step() {
   std::erase_if(avoid_, [this](const Avoid& a) { return a.until <= actions_; });
   for (const Avoid& a : avoid_) game.avoid.emplace_back(a.kind, a.cell);
   if (actions_ - actionsAtLastFinish_ > kStuckActions || calendar_.Elapsed() - elapsedAtLastFinish_ > kStuckHours * 3600.0) {
-    Finish(kStuck, std::string(event ? "stuck on event task " : "stuck on task ") + TaskInNeed(game) + ": no task was finished in " +
+    Finish(kStuck, std::string(event ? "stuck on event task " : "stuck on task ") + TaskInNeed(game) +
+                       ": no task was finished in " +
                        std::to_string(actions_ - actionsAtLastFinish_) + " actions and " +
                        Hours(calendar_.Elapsed() - elapsedAtLastFinish_) + " of game time");
     return;
@@ -888,7 +889,9 @@ void BotDriver::EventStep(DataController& data, const std::string& scene) {
       home.eventPanelOpen = home.eventPanelOpen || panel->gameObject().activeInHierarchy();
     }
     const char* target = "goBtnEvent";
-    if (home.eventPanelOpen && state == LimitedEventState::Ready) target = Active("BtnConfirmYes") ? "BtnConfirmYes" : "BtnGo";
+    if (home.eventPanelOpen && state == LimitedEventState::Ready) {
+      target = Active("BtnConfirmYes") ? "BtnConfirmYes" : "BtnGo";
+    }
     if (home.eventPanelOpen && state == LimitedEventState::Over) target = Active("BtnClaim") ? "BtnClaim" : "BtnOk";
     home.buttonCovered = Covered(target);
     const EventAction next = PlanEventHome(home);

@@ -422,7 +422,8 @@ TEST(BotEventHome, TheRunsStateAndWhatCoversTheButtonDecide) {
       {"a pop-up over the panel's play", {.run = EventRun::Ready, .eventPanelOpen = true, .buttonCovered = true},
        EventMove::ClosePanel, 0},
       {"a pop-up over the panel's claim",
-       {.run = EventRun::Over, .started = true, .eventPanelOpen = true, .buttonCovered = true}, EventMove::ClosePanel, 0},
+       {.run = EventRun::Over, .started = true, .eventPanelOpen = true, .buttonCovered = true},
+       EventMove::ClosePanel, 0},
       {"claimed", {.run = EventRun::Cooldown, .started = true, .cooldownRemaining = 100}, EventMove::Done, 0},
       {"an earlier cool-down", {.run = EventRun::Cooldown, .cooldownRemaining = 100}, EventMove::Wait, 101},
   };

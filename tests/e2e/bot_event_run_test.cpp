@@ -53,7 +53,7 @@ TEST(BotEventRun, OneWholeRunIsPlayedAndClaimedAndRepeatsWithItsSeed) {
   GameData saved = ReadSave(dir / "a");
   EXPECT_TRUE(!saved.CurrentGameEvent || saved.CurrentGameEvent->EventID == 0) << "the run was not ended";
   EXPECT_GT(saved.EventRecieveRewardTimeStamp, 0.0) << "the claim started no cool-down";
-  EXPECT_NE(first.output.find("Bot: a panel covers the event button"), std::string::npos)
+  EXPECT_NE(first.output.find("Bot: a panel covers the button to press (goBtnEvent)"), std::string::npos)
       << "the starter offer never lay over the event button";
   std::cout << lines;
 

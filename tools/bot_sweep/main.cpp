@@ -409,8 +409,8 @@ int main(int argc, char** argv) {
                   Hours(*std::max_element(h.begin(), h.end())).c_str());
       if (room == kEventRoom) {
         auto& m = merges[room];
-        std::printf("  %-12s merges %4.0f  (%.0f-%.0f)\n", room.c_str(), Median(m), *std::min_element(m.begin(), m.end()),
-                    *std::max_element(m.begin(), m.end()));
+        std::printf("  %-12s merges %4.0f  (%.0f-%.0f)\n", room.c_str(), Median(m),
+                    *std::min_element(m.begin(), m.end()), *std::max_element(m.begin(), m.end()));
       }
     }
     std::printf("  %-12s taps %6.0f  (%.0f-%.0f)\n", "all", Median(allTaps), *std::min_element(allTaps.begin(), allTaps.end()),

@@ -236,7 +236,9 @@ void CheckEvent(const std::filesystem::path& dir, Problems& problems) {
   // time-skip bubble, the stand-in for an unknown id and a high merge's EXP. Without a row
   // each would stay on the board as an item nothing can collect, merge or sell.
   for (const char* shared : {"20_4_2", "27_4_1", "35_4_1", "36_4_1"}) {
-    if (defined.count(shared) == 0) problems.Add(kItems, shared, "the board's shared rules make it on the event board, but it is no event item");
+    if (defined.count(shared) == 0) {
+      problems.Add(kItems, shared, "the board's shared rules make it on the event board, but it is no event item");
+    }
   }
   CheckEventItems(e, problems);
   // Every event item's picture is in the event's bundle, which the bundle packer makes.
