@@ -168,7 +168,19 @@ GameObject* TutorialController::NewOverlay(const TemplateRef& prefab, const char
   }
   GameObject& overlay = prefab->Instantiate(world(), parent, std::string("Tutorial_") + what);
   goTut = overlay;
+  shownStep_ = what;
   return &overlay;
+}
+
+std::string TutorialController::ShownStep() const {
+  const GameObject* overlay = goTut.get();
+  if (!overlay) return "none";
+  const auto* simple = overlay->GetComponent<SimpleTutorial>();
+  const auto* story = overlay->GetComponent<ConversationStoryController>();
+  if ((simple && simple->isBeingDestroyed()) || (story && (story->isBeingDestroyed() || story->ended()))) {
+    return "none";
+  }
+  return shownStep_;
 }
 
 void TutorialController::PutSlotsBack() {

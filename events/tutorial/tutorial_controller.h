@@ -108,6 +108,9 @@ class TutorialController final : public platform::Component, public IMainTutoria
 
   // The snapshot the chain decides on, read from the scene.
   TutorialSnapshot Snapshot() const;
+  // The step whose overlay is on screen: its id ("PlayHint", "CoreLoop" for the hints); "none"
+  // when no overlay is up.
+  std::string ShownStep() const;
   // Slots lifted above the overlay on screen (a drill's two).
   std::size_t LiftedSlots() const { return lifted_.size(); }
 
@@ -156,6 +159,7 @@ class TutorialController final : public platform::Component, public IMainTutoria
   platform::Routine HandLoop(platform::Vec3 from, platform::Vec3 to, double move, int cycles, bool inventory);
 
   std::vector<Lifted> lifted_;
+  std::string shownStep_;
   std::unique_ptr<BoardLink> boardLink_;
   platform::PartPlug mainPlug_;
   platform::PartPlug boardPlug_;

@@ -29,7 +29,7 @@ TEST(Bot, TwoShortRunsOnOneFolderEachStartWhereTheLastStopped) {
   const std::string data = (dir / "data").string();
   double clock = 0;
   for (int run = 1; run <= 2; ++run) {
-    const auto played = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--bot-actions", "40", "--data-dir", data});
+    const auto played = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--bot", "--bot-actions", "40", "--data-dir", data});
     ASSERT_NE(played.exitCode, 4) << "run " << run << " got stuck:\n" << BotLines(played.output);
     ASSERT_EQ(played.exitCode, 0) << played.output;
     auto kept = app::bot::LoadBotRecord(dir / "data");
@@ -46,7 +46,7 @@ TEST(Bot, AShortRunFromANewPlayerRepeatsWithItsSeed) {
   TempDir dir;
   std::vector<std::string> saves;
   for (const char* folder : {"a", "b"}) {
-    const auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--bot-actions", "250", "--seed", "5",
+    const auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--bot", "--bot-actions", "250", "--seed", "5",
                                                "--start-time", "2026-03-01T09:00:00", "--data-dir",
                                                (dir / folder).string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -63,7 +63,7 @@ TEST(Bot, ARunWithTheSameSeedOnTheSameFolderMakesNewIds) {
   TempDir dir;
   const std::string data = (dir / "data").string();
   for (int run = 1; run <= 2; ++run) {
-    const auto played = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--bot-actions", "150", "--seed", "5",
+    const auto played = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--bot", "--bot-actions", "150", "--seed", "5",
                                                   "--start-time", "2026-03-01T09:00:00", "--data-dir", data});
     ASSERT_EQ(played.exitCode, 0) << played.output;
   }

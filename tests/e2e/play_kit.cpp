@@ -7,7 +7,7 @@ namespace lumidell::e2e {
 testkit::ProcessResult Play(const testkit::TempDir& dir, const std::string& name, const std::string& script) {
   testkit::WriteFile(dir / name, script);
   return testkit::RunProcess(LUMIDELL_EXE,
-                             {"--headless", "--play", (dir / name).string(), "--data-dir", (dir / "data").string()});
+                             {"--headless", "--tutorials", "done", "--play", (dir / name).string(), "--data-dir", (dir / "data").string()});
 }
 
 std::string BotLines(const std::string& output) {

@@ -189,7 +189,9 @@ struct Running {
 // Starts the game on its own data folder, its output into "seed-S.out" beside it.
 pid_t Start(const Settings& s, const fs::path& data, long seed) {
   const std::string out = (data.parent_path() / (data.filename().string() + ".out")).string();
-  std::vector<std::string> args = {s.game, "--headless", "--bot", "--seed", std::to_string(seed), "--start-time",
+  // The bot plays past the guided steps: they are recorded as done before its first scene.
+  std::vector<std::string> args = {s.game,      "--headless", "--tutorials", "done", "--bot",
+                                   "--seed",    std::to_string(seed),        "--start-time",
                                    s.startTime, "--data-dir", data.string()};
   if (s.actionsPerRun > 0) {
     args.push_back("--bot-actions");
