@@ -173,6 +173,15 @@ GameObject* TutorialController::NewOverlay(const TemplateRef& prefab, const char
 }
 
 std::string TutorialController::ShownStep() const {
+  // Two overlays over each other would be a fault: say so rather than name one.
+  int live = 0;
+  for (const SimpleTutorial* simple : world().FindObjectsOfType<SimpleTutorial>()) {
+    if (!simple->isBeingDestroyed()) ++live;
+  }
+  for (const ConversationStoryController* story : world().FindObjectsOfType<ConversationStoryController>()) {
+    if (!story->isBeingDestroyed() && !story->ended()) ++live;
+  }
+  if (live > 1) return "several";
   const GameObject* overlay = goTut.get();
   if (!overlay) return "none";
   const auto* simple = overlay->GetComponent<SimpleTutorial>();

@@ -109,7 +109,7 @@ class TutorialController final : public platform::Component, public IMainTutoria
   // The snapshot the chain decides on, read from the scene.
   TutorialSnapshot Snapshot() const;
   // The step whose overlay is on screen: its id ("PlayHint", "CoreLoop" for the hints); "none"
-  // when no overlay is up.
+  // when no overlay is up, "several" when more than one is.
   std::string ShownStep() const;
   // Slots lifted above the overlay on screen (a drill's two).
   std::size_t LiftedSlots() const { return lifted_.size(); }

@@ -10,6 +10,13 @@ testkit::ProcessResult Play(const testkit::TempDir& dir, const std::string& name
                              {"--headless", "--tutorials", "done", "--play", (dir / name).string(), "--data-dir", (dir / "data").string()});
 }
 
+testkit::ProcessResult PlayWithTutorials(const testkit::TempDir& dir, const std::string& name,
+                                         const std::string& script) {
+  testkit::WriteFile(dir / name, script);
+  return testkit::RunProcess(LUMIDELL_EXE,
+                             {"--headless", "--play", (dir / name).string(), "--data-dir", (dir / "data").string()});
+}
+
 std::string BotLines(const std::string& output) {
   std::istringstream in(output);
   std::string line, lines;
