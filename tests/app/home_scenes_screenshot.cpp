@@ -25,6 +25,11 @@
 #include "core/data/item_id.h"
 #include "decoration/panel_parts.h"
 #include "decoration/ports/home_hooks.h"
+#include "decoration/tasks/task_panel.h"
+#include "events/tutorial/conversation_story_controller.h"
+#include "events/tutorial/simple_tutorial.h"
+#include "events/tutorial/tutorial_controller.h"
+#include "shell/home/ui_controller.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/clock.h"
 #include "platform/base/guid.h"
@@ -55,6 +60,7 @@ using platform::Vec2;
 
 class HomeScenesTest : public ::testing::Test {
  protected:
+  virtual bool TutorialsDone() const { return true; }
   void SetUp() override {
     const char* resources = std::getenv("LUMIDELL_RESOURCES");
     if (!resources || !*resources) GTEST_SKIP() << "LUMIDELL_RESOURCES is not set";
@@ -67,7 +73,7 @@ class HomeScenesTest : public ::testing::Test {
     // The game's own bundle manager, so the pictures come from the packed bundles; offline.
     app::GameStartOptions options{false, {RemoteFetchBehaviour::Fetch::Succeed, 0.3}};
     // These screens are looked at without the guided steps over them.
-    options.tutorialsDone = true;
+    options.tutorialsDone = TutorialsDone();
     game = std::make_unique<app::GameStart>(app::GameMachine{world, dir.path(), *assets, preferences, deviceClock, guids, nullptr,
                                                              app::MakeBundlewickFactory(app::DefaultBundleSettings(resources, dir.path()),
                                                                                         preferences, http, random)},
@@ -439,6 +445,125 @@ TEST_F(HomeScenesTest, APopUpClosedOverTheBoardLeavesTheHomeMenusAway) {
     EXPECT_NE(at->name(), "Left") << "a home button takes the tap meant for cell 0 1";
   }
   Shoot("board_after_popup.png");
+}
+
+// A new player with the guided steps on.
+class NewPlayerTutorialTest : public HomeScenesTest {
+ protected:
+  bool TutorialsDone() const override { return false; }
+
+  events::TutorialController& Driver() {
+    events::TutorialController* driver = events::TutorialController::Instance(world);
+    EXPECT_NE(driver, nullptr);
+    return *driver;
+  }
+  events::SimpleTutorial* Overlay() {
+    GameObject* overlay = Driver().goTut.get();
+    return overlay ? overlay->GetComponent<events::SimpleTutorial>() : nullptr;
+  }
+  // From the title past the story and the play hint onto the board, where the first drill waits.
+  void ToFirstDrill() {
+    TapName("btnTitlePlay");
+    loop.RunFor(4.0);
+    ASSERT_EQ(Driver().ShownStep(), "0001");
+    for (auto* story : world.FindObjectsOfType<events::ConversationStoryController>()) story->OnBtnSkipClick();
+    loop.RunFor(1.0);
+    ASSERT_EQ(Driver().ShownStep(), "PlayHint");
+    Overlay()->OnClick();
+    loop.RunFor(3.0);
+    ASSERT_EQ(Driver().ShownStep(), "0003");
+  }
+  // Both drill slots sit under the board's slot container, drawn and alive.
+  void ExpectSlotsHome(const char* after) {
+    GamePlayController* board = GamePlayController::Instance(world);
+    ASSERT_NE(board, nullptr);
+    GameObject* container = board->itemHoldersContain.get();
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(Driver().LiftedSlots(), 0u) << after;
+    for (Point p : {Point(2, 4), Point(3, 4)}) {
+      IHolder* slot = board->GetItemHolder(p);
+      ASSERT_NE(slot, nullptr) << after << ": the slot " << p.X << "," << p.Y << " went with the overlay";
+      EXPECT_TRUE(slot->GetTransform().IsChildOf(*container)) << after << ": slot " << p.X << "," << p.Y;
+      EXPECT_NE(slot->GetIItem(), nullptr) << after << ": the item of " << p.X << "," << p.Y;
+    }
+  }
+};
+
+TEST_F(NewPlayerTutorialTest, DrillSlotsGoBackUnderTheBoardWhateverEndsTheOverlay) {
+  ToFirstDrill();
+  ASSERT_EQ(Driver().LiftedSlots(), 2u);
+
+  // A tap on the drill's own tap area (its speech box).
+  Overlay()->OnClick();
+  loop.RunFor(0.5);
+  ExpectSlotsHome("a tap on the drill");
+  EXPECT_EQ(Driver().ShownStep(), "none");
+
+  // Another step over the drill.
+  ASSERT_TRUE(Driver().CheckFirstMergeTutorial());
+  ASSERT_EQ(Driver().LiftedSlots(), 2u);
+  Driver().BtnPlayTutorial("next");
+  loop.RunFor(0.5);
+  ExpectSlotsHome("a new step");
+  EXPECT_EQ(Driver().ShownStep(), "PlayHint");
+
+  // The board left under the drill.
+  ASSERT_TRUE(Driver().CheckFirstMergeTutorial());
+  ASSERT_EQ(Driver().LiftedSlots(), 2u);
+  world.FindObjectsOfType<shell::UIController>().front()->OnBtnBack2DecorClick();
+  loop.RunFor(2.0);
+  ExpectSlotsHome("the board left");
+  EXPECT_EQ(Driver().ShownStep(), "none");
+
+  // Back on the board the drill shows again and its merge goes through the returned slots.
+  TapName("goBtnPlay");
+  loop.RunFor(3.0);
+  ASSERT_EQ(Driver().ShownStep(), "0003");
+  DragCell(Point(2, 4), Point(3, 4));
+  EXPECT_EQ(IdAt(3, 4), "1_1_2");
+  EXPECT_TRUE(DataController::Instance(world)->IsDoneTutorial("0003"));
+  EXPECT_EQ(Driver().ShownStep(), "0004");
+}
+
+TEST_F(NewPlayerTutorialTest, TheFirstTaskStepPressesFinishOnlyForAFinishableTaskAndHintsTheLevelUpOnce) {
+  ToFirstDrill();
+  DataController* data = DataController::Instance(world);
+  // The drills and the producer taps, as the overlays ask.
+  for (auto [from, to] : {std::pair{Point(2, 4), Point(3, 4)}, {Point(3, 4), Point(4, 4)}, {Point(4, 4), Point(2, 5)}}) {
+    DragCell(from, to);
+  }
+  for (const char* step : {"0006", "0006_1"}) {
+    ASSERT_EQ(Driver().ShownStep(), step);
+    Overlay()->OnClick();
+    loop.RunFor(1.0);
+  }
+  DragCell(Point(3, 4), Point(3, 3));
+  DragCell(Point(3, 3), Point(4, 5));
+  ASSERT_EQ(IdAt(4, 5), "3_1_3");
+  ASSERT_EQ(Driver().ShownStep(), "0007");
+  Overlay()->OnClick();  // opens the task panel; its check shows the finish step
+  loop.RunFor(1.0);
+  ASSERT_EQ(Driver().ShownStep(), "0007");
+
+  // The bulb leaves the board before the finish step is tapped: the task cannot be finished.
+  GamePlayController* board = GamePlayController::Instance(world);
+  IItem* bulb = board->GetItemControllerByItemID("3_1_3");
+  ASSERT_NE(bulb, nullptr);
+  board->DestroyItem(bulb->GetIngameItemData());
+  ASSERT_NE(data->IsCompleteTask("0_1_1"), 999);
+  Overlay()->OnClick();
+  loop.RunFor(3.0);
+  EXPECT_TRUE(data->IsInCurrentTask("0_1_1")) << "a task finished without its item";
+  EXPECT_FALSE(data->IsDoneTutorial("0007")) << "the step was recorded without its press";
+  EXPECT_FALSE(world.FindObjectsOfType<shell::UIController>().front()->DoneTask.has_value());
+
+  // A level-up that becomes possible twice while its hint is up makes one hint.
+  Driver().CheckLevelUpTutorial();
+  loop.RunFrame();
+  Driver().CheckLevelUpTutorial();
+  loop.RunFor(0.5);
+  EXPECT_EQ(Driver().ShownStep(), "0008");
+  EXPECT_EQ(Driver().CurrentTut, "0008");
 }
 
 }  // namespace
