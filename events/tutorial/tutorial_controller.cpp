@@ -806,9 +806,13 @@ platform::Routine TutorialController::HandLoop(platform::Vec3 from, platform::Ve
                                                bool inventory) {
   if (inventory) {
     co_await platform::WaitForSeconds{kInventoryHandWait};
-    GamePlayController* b = board();
-    const DataController* d = data();
-    if (!b || !b->CheckShowPassiveInventory() || !d || !d->CanPutItemInInventory()) co_return;
+    if (inventoryHandDue) {
+      if (!inventoryHandDue()) co_return;
+    } else {
+      GamePlayController* b = board();
+      const DataController* d = data();
+      if (!b || !b->CheckShowPassiveInventory() || !d || !d->CanPutItemInInventory()) co_return;
+    }
   } else {
     co_await platform::NextFrame{};
   }

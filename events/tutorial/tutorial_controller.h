@@ -80,8 +80,11 @@ class TutorialController final : public platform::Component, public IMainTutoria
   platform::Vec3 StartPos{}, EndPos{};
   std::string InstanceID;
   bool DoTutChest = false;
-  // How many cycles the inventory hand has run since it last started (for the tests).
+  // How many cycles the inventory hand has run since it last started.
   int passiveInventoryCycles = 0;
+  // Whether the inventory hand is still due after its wait; empty: the board is full with no
+  // merge hint (GamePlayController::CheckShowPassiveInventory) and the inventory has room.
+  std::function<bool()> inventoryHandDue;
 
   // --- IMainTutorial -------------------------------------------------------------------------
   bool CheckFirstTutorial() override;

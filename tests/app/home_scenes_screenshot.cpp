@@ -447,6 +447,47 @@ TEST_F(HomeScenesTest, APopUpClosedOverTheBoardLeavesTheHomeMenusAway) {
   Shoot("board_after_popup.png");
 }
 
+TEST_F(HomeScenesTest, ThePassiveInventoryHandRunsFifteenCyclesThenHides) {
+  TapName("btnTitlePlay");
+  loop.RunFor(3.0);
+  auto* driver = events::TutorialController::Instance(world);
+  ASSERT_NE(driver, nullptr);
+  GameObject* hand = driver->PassiveHand.get();
+  ASSERT_NE(hand, nullptr);
+  const platform::Vec3 from{200.0, 900.0, 0.0};
+  const platform::Vec3 to{540.0, 1650.0, 0.0};
+
+  // The board stopped being full during the wait: the hand never shows.
+  driver->inventoryHandDue = [] { return false; };
+  driver->DoPassiveInventoryTutorial(from, to);
+  loop.RunFor(30.0);
+  EXPECT_FALSE(hand->activeSelf());
+  EXPECT_EQ(driver->passiveInventoryCycles, 0);
+
+  driver->inventoryHandDue = [] { return true; };
+  driver->DoPassiveInventoryTutorial(from, to);
+  loop.RunFor(4.9);
+  EXPECT_FALSE(hand->activeSelf()) << "shown before its 5-s wait";
+  loop.RunFor(0.3);
+  EXPECT_TRUE(hand->activeSelf());
+  // A cycle is the press, the move and the throw.
+  const double move = std::hypot(to.x - from.x, to.y - from.y) * 0.5 / 2.8;
+  loop.RunFor(14.5 * (0.5 + move + 1.0));
+  EXPECT_TRUE(hand->activeSelf());
+  EXPECT_EQ(driver->passiveInventoryCycles, 14);
+  loop.RunFor(2.0 * (0.5 + move + 1.0));
+  EXPECT_FALSE(hand->activeSelf()) << "still shown after 15 cycles";
+  EXPECT_EQ(driver->passiveInventoryCycles, 15);
+
+  // Hiding the hand stops a loop under way.
+  driver->DoPassiveInventoryTutorial(from, to);
+  loop.RunFor(6.0);
+  ASSERT_TRUE(hand->activeSelf());
+  driver->DeAcvitePassiveHand();
+  loop.RunFor(10.0);
+  EXPECT_FALSE(hand->activeSelf());
+}
+
 // A new player with the guided steps on.
 class NewPlayerTutorialTest : public HomeScenesTest {
  protected:
