@@ -211,7 +211,8 @@ GameStart::GameStart(GameMachine machine, GameStartOptions options)
       options_(options),
       services_(std::make_unique<Services>(machine_.world, machine_.dataFolder, machine_.deviceClock, machine_.assets,
                                            machine_.http, options_.serverAddress, machine_.random)) {
-  events::AddTutorialTemplates(services_->packagedTemplates);
+  events::AddTutorialTemplates(services_->packagedTemplates,
+                               [](const platform::World& world) -> const ILoadedBundles* { return Bundlewick::Instance(world); });
   machine_.world.services().Set<ITemplateSource>(&services_->packagedTemplates);
 }
 

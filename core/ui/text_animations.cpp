@@ -194,7 +194,7 @@ void TextAnimation::OnEnable() { OnShow(); }
 void TextAnimation::OnShow() {
   if (isUseLanguage) ShowText = GameText(world(), Label);
   StopAllCoroutines();
-  if (isActiveAndEnabled()) StartCoroutine(Dots());
+  if (gameObject().activeInHierarchy()) StartCoroutine(Dots());
 }
 
 void TextAnimation::SetText(std::string text) {

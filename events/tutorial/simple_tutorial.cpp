@@ -1,5 +1,6 @@
 #include "events/tutorial/simple_tutorial.h"
 
+#include <cmath>
 #include <utility>
 
 #include "platform/anim/skeleton_animation.h"
@@ -82,7 +83,16 @@ Routine SimpleTutorial::PlaceMasksAfter(Vec3 maskPos, double delay) {
   co_await WaitForSeconds{delay};
   maskPos_ = maskPos;
   if (mask1) mask1->SetPosition(maskPos);
-  if (mask2) mask2->SetPosition(maskPos);
+  if (mask2) {
+    mask2->SetPosition(maskPos);
+    // The tapping hand stands below the highlight, or above it (pointing down) near the bottom.
+    if (GameObject* hand = mask2->Find("TapHand")) {
+      const bool low = maskPos.y < 360.0;
+      const platform::Vec2 at = hand->anchoredPosition();
+      hand->SetAnchoredPosition({at.x, low ? std::abs(at.y) : -std::abs(at.y)});
+      hand->SetLocalRotation(low ? 180.0 : 0.0);
+    }
+  }
   ShowMasks(true);
 }
 

@@ -10,7 +10,6 @@
 #include "core/ports/asset_bundles.h"
 #include "core/ui/text_animations.h"
 #include "core/ui/theme.h"
-#include "decoration/bundles/bundlewick.h"
 #include "events/tutorial/conversation_story_controller.h"
 #include "events/tutorial/simple_tutorial.h"
 #include "platform/anim/skeleton_animation.h"
@@ -46,11 +45,19 @@ constexpr Color kRing = Color::FromRgb(0xFFD45C);
 constexpr double kDimReach = 4200.0;
 constexpr double kSlotHole = 190.0;
 constexpr double kButtonHole = 240.0;
+// The share of the frame picture's side that lies beyond the window on each side (the bundle
+// packer draws it so).
+constexpr double kRingInset = 0.09;
+// The rows of a loop picture (860 x 1000, drawn by the bundle packer): where the first row's
+// caption band sits from the picture's centre, and the distance between rows.
+constexpr double kLoopCaptionTop = 448.0;
+constexpr double kLoopRowPitch = 340.0;
 
 // A picture of the shared bundle, else an emoji stand-in (a world without bundles: tests, or a
 // start before the bundles are in).
-IconSprite Picture(const platform::World& world, const std::string& name, const std::string& emoji) {
-  if (const Bundlewick* bundles = Bundlewick::Instance(world)) {
+IconSprite Picture(const TutorialPictureSource& source, const platform::World& world, const std::string& name,
+                   const std::string& emoji) {
+  if (const ILoadedBundles* bundles = source ? source(world) : nullptr) {
     if (const IAssetBundle* bundle = bundles->GetLoadedBundle(kPictureBundle)) {
       if (auto sprite = bundle->LoadSprite(name)) return *sprite;
     }
@@ -60,20 +67,6 @@ IconSprite Picture(const platform::World& world, const std::string& name, const 
   fallback.emoji = emoji;
   return fallback;
 }
-
-// Breathes a highlight ring in and out while it is shown.
-class TutorialPulse final : public platform::Component {
- protected:
-  void OnEnable() override {
-    if (platform::TweenManager* tweens = platform::TweenManager::Of(world())) {
-      gameObject().SetLocalScale({1.0, 1.0, 1.0});
-      tweens->DOScale(gameObject(), 1.12, 0.6).SetEase(platform::Ease::InOutSine).SetLoops(-1, platform::LoopType::Yoyo);
-    }
-  }
-  void OnDisable() override {
-    if (platform::TweenManager* tweens = platform::TweenManager::Of(world())) tweens->Kill(gameObject());
-  }
-};
 
 // The hand's look follows what its skeleton plays: pressed down on "press", held while it
 // moves ("idle"), lifted and fading on "throw".
@@ -152,7 +145,7 @@ Image& Portrait(GameObject& parent, const std::string& name, Vec2 offset, double
   return image;
 }
 
-void BuildSimpleOverlay(GameObject& root, const OverlayLook& look) {
+void BuildSimpleOverlay(GameObject& root, const OverlayLook& look, const TutorialPictureSource& pictures) {
   MakeOverlayRoot(root);
   platform::World& world = root.world();
   auto& tut = root.AddComponent<SimpleTutorial>();
@@ -164,15 +157,9 @@ void BuildSimpleOverlay(GameObject& root, const OverlayLook& look) {
   theme::Fill(dim, kDim);
   tut.dim = &dim;
 
-  // Mask 1: the hole, a round window in a dim that reaches past the screen on every side.
+  // Mask 1: the hole, a square window in a dim that reaches past the screen on every side.
   GameObject& mask1 = theme::Place(root, "TutMask1", {0.0, 0.0}, {look.hole, look.hole});
-  const IconSprite holePicture = Picture(world, "tut_hole", "");
-  GameObject& hole = theme::Place(mask1, "Hole", {0.0, 0.0}, {look.hole, look.hole});
-  if (holePicture.sprite) {
-    Image& holeImage = hole.AddComponent<Image>();
-    holePicture.ShowIn(holeImage);
-    holeImage.SetRaycastTarget(false);
-  }
+  theme::Place(mask1, "Hole", {0.0, 0.0}, {look.hole, look.hole});
   const double h = look.hole / 2.0;
   const double r = kDimReach;
   struct Side {
@@ -189,23 +176,30 @@ void BuildSimpleOverlay(GameObject& root, const OverlayLook& look) {
   }
   tut.mask1 = &mask1;
 
-  // Mask 2: the ring around the hole, breathing, with a hand tapping beside it.
-  GameObject& mask2 = theme::Place(root, "TutMask2", {0.0, 0.0}, {look.hole + 36.0, look.hole + 36.0});
+  // Mask 2: the frame over the window (its corners rounded off with the same dim, a glowing band
+  // along its edge), with a hand tapping beside it.
+  const double frame = look.hole / (1.0 - 2.0 * kRingInset);
+  GameObject& mask2 = theme::Place(root, "TutMask2", {0.0, 0.0}, {frame, frame});
   GameObject& ring = theme::Stretch(mask2, "Ring");
   Image& ringImage = ring.AddComponent<Image>();
-  const IconSprite ringPicture = Picture(world, "tut_ring", "");
+  ringImage.SetRaycastTarget(false);
+  const IconSprite ringPicture = Picture(pictures, world, look.hole > 400.0 ? "tut_ring_large" : "tut_ring", "");
   if (ringPicture.sprite) {
     ringPicture.ShowIn(ringImage);
   } else {
-    ringImage.SetColor(kRing.WithAlpha(0.0f));
+    // No picture: a plain gold frame around the window.
+    ringImage.SetEnabled(false);
+    const double w = 12.0;
+    theme::Fill(theme::Place(mask2, "EdgeLeft", {-h, 0.0}, {w, look.hole + w}), kRing).SetRaycastTarget(false);
+    theme::Fill(theme::Place(mask2, "EdgeRight", {h, 0.0}, {w, look.hole + w}), kRing).SetRaycastTarget(false);
+    theme::Fill(theme::Place(mask2, "EdgeTop", {0.0, h}, {look.hole + w, w}), kRing).SetRaycastTarget(false);
+    theme::Fill(theme::Place(mask2, "EdgeBottom", {0.0, -h}, {look.hole + w, w}), kRing).SetRaycastTarget(false);
   }
-  ringImage.SetRaycastTarget(false);
-  ring.AddComponent<TutorialPulse>();
   if (!look.drill) {
     GameObject& tapHand = theme::Place(mask2, "TapHand", {h * 0.75, -h * 0.95}, {130.0, 130.0});
     tapHand.SetPivot({0.3, 0.9});
     Image& tapImage = tapHand.AddComponent<Image>();
-    Picture(world, "tut_hand", "\xF0\x9F\x91\x86").ShowIn(tapImage);
+    Picture(pictures, world, "tut_hand", "\xF0\x9F\x91\x86").ShowIn(tapImage);
     tapImage.SetPreserveAspect(true);
     tapImage.SetRaycastTarget(false);
     tapHand.AddComponent<TutorialTapHint>();
@@ -227,8 +221,12 @@ void BuildSimpleOverlay(GameObject& root, const OverlayLook& look) {
   // The drag hand: its fingertip is the point it stands on.
   GameObject& hand = theme::Place(root, SimpleTutorial::kHandName, {0.0, 0.0}, {150.0, 150.0});
   hand.SetPivot({0.42, 0.92});
+  // Drawn above the board slots a drill lends the overlay, which come after it.
+  auto& handLayer = hand.AddComponent<platform::Canvas>();
+  handLayer.SetOverrideSorting(true);
+  handLayer.SetSortingOrder(kTutorialSortingOrder + 1);
   Image& handImage = hand.AddComponent<Image>();
-  Picture(world, "tut_hand", "\xF0\x9F\x91\x86").ShowIn(handImage);
+  Picture(pictures, world, "tut_hand", "\xF0\x9F\x91\x86").ShowIn(handImage);
   handImage.SetPreserveAspect(true);
   handImage.SetRaycastTarget(false);
   auto& skeleton = hand.AddComponent<platform::SkeletonAnimation>(std::vector<platform::SkeletonAnimationData>{
@@ -251,7 +249,7 @@ void BuildSimpleOverlay(GameObject& root, const OverlayLook& look) {
   theme::Fill(rim, colors::kFrame, theme::radii::kMedium).SetRaycastTarget(false);
   GameObject& paper = theme::Stretch(speech, "Paper", theme::metrics::kFrameRim);
   theme::Fill(paper, colors::kPaper, theme::radii::kMedium - theme::metrics::kFrameRim).SetRaycastTarget(false);
-  Portrait(speech, "Guide", {-350.0, 0.0}, 220.0, Picture(world, look.guide, look.guideEmoji));
+  Portrait(speech, "Guide", {-350.0, 0.0}, 220.0, Picture(pictures, world, look.guide, look.guideEmoji));
   GameObject& words = theme::Place(speech, "Text", {120.0, 0.0}, {660.0, 250.0});
   Text& text = theme::AddText(words, "", theme::TextStyle::Body, TextAnchor::MiddleLeft);
   text.SetColor(colors::kInk);
@@ -263,7 +261,8 @@ void BuildSimpleOverlay(GameObject& root, const OverlayLook& look) {
 
 // A story: a darker dim, the speaker standing beside a dialogue card at the bottom, a skip
 // button at the top.
-void BuildStory(GameObject& root, const std::vector<std::pair<std::string, std::string>>& portraits) {
+void BuildStory(GameObject& root, const std::vector<std::pair<std::string, std::string>>& portraits,
+                const TutorialPictureSource& pictures) {
   MakeOverlayRoot(root);
   platform::World& world = root.world();
   auto& story = root.AddComponent<ConversationStoryController>();
@@ -291,7 +290,7 @@ void BuildStory(GameObject& root, const std::vector<std::pair<std::string, std::
   portrait.SetPreserveAspect(true);
   portrait.SetRaycastTarget(false);
   story.imgChar = &portrait;
-  for (const auto& [name, emoji] : portraits) story.imgChars.push_back(Picture(world, name, emoji));
+  for (const auto& [name, emoji] : portraits) story.imgChars.push_back(Picture(pictures, world, name, emoji));
 
   GameObject& card = theme::Place(root, "Dialogue", {0.0, 0.0}, {1000.0, 420.0});
   card.SetAnchorMin({0.5, 0.0});
@@ -325,7 +324,14 @@ void BuildStory(GameObject& root, const std::vector<std::pair<std::string, std::
 }
 
 // A core-loop picture: the loop drawn on a card, and the one button that closes it.
-void BuildCoreLoop(GameObject& root, const std::string& picture, const std::string& emoji, const std::string& title) {
+struct LoopLook {
+  std::string picture;
+  std::string emoji;
+  std::string title;
+  std::vector<std::string> captions;  // one per row of the picture, top first
+};
+
+void BuildCoreLoop(GameObject& root, const LoopLook& look, const TutorialPictureSource& pictures) {
   MakeOverlayRoot(root);
   platform::World& world = root.world();
   GameObject& dim = FullScreen(root, "TutDim");
@@ -338,19 +344,39 @@ void BuildCoreLoop(GameObject& root, const std::string& picture, const std::stri
   theme::Fill(paper, colors::kPaper, theme::radii::kLarge - theme::metrics::kFrameRim).SetRaycastTarget(false);
   GameObject& ribbon = theme::Place(card, "Ribbon", {0.0, 600.0}, {620.0, theme::metrics::kRibbonHeight});
   theme::Fill(ribbon, colors::kRibbon, theme::metrics::kRibbonHeight / 2.0).SetRaycastTarget(false);
-  theme::AddText(theme::Stretch(ribbon, "Title", 20.0), title, theme::TextStyle::Title).SetRaycastTarget(false);
+  theme::AddText(theme::Stretch(ribbon, "Title", 20.0), look.title, theme::TextStyle::Title).SetRaycastTarget(false);
   GameObject& art = theme::Place(card, "Picture", {0.0, 0.0}, {860.0, 1000.0});
   Image& image = art.AddComponent<Image>();
   image.SetPreserveAspect(true);
   image.SetRaycastTarget(false);
-  Picture(world, picture, emoji).ShowIn(image);
+  Picture(pictures, world, look.picture, look.emoji).ShowIn(image);
+  // The captions sit in the bands the picture leaves at the top of its rows.
+  for (std::size_t i = 0; i < look.captions.size(); ++i) {
+    GameObject& caption = theme::Place(art, "Caption" + std::to_string(i + 1),
+                                       {0.0, kLoopCaptionTop - kLoopRowPitch * static_cast<double>(i)}, {760.0, 54.0});
+    Text& text = theme::AddText(caption, look.captions[i], theme::TextStyle::Heading);
+    text.SetColor(colors::kInk);
+    text.SetRaycastTarget(false);
+  }
   theme::MakeButton(root, kTutorialTapArea, {0.0, -680.0}, {420.0, theme::metrics::kButtonHeight}, "Got it!");
 }
 
 std::string Path(const std::string& prefix, int n) { return prefix + std::to_string(n); }
 
-TemplateRef SimpleTemplate(const std::string& path, OverlayLook look) {
-  return MakeTemplate(path, [look = std::move(look)](GameObject& root) { BuildSimpleOverlay(root, look); });
+TemplateRef SimpleTemplate(const std::string& path, OverlayLook look, const TutorialPictureSource& pictures) {
+  return MakeTemplate(path, [look = std::move(look), pictures](GameObject& root) {
+    BuildSimpleOverlay(root, look, pictures);
+  });
+}
+
+LoopLook MainLoop() {
+  return {"tut_coreloop", "\xF0\x9F\x94\x84", "How to play", {"Merge two alike", "Deliver them to tasks", "Decorate your home"}};
+}
+LoopLook EventLoop() {
+  return {"tut_coreloop_event", "\xF0\x9F\x94\x84", "The event", {"Merge two alike", "Fill the event's orders", "Win its prizes"}};
+}
+LoopLook SeasonLoop() {
+  return {"tut_coreloop_season", "\xF0\x9F\x8E\x83", "The season", {"Merge two alike", "Fill orders for candy", "Claim the pass's rewards"}};
 }
 
 OverlayLook Drill() {
@@ -398,25 +424,28 @@ const std::vector<int>& SeasonTutorialNumbers() {
   return numbers;
 }
 
-void AddTutorialTemplates(TemplateLibrary& library) {
+void AddTutorialTemplates(TemplateLibrary& library, TutorialPictureSource pictures) {
   library.Add("Tutorials/ConversationStory",
-              MakeTemplate("ConversationStory", [](GameObject& root) {
+              MakeTemplate("ConversationStory", [pictures](GameObject& root) {
                 BuildStory(root, {{"tut_story_1", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x8D\xB3"},
                                   {"tut_story_2", "\xF0\x9F\x91\xB4"},
-                                  {"tut_story_3", "\xF0\x9F\x91\xA7"}});
+                                  {"tut_story_3", "\xF0\x9F\x91\xA7"}},
+                           pictures);
               }));
   library.Add("Tutorials/Event/ConversationStoryEvent",
-              MakeTemplate("ConversationStoryEvent", [](GameObject& root) {
+              MakeTemplate("ConversationStoryEvent", [pictures](GameObject& root) {
                 BuildStory(root, {{"tut_event_story_1", "\xF0\x9F\xA7\x91\xE2\x80\x8D\xF0\x9F\x8C\xBE"},
-                                  {"tut_event_story_2", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x8D\xB3"}});
+                                  {"tut_event_story_2", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x8D\xB3"}},
+                           pictures);
               }));
-  library.Add("Tutorials/TutCoreLoop", MakeTemplate("TutCoreLoop", [](GameObject& root) {
-                BuildCoreLoop(root, "tut_coreloop", "\xF0\x9F\x94\x84", "How to play");
+  library.Add("Tutorials/TutCoreLoop", MakeTemplate("TutCoreLoop", [pictures](GameObject& root) {
+                BuildCoreLoop(root, MainLoop(), pictures);
               }));
-  library.Add("Tutorials/Event/TutCoreLoopEvent", MakeTemplate("TutCoreLoopEvent", [](GameObject& root) {
-                BuildCoreLoop(root, "tut_coreloop_event", "\xF0\x9F\x94\x84", "The event");
+  library.Add("Tutorials/Event/TutCoreLoopEvent", MakeTemplate("TutCoreLoopEvent", [pictures](GameObject& root) {
+                BuildCoreLoop(root, EventLoop(), pictures);
               }));
-  library.Add("Tutorials/SimpleTutorialCanvas", SimpleTemplate("SimpleTutorialCanvas", Highlight(280.0, false)));
+  library.Add("Tutorials/SimpleTutorialCanvas",
+              SimpleTemplate("SimpleTutorialCanvas", Highlight(280.0, false), pictures));
 
   // The main game: drills between slots, highlights on slots and buttons, texts over panels.
   const std::vector<int> mainDrills{1, 2, 3, 62, 63};
@@ -427,7 +456,7 @@ void AddTutorialTemplates(TemplateLibrary& library) {
     OverlayLook look = Contains(mainDrills, n)  ? Drill()
                        : Contains(mainSlots, n) ? Highlight(kSlotHole)
                                                 : Highlight(kButtonHole, !Contains(mainLow, n));
-    library.Add(Path("Tutorials/MergeTutorial", n), SimpleTemplate(Path("MergeTutorial", n), look));
+    library.Add(Path("Tutorials/MergeTutorial", n), SimpleTemplate(Path("MergeTutorial", n), look, pictures));
   }
 
   const std::vector<int> eventDrills{1, 2, 3, 6, 7, 8, 9};
@@ -438,7 +467,7 @@ void AddTutorialTemplates(TemplateLibrary& library) {
                        : Contains(eventSlots, n) ? Highlight(kSlotHole)
                                                  : Highlight(kButtonHole, !Contains(eventLow, n));
     library.Add(Path("Tutorials/Event/MergeTutorialEvent", n),
-                SimpleTemplate(Path("MergeTutorialEvent", n), EventGuide(look)));
+                SimpleTemplate(Path("MergeTutorialEvent", n), EventGuide(look), pictures));
   }
 
   const std::vector<int> seasonDrills{2, 3, 4, 5, 11, 12, 13};
@@ -451,13 +480,13 @@ void AddTutorialTemplates(TemplateLibrary& library) {
                        : Contains(seasonSlots, n)   ? Highlight(kSlotHole)
                                                     : Highlight(kButtonHole, !Contains(seasonLow, n));
     library.Add(Path("Tutorials/SSEvent/Halloween/Tutorial", n),
-                SimpleTemplate(Path("SSEventTutorial", n), SeasonGuide(look)));
+                SimpleTemplate(Path("SSEventTutorial", n), SeasonGuide(look), pictures));
   }
 }
 
-TemplateRef SeasonCoreLoopTemplate() {
-  return MakeTemplate("TutCoreLoopSeason", [](GameObject& root) {
-    BuildCoreLoop(root, "tut_coreloop_season", "\xF0\x9F\x8E\x83", "The season");
+TemplateRef SeasonCoreLoopTemplate(TutorialPictureSource pictures) {
+  return MakeTemplate("TutCoreLoopSeason", [pictures = std::move(pictures)](GameObject& root) {
+    BuildCoreLoop(root, SeasonLoop(), pictures);
   });
 }
 

@@ -13,10 +13,15 @@
 // The texts and targets are the driver's; the portraits and pictures come from the shared
 // bundle "newbundle" (emoji stand-ins while it is not loaded).
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/tools/template.h"
+
+namespace lumidell {
+class ILoadedBundles;
+}
 
 namespace lumidell::platform {
 class Button;
@@ -39,10 +44,14 @@ const std::vector<int>& MainTutorialNumbers();
 const std::vector<int>& Event1TutorialNumbers();
 const std::vector<int>& SeasonTutorialNumbers();
 
+// Where the templates find the loaded bundles when a copy is made (the bundle manager of the
+// copy's World); a null answer, or no function, gives the emoji stand-ins.
+using TutorialPictureSource = std::function<const ILoadedBundles*(const platform::World&)>;
+
 // Every path above into `library`.
-void AddTutorialTemplates(TemplateLibrary& library);
+void AddTutorialTemplates(TemplateLibrary& library, TutorialPictureSource pictures);
 // The season's core-loop picture: not loaded by path, the season tutorial holds it.
-TemplateRef SeasonCoreLoopTemplate();
+TemplateRef SeasonCoreLoopTemplate(TutorialPictureSource pictures);
 
 // A fresh copy of `prefab` under `parent` (null: a root of the active scene); null when the
 // template is null.
