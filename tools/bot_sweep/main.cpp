@@ -10,7 +10,9 @@
 // the system's temporary folder), --start-time T (default 2026-03-01T09:00:00), --timeout S
 // (seconds of real time one run may take before it is stopped, default 900), --actions-per-run N
 // (the game is ended every N actions and started again on the same folder, as a player who
-// comes back; default: one run to the end). Exit 0 when every
+// comes back; default: one run to the end), --tutorials on|done (on: every run meets the
+// tutorial as a new player and the bot follows it; default done: its steps are recorded as done
+// before the first scene). Exit 0 when every
 // run entered the next house, 1 otherwise, 2 for bad options.
 
 #include <spawn.h>
@@ -60,6 +62,9 @@ struct Settings {
   std::string startTime = "2026-03-01T09:00:00";
   double timeoutSeconds = 900;
   long actionsPerRun = 0;  // 0: one run
+  // --tutorials on: each run starts as a new player meets the game, tutorial included; else
+  // every step is recorded as done first (--tutorials done of the game).
+  bool tutorials = false;
 };
 
 struct Room {
@@ -165,6 +170,9 @@ std::optional<Settings> Parse(int argc, char** argv) {
       s.folder = fs::path(value);
     } else if (a == "--start-time") {
       s.startTime = value;
+    } else if (a == "--tutorials") {
+      ok = std::string(value) == "on" || std::string(value) == "done";
+      s.tutorials = std::string(value) == "on";
     } else {
       std::fprintf(stderr, "bot_sweep: unknown option '%s'\n", a.c_str());
       return std::nullopt;
@@ -189,10 +197,13 @@ struct Running {
 // Starts the game on its own data folder, its output into "seed-S.out" beside it.
 pid_t Start(const Settings& s, const fs::path& data, long seed) {
   const std::string out = (data.parent_path() / (data.filename().string() + ".out")).string();
-  // The bot plays past the guided steps: they are recorded as done before its first scene.
-  std::vector<std::string> args = {s.game,      "--headless", "--tutorials", "done", "--bot",
-                                   "--seed",    std::to_string(seed),        "--start-time",
-                                   s.startTime, "--data-dir", data.string()};
+  std::vector<std::string> args = {s.game,      "--headless",         "--bot",      "--seed", std::to_string(seed),
+                                   "--start-time", s.startTime, "--data-dir", data.string()};
+  // Without the tutorials the guided steps are recorded as done before the first scene.
+  if (!s.tutorials) {
+    args.push_back("--tutorials");
+    args.push_back("done");
+  }
   if (s.actionsPerRun > 0) {
     args.push_back("--bot-actions");
     args.push_back(std::to_string(s.actionsPerRun));
