@@ -109,6 +109,9 @@ class TutorialController final : public platform::Component, public IMainTutoria
   void ShowTutEvent3();
   void ShowTutEvent4();
 
+  // Slots back under the board, then the overlay on screen destroyed (when it still exists).
+  void CloseOverlay();
+
   // The snapshot the chain decides on, read from the scene.
   TutorialSnapshot Snapshot() const;
   // The step whose overlay is on screen: its id ("PlayHint", "CoreLoop" for the hints); "none"
@@ -139,8 +142,6 @@ class TutorialController final : public platform::Component, public IMainTutoria
 
   // A fresh overlay from `prefab` as goTut; the one before it and its lifted slots go first.
   platform::GameObject* NewOverlay(const TemplateRef& prefab, const char* what);
-  // Slots back under the board, then the overlay on screen destroyed (when it still exists).
-  void CloseOverlay();
   void PutSlotsBack();
   void LiftSlot(Point p, platform::GameObject& overlay);
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -26,6 +28,9 @@
 #include "decoration/panel_parts.h"
 #include "decoration/ports/home_hooks.h"
 #include "decoration/tasks/task_panel.h"
+#include "events/event_data/game_event_data_controller.h"
+#include "events/home/home_event.h"
+#include "events/panels/panel_event_controller.h"
 #include "events/tutorial/conversation_story_controller.h"
 #include "events/tutorial/simple_tutorial.h"
 #include "events/tutorial/tutorial_controller.h"
@@ -605,6 +610,68 @@ TEST_F(NewPlayerTutorialTest, TheFirstTaskStepPressesFinishOnlyForAFinishableTas
   loop.RunFor(0.5);
   EXPECT_EQ(Driver().ShownStep(), "0008");
   EXPECT_EQ(Driver().CurrentTut, "0008");
+}
+
+TEST_F(NewPlayerTutorialTest, TheEventIntroStartsARunOnlyWhereThePanelOffersOne) {
+  TapName("btnTitlePlay");
+  loop.RunFor(4.0);
+  for (auto* story : world.FindObjectsOfType<events::ConversationStoryController>()) story->OnBtnSkipClick();
+  loop.RunFor(1.0);
+  ASSERT_EQ(Driver().ShownStep(), "PlayHint");
+  Driver().CloseOverlay();
+  loop.RunFor(0.5);
+  DataController* data = DataController::Instance(world);
+  GameData& save = data->GetGameData();
+  const double now = GlobalTimer::Instance(world)->GetUnixTimeStampNow();
+  const auto entries = world.FindObjectsOfType<events::HomeEventButton>();
+  ASSERT_FALSE(entries.empty());
+  PanelEventController* panel = entries.front()->panel.get();
+  ASSERT_NE(panel, nullptr);
+
+  // In the cool-down and over a finished run whose rewards wait, the intro shows nothing.
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+  };
+  const Case cases[] = {
+      {"the cool-down", [&] { save.EventRecieveRewardTimeStamp = now - 60.0; }},
+      {"an unclaimed finished run",
+       [&] {
+         save.EventRecieveRewardTimeStamp = 0;
+         auto run = std::make_shared<GameDataEvent>();
+         run->EventID = 1;
+         run->EventStatus = 1;
+         run->EventTimeStartStamp = now - GameEventDataController::kRunSeconds - 60.0;
+         run->Level = 3;
+         save.CurrentGameEvent = run;
+       }},
+  };
+  for (const Case& c : cases) {
+    c.set();
+    panel->OnShow();
+    loop.RunFor(1.0);
+    EXPECT_EQ(Driver().ShownStep(), "none") << c.name;
+    panel->OnHide();
+    loop.RunFor(1.0);
+  }
+
+  // Offered a new run, the intro leads through the panel and into the event.
+  save.CurrentGameEvent.reset();
+  save.EventRecieveRewardTimeStamp = 0;
+  panel->OnShow();
+  loop.RunFor(1.0);
+  ASSERT_EQ(Driver().ShownStep(), "Event1_01");
+  Overlay()->OnClick();
+  loop.RunFor(0.5);
+  ASSERT_EQ(Driver().ShownStep(), "Event1_01");
+  Overlay()->OnClick();  // chooses event 1: its confirmation opens
+  loop.RunFor(1.0);
+  ASSERT_EQ(Driver().ShownStep(), "Event1_01");
+  EXPECT_FALSE(data->IsDoneTutorial("Event1_01"));
+  Overlay()->OnClick();  // confirms
+  EXPECT_TRUE(data->IsDoneTutorial("Event1_01"));
+  loop.RunFor(4.0);
+  EXPECT_EQ(ActiveScene(), "GamePlayEvent");
 }
 
 }  // namespace
