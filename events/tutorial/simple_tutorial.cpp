@@ -17,18 +17,25 @@ using platform::Routine;
 using platform::Vec3;
 using platform::WaitForSeconds;
 
-void SimpleTutorial::Awake() { ShowMasks(false); }
+void SimpleTutorial::Awake() {
+  CoverScreen();
+  ShowMasks(false);
+}
+
+void SimpleTutorial::CoverScreen() {
+  // A copy made without a parent covers the reference canvas itself; under a parent it
+  // stretches over the parent (the template's anchors).
+  GameObject& root = gameObject();
+  if (root.parent()) return;
+  root.SetAnchorMin({0.5, 0.5});
+  root.SetAnchorMax({0.5, 0.5});
+  root.SetPivot({0.0, 0.0});
+  root.SetSizeDelta(platform::kReferenceCanvasSize);
+  root.SetLocalPosition({0.0, 0.0, 0.0});
+}
 
 void SimpleTutorial::Bind(const std::string& text) {
-  // A copy made without a parent covers the reference canvas itself.
-  GameObject& root = gameObject();
-  if (!root.parent()) {
-    root.SetAnchorMin({0.5, 0.5});
-    root.SetAnchorMax({0.5, 0.5});
-    root.SetPivot({0.0, 0.0});
-    root.SetSizeDelta(platform::kReferenceCanvasSize);
-    root.SetLocalPosition({0.0, 0.0, 0.0});
-  }
+  CoverScreen();
   if (!text.empty() && textMesh) textMesh->SetText(text);
   if (speechBox && textMesh) speechBox->SetActive(!textMesh->text().empty());
   PlaceSpeech();
@@ -72,8 +79,10 @@ void SimpleTutorial::SetUpMaskPos(Vec3 maskPos, double delay) {
   target_ = maskPos;
   PlaceSpeech();
   if (!gameObject().activeInHierarchy()) {
-    // Nothing runs on an inactive copy: the masks go straight to the target.
+    // Nothing runs on an inactive copy: the masks wait at the target, hidden.
     maskPos_ = maskPos;
+    if (mask1) mask1->SetPosition(maskPos);
+    if (mask2) mask2->SetPosition(maskPos);
     return;
   }
   maskRoutine_ = StartCoroutine(PlaceMasksAfter(maskPos, delay));
@@ -85,11 +94,13 @@ Routine SimpleTutorial::PlaceMasksAfter(Vec3 maskPos, double delay) {
   if (mask1) mask1->SetPosition(maskPos);
   if (mask2) {
     mask2->SetPosition(maskPos);
-    // The tapping hand stands below the highlight, or above it (pointing down) near the bottom.
+    // The tapping hand stands below the highlight on the side towards the middle of the screen,
+    // or above it (pointing down) near the bottom.
     if (GameObject* hand = mask2->Find("TapHand")) {
       const bool low = maskPos.y < 360.0;
+      const bool right = maskPos.x > platform::kReferenceCanvasSize.x / 2.0;
       const platform::Vec2 at = hand->anchoredPosition();
-      hand->SetAnchoredPosition({at.x, low ? std::abs(at.y) : -std::abs(at.y)});
+      hand->SetAnchoredPosition({right ? -std::abs(at.x) : std::abs(at.x), low ? std::abs(at.y) : -std::abs(at.y)});
       hand->SetLocalRotation(low ? 180.0 : 0.0);
     }
   }

@@ -95,6 +95,7 @@ class SimpleTutorial final : public platform::Component {
   void Awake() override;
 
  private:
+  void CoverScreen();
   void Bind(const std::string& text);
   void ShowMasks(bool shown);
   void PlaceTapArea();
