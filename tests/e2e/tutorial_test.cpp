@@ -1,8 +1,9 @@
 // A new player's guided start through the real executable, acting only where the overlay on
 // screen asks (its tap area, its hand): the story, the play hint, every drill, the producer
 // taps, the first task finished from the task panel, the play hint after it and the merge-chain
-// walkthrough. After each step exactly one overlay is up and it is the next step's; the board
-// shows what the drills made, and the save holds the steps in the order they were met.
+// walkthrough; then, after a task played unguided, the loop picture, the queue, the chest and the
+// time skip it drops. After each step exactly one overlay is up and it is the next step's; the
+// board shows what the drills made, and the save holds the steps in the order they were met.
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ double Brightness(const platform::PixelImage& shot, int cx, int cy, int half) {
 // moves on.
 std::string StoryLine() { return "taptutorial\nwait 0.3\ntaptutorial\nwait 1.5\n"; }
 
-TEST(Tutorial, ANewPlayerIsLedFromTheStoryThroughTheDrillsTheFirstTaskAndTheChainList) {
+TEST(Tutorial, ANewPlayerIsLedFromTheStoryThroughTheDrillsTheFirstTasksTheQueueAndTheChest) {
   TempDir dir;
   const std::string drill = (dir / "drill.png").string();
   const std::string script =
@@ -112,15 +113,61 @@ TEST(Tutorial, ANewPlayerIsLedFromTheStoryThroughTheDrillsTheFirstTaskAndTheChai
       "expect tutorial 0007_1\n"
       "taptutorial\n"
       "wait 2\n"
+      "expect tutorial none\n"
+      // Unguided: the task panel closed, two wrenches from the toolbox merged for the next task,
+      // which is finished from the panel; the picture of the game's loop follows.
+      "key escape\n"
+      "wait 1\n"
+      "tapcell 2 5\n"  // selects it
+      "wait 1\n"
+      "tapcell 2 5\n"
+      "wait 1\n"
+      "tapcell 2 5\n"
+      "wait 1\n"
+      "expect cell 3 4 4_1_1\n"
+      "expect cell 4 5 4_1_1\n"
+      "dragcell 3 4 4 5\n"
+      "wait 1\n"
+      "tapname goBtnTask\n"
+      "wait 1.5\n"
+      "expect tutorial none\n"
+      "tapname BtnFinish\n"
+      "wait 8\n"
+      "expect task 0_1_2 done\n"
+      "expect tutorial CoreLoop\n"
+      "taptutorial\n"
+      "wait 1\n"
+      "expect tutorial none\n"
+      // The task's chest waits in the queue: on the board the queue step, then the chest.
+      "tapname goBtnPlay\n"
+      "wait 4\n"
+      "expect tutorial 0010\n"
+      "taptutorial\n"
+      "wait 2\n"
+      "expect tutorial 0011\n"
+      "taptutorial\n"
+      "wait 1.5\n"
+      "expect tutorial 0011\n"
+      "taptutorial\n"
+      "wait 2\n"
+      "expect tutorial none\n"
+      // Opened, the chest's first drop is a time skip, which its step selects.
+      "wait 125\n"
+      "tapcell 2 1\n"
+      "wait 2\n"
+      "expect tutorial 0013\n"
+      "taptutorial\n"
+      "wait 2\n"
       "expect tutorial none\n";
-  const auto run = e2e::PlayWithTutorials(dir, "tutorial.play", script);
+  // The seed fixes where the queue puts the chest: (2,1).
+  const auto run = e2e::PlayWithTutorials(dir, "tutorial.play", script, {"--seed", "5"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.output.find("[ERROR]"), std::string::npos) << run.output;
 
   GameData record;
   ASSERT_TRUE(SaveFile::Decode(ReadFile(dir / "data" / "data.dat"), record).ok());
-  const std::vector<std::string> expected{"0001", "0003", "0004",   "0005", "0006",
-                                          "0006_1", "0006_2", "0006_3", "0007", "0007_1"};
+  const std::vector<std::string> expected{"0001",   "0003",   "0004", "0005",   "0006", "0006_1", "0006_2",
+                                          "0006_3", "0007",   "0007_1", "0010", "0011", "0013"};
   EXPECT_EQ(record.Tutorials, expected);
   EXPECT_EQ(record.CountItem("1_2_4"), 1) << "the toolbox the drills made";
 
