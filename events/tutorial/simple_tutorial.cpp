@@ -130,12 +130,13 @@ void SimpleTutorial::PlaceTapArea() {
     return;
   }
   if (masksShown() && mask1) {
-    // The hole only: a tap beside the highlight does nothing.
+    // The whole window, so no tap reaches the target under it past the step's action; a tap
+    // beside the highlight does nothing.
     (void)tapArea->SetParent(mask1, false);
     tapArea->SetAnchorMin({0.5, 0.5});
     tapArea->SetAnchorMax({0.5, 0.5});
     const GameObject* hole = mask1->Find("Hole");
-    tapArea->SetSizeDelta(hole ? hole->sizeDelta() * 0.8 : platform::Vec2{200.0, 200.0});
+    tapArea->SetSizeDelta(hole ? hole->sizeDelta() : platform::Vec2{200.0, 200.0});
     tapArea->SetAnchoredPosition({0.0, 0.0});
     tapArea->SetLocalPosition({0.0, 0.0, 0.0});
     return;

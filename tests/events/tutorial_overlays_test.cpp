@@ -195,6 +195,9 @@ TEST_F(TutorialTest, MasksShowOnlyAfterTheDelayAndThenOnlyTheHoleTakesTheTap) {
   ASSERT_TRUE(tut.tapPoint().has_value());
   EXPECT_NEAR(tut.tapPoint()->x, target.x, 0.5);
   EXPECT_NEAR(tut.tapPoint()->y, target.y, 0.5);
+  // The whole window takes the tap (nothing under it is reached past the step); beside it, the dim.
+  EXPECT_EQ(HitAt({target.x + 112.0, target.y - 112.0}), kTutorialTapArea);
+  EXPECT_EQ(HitAt({target.x + 135.0, target.y}), "DimRight");
   // The text stands clear of a target low on the screen.
   EXPECT_GT(tut.speechBox->position().y, 1200.0);
 
