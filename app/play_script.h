@@ -26,8 +26,10 @@
 //   expect KEY VALUE           energy, gold, gem, level, exp (whole numbers), scene NAME,
 //                              cell C R ID|empty, task ID done|current|waiting,
 //                              furniture ID locked|1|2|3 (the slot's chosen style, counted from 1
-//                              as task furniture ids count it), tutorial ID|none (the step on
-//                              screen: its id, or PlayHint or CoreLoop for the hints)
+//                              as task furniture ids count it)
+//                              music playing|stopped (the music source of the audio back-end),
+//                              tutorial ID|none (the step on screen: its id, or PlayHint or
+//                              CoreLoop for the hints)
 //
 // The whole text is read before anything plays, so a mistake anywhere stops the run at once,
 // naming its line.
@@ -103,7 +105,7 @@ struct Screenshot {
   std::string path;
 };
 
-enum class ExpectKey { Energy, Gold, Gem, Level, Exp, Scene, Cell, Task, Furniture, Tutorial };
+enum class ExpectKey { Energy, Gold, Gem, Level, Exp, Scene, Cell, Task, Furniture, Music, Tutorial };
 struct Expect {
   ExpectKey key = ExpectKey::Energy;
   long long number = 0;  // the numeric keys

@@ -9,6 +9,8 @@
 #include "events/tutorial/simple_tutorial.h"
 #include "events/tutorial/tutorial_controller.h"
 #include "events/tutorial/tutorial_templates.h"
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/world_audio.h"
 #include "platform/base/log.h"
 #include "platform/engine/frame_time.h"
 #include "platform/engine/game_object.h"
@@ -205,6 +207,10 @@ bool ScriptPlayer::Check(int line, const Expect& expect) {
   } else if (expect.key == ExpectKey::Tutorial) {
     const events::TutorialController* tutorial = events::TutorialController::Instance(world_);
     found = tutorial ? tutorial->ShownStep() : "none";
+  } else if (expect.key == ExpectKey::Music) {
+    const platform::IAudioBackend* audio = platform::WorldAudio::Of(world_);
+    if (!audio) return Fail(line, "the run has no audio back-end");
+    found = audio->isMusicPlaying() ? "playing" : "stopped";
   } else if (expect.key == ExpectKey::Task || expect.key == ExpectKey::Furniture) {
     if (!loaded) return Fail(line, std::string("no player is loaded to read ") + ExpectKeyName(expect.key) + " from");
     if (expect.key == ExpectKey::Furniture) {

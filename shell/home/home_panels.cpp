@@ -17,6 +17,7 @@
 #include "platform/engine/world.h"
 #include "shell/panels/account_panels.h"
 #include "shell/panels/base_panel.h"
+#include "shell/panels/settings_panel.h"
 
 namespace lumidell::shell {
 
@@ -167,6 +168,10 @@ void HomePanels::DoPassvieTutorial() {
   if (GamePlayController* mainBoard = hud ? hud->board.get() : nullptr) {
     if (mainBoard->IsInGamePlay()) mainBoard->DoPassvieTutorial();
   }
+}
+
+void HomePanels::OnOpenRateUs() {
+  if (SettingPanelController* settings = FindSettingPanel(world())) settings->OnOpenRateUs();
 }
 
 bool HomePanels::OpenLoginPrompt(GameObject&) { return shell::OpenLoginPrompt(world()); }

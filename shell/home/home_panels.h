@@ -65,7 +65,8 @@ class HomePanels final : public platform::Component, public IHomeHooks, public I
   void DeAcvitePassiveHand() override;
   // The board's producer hint, after the task panel closed.
   void DoPassvieTutorial() override;
-  void OnOpenRateUs() override {}
+  // The settings of the scene ask for a rating, unless the player has given one.
+  void OnOpenRateUs() override;
   bool OpenLoginPrompt(platform::GameObject& parent) override;
   void LogOutSocial() override;
   void ShowInterstitial(int trigger) override;
