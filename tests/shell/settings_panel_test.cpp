@@ -253,7 +253,9 @@ TEST(RateUsTest, WhatEachAnswerStoresAndOpens) {
     EXPECT_EQ(s.Only<RateUsController>(), nullptr) << "the rating panel is gone";
     EXPECT_FALSE(BasePanel::IsShowing(s.world, PanelType::RateUsController));
     EXPECT_EQ(s.rig.preferences.HasKey(kRatingKey), c.stored.has_value());
-    if (c.stored) EXPECT_EQ(s.rig.preferences.GetInt(kRatingKey, 0), *c.stored);
+    if (c.stored) {
+      EXPECT_EQ(s.rig.preferences.GetInt(kRatingKey, 0), *c.stored);
+    }
     const std::vector<std::string> store{"market://details?id=com.lumidell.game"};
     EXPECT_EQ(s.opener.opened, c.opens == Opens::Store ? store : std::vector<std::string>{});
     EXPECT_EQ(s.Only<FeedbackController>() != nullptr, c.opens == Opens::Feedback);
