@@ -25,7 +25,7 @@
 #include "core/app/audio_controller.h"
 #include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
-#include "core/app/table_translations.h"
+#include "core/app/localization.h"
 #include "core/data/data_controller.h"
 #include "core/data/data_level_room_view.h"
 #include "core/data/task_engine.h"
@@ -190,8 +190,9 @@ struct GameStart::Services {
   std::unique_ptr<PlayerClassifyController> playerClassify;
   // Nothing pops up on the desktop: the pending reminders are kept in a file of the data folder.
   FileLocalNotifications notifications;
-  TableTranslations translations;
+  Localization translations;
   platform::PartPlug translationsPlug;
+  platform::PartPlug localizationPlug;
   NoBundleLoading bundleLoading;
   LocalFileStorage fileStorage;
   // Until the tutorial driver exists, the board's calls to it do nothing.
@@ -292,6 +293,10 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
   Services& s = *services_;
 
   if (!s.translationsPlug) s.translationsPlug = world.parts().PlugStandIn<ITranslations>(s.translations);
+  if (!s.localizationPlug) {
+    s.localizationPlug = world.parts().PlugStandIn<Localization>(s.translations);
+    s.translations.Restore(world);
+  }
   // The clock first: its start sets "now" before anything reads it.
   GlobalTimer& timer = world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(machine_.deviceClock, s.accounts.serverTime());
   platform::GameObject& bundleObject = world.CreateGameObject("Bundlewick");

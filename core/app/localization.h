@@ -22,7 +22,6 @@
 
 namespace lumidell::platform {
 class IAssetSource;
-class IPreferences;
 class World;
 }  // namespace lumidell::platform
 
@@ -67,9 +66,8 @@ inline constexpr const char* kDefaultLanguage = "English";
 
 class Localization final : public ITranslations {
  public:
-  // Reads the stored language (English when none is stored, it is unknown or its table cannot
-  // be read) and the English table.
-  Localization(const platform::IAssetSource& assets, platform::IPreferences* preferences);
+  // Reads the English table; the language is English until Restore or SetCurrentLanguage.
+  explicit Localization(const platform::IAssetSource& assets);
 
   std::string Translate(std::string_view key) const override;
   std::uint64_t revision() const override { return revision_; }
@@ -82,14 +80,16 @@ class Localization final : public ITranslations {
   // every TranslatedText. False (nothing changes) for an unknown name or a table that cannot be
   // read.
   bool SetCurrentLanguage(platform::World& world, std::string_view name);
-  // Loads the current language's table into the in-house labels of `world` (at start-up).
-  void ApplyToLabels(platform::World& world) const;
+  // At start-up: takes the language stored in the preferences of `world` (English when none is
+  // stored, it is unknown or its table cannot be read) and shows it on the in-house labels.
+  void Restore(platform::World& world);
 
  private:
   std::optional<LanguageTable> ReadTable(std::string_view code) const;
 
+  void Apply(platform::World& world) const;
+
   const platform::IAssetSource& assets_;
-  platform::IPreferences* preferences_;
   std::string current_ = kDefaultLanguage;
   LanguageTable english_;
   LanguageTable table_;

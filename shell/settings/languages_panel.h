@@ -41,7 +41,7 @@ class LanguagesPanel final : public BasePanel {
 
 // Makes the language panel under `parent` (a canvas or the settings panel's parent) and opens
 // it; the object is named "LanguagesPanel" and its toggles "Toggle" + the language's name
-// ("ToggleFrench", "ToggleChinese"), its close button "btnClose".
+// ("ToggleFrench", "ToggleChinese"), its close button "btnCloseLanguages".
 LanguagesPanel& OpenLanguagesPanel(platform::GameObject& parent);
 
 }  // namespace lumidell::shell
