@@ -65,6 +65,7 @@
 #include "platform/base/url_opener.h"
 #include "shell/ads/plenko_ads_controller.h"
 #include "shell/ads/plenko_ads_views.h"
+#include "shell/panels/settings_panel.h"
 
 namespace lumidell::app {
 namespace {
@@ -87,7 +88,11 @@ class ClassifyingTaskHooks final : public ITaskHooks {
     if (!world) return;
     for (shell::UIController* display : world->FindObjectsOfType<shell::UIController>()) display->SetUpBtnEvent();
   }
-  void OnOpenRateUs() override {}
+  // The settings of the scene on screen ask for a rating, unless the player has given one.
+  void OnOpenRateUs() override {
+    if (!world) return;
+    if (shell::SettingPanelController* settings = shell::FindSettingPanel(*world)) settings->OnOpenRateUs();
+  }
   // The finished task asks the player to log in, as the task panel's log-in button would.
   void OnLoginClick() override {
     if (world) (void)shell::OpenLoginPrompt(*world);
@@ -246,7 +251,9 @@ platform::Status GameStart::RegisterScenes() {
                                         .shopRules = &s.shopRules,
                                         .shopAds = s.ads.get(),
                                         .purchases = &store(),
-                                        .deviceClock = &machine_.deviceClock});
+                                        .deviceClock = &machine_.deviceClock,
+                                        .urlOpener = &s.urlOpener,
+                                        .device = machine_.device});
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
       shell::BuildPlenkoAdsIcon(scene.world());
