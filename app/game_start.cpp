@@ -26,6 +26,7 @@
 #include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
 #include "core/app/localization.h"
+#include "shell/settings/languages_panel.h"
 #include "core/data/data_controller.h"
 #include "core/data/data_level_room_view.h"
 #include "core/data/task_engine.h"
@@ -198,6 +199,8 @@ struct GameStart::Services {
   Localization translations;
   platform::PartPlug translationsPlug;
   platform::PartPlug localizationPlug;
+  shell::LanguagePanelOpener languagePanel;
+  platform::PartPlug languagePanelPlug;
   NoBundleLoading bundleLoading;
   LocalFileStorage fileStorage;
   // Until the tutorial driver exists, the board's calls to it do nothing.
@@ -303,6 +306,7 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
   if (!s.localizationPlug) {
     s.localizationPlug = world.parts().PlugStandIn<Localization>(s.translations);
     s.translations.Restore(world);
+    s.languagePanelPlug = world.parts().PlugStandIn<shell::ILanguagePanelOpener>(s.languagePanel);
   }
   // The clock first: its start sets "now" before anything reads it.
   GlobalTimer& timer = world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(machine_.deviceClock, s.accounts.serverTime());

@@ -26,6 +26,8 @@
 //                              furniture ID locked|1|2|3 (the slot's chosen style, counted from 1
 //                              as task furniture ids count it)
 //                              music playing|stopped (the music source of the audio back-end)
+//                              text NAME TEXT (the first text on or under the first active object
+//                              called NAME shows TEXT, the rest of the line)
 //
 // The whole text is read before anything plays, so a mistake anywhere stops the run at once,
 // naming its line.
@@ -99,13 +101,13 @@ struct Screenshot {
   std::string path;
 };
 
-enum class ExpectKey { Energy, Gold, Gem, Level, Exp, Scene, Cell, Task, Furniture, Music };
+enum class ExpectKey { Energy, Gold, Gem, Level, Exp, Scene, Cell, Task, Furniture, Music, Text };
 struct Expect {
   ExpectKey key = ExpectKey::Energy;
   long long number = 0;  // the numeric keys
   std::string text;      // scene: its name; cell: an item id or "empty"; task, furniture: the state
   Point cell;            // cell
-  std::string id;        // task, furniture: the id
+  std::string id;        // task, furniture: the id; text: the object's name
 };
 
 using Action = std::variant<Wait, WaitGone, Advance, Tap, Drag, TapCell, DragCell, DragCellTo, TapName, TypeIn, KeyPress, Resize, Screenshot, Expect>;

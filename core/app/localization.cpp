@@ -75,6 +75,8 @@ Localization::Localization(const platform::IAssetSource& assets) : assets_(asset
 
 std::optional<LanguageTable> Localization::ReadTable(std::string_view code) const {
   const std::string path = "Languages/" + std::string(code);
+  // A language without its table is refused by the caller, and said so there.
+  if (!assets_.HasText(path)) return std::nullopt;
   auto text = assets_.LoadText(path);
   if (!text) return std::nullopt;
   LanguageTable table = Language::ReadXML(*text);
@@ -92,7 +94,7 @@ std::string Localization::Translate(std::string_view key) const {
 
 bool Localization::HasTable(std::string_view name) const {
   const LanguageInfo* info = FindLanguage(name);
-  return info && assets_.LoadText("Languages/" + std::string(info->code)).ok();
+  return info && assets_.HasText("Languages/" + std::string(info->code));
 }
 
 bool Localization::SetCurrentLanguage(platform::World& world, std::string_view name) {

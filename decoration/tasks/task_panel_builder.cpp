@@ -55,7 +55,9 @@ TemplateRef TaskRowTemplate() {
     item.RoomIcon = roomPicture;
 
     GameObject& name = theme::Place(type1, "txtTaskName", {-105.0, 92.0}, {270.0, 44.0});
-    item.txtTaskName = theme::AddText(name, "Bring these", theme::TextStyle::Caption, platform::TextAnchor::MiddleLeft);
+    platform::Text& taskName = theme::AddText(name, "Bring these", theme::TextStyle::Caption, platform::TextAnchor::MiddleLeft);
+    BindKey(taskName, "txt_bring_these");
+    item.txtTaskName = taskName;
     GameObject& conditions = theme::Place(type1, "Content", {-105.0, -5.0}, {270.0, 130.0});
     item.Content = conditions;
     item.pfItem = condition;

@@ -115,7 +115,7 @@ UIController& BuildHomeHud(GameObject& canvas, HudServices services) {
   display.AniBotRight = AddMenu(bottomRight, "BottomRightOn", "BottomRightOff", {560.0, 0.0});
   platform::Button& play =
       theme::MakeButton(bottomRight, "goBtnPlay", {0.0, 0.0}, {400.0, 150.0}, "Play", theme::ButtonStyle::Primary);
-  if (auto* caption = play.gameObject().GetComponentInChildren<platform::Text>()) BindKey(*caption, "txt_play");
+  if (auto* caption = play.gameObject().GetComponentInChildren<platform::Text>(true)) BindKey(*caption, "txt_play");
   display.goBtnPlay = play.gameObject();
   play.onClick.Add(display, [&display] { display.OnBtnPlayClick(); });
 

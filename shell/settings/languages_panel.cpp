@@ -23,6 +23,9 @@ using platform::Vec2;
 constexpr Vec2 kCard{900.0, 1360.0};
 constexpr Vec2 kRow{390.0, 128.0};
 constexpr double kRowStep = 148.0;
+constexpr double kLabelInset = 14.0;
+// Over the settings panel it opens from.
+constexpr int kSortingOrder = 40;
 
 }  // namespace
 
@@ -69,7 +72,7 @@ void LanguagesPanel::OnHide() {
 }
 
 LanguagesPanel& OpenLanguagesPanel(GameObject& parent) {
-  theme::PanelFrame frame = theme::BuildPanelFrame(parent, "LanguagesPanel", {.title = "", .cardSize = kCard});
+  theme::PanelFrame frame = theme::BuildPanelFrame(parent, "LanguagesPanel", {.title = "", .cardSize = kCard, .sortingOrder = kSortingOrder});
   if (frame.title) BindKey(*frame.title, "txt_language");
   auto& panel = frame.root->AddComponent<LanguagesPanel>();
   panel.panelType = PanelType::LanguagesPanel;
@@ -87,9 +90,12 @@ LanguagesPanel& OpenLanguagesPanel(GameObject& parent) {
     GameObject& mark = theme::Stretch(row, "On", 0.0);
     platform::Image& markImage = theme::Fill(mark, theme::colors::kPrimary, theme::radii::kMedium);
     markImage.SetRaycastTarget(false);
-    GameObject& label = theme::Stretch(row, "Label", 14.0);
+    GameObject& label = theme::Stretch(row, "Label", kLabelInset);
     platform::Text& text = theme::AddText(label, std::string(info.native), theme::TextStyle::Heading);
     text.SetRaycastTarget(false);
+    // A long name ("Bahasa Indonesia") is made smaller to stay on one line of its row.
+    constexpr double kRoom = kRow.x - 2.0 * kLabelInset;
+    if (const double width = text.preferredWidth(); width > kRoom) text.SetFontSize(text.fontSize() * kRoom / width);
 
     auto& toggle = row.AddComponent<platform::Toggle>();
     toggle.SetTargetGraphic(&face);

@@ -4,13 +4,14 @@
 // and keeps the choice for the next start. A language whose table is not packaged shows its
 // toggle greyed and cannot be chosen.
 //
-// The settings panel's language button opens it with OpenLanguagesPanel under its own parent.
+// The settings panel's language button opens it under its own parent, through LanguagePanelOpener.
 
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/weak_ref.h"
 #include "shell/panels/base_panel.h"
+#include "shell/panels/language_panel_port.h"
 
 namespace lumidell::platform {
 class GameObject;
@@ -43,5 +44,11 @@ class LanguagesPanel final : public BasePanel {
 // it; the object is named "LanguagesPanel" and its toggles "Toggle" + the language's name
 // ("ToggleFrench", "ToggleChinese"), its close button "btnCloseLanguages".
 LanguagesPanel& OpenLanguagesPanel(platform::GameObject& parent);
+
+// What the settings panel's language button reaches through the world's parts.
+class LanguagePanelOpener final : public ILanguagePanelOpener {
+ public:
+  void OpenLanguagePanel(platform::GameObject& parent) override { (void)OpenLanguagesPanel(parent); }
+};
 
 }  // namespace lumidell::shell
