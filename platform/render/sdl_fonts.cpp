@@ -175,8 +175,12 @@ std::optional<GlyphPicture> SdlFonts::Glyph(SDL_Renderer* renderer, FontFace fac
     if (!made) return std::nullopt;
     it = glyphs_.emplace(key, std::move(*made)).first;
   }
+  // A glyph drawn alone starts its picture at its left bearing when that is negative (Thai vowel
+  // and tone marks sit over the consonant before them), so the picture starts that far left.
+  int minX = 0;
+  if (TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), &minX, nullptr, nullptr, nullptr, nullptr) != 0) minX = 0;
   return GlyphPicture{&it->second, it->second.width() / pixelsPerUnit, it->second.height() / pixelsPerUnit,
-                      TTF_FontAscent(font) / pixelsPerUnit};
+                      TTF_FontAscent(font) / pixelsPerUnit, std::min(minX, 0) / pixelsPerUnit};
 }
 
 Result<SurfacePtr> SdlFonts::RenderEmoji(std::string_view emoji) {

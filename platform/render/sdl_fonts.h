@@ -25,6 +25,8 @@ struct GlyphPicture {
   double width = 0.0;   // canvas units
   double height = 0.0;  // canvas units
   double top = 0.0;     // canvas units above the baseline
+  double left = 0.0;    // canvas units from the pen to the picture's left edge (negative for a mark
+                        // that reaches back over the character before it)
 };
 
 class SdlFonts final : public IFontMetrics {
