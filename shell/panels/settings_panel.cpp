@@ -7,12 +7,14 @@
 #include "core/data/data_controller.h"
 #include "core/ports/translations.h"
 #include "core/services/database_controller.h"
+#include "core/ui/gray_all_image.h"
 #include "decoration/bundles/bundlewick.h"
 #include "decoration/bundles/download_all.h"
 #include "platform/base/device_info.h"
 #include "platform/base/ipreferences.h"
 #include "platform/base/log.h"
 #include "platform/base/url_opener.h"
+#include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/json/json_value.h"
@@ -113,6 +115,8 @@ GameObject& SettingPanelController::Parent() {
 
 void SettingPanelController::Init() {
   if (!settingPanel) return;
+  ++openings_;
+  closing_ = false;
   settingPanel->SetActive(true);
   const DataController* data = DataController::Instance(world());
   SetActive(newVersionNotification, data && !data->CheckVersion());
@@ -233,8 +237,18 @@ void SettingPanelController::OnClickSubscribe() { (void)BuildSubscribePanel(Pare
 void SettingPanelController::OnClickClose() { OnHide(); }
 
 void SettingPanelController::OnHide() {
-  if (!IsOpen()) return;
-  ClosePanel(*settingPanel, panel_close::kSetting);
+  if (!IsOpen() || closing_) return;
+  closing_ = true;
+  // Closed as a scene panel closes, unless it was opened again before the panel went.
+  if (auto* animator = settingPanel->GetComponent<platform::Animator>()) animator->Play(ui::kDisappearState);
+  const platform::WeakRef<SettingPanelController> self(*this);
+  const int opening = openings_;
+  world().Invoke(gameObject(), panel_close::kSetting.wait, [self, opening] {
+    SettingPanelController* settings = self.get();
+    if (!settings || settings->openings_ != opening || !settings->settingPanel) return;
+    settings->settingPanel->SetActive(false);
+    settings->closing_ = false;
+  });
 }
 
 SettingPanelController* FindSettingPanel(platform::World& world) {
@@ -461,7 +475,17 @@ void SubscribePanelController::Start() {
 }
 
 void SubscribePanelController::ToggleValueChange() {
-  if (sendGiftBtn) sendGiftBtn->SetInteractable(toggle && toggle->isOn());
+  if (!sendGiftBtn) return;
+  const bool consent = toggle && toggle->isOn();
+  sendGiftBtn->SetInteractable(consent);
+  // Greyed while it cannot send.
+  auto* grey = sendGiftBtn->gameObject().GetComponent<ui::GrayAllImage>();
+  if (!grey) grey = &sendGiftBtn->gameObject().AddComponent<ui::GrayAllImage>();
+  if (consent) {
+    grey->UndoGray();
+  } else {
+    grey->DoGray();
+  }
 }
 
 void SubscribePanelController::OnClickSendGift() {
@@ -525,6 +549,11 @@ DownloadAll& BuildDownloadAllPanel(GameObject& canvas, platform::IPreferences& p
   panel.imgProgress = &theme::Fill(bar, theme::colors::kPrimary, 30.0);
   panel.imgProgress->SetRaycastTarget(false);
   frame.close->onClick.Add(panel, [&panel] { ClosePanel(panel.gameObject(), panel_close::kScenePanel); });
+  // Done: the bar full, then the panel goes by itself.
+  panel.onFetched = [&panel] {
+    if (panel.imgProgress) panel.imgProgress->gameObject().SetSizeDelta({834.0, 60.0});
+    ClosePanel(panel.gameObject(), panel_close::kScenePanel);
+  };
   theme::AddPanelAnimator(*frame.root);
   frame.root->SetActive(false);
   return panel;

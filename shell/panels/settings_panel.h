@@ -116,6 +116,8 @@ class SettingPanelController final : public platform::Component {
   platform::WeakRef<RateUsController> rateUs_;
   platform::WeakRef<GiftCodePanelController> giftCode_;
   int shownLoginType_ = -1;
+  int openings_ = 0;
+  bool closing_ = false;
 };
 
 // Builds the settings object under `canvas` with its inner panel hidden.

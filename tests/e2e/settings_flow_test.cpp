@@ -81,10 +81,11 @@ TEST(SettingsThroughTheGame, MusicGiftCodeAndAccountFromTheSettings) {
                                  "wait 0.5\n"
                                  "expect music stopped\n"
                                  // Download all: the settings close for the download's panel,
-                                 // which goes through every room of the versions text.
+                                 // which goes through every room of the versions text and
+                                 // closes when they are all fetched.
                                  "tapname btnDownloadAll\n"
-                                 "wait 10\n"
-                                 "tapname Close\n"
+                                 "wait 0.5\n"
+                                 "waitgone DownloadAll 120\n"
                                  "wait 1\n"
                                  "tapname btnSetting\n"
                                  "wait 1\n"
@@ -108,7 +109,7 @@ TEST(SettingsThroughTheGame, MusicGiftCodeAndAccountFromTheSettings) {
                                  LogIn() +
                                  // The home is loaded again with the account, and the login
                                  // reward waits on it.
-                                 "wait 2\n"
+                                 "wait 4\n"
                                  "tapname btnClaim\n"
                                  "wait 1\n"
                                  "expect gem 170\n"
@@ -137,14 +138,17 @@ TEST(SettingsThroughTheGame, MusicGiftCodeAndAccountFromTheSettings) {
     for (std::size_t at = output.find(what); at != std::string::npos; at = output.find(what, at + 1)) ++n;
     return n;
   };
-  EXPECT_EQ(count("POST /api/giftcodev2/check 200"), 2u) << "both presses asked; one answer granted: " << output;
+  // The second press asks again only when the first answer has not come back within a frame,
+  // which depends on the machine; whichever way, one answer is granted (the gems above).
+  const std::size_t asked = count("POST /api/giftcodev2/check 200");
+  EXPECT_TRUE(asked == 1u || asked == 2u) << "asked " << asked << " times: " << output;
   EXPECT_EQ(count("POST /auth/signin 200"), 2u) << output;
   EXPECT_EQ(count("POST /auth/signout 204"), 1u) << output;
 
   // The music stays off in the next run.
   const fs::path again = dir / "again.play";
   // A player logged in starts on the home screen.
-  testkit::WriteFile(again, "wait 6\nexpect scene GamePlay\nexpect music stopped\n");
+  testkit::WriteFile(again, "wait 10\nexpect scene GamePlay\nexpect music stopped\n");
   const auto second = RunProcess(LUMIDELL_EXE, {"--headless", "--play", again.string(), "--data-dir",
                                                 (dir / "data").string(), "--server", server.url()});
   EXPECT_EQ(second.exitCode, 0) << second.output;

@@ -191,6 +191,11 @@ TEST(SettingPanelTest, TheSoundSwitchesActAtOnceThroughTheAudioController) {
   EXPECT_TRUE(s.audio.effects().empty()) << "effects are off";
   EXPECT_TRUE(s.settings->sfxSliderOff->activeSelf());
 
+  // Opened again while it closes, it stays open.
+  s.settings->OnClickClose();
+  s.settings->Init();
+  s.Run(0.5);
+  EXPECT_TRUE(s.settings->IsOpen());
   // Closed and opened again, the switches show what is stored.
   s.settings->OnClickClose();
   s.Run(0.5);
@@ -248,7 +253,9 @@ TEST(RateUsTest, WhatEachAnswerStoresAndOpens) {
     EXPECT_EQ(s.Only<RateUsController>(), nullptr) << "the rating panel is gone";
     EXPECT_FALSE(BasePanel::IsShowing(s.world, PanelType::RateUsController));
     EXPECT_EQ(s.rig.preferences.HasKey(kRatingKey), c.stored.has_value());
-    if (c.stored) EXPECT_EQ(s.rig.preferences.GetInt(kRatingKey, 0), *c.stored);
+    if (c.stored) {
+      EXPECT_EQ(s.rig.preferences.GetInt(kRatingKey, 0), *c.stored);
+    }
     const std::vector<std::string> store{"market://details?id=com.lumidell.game"};
     EXPECT_EQ(s.opener.opened, c.opens == Opens::Store ? store : std::vector<std::string>{});
     EXPECT_EQ(s.Only<FeedbackController>() != nullptr, c.opens == Opens::Feedback);
