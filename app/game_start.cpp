@@ -52,9 +52,12 @@
 #include "core/time/global_timer.h"
 #include "decoration/bundles/bundlewick.h"
 #include "events/event_data/event_data_manager.h"
+#include "core/tools/template.h"
+#include "events/tutorial/tutorial_templates.h"
 #include "decoration/ports/file_storage.h"
 #include "events/event_scene/event_scene.h"
 #include "events/home/home_event.h"
+#include "events/home/home_season.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/engine/game_object.h"
@@ -88,6 +91,10 @@ class ClassifyingTaskHooks final : public ITaskHooks {
   void SetUpBtnEvent() override {
     if (!world) return;
     for (shell::UIController* display : world->FindObjectsOfType<shell::UIController>()) display->SetUpBtnEvent();
+    // Task "0_4_1" opens the season button at once.
+    for (events::HomeSeasonButton* season : world->FindObjectsOfType<events::HomeSeasonButton>()) {
+      season->CountDownEndSSEvent();
+    }
   }
   // The settings of the scene on screen ask for a rating, unless the player has given one.
   void OnOpenRateUs() override {
@@ -206,13 +213,19 @@ struct GameStart::Services {
   // Until the tutorial driver exists, the board's calls to it do nothing.
   NoBoardTutorial tutorial;
   EventDataParts eventData;
+  // The packaged templates by path (the tutorial overlays), served to the World.
+  TemplateLibrary packagedTemplates;
 };
 
 GameStart::GameStart(GameMachine machine, GameStartOptions options)
     : machine_(std::move(machine)),
       options_(options),
       services_(std::make_unique<Services>(machine_.world, machine_.dataFolder, machine_.deviceClock, machine_.assets,
-                                           machine_.http, options_.serverAddress, machine_.random)) {}
+                                           machine_.http, options_.serverAddress, machine_.random)) {
+  events::AddTutorialTemplates(services_->packagedTemplates,
+                               [](const platform::World& world) -> const ILoadedBundles* { return Bundlewick::Instance(world); });
+  machine_.world.services().Set<ITemplateSource>(&services_->packagedTemplates);
+}
 
 GameStart::~GameStart() = default;
 
@@ -281,6 +294,21 @@ platform::Status GameStart::RegisterScenes() {
     };
     if (auto s = scenes.RegisterScene("GamePlayEvent", build); !s) return s;
   }
+  if (!scenes.IsRegistered("GamePlaySeasonEvent100")) {
+    auto build = [this](platform::Scene& scene) {
+      Services& s = *services_;
+      KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
+      BuildGamePlaySeasonEventScene(scene, {.random = s.random,
+                                            .guids = machine_.guids,
+                                            .tutorial = s.tutorial,
+                                            .ads = *s.ads,
+                                            .shopAds = s.ads.get(),
+                                            .purchases = &store(),
+                                            .deviceClock = &machine_.deviceClock});
+      shell::BuildAccountScreens(scene.world());
+    };
+    if (auto s = scenes.RegisterScene("GamePlaySeasonEvent100", build); !s) return s;
+  }
   return platform::Status::Ok();
 }
 
@@ -294,6 +322,7 @@ void GameStart::BuildHomeEvent(platform::Scene& scene) {
     return;
   }
   (void)events::PlaceHomeEvent(scene.world(), *display);
+  (void)events::PlaceHomeSeason(scene.world(), *display);
 }
 
 platform::Status GameStart::Begin() { return machine_.world.scenes().LoadScene(kStartScene); }

@@ -4,7 +4,8 @@
 //
 // Reads the icon table and the decoration configuration of DIR, draws every picture from the 3D
 // picture set (--pictures, else where scripts/install-deps.sh puts it; the colour-emoji font for
-// what the set has no picture of) and writes into --out (DIR when not given): the app's bundles "iconitem", "roomavatar", "newbundle", "room_0_0" and each event's "event<n>" (from "Event/EV<n>_Icons.json") in
+// what the set has no picture of) and writes into --out (DIR when not given): the app's bundles "iconitem", "roomavatar", "newbundle", "room_0_0", each event's "event<n>" (from "Event/EV<n>_Icons.json") and the season's
+// "ss_event<n>" (from "SeasonEvent/SSEV<n>_Icons.json") in
 // "AndroidBundle/", every other room bundle in "RoomBundles/Android/" (the folder the desktop
 // game downloads rooms from), the probe page "RoomBundles/online.txt" and the versions text
 // "VersionsAssetBundle.json". The output depends only on the input: running it again gives the
@@ -31,6 +32,7 @@
 #include "tools/bundle_packer/emoji.h"
 #include "tools/bundle_packer/paint.h"
 #include "tools/bundle_packer/picture_set.h"
+#include "tools/bundle_packer/tutorial_art.h"
 
 namespace fs = std::filesystem;
 using lumidell::platform::PixelImage;
@@ -211,6 +213,63 @@ bool WriteIfChanged(const fs::path& path, const std::string& bytes) {
   return static_cast<bool>(lumidell::platform::WriteFileAtomic(path, bytes));
 }
 
+// The tutorials' pictures: the highlight, the hand, the speakers and the game's loop.
+void AddTutorialPictures(Packer& packer, lumidell::platform::BundleWriter& bundle) {
+  // The overlay's dim (events/tutorial): the window's corners must match it exactly.
+  const Rgba dim{0.10, 0.06, 0.04, 0.62};
+  packer.Add(bundle, "tut_ring", TutorialRing(256, FromHex("#FFD45C"), dim));
+  packer.Add(bundle, "tut_ring_large", TutorialRing(768, FromHex("#FFD45C"), dim));
+  packer.Add(bundle, "tut_hand", TutorialHand(packer.PictureOfEmoji("\xF0\x9F\x91\x86", "tut_hand"), 160));
+  struct Speaker {
+    const char* name;
+    const char* emoji;
+    const char* tint;
+    int size;
+  };
+  const char* cook = "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x8D\xB3";
+  const char* farmer = "\xF0\x9F\xA7\x91\xE2\x80\x8D\xF0\x9F\x8C\xBE";
+  const Speaker speakers[] = {
+      {"tut_guide", cook, "#F7BC4E", 256},
+      {"tut_event_guide", farmer, "#74C05F", 256},
+      {"tut_season_guide", "\xF0\x9F\xA7\x99", "#B07CE0", 256},
+      {"tut_story_1", cook, "#F7BC4E", 512},
+      {"tut_story_2", "\xF0\x9F\x91\xB4", "#8EC5E8", 512},
+      {"tut_story_3", "\xF0\x9F\x91\xA7", "#F0826E", 512},
+      {"tut_event_story_1", farmer, "#74C05F", 512},
+      {"tut_event_story_2", cook, "#F7BC4E", 512},
+  };
+  for (const Speaker& s : speakers) {
+    packer.Add(bundle, s.name, Portrait(packer.PictureOfEmoji(s.emoji, s.name), FromHex(s.tint), s.size));
+  }
+  const auto emoji = [&](const char* e, const char* key) { return packer.PictureOfEmoji(e, key); };
+  const Rgba card = FromHex("#F6E6CC");
+  // Merge two alike into the next; deliver what a task asks; decorate the room with it.
+  packer.Add(bundle, "tut_coreloop",
+             LoopPicture({{{emoji("\xF0\x9F\xA5\x9A", "tut_coreloop"), emoji("\xF0\x9F\xA5\x9A", "tut_coreloop"),
+                            emoji("\xF0\x9F\x90\xA3", "tut_coreloop")}, true},
+                          {{emoji("\xF0\x9F\x90\xA3", "tut_coreloop"), emoji("\xF0\x9F\x93\x8B", "tut_coreloop"),
+                            emoji("\xE2\x9C\x85", "tut_coreloop")}, false},
+                          {{emoji("\xF0\x9F\x94\xA8", "tut_coreloop"), emoji("\xF0\x9F\x9B\x8B\xEF\xB8\x8F", "tut_coreloop"),
+                            emoji("\xE2\x9C\xA8", "tut_coreloop")}, false}},
+                         card, FromHex("#C98A55"), 860, 1000));
+  packer.Add(bundle, "tut_coreloop_event",
+             LoopPicture({{{emoji("\xF0\x9F\x8D\x93", "tut_coreloop_event"), emoji("\xF0\x9F\x8D\x93", "tut_coreloop_event"),
+                            emoji("\xF0\x9F\x8D\xB0", "tut_coreloop_event")}, true},
+                          {{emoji("\xF0\x9F\x8D\xB0", "tut_coreloop_event"), emoji("\xF0\x9F\x93\x8B", "tut_coreloop_event"),
+                            emoji("\xE2\xAD\x90", "tut_coreloop_event")}, false},
+                          {{emoji("\xE2\xAD\x90", "tut_coreloop_event"), emoji("\xF0\x9F\x8F\x86", "tut_coreloop_event"),
+                            emoji("\xF0\x9F\x8E\x81", "tut_coreloop_event")}, false}},
+                         card, FromHex("#74C05F"), 860, 1000));
+  packer.Add(bundle, "tut_coreloop_season",
+             LoopPicture({{{emoji("\xF0\x9F\x8E\x83", "tut_coreloop_season"), emoji("\xF0\x9F\x8E\x83", "tut_coreloop_season"),
+                            emoji("\xF0\x9F\x8F\xAE", "tut_coreloop_season")}, true},
+                          {{emoji("\xF0\x9F\x8F\xAE", "tut_coreloop_season"), emoji("\xF0\x9F\x93\x8B", "tut_coreloop_season"),
+                            emoji("\xF0\x9F\x8D\xAC", "tut_coreloop_season")}, false},
+                          {{emoji("\xF0\x9F\x8D\xAC", "tut_coreloop_season"), emoji("\xF0\x9F\x8E\x9F\xEF\xB8\x8F", "tut_coreloop_season"),
+                            emoji("\xF0\x9F\x8E\x81", "tut_coreloop_season")}, false}},
+                         card, FromHex("#B07CE0"), 860, 1000));
+}
+
 }  // namespace
 
 
@@ -256,25 +315,35 @@ int main(int argc, char** argv) {
   for (const auto& [key, entry] : iconTable.items()) {
     packer.icons[key] = Icon{entry.value("emoji", ""), FromHex(entry.value("tint", "")), entry};
   }
-  // Each event's own icon table ("Event/EV<n>_Icons.json"): its items go into that event's
-  // bundle "event<n>", and its chains must read apart from the game's too.
-  std::map<int, std::map<std::string, Icon>> eventIcons;
-  std::error_code listed;
-  for (const auto& file : fs::directory_iterator(resources / "Event", listed)) {
-    const std::string name = file.path().filename().string();
-    if (!name.starts_with("EV") || !name.ends_with("_Icons.json")) continue;
-    const std::string number = name.substr(2, name.size() - 2 - std::string("_Icons.json").size());
-    if (number.empty() || number.size() > 4 || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      continue;
-    }
-    try {
-      const auto table = nlohmann::json::parse(lumidell::platform::ReadFileBytes(file.path()).value_or(""));
-      for (const auto& [key, entry] : table.items()) {
-        eventIcons[std::stoi(number)][key] = Icon{entry.value("emoji", ""), FromHex(entry.value("tint", "")), entry};
+  // Each event's own icon table: "Event/EV<n>_Icons.json" for the limited-time events, whose
+  // items go into the bundle "event<n>", and "SeasonEvent/SSEV<n>_Icons.json" for the season,
+  // into "ss_event<n>". Their chains must read apart from the game's and each other's too.
+  std::map<std::string, std::map<std::string, Icon>> eventIcons;  // bundle name -> its icons
+  struct EventTables {
+    const char* folder;
+    const char* prefix;
+    const char* bundlePrefix;
+  };
+  for (const EventTables& tables : {EventTables{"Event", "EV", "event"}, EventTables{"SeasonEvent", "SSEV", "ss_event"}}) {
+    std::error_code listed;
+    for (const auto& file : fs::directory_iterator(resources / tables.folder, listed)) {
+      const std::string name = file.path().filename().string();
+      const std::string prefix = tables.prefix;
+      if (!name.starts_with(prefix) || !name.ends_with("_Icons.json")) continue;
+      const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - std::string("_Icons.json").size());
+      if (number.empty() || number.size() > 4 || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        continue;
       }
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "bundle packer: cannot read %s: %s\n", name.c_str(), e.what());
-      return 1;
+      try {
+        const auto table = nlohmann::json::parse(lumidell::platform::ReadFileBytes(file.path()).value_or(""));
+        auto& icons = eventIcons[tables.bundlePrefix + std::to_string(std::stoi(number))];
+        for (const auto& [key, entry] : table.items()) {
+          icons[key] = Icon{entry.value("emoji", ""), FromHex(entry.value("tint", "")), entry};
+        }
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "bundle packer: cannot read %s: %s\n", name.c_str(), e.what());
+        return 1;
+      }
     }
   }
   {
@@ -306,8 +375,7 @@ int main(int argc, char** argv) {
   finish(iconitem, "AndroidBundle/iconitem");
 
   // Each event's item pictures, loaded when its scene is entered.
-  for (const auto& [event, icons] : eventIcons) {
-    const std::string bundleName = "event" + std::to_string(event);
+  for (const auto& [bundleName, icons] : eventIcons) {
     lumidell::platform::BundleWriter bundle(bundleName);
     for (const auto& [key, icon] : icons) {
       packer.Add(bundle, "icon_" + key, ItemIcon(packer.PictureOfEmoji(icon.emoji, key), kItemIconSize));
@@ -429,9 +497,10 @@ int main(int argc, char** argv) {
   }
   finish(avatars, "AndroidBundle/roomavatar");
 
-  // Kept loaded for the whole run; nothing looks anything up in it by name yet.
+  // Kept loaded for the whole run: the tutorials' pictures.
   lumidell::platform::BundleWriter shared("newbundle");
   (void)shared.AddText("about", "Lumidell shared assets\n");
+  AddTutorialPictures(packer, shared);
   finish(shared, "AndroidBundle/newbundle");
 
   files["RoomBundles/online.txt"] = "online\n";

@@ -39,7 +39,7 @@ Report CheckContent(const std::filesystem::path& resourcesDir, const platform::I
   }
   CheckLanguages(content, fonts, problems);
   CheckPictures(content, resourcesDir, problems);
-  CheckEvent(resourcesDir, problems);
+  CheckEvent(content, resourcesDir, problems);
   CheckProgress(content, problems, report.summary);
   report.problems = problems.Take();
   return report;
