@@ -189,7 +189,7 @@ std::vector<std::string> ShippedLanguages() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, TaskPanelInEveryLanguage, ::testing::ValuesIn(ShippedLanguages()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
 
 TEST(DecoPanelsScreenshot, TaskPanelWithSeveralRows) {
   const platform::PixelImage shot = Shots().Take("task_panel", [](testing::PanelRig& rig) {
