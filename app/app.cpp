@@ -9,6 +9,7 @@
 #include "core/data/save_file.h"
 #include "core/services/database_controller.h"
 #include "core/services/file_local_notifications.h"
+#include "core/time/global_timer.h"
 #include "platform/base/file_io.h"
 #include "platform/audio/basic_audio_backend.h"
 #include "platform/audio/sdl_audio_backend.h"
@@ -123,6 +124,7 @@ platform::Status App::Init() {
     const platform::IMonotonicClock& frames = withFrames ? static_cast<const platform::IMonotonicClock&>(steppedClock_)
                                                          : static_cast<const platform::IMonotonicClock&>(clock_);
     runClock_ = std::make_unique<RunCalendarClock>(frames, start, utcOffset);
+    calendarWithFrames_ = withFrames;
     if (options_.startTime) {
       const platform::CalendarTime t = runClock_->LocalNow();
       char text[40];
@@ -159,6 +161,15 @@ platform::Status App::Init() {
 
 bool App::Advance(double seconds) {
   if (!runClock_ || !world_) return false;
+  if (!calendarWithFrames_) {
+    // The calendar follows real time while the frames race ahead of it: the player puts the
+    // phone away where the game's clock has got to, so the pause's re-sync to the device clock
+    // does not take the game back in time.
+    if (GlobalTimer* timer = GlobalTimer::Instance(*world_)) {
+      const double lead = timer->UnixTimeStampNow - runClock_->Seconds();
+      if (lead > 0) runClock_->Jump(lead);
+    }
+  }
   NotifyPause(true);
   JumpDeviceClock(*world_, *runClock_, seconds);
   NotifyPause(false);

@@ -114,6 +114,7 @@ class App final : public platform::IRunControl {
   bool stepped() const { return (options_.play.has_value() || options_.bot) && options_.headless; }
   platform::SystemCalendarClock calendar_;
   std::unique_ptr<RunCalendarClock> runClock_;
+  bool calendarWithFrames_ = false;  // the run's calendar moves with the stepped frames
   std::optional<bot::BotRecord> botRecord_;
   std::uint64_t seed_ = 0;
   platform::SeededRandom random_{0};  // the world's: looks (flights, scatter of rewards)

@@ -51,6 +51,8 @@
 #include "core/time/global_timer.h"
 #include "decoration/bundles/bundlewick.h"
 #include "events/event_data/event_data_manager.h"
+#include "core/tools/template.h"
+#include "events/tutorial/tutorial_templates.h"
 #include "decoration/ports/file_storage.h"
 #include "events/event_scene/event_scene.h"
 #include "events/home/home_event.h"
@@ -65,6 +67,7 @@
 #include "platform/base/url_opener.h"
 #include "shell/ads/plenko_ads_controller.h"
 #include "shell/ads/plenko_ads_views.h"
+#include "shell/panels/settings_panel.h"
 
 namespace lumidell::app {
 namespace {
@@ -87,7 +90,11 @@ class ClassifyingTaskHooks final : public ITaskHooks {
     if (!world) return;
     for (shell::UIController* display : world->FindObjectsOfType<shell::UIController>()) display->SetUpBtnEvent();
   }
-  void OnOpenRateUs() override {}
+  // The settings of the scene on screen ask for a rating, unless the player has given one.
+  void OnOpenRateUs() override {
+    if (!world) return;
+    if (shell::SettingPanelController* settings = shell::FindSettingPanel(*world)) settings->OnOpenRateUs();
+  }
   // The finished task asks the player to log in, as the task panel's log-in button would.
   void OnLoginClick() override {
     if (world) (void)shell::OpenLoginPrompt(*world);
@@ -197,13 +204,19 @@ struct GameStart::Services {
   // Until the tutorial driver exists, the board's calls to it do nothing.
   NoBoardTutorial tutorial;
   EventDataParts eventData;
+  // The packaged templates by path (the tutorial overlays), served to the World.
+  TemplateLibrary packagedTemplates;
 };
 
 GameStart::GameStart(GameMachine machine, GameStartOptions options)
     : machine_(std::move(machine)),
       options_(options),
       services_(std::make_unique<Services>(machine_.world, machine_.dataFolder, machine_.deviceClock, machine_.assets,
-                                           machine_.http, options_.serverAddress, machine_.random)) {}
+                                           machine_.http, options_.serverAddress, machine_.random)) {
+  events::AddTutorialTemplates(services_->packagedTemplates,
+                               [](const platform::World& world) -> const ILoadedBundles* { return Bundlewick::Instance(world); });
+  machine_.world.services().Set<ITemplateSource>(&services_->packagedTemplates);
+}
 
 GameStart::~GameStart() = default;
 
@@ -245,7 +258,9 @@ platform::Status GameStart::RegisterScenes() {
                                         .shopRules = &s.shopRules,
                                         .shopAds = s.ads.get(),
                                         .purchases = &store(),
-                                        .deviceClock = &machine_.deviceClock});
+                                        .deviceClock = &machine_.deviceClock,
+                                        .urlOpener = &s.urlOpener,
+                                        .device = machine_.device});
       // The room is drawn behind the board and the display.
       BuildHomeRoom(scene, machine_.assets, s.fileStorage);
       shell::BuildPlenkoAdsIcon(scene.world());

@@ -137,6 +137,12 @@ std::optional<Action> ReadExpect(LineReader& in, std::size_t argCount) {
     }
     return Expect{.key = ExpectKey::Furniture, .text = std::string(style), .id = std::string(id)};
   }
+  if (key == "music") {
+    if (!in.Count(2, "playing or stopped: expect music stopped")) return std::nullopt;
+    const std::string_view state = in.Arg(1);
+    if (state != "playing" && state != "stopped") return in.Fail("music is playing or stopped, not " + Quoted(state));
+    return Expect{.key = ExpectKey::Music, .text = std::string(state)};
+  }
   for (ExpectKey numeric : {ExpectKey::Energy, ExpectKey::Gold, ExpectKey::Gem, ExpectKey::Level, ExpectKey::Exp}) {
     if (key != ExpectKeyName(numeric)) continue;
     if (!in.Count(2, "one whole number")) return std::nullopt;
@@ -144,7 +150,7 @@ std::optional<Action> ReadExpect(LineReader& in, std::size_t argCount) {
     if (!value) return in.Fail(std::string(key) + " is a whole number, not " + Quoted(in.Arg(1)));
     return Expect{.key = numeric, .number = *value};
   }
-  return in.Fail("unknown key " + Quoted(key) + " (energy, gold, gem, level, exp, scene, cell, task, furniture)");
+  return in.Fail("unknown key " + Quoted(key) + " (energy, gold, gem, level, exp, scene, cell, task, furniture, music)");
 }
 
 std::optional<platform::Key> KeyNamed(std::string_view name) {
@@ -313,6 +319,8 @@ const char* ExpectKeyName(ExpectKey key) {
       return "cell";
     case ExpectKey::Task:
       return "task";
+    case ExpectKey::Music:
+      return "music";
     case ExpectKey::Furniture:
       return "furniture";
   }

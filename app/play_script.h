@@ -25,6 +25,7 @@
 //                              cell C R ID|empty, task ID done|current|waiting,
 //                              furniture ID locked|1|2|3 (the slot's chosen style, counted from 1
 //                              as task furniture ids count it)
+//                              music playing|stopped (the music source of the audio back-end)
 //
 // The whole text is read before anything plays, so a mistake anywhere stops the run at once,
 // naming its line.
@@ -98,7 +99,7 @@ struct Screenshot {
   std::string path;
 };
 
-enum class ExpectKey { Energy, Gold, Gem, Level, Exp, Scene, Cell, Task, Furniture };
+enum class ExpectKey { Energy, Gold, Gem, Level, Exp, Scene, Cell, Task, Furniture, Music };
 struct Expect {
   ExpectKey key = ExpectKey::Energy;
   long long number = 0;  // the numeric keys

@@ -6,6 +6,8 @@
 #include "board/iholder.h"
 #include "core/data/data_controller.h"
 #include "core/data/deco_records.h"
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/world_audio.h"
 #include "platform/base/log.h"
 #include "platform/engine/frame_time.h"
 #include "platform/engine/game_object.h"
@@ -199,6 +201,10 @@ bool ScriptPlayer::Check(int line, const Expect& expect) {
         break;
       }
     }
+  } else if (expect.key == ExpectKey::Music) {
+    const platform::IAudioBackend* audio = platform::WorldAudio::Of(world_);
+    if (!audio) return Fail(line, "the run has no audio back-end");
+    found = audio->isMusicPlaying() ? "playing" : "stopped";
   } else if (expect.key == ExpectKey::Task || expect.key == ExpectKey::Furniture) {
     if (!loaded) return Fail(line, std::string("no player is loaded to read ") + ExpectKeyName(expect.key) + " from");
     if (expect.key == ExpectKey::Furniture) {

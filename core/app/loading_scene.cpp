@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ui/text_animations.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -115,6 +116,9 @@ LoadingSceneController& BuildLoadingScreen(platform::World& world) {
   platform::Text& titleText = AddText(title, "Lumidell", 110.0);
   GameObject& caption = Place(canvas, "Caption", {540.0, 520.0}, {1000.0, 70.0});
   platform::Text& captionText = AddText(caption, "Loading...", 44.0);
+  // "Loading" with dots that come and go while the bar fills.
+  auto& dots = caption.AddComponent<TextAnimation>();
+  dots.Time = 0.3f;
 
   GameObject& barBack = Place(canvas, "LoadingBackground", kBarCentre, {kBarWidth + 40.0, 84.0});
   screen.loadingBackground = AddImage(barBack, kBarBack, 42.0);

@@ -67,6 +67,8 @@ class GameData : public BoardState {
   std::shared_ptr<GameDataEvent> CurrentGameEvent;
   std::shared_ptr<GameDataEvent> CurrentGameSeasonEvent;
   double EventRecieveRewardTimeStamp = 0;
+  // The finished season's record, kept while its pass rewards can still be claimed.
+  std::shared_ptr<GameDataEvent> LastGameSeasonEvent;
 
   template <class V>
   void Fields(V& v) {
@@ -102,6 +104,7 @@ class GameData : public BoardState {
     v("CurrentGameEvent", CurrentGameEvent);
     v("CurrentGameSeasonEvent", CurrentGameSeasonEvent);
     v("EventRecieveRewardTimeStamp", EventRecieveRewardTimeStamp);
+    v("LastGameSeasonEvent", LastGameSeasonEvent);
   }
 };
 

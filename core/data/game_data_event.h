@@ -2,6 +2,7 @@
 // The saved state of one event: the limited-time event (EventID 1) or the season event (100).
 // Its board and task line are a BoardState, as the main record's are.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ class GameDataEvent : public BoardState {
   int Level = 0;
   std::vector<int> IAPShopSlot;
   std::shared_ptr<lumidell::BattlePassData> BattlePassData = std::make_shared<lumidell::BattlePassData>();
+  // The season record's schedule row, by its TimeStampUTCStart; 0 for the limited-time event and
+  // for a season record saved before seasons were told apart.
+  std::int64_t SeasonTimeStampUTCStart = 0;
 
   // The drawn condition of a task (the stored list itself), or a new empty list when none is
   // stored.
@@ -79,6 +83,7 @@ class GameDataEvent : public BoardState {
     v("Level", Level);
     v("IAPShopSlot", IAPShopSlot);
     v("BattlePassData", BattlePassData);
+    v("SeasonTimeStampUTCStart", SeasonTimeStampUTCStart);
   }
 
  private:

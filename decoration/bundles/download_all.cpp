@@ -4,6 +4,7 @@
 #include "platform/base/ipreferences.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/weak_ref.h"
 #include "platform/json/json_value.h"
 
 namespace lumidell {
@@ -25,9 +26,11 @@ void DownloadAll::DownloadAllAsset() {
     return;
   }
   platform::IPreferences* preferences = &preferences_;
-  StartCoroutine(bundles->IEForceDownBunches(Link, txtName, imgProgress, [preferences] {
+  const platform::WeakRef<DownloadAll> self(*this);
+  StartCoroutine(bundles->IEForceDownBunches(Link, txtName, imgProgress, [preferences, self] {
     preferences->SetInt(Bundlewick::kIgnoreRedownLoadKey, 1);
     if (auto saved = preferences->Save(); !saved) platform::Log::Warning("DownloadAll: " + saved.message());
+    if (DownloadAll* panel = self.get(); panel && panel->onFetched) panel->onFetched();
   }));
 }
 

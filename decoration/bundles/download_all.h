@@ -2,6 +2,7 @@
 // The download-all panel of the settings: downloads every room bundle of its list in turn and
 // from then on (the next start) uses cached files without a version check.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ class DownloadAll final : public platform::Component {
   std::vector<std::string> Link;
   platform::Text* txtName = nullptr;
   platform::Image* imgProgress = nullptr;
+  // Runs once every bundle of the list was fetched (the panel closes).
+  std::function<void()> onFetched;
 
   // The settings panel calls it only while Bundlewick::hasInternet holds.
   void DownloadAllAsset();

@@ -156,6 +156,13 @@ void RewardPanelController::OnShow(std::vector<KeyValue> list, bool immediately)
   if (immediatelyClaimed) DOClaim();
 }
 
+void RewardPanelController::ShowGranted(std::vector<KeyValue> list) {
+  immediatelyClaimed = true;
+  granted_ = true;
+  gameObject().SetActive(true);
+  SetUpData(std::move(list));
+}
+
 void RewardPanelController::SetUpData(std::vector<KeyValue> list) {
   rewards = std::move(list);
   GameObject* content = TaskContent.get();

@@ -59,6 +59,8 @@ class RewardPanelController final : public platform::Component {
   bool immediatelyClaimed = false;
 
   void OnShow(std::vector<KeyValue> list, bool immediately);
+  // Shows a list that was granted elsewhere (a gift code's); claiming it only closes the panel.
+  void ShowGranted(std::vector<KeyValue> list);
   void SetUpData(std::vector<KeyValue> list);
   void OnClaim();
   // Grants the list shown; a list already granted is not granted again.

@@ -9,6 +9,19 @@ platform::Result<std::string> CloudEventTexts::GetEventText(std::string_view nam
   const auto unknown = [&] {
     return platform::Error{"no event text " + std::string(name), platform::ErrorKind::NotFound};
   };
+  if (name == "EventSeasonConfig") return cloud_.GetText(name);
+  if (name.starts_with("SSEV100_")) {
+    const std::string_view ending = name.substr(7);
+    if (ending == "_Item_Data") return cloud_.GetSSEventItemDataDefault();
+    if (ending == "_Item_Type_8_Data") return cloud_.GetSSEventItemType8Config();
+    if (ending == "_Task_Data") return cloud_.GetSSEventTaskData();
+    if (ending == "_Level_Data") return cloud_.GetSSEventPlayerLevelData();
+    if (ending == "_First_Board_Data") return cloud_.GetSSFirstBoardDataDefault();
+    if (ending == "_First_Drop_Data") return cloud_.GetSSEventFirstDropDataDefault();
+    if (ending == "_BPLevel_Data") return cloud_.GetBattlePassLevelsData();
+    if (ending == "_BPElements_Data") return cloud_.GetBattlePassElementsData();
+    return unknown();
+  }
   if (!name.starts_with("EV")) return unknown();
   const auto cut = name.find('_');
   if (cut == std::string_view::npos || cut == 2) return unknown();

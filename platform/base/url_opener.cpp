@@ -15,7 +15,9 @@ bool IsOpenableLink(std::string_view link) {
   if (link.size() > 2048) return false;
   const bool https = link.starts_with("https://") && link.size() > 8;
   const bool market = link.starts_with("market://") && link.size() > 9;
-  if (!https && !market) return false;
+  // A mail link names its address before any field: "mailto:someone@host?subject=...".
+  const bool mailto = link.starts_with("mailto:") && link.size() > 7 && link[7] != '?';
+  if (!https && !market && !mailto) return false;
   for (char c : link) {
     if (c <= ' ' || c >= 0x7f) return false;
   }
@@ -23,7 +25,7 @@ bool IsOpenableLink(std::string_view link) {
 }
 
 Status DesktopUrlOpener::Open(const std::string& link) {
-  if (!IsOpenableLink(link)) return Error{"only https:// and market:// links are opened", ErrorKind::Invalid};
+  if (!IsOpenableLink(link)) return Error{"only https://, market:// and mailto: links are opened", ErrorKind::Invalid};
   // The opener is not waited for; the ones that have ended by the next call are reaped then.
   ReapEnded();
   std::vector<char*> argv{program_.data(), const_cast<char*>(link.c_str()), nullptr};
@@ -49,7 +51,7 @@ void DesktopUrlOpener::ReapEnded() {
 }
 
 Status RecordingUrlOpener::Open(const std::string& link) {
-  if (!IsOpenableLink(link)) return Error{"only https:// and market:// links are opened", ErrorKind::Invalid};
+  if (!IsOpenableLink(link)) return Error{"only https://, market:// and mailto: links are opened", ErrorKind::Invalid};
   opened.push_back(link);
   return Status::Ok();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Opening a link outside the game, in the desktop's browser or store. Only https:// links and
-// the store's market:// links are opened, and the opener is started with an argument vector,
-// never through a shell, so nothing in a link is ever run as a command.
+// Opening a link outside the game, in the desktop's browser, store or mail program. Only
+// https:// links, the store's market:// links and mailto: links are opened, and the opener is
+// started with an argument vector, never through a shell, so nothing in a link is ever run as a
+// command.
 
 #include <string>
 #include <utility>
@@ -12,7 +13,8 @@
 
 namespace lumidell::platform {
 
-// https:// or market://, then printable ASCII without spaces, at most 2,048 bytes.
+// https://, market:// or mailto: (with an address), then printable ASCII without spaces, at most
+// 2,048 bytes.
 bool IsOpenableLink(std::string_view link);
 
 class IUrlOpener {

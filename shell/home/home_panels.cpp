@@ -16,6 +16,7 @@
 #include "platform/engine/world.h"
 #include "shell/panels/account_panels.h"
 #include "shell/panels/base_panel.h"
+#include "shell/panels/settings_panel.h"
 
 namespace lumidell::shell {
 
@@ -134,6 +135,10 @@ bool HomePanels::IsInGamePlay() const {
 }
 
 void HomePanels::DeAcvitePassiveHand() { tutorial_.DeAcvitePassiveHand(); }
+
+void HomePanels::OnOpenRateUs() {
+  if (SettingPanelController* settings = FindSettingPanel(world())) settings->OnOpenRateUs();
+}
 
 bool HomePanels::OpenLoginPrompt(GameObject&) { return shell::OpenLoginPrompt(world()); }
 

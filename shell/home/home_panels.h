@@ -62,7 +62,8 @@ class HomePanels final : public platform::Component, public IHomeHooks, public I
   void AcvitePassiveHand() override {}
   void DeAcvitePassiveHand() override;
   void DoPassvieTutorial() override {}
-  void OnOpenRateUs() override {}
+  // The settings of the scene ask for a rating, unless the player has given one.
+  void OnOpenRateUs() override;
   bool OpenLoginPrompt(platform::GameObject& parent) override;
   void LogOutSocial() override;
   void ShowInterstitial(int trigger) override;

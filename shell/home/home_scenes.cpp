@@ -41,6 +41,7 @@
 #include "shell/ads/free_video_rewards.h"
 #include "shell/home/home_hud_builder.h"
 #include "shell/home/home_panels.h"
+#include "shell/home/home_settings.h"
 #include "shell/home/ui_controller.h"
 #include "shell/panels/back_key.h"
 #include "shell/uikit/theme.h"
@@ -223,6 +224,7 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
     hud.buyEnergy = BuildBuyEnergyPanel(canvas, hud);
     hud.relaxCorner = BuildRelaxCorner(canvas, hud, hud.AniButtonRight ? &hud.AniButtonRight->gameObject() : nullptr);
     BuildHomeShop(canvas, view, hud, catalogue, services);
+    (void)BuildHomeSettings(canvas, view, hud, panels, SettingServices{.opener = services.urlOpener, .device = services.device});
   } else {
     taskButton.gameObject().SetActive(false);
   }

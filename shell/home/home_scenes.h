@@ -23,7 +23,9 @@ class ResourceHelper;
 
 namespace platform {
 class ICalendarClock;
-}
+class IDeviceInfo;
+class IUrlOpener;
+}  // namespace platform
 
 namespace shell {
 
@@ -51,6 +53,9 @@ struct HomeSceneServices {
   IAdsService* shopAds = nullptr;
   IPurchaseService* purchases = nullptr;
   const platform::ICalendarClock* deviceClock = nullptr;
+  // The settings' links and mail: the desktop's opener and what the feedback mail names.
+  platform::IUrlOpener* urlOpener = nullptr;
+  const platform::IDeviceInfo* device = nullptr;
 };
 
 // The shop window, its buttons on the display and the board, the test store's confirmation and

@@ -280,7 +280,7 @@ LogOutController& BuildLogOutPanel(GameObject& canvas) {
   GameObject& body = theme::Place(*frame.content, "Text", {0.0, 80.0}, {720.0, 180.0});
   theme::AddText(body, "Log out of your account?\nYour progress stays on this device.", theme::TextStyle::Body);
   auto& panel = frame.root->AddComponent<LogOutController>();
-  theme::MakeButton(*frame.content, "btnLogOut", {-170.0, -140.0}, {300.0, theme::metrics::kButtonHeight}, "Log out",
+  theme::MakeButton(*frame.content, "btnConfirmLogOut", {-170.0, -140.0}, {300.0, theme::metrics::kButtonHeight}, "Log out",
                     theme::ButtonStyle::Danger)
       .onClick.Add(panel, [&panel] { panel.OnClickLogOut(); });
   theme::MakeButton(*frame.content, "btnStay", {170.0, -140.0}, {300.0, theme::metrics::kButtonHeight}, "Stay",
@@ -371,6 +371,8 @@ void GiftCodePanelController::GetGiftPack(const std::vector<KeyValue>& giftPack)
   std::vector<KeyValue> granted;
   if (DataController* data = DataController::Instance(world()); data && data->HasLoadedData()) {
     granted = GrantGiftList(*data, giftPack);
+    // Saved at once, as every grant is: a log-in that reads the save again must find the gift.
+    if (auto saved = data->SaveData(false); !saved) platform::Log::Error("Gift code: the gift was not saved");
   }
   world().Destroy(gameObject());
   if (onGranted) onGranted(granted);

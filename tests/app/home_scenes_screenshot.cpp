@@ -43,6 +43,8 @@
 #include "platform/ui/input_event.h"
 #include "platform/ui/text.h"
 #include "platform/base/random.h"
+#include "core/data/game_task.h"
+#include "shell/panels/settings_panel.h"
 #include "tests/testkit/fake_http_client.h"
 #include "tests/testkit/pictures.h"
 #include "tests/testkit/temp_dir.h"
@@ -64,6 +66,8 @@ class HomeScenesTest : public ::testing::Test {
     renderer = std::move(made.value());
     world.services().Set<platform::IRenderer>(renderer.get());
     world.services().Set<platform::IAssetSource>(&*assets);
+    // The game's preference store, as the app registers it (the settings keep their switches there).
+    world.services().Set<platform::IPreferences>(&preferences);
     // The game's own bundle manager, so the pictures come from the packed bundles; offline.
     game = std::make_unique<app::GameStart>(app::GameMachine{world, dir.path(), *assets, preferences, deviceClock, guids, nullptr,
                                                              app::MakeBundlewickFactory(app::DefaultBundleSettings(resources, dir.path()),
@@ -75,6 +79,7 @@ class HomeScenesTest : public ::testing::Test {
   }
   void TearDown() override {
     world.services().Remove<platform::IAssetSource>();
+    world.services().Remove<platform::IPreferences>();
     world.services().Remove<platform::IRenderer>();
   }
 
@@ -436,6 +441,79 @@ TEST_F(HomeScenesTest, APopUpClosedOverTheBoardLeavesTheHomeMenusAway) {
     EXPECT_NE(at->name(), "Left") << "a home button takes the tap meant for cell 0 1";
   }
   Shoot("board_after_popup.png");
+}
+
+// The row above the board keeps its buttons apart once the storage and the shop show, and its
+// gear opens the settings over the board.
+TEST_F(HomeScenesTest, TheRowAboveTheBoardKeepsItsButtonsApartAndOpensTheSettings) {
+  DataController* data = DataController::Instance(world);
+  ASSERT_NE(data, nullptr);
+  ResourceHelper* catalogue = ResourceHelper::Instance(world);
+  for (int task = 1; task <= 12; ++task) {
+    const std::string id = "0_1_" + std::to_string(task);
+    data->GetGameData().DoneTasks.push_back(id);
+    if (catalogue) catalogue->SetDoneTaskFlag(id);
+  }
+  TapName("btnTitlePlay");
+  loop.RunFor(4.0);
+  ASSERT_EQ(ActiveScene(), "GamePlay");
+  if (Named("Close")) TapName("Close");  // the starter offer of the first curtain
+  loop.RunFor(1.0);
+  TapName("goBtnPlay");
+  loop.RunFor(2.0);
+  ASSERT_TRUE(GamePlayController::Instance(world)->IsInGamePlay());
+  std::vector<const GameObject*> row;
+  for (const char* name : {"goBtnTask", "btnSetting", "BtnInventory", "goBtnShops", "BtnBack2Decor"}) {
+    const GameObject* go = Named(name);
+    ASSERT_NE(go, nullptr) << name << " shows above the board";
+    row.push_back(go);
+  }
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    for (std::size_t j = i + 1; j < row.size(); ++j) {
+      const platform::Rect a = row[i]->WorldRect();
+      const platform::Rect b = row[j]->WorldRect();
+      const double w = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
+      const double h = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
+      EXPECT_FALSE(w > 1.0 && h > 1.0) << row[i]->name() << " and " << row[j]->name() << " overlap by " << w << " x " << h;
+    }
+  }
+  TapName("btnSetting");
+  loop.RunFor(1.0);
+  GameObject* music = Named("btnMusic");
+  ASSERT_NE(music, nullptr) << "the settings are open over the board";
+  const platform::PixelImage shot = Shoot("board_settings.png");
+  const platform::Rect r = music->WorldRect();
+  EXPECT_GT(Colours(shot, r), 3u) << "the music switch is drawn";
+}
+
+// Finishing task "0_1_13" asks for a rating through the settings of the scene, unless the
+// player has given one.
+TEST_F(HomeScenesTest, TaskZeroOneThirteenAsksForARatingOnce) {
+  for (const std::optional<int> rating : {std::optional<int>{}, std::optional<int>{2}}) {
+    SCOPED_TRACE(rating ? "rated " + std::to_string(*rating) : "not rated");
+    if (rating) preferences.SetInt("rating", *rating);
+    if (ActiveScene() != "GamePlay") TapName("btnTitlePlay");
+    loop.RunFor(4.0);
+    ASSERT_EQ(ActiveScene(), "GamePlay");
+    DataController* data = DataController::Instance(world);
+    const std::shared_ptr<GameTask> task = data->GetGameTaskData("0_1_13");
+    ASSERT_NE(task, nullptr);
+    // The task is on the panel, ready to be finished (its items already handed in).
+    auto ready = std::make_shared<GameTask>(*task);
+    ready->CompleteCondition.clear();
+    std::erase(data->GetGameData().DoneTasks, "0_1_13");
+    data->GetGameData().CurrentTasks.push_back("0_1_13");
+    data->ListGameCurrentTasks.push_back(ready);
+    ASSERT_TRUE(data->OnFinishTask(*ready).ok());
+    loop.RunFor(1.0);
+    std::size_t open = 0;
+    for (shell::RateUsController* panel : world.FindObjectsOfType<shell::RateUsController>()) {
+      if (!panel->isBeingDestroyed()) ++open;
+    }
+    EXPECT_EQ(open, rating ? 0u : 1u);
+    for (shell::RateUsController* panel : world.FindObjectsOfType<shell::RateUsController>()) panel->OnClickClose();
+    loop.RunFor(1.0);
+  }
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ TEST_F(SaveTest, TextKeysFollowTheFieldTables) {
                 "Gem", "SaveTime", "BeginningTime", "DayStartGameTime", "DaysPlayed", "userID", "CurrentUnlockChest",
                 "PlayerTier", "PreDownLoadBundleQueue", "IAPData", "AdsSpeedUpTimeStamp", "ListUnlockRoom",
                 "ListUnlockApartment", "user_iap_value", "TutCanDropItem", "hasClaimLoginReward", "CanDropBubble",
-                "CurrentGameEvent", "CurrentGameSeasonEvent", "EventRecieveRewardTimeStamp"}));
+                "CurrentGameEvent", "CurrentGameSeasonEvent", "EventRecieveRewardTimeStamp", "LastGameSeasonEvent"}));
   EXPECT_TRUE(text.starts_with(R"({"CurrentSelectedHouse":0,"CurrentSelectedRoom":0,"IIDOnBoard":[{"ID":"1_1_1",)"));
   EXPECT_EQ(text.find("MAX_ENERGY"), std::string::npos);
 
@@ -227,7 +227,7 @@ TEST_F(SaveTest, TextKeysFollowTheFieldTables) {
                                                      "IIDInInventory", "ListInitItemIDs", "ListItemInQueue",
                                                      "CurrentTasks", "DoneTasks", "CheckFADoneTasks",
                                                      "TasksRandomCondition", "EXP", "Level", "IAPShopSlot",
-                                                     "BattlePassData"}));
+                                                     "BattlePassData", "SeasonTimeStampUTCStart"}));
   EXPECT_EQ(keysOf(event["TasksRandomCondition"][0]), (std::vector<std::string>{"TaskID", "CompleteCondition"}));
   EXPECT_EQ(keysOf(event["BattlePassData"]), (std::vector<std::string>{"BPLevel", "BPEXP", "IsUnlockVIP", "ClaimedDatas"}));
   EXPECT_EQ(keysOf(event["BattlePassData"]["ClaimedDatas"][0]),
@@ -260,7 +260,8 @@ TEST_F(SaveTest, NumbersAndStringsOfTheRecordAreWrittenExactly) {
            R"("userID":"tab\there \"q\" back\\slash\nline\u0001 \u0085 \u2028 🍵",)",
            R"("CurrentUnlockChest":"",)",
            R"("CanDropBubble":false,)",
-           R"("CurrentGameEvent":null,"CurrentGameSeasonEvent":null,"EventRecieveRewardTimeStamp":0.0})",
+           R"("CurrentGameEvent":null,"CurrentGameSeasonEvent":null,"EventRecieveRewardTimeStamp":0.0,)",
+           R"("LastGameSeasonEvent":null})",
        }) {
     EXPECT_NE(text.find(fragment), std::string::npos) << fragment << "\n in " << text;
   }

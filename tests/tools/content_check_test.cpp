@@ -255,6 +255,75 @@ const BrokenCopy kBrokenCopies[] = {
        EditRow(dir, "Event/EV1_Item_Data.json", "ID", "1001_1_1", [](json& row) { row["ID"] = "101_1_1"; });
      },
      "Event/EV1_Item_Data: 101_1_1: chain 101 is a main-game chain"},
+    {"a gap in the season schedule",
+     [](const fs::path& dir) {
+       json rows = ReadJson(dir / "EventSeasonConfig.json");
+       rows.erase(rows.begin() + 10);
+       WriteJson(dir / "EventSeasonConfig.json", rows);
+     },
+     "EventSeasonConfig: season row 11 starts 1209600 s after the row before ends: a gap"},
+    {"two seasons at once",
+     [](const fs::path& dir) {
+       json rows = ReadJson(dir / "EventSeasonConfig.json");
+       rows[5]["TimeStampUTCStart"] = rows[5]["TimeStampUTCStart"].get<std::int64_t>() - 3600;
+       WriteJson(dir / "EventSeasonConfig.json", rows);
+     },
+     "EventSeasonConfig: season row 6 starts before the row before ends: an overlap"},
+    {"a schedule that stops before 2031",
+     [](const fs::path& dir) {
+       json rows = ReadJson(dir / "EventSeasonConfig.json");
+       rows.erase(rows.end() - 3, rows.end());
+       WriteJson(dir / "EventSeasonConfig.json", rows);
+     },
+     "EventSeasonConfig: the last season ends before 1924992000"},
+    {"a pass reward nobody can receive",
+     [](const fs::path& dir) {
+       json rows = ReadJson(dir / "SeasonEvent/BattlePass/SSEV100_BPElements_Data.json");
+       rows[4]["VIP"]["Key"] = "1199_1_1";
+       WriteJson(dir / "SeasonEvent/BattlePass/SSEV100_BPElements_Data.json", rows);
+     },
+     "SeasonEvent/BattlePass/SSEV100_BPElements_Data: 5: the VIP reward \"1199_1_1\" has no definition"},
+    {"a pass reward that pays nothing",
+     [](const fs::path& dir) {
+       json rows = ReadJson(dir / "SeasonEvent/BattlePass/SSEV100_BPElements_Data.json");
+       rows[6]["Free"]["Value"] = "0";
+       WriteJson(dir / "SeasonEvent/BattlePass/SSEV100_BPElements_Data.json", rows);
+     },
+     "SeasonEvent/BattlePass/SSEV100_BPElements_Data: 7: the free reward pays \"0\""},
+    {"a pass without its last level",
+     [](const fs::path& dir) {
+       json rows = ReadJson(dir / "SeasonEvent/BattlePass/SSEV100_BPElements_Data.json");
+       rows.erase(rows.end() - 1);
+       WriteJson(dir / "SeasonEvent/BattlePass/SSEV100_BPElements_Data.json", rows);
+     },
+     "SeasonEvent/BattlePass/SSEV100_BPElements_Data: has 49 rows, not 50"},
+    {"a pass without the free reward the tutorial claims",
+     [](const fs::path& dir) {
+       json rows = ReadJson(dir / "SeasonEvent/BattlePass/SSEV100_BPElements_Data.json");
+       rows[0]["Free"] = json::object();
+       WriteJson(dir / "SeasonEvent/BattlePass/SSEV100_BPElements_Data.json", rows);
+     },
+     "SeasonEvent/BattlePass/SSEV100_BPElements_Data: 1: has no free reward; the season tutorial claims it"},
+    {"a season level table shorter than the pass",
+     [](const fs::path& dir) {
+       json rows = ReadJson(dir / "SeasonEvent/SSEV100_Level_Data.json");
+       rows.erase(rows.begin() + 40, rows.end());
+       WriteJson(dir / "SeasonEvent/SSEV100_Level_Data.json", rows);
+     },
+     "SeasonEvent/SSEV100_Level_Data: 41: the battle pass needs a row for every level up to 49"},
+    {"a season chain of event 1",
+     [](const fs::path& dir) {
+       EditRow(dir, "SeasonEvent/SSEV100_Item_Data.json", "ID", "1110_1_3", [](json& row) { row["ID"] = "1010_1_9"; });
+     },
+     "SeasonEvent/SSEV100_Item_Data: 1010_1_9: chain 1010 is also a chain of event 1"},
+    {"a season item without a name",
+     [](const fs::path& dir) {
+       std::string text = testkit::ReadFile(dir / "Languages" / "en.txt");
+       const std::string line = "  <item key=\"name_1109_1_2\">Bread Loaf</item>\n";
+       text.erase(text.find(line), line.size());
+       testkit::WriteFile(dir / "Languages" / "en.txt", text);
+     },
+     "SeasonEvent/SSEV100_Item_Data: 1109_1_2: has no text \"name_1109_1_2\""},
     {"junk after a table",
      [](const fs::path& dir) { testkit::WriteFile(dir / "Level_Data.json", testkit::ReadFile(dir / "Level_Data.json") + "\n]]junk"); },
      "Level_Data: does not read"},

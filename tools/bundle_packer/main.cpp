@@ -31,6 +31,7 @@
 #include "tools/bundle_packer/emoji.h"
 #include "tools/bundle_packer/paint.h"
 #include "tools/bundle_packer/picture_set.h"
+#include "tools/bundle_packer/tutorial_art.h"
 
 namespace fs = std::filesystem;
 using lumidell::platform::PixelImage;
@@ -209,6 +210,63 @@ bool WriteIfChanged(const fs::path& path, const std::string& bytes) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   return static_cast<bool>(lumidell::platform::WriteFileAtomic(path, bytes));
+}
+
+// The tutorials' pictures: the highlight, the hand, the speakers and the game's loop.
+void AddTutorialPictures(Packer& packer, lumidell::platform::BundleWriter& bundle) {
+  // The overlay's dim (events/tutorial): the window's corners must match it exactly.
+  const Rgba dim{0.10, 0.06, 0.04, 0.62};
+  packer.Add(bundle, "tut_ring", TutorialRing(256, FromHex("#FFD45C"), dim));
+  packer.Add(bundle, "tut_ring_large", TutorialRing(768, FromHex("#FFD45C"), dim));
+  packer.Add(bundle, "tut_hand", TutorialHand(packer.PictureOfEmoji("\xF0\x9F\x91\x86", "tut_hand"), 160));
+  struct Speaker {
+    const char* name;
+    const char* emoji;
+    const char* tint;
+    int size;
+  };
+  const char* cook = "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x8D\xB3";
+  const char* farmer = "\xF0\x9F\xA7\x91\xE2\x80\x8D\xF0\x9F\x8C\xBE";
+  const Speaker speakers[] = {
+      {"tut_guide", cook, "#F7BC4E", 256},
+      {"tut_event_guide", farmer, "#74C05F", 256},
+      {"tut_season_guide", "\xF0\x9F\xA7\x99", "#B07CE0", 256},
+      {"tut_story_1", cook, "#F7BC4E", 512},
+      {"tut_story_2", "\xF0\x9F\x91\xB4", "#8EC5E8", 512},
+      {"tut_story_3", "\xF0\x9F\x91\xA7", "#F0826E", 512},
+      {"tut_event_story_1", farmer, "#74C05F", 512},
+      {"tut_event_story_2", cook, "#F7BC4E", 512},
+  };
+  for (const Speaker& s : speakers) {
+    packer.Add(bundle, s.name, Portrait(packer.PictureOfEmoji(s.emoji, s.name), FromHex(s.tint), s.size));
+  }
+  const auto emoji = [&](const char* e, const char* key) { return packer.PictureOfEmoji(e, key); };
+  const Rgba card = FromHex("#F6E6CC");
+  // Merge two alike into the next; deliver what a task asks; decorate the room with it.
+  packer.Add(bundle, "tut_coreloop",
+             LoopPicture({{{emoji("\xF0\x9F\xA5\x9A", "tut_coreloop"), emoji("\xF0\x9F\xA5\x9A", "tut_coreloop"),
+                            emoji("\xF0\x9F\x90\xA3", "tut_coreloop")}, true},
+                          {{emoji("\xF0\x9F\x90\xA3", "tut_coreloop"), emoji("\xF0\x9F\x93\x8B", "tut_coreloop"),
+                            emoji("\xE2\x9C\x85", "tut_coreloop")}, false},
+                          {{emoji("\xF0\x9F\x94\xA8", "tut_coreloop"), emoji("\xF0\x9F\x9B\x8B\xEF\xB8\x8F", "tut_coreloop"),
+                            emoji("\xE2\x9C\xA8", "tut_coreloop")}, false}},
+                         card, FromHex("#C98A55"), 860, 1000));
+  packer.Add(bundle, "tut_coreloop_event",
+             LoopPicture({{{emoji("\xF0\x9F\x8D\x93", "tut_coreloop_event"), emoji("\xF0\x9F\x8D\x93", "tut_coreloop_event"),
+                            emoji("\xF0\x9F\x8D\xB0", "tut_coreloop_event")}, true},
+                          {{emoji("\xF0\x9F\x8D\xB0", "tut_coreloop_event"), emoji("\xF0\x9F\x93\x8B", "tut_coreloop_event"),
+                            emoji("\xE2\xAD\x90", "tut_coreloop_event")}, false},
+                          {{emoji("\xE2\xAD\x90", "tut_coreloop_event"), emoji("\xF0\x9F\x8F\x86", "tut_coreloop_event"),
+                            emoji("\xF0\x9F\x8E\x81", "tut_coreloop_event")}, false}},
+                         card, FromHex("#74C05F"), 860, 1000));
+  packer.Add(bundle, "tut_coreloop_season",
+             LoopPicture({{{emoji("\xF0\x9F\x8E\x83", "tut_coreloop_season"), emoji("\xF0\x9F\x8E\x83", "tut_coreloop_season"),
+                            emoji("\xF0\x9F\x8F\xAE", "tut_coreloop_season")}, true},
+                          {{emoji("\xF0\x9F\x8F\xAE", "tut_coreloop_season"), emoji("\xF0\x9F\x93\x8B", "tut_coreloop_season"),
+                            emoji("\xF0\x9F\x8D\xAC", "tut_coreloop_season")}, false},
+                          {{emoji("\xF0\x9F\x8D\xAC", "tut_coreloop_season"), emoji("\xF0\x9F\x8E\x9F\xEF\xB8\x8F", "tut_coreloop_season"),
+                            emoji("\xF0\x9F\x8E\x81", "tut_coreloop_season")}, false}},
+                         card, FromHex("#B07CE0"), 860, 1000));
 }
 
 }  // namespace
@@ -429,9 +487,10 @@ int main(int argc, char** argv) {
   }
   finish(avatars, "AndroidBundle/roomavatar");
 
-  // Kept loaded for the whole run; nothing looks anything up in it by name yet.
+  // Kept loaded for the whole run: the tutorials' pictures.
   lumidell::platform::BundleWriter shared("newbundle");
   (void)shared.AddText("about", "Lumidell shared assets\n");
+  AddTutorialPictures(packer, shared);
   finish(shared, "AndroidBundle/newbundle");
 
   files["RoomBundles/online.txt"] = "online\n";

@@ -1,16 +1,22 @@
-// The limited-time event's texts: read with the game's readers, then checked for what a run
-// needs: recipes whose targets exist, event tasks that can be made from the first board and the
-// event's producers, and a level table that covers every level the tasks' EXP reaches.
+// The texts of the two event boards (the limited-time event under Event/, the season under
+// SeasonEvent/): read with the game's readers, then checked for what a run needs: recipes whose
+// targets exist, event tasks that can be made from the first board and the event's producers,
+// and a level table that covers every level the tasks' EXP reaches. The season adds its
+// schedule, which must keep a season open at every moment of the years the game is played in,
+// and its battle pass, whose every reward must be one a player can receive.
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/data/battle_pass_data.h"
 #include "core/data/config_readers.h"
 #include "core/data/item_id.h"
 #include "core/data/item_type8_config.h"
+#include "core/data/season_event_config.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/guid.h"
 #include "platform/bundle/bundle_file.h"
@@ -20,12 +26,32 @@
 namespace lumidell::content_check {
 namespace {
 
-constexpr const char* kItems = "Event/EV1_Item_Data";
-constexpr const char* kType8 = "Event/EV1_Item_Type_8_Data";
-constexpr const char* kTasks = "Event/EV1_Task_Data";
-constexpr const char* kLevels = "Event/EV1_Level_Data";
-constexpr const char* kBoard = "Event/EV1_First_Board_Data";
-constexpr const char* kDrops = "Event/EV1_First_Drop_Data";
+// What differs between the two events' checks.
+struct EventShape {
+  std::string prefix;      // "Event/EV1", "SeasonEvent/SSEV100"
+  std::string oven;        // the oven the event's tutorial looks for
+  std::string bubbleGate;  // the task that opens the board's double bubbles; "" for none
+  std::string bundle;      // the bundle holding the items' pictures; "" when not checked here
+  int levelRowsAtLeast;    // the level table needs rows 1 to this at least (0: only what EXP reaches)
+};
+
+struct EventNames {
+  explicit EventNames(const std::string& prefix)
+      : items(prefix + "_Item_Data"),
+        type8(prefix + "_Item_Type_8_Data"),
+        tasks(prefix + "_Task_Data"),
+        levels(prefix + "_Level_Data"),
+        board(prefix + "_First_Board_Data"),
+        drops(prefix + "_First_Drop_Data") {}
+  std::string items, type8, tasks, levels, board, drops;
+};
+
+constexpr const char* kSchedule = "EventSeasonConfig";
+constexpr const char* kBPElements = "SeasonEvent/BattlePass/SSEV100_BPElements_Data";
+constexpr const char* kBPLevels = "SeasonEvent/BattlePass/SSEV100_BPLevel_Data";
+// A season must be open at every moment of these years (2026-01-01 to 2031-01-01 UTC).
+constexpr std::int64_t kCoverFrom = 1767225600;
+constexpr std::int64_t kCoverUntil = 1924992000;
 
 struct EventTexts {
   std::vector<std::shared_ptr<ItemDataBase>> items;
@@ -37,7 +63,7 @@ struct EventTexts {
 };
 
 template <class Read>
-bool ReadOne(const platform::AssetStore& store, const char* name, Problems& problems, Read read) {
+bool ReadOne(const platform::AssetStore& store, const std::string& name, Problems& problems, Read read) {
   auto text = store.LoadText(name);
   if (!text) {
     problems.Add(name, "", "is missing");
@@ -103,29 +129,29 @@ std::set<std::string> Makeable(const EventTexts& e) {
   return have;
 }
 
-void CheckRecipes(const EventTexts& e, const std::set<std::string>& defined, Problems& problems) {
+void CheckRecipes(const EventNames& n, const EventTexts& e, const std::set<std::string>& defined, Problems& problems) {
   for (const ItemType8Config& container : e.containers) {
     const std::string id = Str(container.ItemID);
-    if (defined.count(id) == 0) problems.Add(kType8, id, "is not an item of " + std::string(kItems));
+    if (defined.count(id) == 0) problems.Add(n.type8, id, "is not an item of " + n.items);
     for (const ItemType8Receipt& recipe : container.Receipts) {
       if (!recipe.Target || defined.count(*recipe.Target) == 0) {
-        problems.Add(kType8, id, "a recipe's target \"" + Str(recipe.Target) + "\" is not an event item");
+        problems.Add(n.type8, id, "a recipe's target \"" + Str(recipe.Target) + "\" is not an event item");
       }
       if (!recipe.Final || defined.count(*recipe.Final) == 0) {
-        problems.Add(kType8, id, "a recipe's final \"" + Str(recipe.Final) + "\" is not an event item");
+        problems.Add(n.type8, id, "a recipe's final \"" + Str(recipe.Final) + "\" is not an event item");
       }
-      if (recipe.Source.empty() || recipe.Source.size() > 3) problems.Add(kType8, id, "a recipe needs one to three sources");
+      if (recipe.Source.empty() || recipe.Source.size() > 3) problems.Add(n.type8, id, "a recipe needs one to three sources");
       for (std::size_t slot = 0; slot < recipe.Source.size() && slot < 3; ++slot) {
         const auto* accepts = container.SlotIds(static_cast<int>(slot));
         bool ok = accepts != nullptr;
         if (ok) ok = std::find(accepts->begin(), accepts->end(), recipe.Source[slot]) != accepts->end();
-        if (!ok) problems.Add(kType8, id, "slot " + std::to_string(slot + 1) + " does not take " + recipe.Source[slot]);
+        if (!ok) problems.Add(n.type8, id, "slot " + std::to_string(slot + 1) + " does not take " + recipe.Source[slot]);
       }
       // A container is complete when every slot in use is filled, so a recipe names them all.
       int used = 0;
       for (int slot = 0; slot < 3; ++slot) used += container.GetSlotCount(slot) > 0 ? 1 : 0;
       if (static_cast<int>(recipe.Source.size()) != used) {
-        problems.Add(kType8, id, "a recipe names " + std::to_string(recipe.Source.size()) + " sources for " +
+        problems.Add(n.type8, id, "a recipe names " + std::to_string(recipe.Source.size()) + " sources for " +
                                      std::to_string(used) + " slots in use");
       }
     }
@@ -134,25 +160,26 @@ void CheckRecipes(const EventTexts& e, const std::set<std::string>& defined, Pro
     if (item->ItemType != 8) continue;
     bool configured = false;
     for (const auto& container : e.containers) configured = configured || container.ItemID == item->ID;
-    if (!configured) problems.Add(kItems, Str(item->ID), "a recipe container without a row in " + std::string(kType8));
+    if (!configured) problems.Add(n.items, Str(item->ID), "a recipe container without a row in " + n.type8);
   }
 }
 
-void CheckEventItems(const EventTexts& e, Problems& problems) {
+void CheckEventItems(const EventNames& n, const EventTexts& e, Problems& problems) {
   for (const auto& item : e.items) {
     const std::string id = Str(item->ID);
     auto parts = ParseItemId(id);
     if (!parts) {
-      problems.Add(kItems, id, "is not an item id");
+      problems.Add(n.items, id, "is not an item id");
       continue;
     }
     if (parts->chain < rules::kEventChainFloor && !rules::IsSharedChain(parts->chain)) {
-      problems.Add(kItems, id, "chain " + std::to_string(parts->chain) + " is a main-game chain");
+      problems.Add(n.items, id, "chain " + std::to_string(parts->chain) + " is a main-game chain");
     }
   }
 }
 
-void CheckTasksMakeable(const EventTexts& e, const std::set<std::string>& defined, Problems& problems) {
+void CheckTasksMakeable(const EventNames& n, const EventShape& shape, const EventTexts& e, const std::set<std::string>& defined,
+                        Problems& problems) {
   const std::set<std::string> makeable = Makeable(e);
   std::set<std::string> ids;
   for (const auto& task : e.tasks) ids.insert(Str(task->TaskID));
@@ -161,32 +188,34 @@ void CheckTasksMakeable(const EventTexts& e, const std::set<std::string>& define
     const std::string id = Str(task->TaskID);
     if (!task->UnlockRequirements.empty() && Str(task->UnlockRequirements.front().Key) == "0") anyStart = true;
     for (const KeyValue& condition : task->CompleteCondition) {
-      if (!IsPositiveCount(condition.Value)) problems.Add(kTasks, id, "a condition count is not a positive number");
+      if (!IsPositiveCount(condition.Value)) problems.Add(n.tasks, id, "a condition count is not a positive number");
       for (const std::string& item : Alternatives(Str(condition.Key))) {
         if (defined.count(item) == 0) {
-          problems.Add(kTasks, id, "asks for " + item + ", which is not an event item");
+          problems.Add(n.tasks, id, "asks for " + item + ", which is not an event item");
         } else if (makeable.count(item) == 0) {
-          problems.Add(kTasks, id, "asks for " + item + ", which neither the first board nor the event's producers make");
+          problems.Add(n.tasks, id, "asks for " + item + ", which neither the first board nor the event's producers make");
         }
       }
     }
     for (const KeyValue& requirement : task->UnlockRequirements) {
       if (Str(requirement.Key) == "1" && ids.count(Str(requirement.Value)) == 0) {
-        problems.Add(kTasks, id, "waits for the unknown task " + Str(requirement.Value));
+        problems.Add(n.tasks, id, "waits for the unknown task " + Str(requirement.Value));
       }
     }
     if (task->TaskUnlock) {
       for (const std::string& next : *task->TaskUnlock) {
-        if (ids.count(next) == 0) problems.Add(kTasks, id, "unlocks the unknown task " + next);
+        if (ids.count(next) == 0) problems.Add(n.tasks, id, "unlocks the unknown task " + next);
       }
     }
   }
-  if (!anyStart) problems.Add(kTasks, "", "has no start task (first requirement key \"0\")");
-  if (ids.count("1_6_3") == 0) problems.Add(kTasks, "1_6_3", "is missing; it opens the double bubbles of the event board");
+  if (!anyStart) problems.Add(n.tasks, "", "has no start task (first requirement key \"0\")");
+  if (!shape.bubbleGate.empty() && ids.count(shape.bubbleGate) == 0) {
+    problems.Add(n.tasks, shape.bubbleGate, "is missing; it opens the double bubbles of the event board");
+  }
 }
 
 // Every event EXP reward of every task, paid in full, must stay within levels the table has.
-void CheckLevels(const EventTexts& e, Problems& problems) {
+void CheckLevels(const EventNames& n, const EventShape& shape, const EventTexts& e, Problems& problems) {
   long long exp = 0;
   for (const auto& task : e.tasks) {
     for (const KeyValue& reward : task->Rewards) {
@@ -207,45 +236,150 @@ void CheckLevels(const EventTexts& e, Problems& problems) {
   }
   for (int l = 1; l <= level; ++l) {
     if (need.count(l) == 0) {
-      problems.Add(kLevels, std::to_string(l), "the tasks' event EXP reaches level " + std::to_string(level) +
+      problems.Add(n.levels, std::to_string(l), "the tasks' event EXP reaches level " + std::to_string(level) +
                                                     " but the table has no row for level " + std::to_string(l));
+    }
+  }
+  for (int l = level + 1; l <= shape.levelRowsAtLeast; ++l) {
+    if (need.count(l) == 0) {
+      problems.Add(n.levels, std::to_string(l), "the battle pass needs a row for every level up to " +
+                                                    std::to_string(shape.levelRowsAtLeast));
     }
   }
 }
 
-}  // namespace
+// The season's schedule: every moment of the covered years in exactly one season.
+void CheckSchedule(const platform::AssetStore& store, Problems& problems) {
+  std::vector<SeasonEventConfig> rows;
+  if (!ReadOne(store, kSchedule, problems, [&](const std::string& t) { return ReadSeasonEventConfig(t, rows); })) return;
+  for (const std::string& fault : CheckSeasonSchedule(rows, kCoverFrom, kCoverUntil)) problems.Add(kSchedule, "", fault);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].EventID != 100) problems.Add(kSchedule, std::to_string(i + 1), "is not a row of the season event 100");
+  }
+}
 
-void CheckEvent(const std::filesystem::path& dir, Problems& problems) {
+// The battle pass: one reward row per level 1 to 50, a free reward on the first, every reward
+// one the pass can pay.
+void CheckBattlePass(const Content& content, const platform::AssetStore& store, const std::set<std::string>& defined,
+                     Problems& problems) {
+  std::vector<BattlePassElementData> rows;
+  std::vector<BattlePassLevelData> levels;
+  const bool readRows =
+      ReadOne(store, kBPElements, problems, [&](const std::string& t) { return ReadBattlePassElementsData(t, rows); });
+  const bool readLevels =
+      ReadOne(store, kBPLevels, problems, [&](const std::string& t) { return ReadBattlePassLevelData(t, levels); });
+  constexpr int kPassLevels = 50;
+  if (readRows) {
+    if (rows.size() != kPassLevels) problems.Add(kBPElements, "", "has " + std::to_string(rows.size()) + " rows, not 50");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const BattlePassElementData& row = rows[i];
+      const std::string id = std::to_string(row.BPLevel);
+      if (row.BPLevel != static_cast<int>(i) + 1) {
+        problems.Add(kBPElements, id, "is row " + std::to_string(i + 1) + "; the rows go in level order from 1");
+      }
+      for (BPType type : {BPType::Free, BPType::VIP}) {
+        if (!row.HasReward(type)) continue;
+        const KeyValue& reward = row.Reward(type);
+        const std::string track = type == BPType::VIP ? "the VIP reward" : "the free reward";
+        const std::string key = Str(reward.Key);
+        auto parts = ParseItemId(key);
+        const bool eventExp = parts && std::find(rules::kEventExpChains.begin(), rules::kEventExpChains.end(),
+                                                 parts->chain) != rules::kEventExpChains.end();
+        std::string why;
+        if (!eventExp && defined.count(key) == 0 && !IsValidRewardId(content, key, why)) {
+          problems.Add(kBPElements, id, track + " \"" + key + "\" " + why);
+        }
+        const bool currency = eventExp || (parts && rules::IsCurrencyChain(parts->chain));
+        auto amount = reward.GetValueToInt();
+        const int most = currency ? kBattlePassMaxCurrency : kBattlePassMaxItems;
+        if (!amount || *amount <= 0 || *amount > most) {
+          problems.Add(kBPElements, id, track + " pays \"" + Str(reward.Value) + "\"; it must be a whole number from 1 to " +
+                                            std::to_string(most));
+        }
+      }
+    }
+    if (rows.empty() || !rows.front().HasReward(BPType::Free)) {
+      problems.Add(kBPElements, "1", "has no free reward; the season tutorial claims it");
+    }
+  }
+  if (readLevels) {
+    for (int l = 1; l <= kPassLevels; ++l) {
+      const bool found = std::any_of(levels.begin(), levels.end(), [&](const auto& row) { return row.BPLevel == l; });
+      if (!found) problems.Add(kBPLevels, std::to_string(l), "has no row");
+    }
+  }
+}
+
+// The item names the information bar shows.
+void CheckNames(const Content& content, const EventNames& n, const EventTexts& e, Problems& problems) {
+  if (!content.Has(text::kLanguage)) return;
+  for (const auto& item : e.items) {
+    for (const char* what : {"name_", "des_"}) {
+      const std::string key = what + Str(item->ID);
+      if (content.language.count(key) == 0) problems.Add(n.items, Str(item->ID), "has no text \"" + key + "\"");
+    }
+  }
+}
+
+void CheckOneEvent(const Content& content, const std::filesystem::path& dir, const EventShape& shape,
+                   Problems& problems, std::set<std::string>& defined) {
+  const EventNames n(shape.prefix);
   platform::AssetStore store(dir);
   platform::SequentialGuidSource guids;
   EventTexts e;
-  bool ok = ReadOne(store, kItems, problems, [&](const std::string& t) { return ReadItemData(t, e.items); });
-  ok &= ReadOne(store, kType8, problems, [&](const std::string& t) { return ReadItemType8Data(t, e.containers); });
-  ok &= ReadOne(store, kTasks, problems, [&](const std::string& t) { return ReadTaskData(t, e.tasks); });
-  ok &= ReadOne(store, kLevels, problems, [&](const std::string& t) { return ReadLevelData(t, e.levels); });
-  ok &= ReadOne(store, kBoard, problems, [&](const std::string& t) { return ReadFirstBoardData(t, e.board, guids); });
-  ok &= ReadOne(store, kDrops, problems, [&](const std::string& t) { return ReadFirstDropsData(t, e.drops); });
+  bool ok = ReadOne(store, n.items, problems, [&](const std::string& t) { return ReadItemData(t, e.items); });
+  ok &= ReadOne(store, n.type8, problems, [&](const std::string& t) { return ReadItemType8Data(t, e.containers); });
+  ok &= ReadOne(store, n.tasks, problems, [&](const std::string& t) { return ReadTaskData(t, e.tasks); });
+  ok &= ReadOne(store, n.levels, problems, [&](const std::string& t) { return ReadLevelData(t, e.levels); });
+  ok &= ReadOne(store, n.board, problems, [&](const std::string& t) { return ReadFirstBoardData(t, e.board, guids); });
+  ok &= ReadOne(store, n.drops, problems, [&](const std::string& t) { return ReadFirstDropsData(t, e.drops); });
   if (!ok) return;
-  std::set<std::string> defined;
   for (const auto& item : e.items) defined.insert(Str(item->ID));
   for (const auto& item : e.board) {
-    if (defined.count(Str(item->ID)) == 0) problems.Add(kBoard, Str(item->ID), "is not an event item");
+    if (defined.count(Str(item->ID)) == 0) problems.Add(n.board, Str(item->ID), "is not an event item");
   }
-  if (defined.count("1008_9_73") == 0) problems.Add(kItems, "1008_9_73", "the oven the event tutorial looks for is missing");
-  CheckEventItems(e, problems);
+  if (defined.count(shape.oven) == 0) problems.Add(n.items, shape.oven, "the oven the event tutorial looks for is missing");
+  CheckEventItems(n, e, problems);
   // Every event item's picture is in the event's bundle, which the bundle packer makes.
-  if (auto bundle = platform::BundleFile::Load(dir / "AndroidBundle/event1")) {
-    for (const auto& item : e.items) {
-      if (!bundle->Find("icon_" + Str(item->ID), platform::BundleEntryKind::Sprite)) {
-        problems.Add("bundles", Str(item->ID), "event1 has no picture \"icon_" + Str(item->ID) + "\"");
+  if (!shape.bundle.empty()) {
+    if (auto bundle = platform::BundleFile::Load(dir / "AndroidBundle" / shape.bundle)) {
+      for (const auto& item : e.items) {
+        if (!bundle->Find("icon_" + Str(item->ID), platform::BundleEntryKind::Sprite)) {
+          problems.Add("bundles", Str(item->ID), shape.bundle + " has no picture \"icon_" + Str(item->ID) + "\"");
+        }
       }
+    } else {
+      problems.Add("bundles", shape.bundle,
+                   "cannot be read (" + bundle.message() + "); the bundle packer makes it at build time");
     }
-  } else {
-    problems.Add("bundles", "event1", "cannot be read (" + bundle.message() + "); the bundle packer makes it at build time");
   }
-  CheckRecipes(e, defined, problems);
-  CheckTasksMakeable(e, defined, problems);
-  CheckLevels(e, problems);
+  CheckRecipes(n, e, defined, problems);
+  CheckTasksMakeable(n, shape, e, defined, problems);
+  CheckLevels(n, shape, e, problems);
+  CheckNames(content, n, e, problems);
+}
+
+}  // namespace
+
+void CheckEvent(const Content& content, const std::filesystem::path& dir, Problems& problems) {
+  std::set<std::string> limited;
+  CheckOneEvent(content, dir, EventShape{"Event/EV1", "1008_9_73", "1_6_3", "event1", 0}, problems, limited);
+  std::set<std::string> season;
+  CheckOneEvent(content, dir, EventShape{"SeasonEvent/SSEV100", "1108_9_1", "", "", 49}, problems, season);
+  // The season's chains are its own: no chain of event 1 (nor of the main game, checked above).
+  std::set<int> limitedChains;
+  for (const std::string& id : limited) {
+    if (auto parts = ParseItemId(id)) limitedChains.insert(parts->chain);
+  }
+  for (const std::string& id : season) {
+    auto parts = ParseItemId(id);
+    if (parts && limitedChains.count(parts->chain) != 0) {
+      problems.Add("SeasonEvent/SSEV100_Item_Data", id, "chain " + std::to_string(parts->chain) + " is also a chain of event 1");
+    }
+  }
+  platform::AssetStore store(dir);
+  CheckSchedule(store, problems);
+  CheckBattlePass(content, store, season, problems);
 }
 
 }  // namespace lumidell::content_check

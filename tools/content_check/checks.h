@@ -21,8 +21,9 @@ void CheckTables(const Content& content, Problems& problems);
 void CheckBoard(const Content& content, Problems& problems);
 // The pictures of every item, furniture style, room and house in the packed bundles of `dir`.
 void CheckPictures(const Content& content, const std::filesystem::path& dir, Problems& problems);
-// The limited-time event's texts under Event/: recipes, tasks that can be made, levels.
-void CheckEvent(const std::filesystem::path& dir, Problems& problems);
+// The event boards' texts under Event/ and SeasonEvent/: recipes, tasks that can be made,
+// levels, item names; the season's schedule and battle pass.
+void CheckEvent(const Content& content, const std::filesystem::path& dir, Problems& problems);
 // Icons and the language table.
 void CheckIconsAndTexts(const Content& content, Problems& problems);
 // Whether the content can be finished: items reachable in time, experience for the level

@@ -26,7 +26,7 @@ Report CheckContent(const std::filesystem::path& resourcesDir) {
   CheckBoard(content, problems);
   CheckIconsAndTexts(content, problems);
   CheckPictures(content, resourcesDir, problems);
-  CheckEvent(resourcesDir, problems);
+  CheckEvent(content, resourcesDir, problems);
   CheckProgress(content, problems, report.summary);
   report.problems = problems.Take();
   return report;

@@ -1,0 +1,127 @@
+// The settings and what they open, drawn by the software renderer over a plain room: the
+// settings with the music switched off, the rating panel with three stars chosen, the feedback
+// panel, and the gift-code panel opened from the settings, over them. Set LUMIDELL_SHOT_DIR to
+// keep the pictures.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app/audio_controller.h"
+#include "platform/base/device_info.h"
+#include "platform/base/memory_preferences.h"
+#include "platform/base/url_opener.h"
+#include "platform/engine/main_loop.h"
+#include "platform/engine/world.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "shell/panels/account_panels.h"
+#include "shell/panels/settings_panel.h"
+#include "shell/uikit/theme.h"
+#include "tests/testkit/pictures.h"
+#include "tests/testkit/screenshot_rig.h"
+
+namespace lumidell::shell {
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+
+constexpr testkit::Rgb kGreen{0x74, 0xC0, 0x5F};  // a switch that is on
+constexpr testkit::Rgb kGrey{0x8C, 0x6A, 0x55};   // a switch that is off
+constexpr testkit::Rgb kWall{0xF3, 0xD9, 0xB8};
+
+class SettingsScreenshotTest : public ::testing::Test {
+ protected:
+  SettingsScreenshotTest() {
+    world.services().Set<platform::IPreferences>(&preferences);
+    world.CreateGameObject("AudioController").AddComponent<AudioController>(preferences);
+    GameObject& room = platform::CreateCanvasRoot(world, "HomeCanvas");
+    theme::Fill(theme::Place(room, "Wall", {0, 200}, {1080, 1520}), Color::FromRgb(0xF3D9B8));
+    theme::Fill(theme::Place(room, "Floor", {0, -760}, {1080, 400}), Color::FromRgb(0xB9835A));
+    canvas = &platform::CreateCanvasRoot(world, "Canvas", 5);
+    settings = &BuildSettingPanel(*canvas, SettingServices{.opener = &opener, .device = &device});
+    loop.RunFrame();
+  }
+  ~SettingsScreenshotTest() override { world.services().Remove<platform::IPreferences>(); }
+
+  platform::PixelImage Shoot(const std::string& file) {
+    EXPECT_EQ(testkit::MissingPictures(world), std::vector<std::string>{}) << "pictures that did not come";
+    return shots.Shoot(file);
+  }
+  platform::Rect On(const GameObject& object) const { return shots.PictureRectOf(object); }
+
+  platform::MemoryPreferences preferences;
+  platform::RecordingUrlOpener opener;
+  platform::FakeDeviceInfo device;
+  platform::ManualClock clock;
+  platform::World world{clock};
+  platform::TweenManager tweens{world};
+  platform::MainLoop loop{world, clock, 1.0 / 60.0};
+  testkit::ScreenshotRig shots{world, 720, 1280};
+  GameObject* canvas = nullptr;
+  SettingPanelController* settings = nullptr;
+};
+
+TEST_F(SettingsScreenshotTest, TheSwitchesShowWhatIsOnAndOff) {
+  settings->Init();
+  loop.RunFor(0.6);
+  const platform::PixelImage on = Shoot("settings.png");
+  settings->OnMusicSlideValueChanged();
+  loop.RunFrame();
+  const platform::PixelImage musicOff = Shoot("settings_music_off.png");
+
+  const GameObject& music = *settings->musicSliderOn->parent();
+  const GameObject& sound = *settings->sfxSliderOn->parent();
+  EXPECT_GT(testkit::ShareOf(on, kGreen, 8, On(music)), 0.4) << "music on: the switch is green";
+  EXPECT_GT(testkit::ShareOf(musicOff, kGrey, 8, On(music)), 0.4) << "music off: the switch is grey";
+  EXPECT_LT(testkit::ShareOf(musicOff, kGreen, 8, On(music)), 0.05);
+  EXPECT_GT(testkit::ShareOf(musicOff, kGreen, 8, On(sound)), 0.4) << "the sound stays on";
+  EXPECT_LT(testkit::ShareOf(on, kWall, 3), 0.2) << "the shade and the card cover the room";
+  EXPECT_GT(testkit::DistinctColours(on, On(*settings->btnLogin)), 20u) << "the log-in button with its label";
+}
+
+TEST_F(SettingsScreenshotTest, RatingWithThreeStarsThenFeedback) {
+  RateUsController& rate = RateUsController::Spawn(*canvas, settings->services());
+  loop.RunFor(0.6);
+  rate.OnClickStar(3);
+  loop.RunFrame();
+  const platform::PixelImage stars = Shoot("rate_us_three_stars.png");
+  // A lit star's body is bright yellow; an unlit one is a faint star that leaves its button's
+  // honey face showing through.
+  auto body = [&](int index) {
+    const platform::Rect r = On(*rate.stars[index]);
+    return testkit::ColourAt(stars, {r.x + r.width / 2.0, r.y + r.height / 2.0});
+  };
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(body(i).g > 0xCC, i < 3) << "star " << i + 1 << ": " << int(body(i).r) << "," << int(body(i).g) << "," << int(body(i).b);
+  }
+  EXPECT_GT(testkit::DistinctColours(stars, On(*rate.continueFeedBackBtn)), 10u) << "the continue button shows";
+
+  rate.OnClickContinue();
+  loop.RunFor(0.6);
+  const platform::PixelImage feedback = Shoot("feedback.png");
+  EXPECT_GT(testkit::ShareChanged(stars, feedback), 0.05) << "the feedback panel took the rating's place";
+  EXPECT_GT(testkit::DistinctColours(feedback), 30u);
+}
+
+TEST_F(SettingsScreenshotTest, GiftCodeOverTheSettings) {
+  settings->Init();
+  loop.RunFor(0.6);
+  const platform::PixelImage before = Shoot("settings_before_gift.png");
+  settings->OnBtnGiftCodeClick();
+  loop.RunFor(0.6);
+  const platform::PixelImage gift = Shoot("gift_code_from_settings.png");
+  GameObject* input = world.FindActiveObject("giftCodeInput");
+  ASSERT_NE(input, nullptr);
+  // The gift panel's field and button are drawn over the settings' buttons, not under them.
+  EXPECT_GT(testkit::ShareOf(gift, {0xF6, 0xE6, 0xCC}, 4, On(*input)), 0.5) << "the code's field is on top";
+  EXPECT_GT(testkit::ShareChanged(before, gift), 0.2);
+  EXPECT_LT(testkit::ShareOf(gift, kGreen, 8, On(*settings->musicSliderOn)), testkit::ShareOf(before, kGreen, 8, On(*settings->musicSliderOn)))
+      << "the settings are shaded under the gift panel";
+}
+
+}  // namespace
+}  // namespace lumidell::shell
