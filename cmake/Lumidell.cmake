@@ -4,10 +4,12 @@ add_library(lumidell_options INTERFACE)
 target_compile_options(lumidell_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                                   -Wno-missing-field-initializers)
 # GCC 12's optimiser reports std::string concatenations and aggregates holding strings as
-# overlapping copies, maybe-uninitialised reads and out-of-bounds copies that cannot happen; keep
-# release builds quiet so real warnings stand out. Debug and sanitizer builds keep the warnings.
+# overlapping copies, maybe-uninitialised reads and out-of-bounds copies that cannot happen (the
+# moved temporary string of a push_back, as out-of-bounds reads, where the standard library comes
+# from the precompiled header); keep release builds quiet so real warnings stand out. Debug and
+# sanitizer builds keep the warnings.
 target_compile_options(lumidell_options INTERFACE
-                       "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-restrict;-Wno-maybe-uninitialized;-Wno-stringop-overflow;-Wno-array-bounds>")
+                       "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-restrict;-Wno-maybe-uninitialized;-Wno-stringop-overflow;-Wno-stringop-overread;-Wno-array-bounds>")
 if(LUMIDELL_WERROR)
   target_compile_options(lumidell_options INTERFACE -Werror)
 endif()
