@@ -56,6 +56,7 @@
 #include "decoration/ports/file_storage.h"
 #include "events/event_scene/event_scene.h"
 #include "events/home/home_event.h"
+#include "events/home/home_season.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/engine/game_object.h"
@@ -89,6 +90,10 @@ class ClassifyingTaskHooks final : public ITaskHooks {
   void SetUpBtnEvent() override {
     if (!world) return;
     for (shell::UIController* display : world->FindObjectsOfType<shell::UIController>()) display->SetUpBtnEvent();
+    // Task "0_4_1" opens the season button at once.
+    for (events::HomeSeasonButton* season : world->FindObjectsOfType<events::HomeSeasonButton>()) {
+      season->CountDownEndSSEvent();
+    }
   }
   // The settings of the scene on screen ask for a rating, unless the player has given one.
   void OnOpenRateUs() override {
@@ -285,6 +290,21 @@ platform::Status GameStart::RegisterScenes() {
     };
     if (auto s = scenes.RegisterScene("GamePlayEvent", build); !s) return s;
   }
+  if (!scenes.IsRegistered("GamePlaySeasonEvent100")) {
+    auto build = [this](platform::Scene& scene) {
+      Services& s = *services_;
+      KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
+      BuildGamePlaySeasonEventScene(scene, {.random = s.random,
+                                            .guids = machine_.guids,
+                                            .tutorial = s.tutorial,
+                                            .ads = *s.ads,
+                                            .shopAds = s.ads.get(),
+                                            .purchases = &store(),
+                                            .deviceClock = &machine_.deviceClock});
+      shell::BuildAccountScreens(scene.world());
+    };
+    if (auto s = scenes.RegisterScene("GamePlaySeasonEvent100", build); !s) return s;
+  }
   return platform::Status::Ok();
 }
 
@@ -298,6 +318,7 @@ void GameStart::BuildHomeEvent(platform::Scene& scene) {
     return;
   }
   (void)events::PlaceHomeEvent(scene.world(), *display);
+  (void)events::PlaceHomeSeason(scene.world(), *display);
 }
 
 platform::Status GameStart::Begin() { return machine_.world.scenes().LoadScene(kStartScene); }

@@ -22,6 +22,7 @@
 #include "decoration/tasks/task_panel.h"
 #include "events/board/gameplay_event_controller.h"
 #include "events/event_data/event_data_manager.h"
+#include "events/panels/panel_event_controller.h"
 #include "events/panels/task_event_panel.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
@@ -441,7 +442,8 @@ void BotDriver::Step() {
   std::erase_if(avoid_, [this](const Avoid& a) { return a.until <= actions_; });
   for (const Avoid& a : avoid_) game.avoid.emplace_back(a.kind, a.cell);
   if (actions_ - actionsAtLastFinish_ > kStuckActions || calendar_.Elapsed() - elapsedAtLastFinish_ > kStuckHours * 3600.0) {
-    Finish(kStuck, "stuck on task " + TaskInNeed(game) + ": no task was finished in " +
+    Finish(kStuck, std::string(event ? "stuck on event task " : "stuck on task ") + TaskInNeed(game) +
+                       ": no task was finished in " +
                        std::to_string(actions_ - actionsAtLastFinish_) + " actions and " +
                        Hours(calendar_.Elapsed() - elapsedAtLastFinish_) + " of game time");
     return;
@@ -814,18 +816,25 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
 
 // --- the limited-time event ---------------------------------------------------------------------
 
-bool BotDriver::PressOnHome(std::initializer_list<const char*> panelButtons) {
-  for (const char* button : panelButtons) {
-    if (TapObject(button)) {
-      WaitFor(kAfterScreenChange);
-      return true;
-    }
+bool BotDriver::Covered(const char* name) const {
+  const GameObject* button = Active(name);
+  if (!button) return false;
+  const auto* events = world_.services().Get<platform::EventSystem>();
+  const auto hits = events ? events->RaycastAll(input_.CanvasToScreen(button->WorldRect().centre()))
+                           : std::vector<platform::RaycastResult>{};
+  for (const GameObject* go = hits.empty() ? nullptr : hits.front().gameObject.get(); go; go = go->parent()) {
+    if (go == button) return false;
   }
-  if (TapObject("goBtnEvent")) {
-    WaitFor(kAfterScreenChange);
-    return true;
+  return true;
+}
+
+std::string BotDriver::EventTaskInNeed() const {
+  EventDataManager* manager = EventDataManager::Instance(world_);
+  if (!manager) return "no_task";
+  for (const auto& task : manager->GameEvent().ListGameCurrentTasks) {
+    if (task && task->TaskID) return *task->TaskID;
   }
-  return ShowHome();
+  return "no_task";
 }
 
 void BotDriver::EventStep(DataController& data, const std::string& scene) {
@@ -842,13 +851,10 @@ void BotDriver::EventStep(DataController& data, const std::string& scene) {
     if (!record_.EventStarted) Log::Info("Bot: the event run has started");
     record_.EventStarted = true;
     if (run.Record()) record_.Room(room_).Level = run.LevelEvent();
-  } else if (record_.EventStarted) {
-    record_.EventClaimed = true;
-    Finish(0, "the event run was played and claimed at level " + std::to_string(record_.Room(room_).Level));
-    return;
   }
   bool acted = true;
   if (scene == "GamePlayEvent") {
+    eventPresses_ = 0;
     const GameplayEventController* board = GameplayEventController::Instance(world_);
     if (!board || !board->IsBoardBuilt()) {
       WaitFor(0.5);
@@ -865,31 +871,70 @@ void BotDriver::EventStep(DataController& data, const std::string& scene) {
     } else {
       return;  // the board is played
     }
-  } else if (state == LimitedEventState::Cooldown) {
-    // A cool-down from before the bot's run: the next run opens after it.
-    Log::Info("Bot: the event cools down for " + Hours(run.CooldownRemaining()));
-    JumpClock(run.CooldownRemaining() + 1.0);
-    WaitFor(kAfterButton);
-  } else if (state == LimitedEventState::Ready) {
-    acted = PressOnHome({"BtnConfirmYes", "BtnGo"});
-  } else if (state == LimitedEventState::Over) {
-    acted = PressOnHome({"BtnClaim", "BtnOk"});
-  } else if (homeWait_ > 0) {
-    JumpClock(std::min(homeWait_, run.RunRemaining() + 1.0));
-    homeWait_ = 0;
-    WaitFor(kAfterButton);
-  } else if (run.ListGameCurrentTasks.empty() && run.Record() && !run.Record()->DoneTasks.empty()) {
-    Log::Info("Bot: the event's tasks are all done; it waits " + Hours(run.RunRemaining()) + " for the run's end");
-    JumpClock(run.RunRemaining() + 1.0);
-    WaitFor(kAfterButton);
   } else {
-    acted = PressOnHome({});
+    EventHome home;
+    switch (state) {
+      case LimitedEventState::Cooldown: home.run = EventRun::Cooldown; break;
+      case LimitedEventState::Ready: home.run = EventRun::Ready; break;
+      case LimitedEventState::Running: home.run = EventRun::Running; break;
+      case LimitedEventState::Over: home.run = EventRun::Over; break;
+    }
+    home.started = record_.EventStarted;
+    home.tasksLeft = !run.ListGameCurrentTasks.empty();
+    home.tasksDone = run.Record() && !run.Record()->DoneTasks.empty();
+    home.homeWait = homeWait_;
+    home.runRemaining = run.RunRemaining();
+    home.cooldownRemaining = run.CooldownRemaining();
+    for (const PanelEventController* panel : world_.FindObjectsOfType<PanelEventController>()) {
+      home.eventPanelOpen = home.eventPanelOpen || panel->gameObject().activeInHierarchy();
+    }
+    const char* target = "goBtnEvent";
+    if (home.eventPanelOpen && state == LimitedEventState::Ready) {
+      target = Active("BtnConfirmYes") ? "BtnConfirmYes" : "BtnGo";
+    }
+    if (home.eventPanelOpen && state == LimitedEventState::Over) target = Active("BtnClaim") ? "BtnClaim" : "BtnOk";
+    home.buttonCovered = Covered(target);
+    const EventAction next = PlanEventHome(home);
+    switch (next.move) {
+      case EventMove::Done:
+        record_.EventClaimed = true;
+        Finish(0, "the event run was played and claimed at level " + std::to_string(record_.Room(room_).Level));
+        return;
+      case EventMove::Wait:
+        Log::Info("Bot: " + next.why + "; it waits " + Hours(next.seconds) + " at home");
+        JumpClock(next.seconds);
+        homeWait_ = 0;
+        WaitFor(kAfterButton);
+        break;
+      case EventMove::ClosePanel:
+        if (const GameObject* button = Active(target)) {
+          Log::Info("Bot: " + next.why + " (" + target + "): " +
+                    WhatIsOnTop(input_.CanvasToScreen(button->WorldRect().centre())));
+        }
+        acted = CloseOpenPanel();
+        break;
+      case EventMove::Start:
+      case EventMove::Claim:
+      case EventMove::PressEvent:
+        // Presses that neither enter the board nor end the run, over and over, lead nowhere;
+        // closing what covers them in between does not count as getting anywhere.
+        if (++eventPresses_ > kMaxMisses) {
+          Finish(kStuck, "stuck on event task " + EventTaskInNeed() + ": " + target + " leads nowhere (" +
+                             std::string(ToString(state)) + ")");
+          return;
+        }
+        acted = next.move == EventMove::PressEvent ? TapObject("goBtnEvent") || ShowHome() : TapObject(target);
+        WaitFor(kAfterScreenChange);
+        break;
+    }
+    if (next.move == EventMove::Wait) eventPresses_ = 0;
   }
   ++actions_;
   if (acted) {
     misses_ = 0;
   } else if (++misses_ > kMaxMisses) {
-    Finish(kStuck, "stuck: the event cannot be reached from this screen (" + std::string(ToString(state)) + ")");
+    Finish(kStuck, "stuck on event task " + EventTaskInNeed() + ": the event cannot be reached from this screen (" +
+                       std::string(ToString(state)) + ")");
   } else {
     WaitFor(kAfterButton);
   }
@@ -899,6 +944,8 @@ GameSnapshot BotDriver::EventSnapshot(DataController& data, BoardController& boa
   GameSnapshot game;
   game.now = board.Now();
   game.energy = data.Energy();
+  // The event board's information bar sells what is not an oven; it has no inventory.
+  game.sellingOpen = true;
   const BoardModel* model = board.Model();
   if (!model) return game;
   game.queued = static_cast<int>(model->Queue().size());

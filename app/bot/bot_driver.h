@@ -23,7 +23,6 @@
 // event task. The event's figures are kept as the room "EVENT1".
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,8 +101,10 @@ class BotDriver {
   void EventStep(DataController& data, const std::string& scene);
   GameSnapshot EventSnapshot(DataController& data, BoardController& board, BaseEventDataController& event);
   bool FinishEventTask(const std::string& taskID);
-  // The home display, then its event button, then the button of the panel it opens.
-  bool PressOnHome(std::initializer_list<const char*> panelButtons);
+  // Something lies over the active button of that name (false without the button).
+  bool Covered(const char* name) const;
+  // The first open event task, for the reason the bot is stuck; "no_task" without one.
+  std::string EventTaskInNeed() const;
 
   // --- what the bot does --------------------------------------------------------------------
   void Do(const Action& action, DataController& data, BoardController* board);
@@ -183,6 +184,7 @@ class BotDriver {
   // Game seconds the bot lets pass at home before it goes back to the event board.
   double homeWait_ = 0;
   std::size_t eventDone_ = 0;
+  int eventPresses_ = 0;  // presses at home in a row (event button, play, claim) that led nowhere
 
   bool finished_ = false;
   int exitCode_ = 0;

@@ -23,6 +23,11 @@ Parsed PartsOf(std::string_view id) {
   return parts ? Parsed{parts->chain, parts->level} : Parsed{};
 }
 
+int Filled(const BoardPiece& container) {
+  return static_cast<int>(std::count_if(container.slots.begin(), container.slots.end(),
+                                        [](const std::string& slot) { return !slot.empty(); }));
+}
+
 bool IsCurrency(const ItemDataBase* d) { return d && d->Kind().IsConsumable(); }
 // Chests and the event's ovens: they open (bake) on their clock and then give their stock.
 bool IsChest(const ItemDataBase* d) { return d && d->Kind().IsTimed(); }
@@ -42,9 +47,19 @@ class Planner {
     freeCells_ = rules::kBoardCells - static_cast<int>(game.board.size());
     // The ingredients a container still lacks for a recipe some task wants count as needs.
     std::map<std::string, int> ingredients;
+    // One container at a time per dish, the fullest first: every container of a kind would
+    // otherwise hold back the ingredients the others wait for, and nothing would climb.
+    std::vector<const BoardPiece*> containers;
     for (const BoardPiece& piece : game.board) {
+      if (!piece.recipes.empty()) containers.push_back(&piece);
+    }
+    std::stable_sort(containers.begin(), containers.end(),
+                     [](const BoardPiece* a, const BoardPiece* b) { return Filled(*a) > Filled(*b); });
+    std::set<std::string> dishes;
+    for (const BoardPiece* container : containers) {
+      const BoardPiece& piece = *container;
       const BoardPiece::Recipe* recipe = RecipeToFill(piece);
-      if (!recipe) continue;
+      if (!recipe || !dishes.insert(recipe->makes).second) continue;
       recipes_[&piece] = recipe;
       OpenTask fill{.id = "container " + piece.id};  // never named: see MakeRoom
       for (std::size_t i = 0; i < recipe->sources.size(); ++i) {
@@ -356,7 +371,7 @@ class Planner {
     for (const BoardPiece& piece : game_.board) {
       const ItemDataBase* d = Define(piece.id);
       if (piece.status != ITEM_STATUS::NONE || !d || IsProducer(d) || IsChest(d) || d->SubType == 1) continue;
-      if (Wanted(piece.id) || Needed(piece.id) > 0) continue;
+      if (Wanted(piece.id) || Needed(piece.id) > 0 || Filled(piece) > 0) continue;
       if (Avoided(ActionKind::Store, piece.cell) && Avoided(ActionKind::Sell, piece.cell)) continue;
       const int level = PartsOf(piece.id).level;
       if (level < spareLevel) {
@@ -398,6 +413,31 @@ std::string NextInChain(const ItemDataBase& definition) {
 }
 
 Action Plan(const GameSnapshot& game) { return Planner(game).Decide(); }
+
+EventAction PlanEventHome(const EventHome& home) {
+  const bool over = home.run == EventRun::Over;
+  if (home.started && (home.run == EventRun::Cooldown || home.run == EventRun::Ready)) {
+    return {EventMove::Done, 0, "the run was claimed"};
+  }
+  if (home.run == EventRun::Cooldown) {
+    return {EventMove::Wait, home.cooldownRemaining + 1.0, "the event cools down"};
+  }
+  if (home.run == EventRun::Running) {
+    if (home.homeWait > 0) {
+      return {EventMove::Wait, std::min(home.homeWait, home.runRemaining + 1.0), "the event board waits for time"};
+    }
+    if (!home.tasksLeft && home.tasksDone) {
+      return {EventMove::Wait, home.runRemaining + 1.0, "the event's tasks are all done; the run's end"};
+    }
+  }
+  // The event panel's own buttons come first; whatever lies over the button to press is closed.
+  if (home.buttonCovered) return {EventMove::ClosePanel, 0, "a panel covers the button to press"};
+  if (home.eventPanelOpen && home.run != EventRun::Running) {
+    return over ? EventAction{EventMove::Claim, 0, "the run is over"} : EventAction{EventMove::Start, 0, "start a run"};
+  }
+  if (home.eventPanelOpen) return {EventMove::ClosePanel, 0, "the event panel covers the event button"};
+  return {EventMove::PressEvent, 0, over ? "the run is over: its panel" : "to the event"};
+}
 
 std::string TaskInNeed(const GameSnapshot& game) { return Planner(game).TaskInNeed(); }
 

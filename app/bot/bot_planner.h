@@ -118,6 +118,41 @@ inline constexpr int kEnergyWaitUnits = 10;
 inline constexpr double kEnergyPeriod = 120.0;
 
 Action Plan(const GameSnapshot& game);
+
+// The limited-time event seen from the home display: the run's state, what the bot has done
+// with it and what lies over the display.
+enum class EventRun { Cooldown, Ready, Running, Over };
+
+struct EventHome {
+  EventRun run = EventRun::Ready;
+  bool started = false;         // the bot has started a run (kept across its restarts)
+  bool tasksLeft = false;       // the run has open tasks
+  bool tasksDone = false;       // and has finished some
+  double homeWait = 0;          // game seconds the event board asked to be left alone
+  double runRemaining = 0;      // seconds of the run left
+  double cooldownRemaining = 0; // seconds of the cool-down left
+  bool eventPanelOpen = false;  // the event panel shows its buttons
+  // Something (a shop, an offer) lies over the button to press next: the panel's own while it
+  // is open, else the event button.
+  bool buttonCovered = false;
+};
+
+enum class EventMove {
+  Done,        // the run the bot started has been claimed
+  Wait,        // let `seconds` pass at home
+  ClosePanel,  // close what covers the event button
+  PressEvent,  // the event button: the panel, or the running event's board
+  Start,       // the panel's play and its confirmation
+  Claim,       // the panel's claim (or Ok at level 1)
+};
+
+struct EventAction {
+  EventMove move = EventMove::Wait;
+  double seconds = 0;
+  std::string why;
+};
+
+EventAction PlanEventHome(const EventHome& home);
 // The task the bot is held up by: the first in the panel's order that lacks an item; "no_task"
 // when there are none.
 std::string TaskInNeed(const GameSnapshot& game);

@@ -26,5 +26,9 @@ inline constexpr std::array<const char*, 4> kGemPacks = {"lumidell.gems_1", "lum
                                                           "lumidell.gems_4"};
 // The event shop's pack cards.
 inline constexpr std::array<const char*, 2> kEventPacks = {"lumidell.event_pack_1", "lumidell.event_pack_2"};
+// The season pass's VIP track: a pack whose one entry unlocks the track of the season record, so
+// a purchase approved but not granted before a kill is granted at the next start like any pack.
+inline constexpr const char* kSeasonPassVip = "lumidell.season_pass_vip";
+inline constexpr const char* kSeasonPassVipItem = "SeasonPassVIP";
 
 }  // namespace lumidell::shop_packs

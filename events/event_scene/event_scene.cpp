@@ -1,5 +1,6 @@
 #include "events/event_scene/event_scene.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,9 @@
 #include "events/board/gameplay_event_controller.h"
 #include "events/event_data/base_event_data_controller.h"
 #include "events/board/item_event_controller.h"
+#include "events/battle_pass/battle_pass_panels.h"
+#include "events/event_data/event_data_manager.h"
+#include "events/event_data/game_season_event_data_controller.h"
 #include "events/ui/event_hud_builder.h"
 #include "events/panels/task_event_panel.h"
 #include "events/ui/ui_event_controller.h"
@@ -41,23 +45,34 @@ using platform::Log;
 
 namespace {
 
-constexpr Color kEventSky = Color::FromRgb(0xFBD9C4);
-constexpr Color kEventGround = Color::FromRgb(0xF3BFA3);
+// What the two event scenes do differently; everything else is built once, below.
+struct EventSceneKind {
+  const char* name;  // the scene's name, in its log lines
+  Color sky;
+  Color ground;
+  const char* music;
+  // The event the board plays: null leaves the board empty.
+  std::function<BaseEventDataController*(platform::World&)> entered;
+  // The bundle of the event's item pictures.
+  std::function<std::string(int eventID)> bundle;
+  // The record whose purchase counts the event shop keeps.
+  std::function<GameDataEvent*(GameData&)> shopRecord;
+};
 
-}  // namespace
-
-void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& services) {
+// Board, display and shop of an event scene; answers the display (null without player data).
+UIEventController* BuildEventBoardScene(platform::Scene& scene, const EventSceneServices& services,
+                                        const EventSceneKind& kind) {
   platform::World& world = scene.world();
   DataController* data = DataController::Instance(world);
   GlobalTimer* clock = GlobalTimer::Instance(world);
 
-  // The event's own item pictures come from its bundle "event<n>", loaded once per run.
-  const BaseEventDataController* entered = GameplayEventController::EnteredEvent(world);
+  // The event's own item pictures come from its bundle, loaded once per run.
+  BaseEventDataController* entered = kind.entered(world);
   const GameDataEvent* run = entered ? entered->Record() : nullptr;
   std::optional<int> eventID;
   if (run) eventID = run->EventID;
   Bundlewick* bundles = Bundlewick::Instance(world);
-  if (bundles && eventID) bundles->LoadDefaultBundle(ResourceHelper::kEventBundlePrefix + std::to_string(*eventID));
+  if (bundles && eventID) bundles->LoadDefaultBundle(kind.bundle(*eventID));
   auto& catalogue = world.CreateGameObject("ResourceHelper")
                         .AddComponent<ResourceHelper>(ResourceHelperServices{
                             .bundles = bundles,
@@ -73,9 +88,9 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
 
   GameObject& canvas = platform::CreateCanvasRoot(world, "Canvas");
   GameObject& background = theme::Stretch(canvas, "Background");
-  theme::Fill(background, kEventSky).SetRaycastTarget(false);
+  theme::Fill(background, kind.sky).SetRaycastTarget(false);
   GameObject& ground = theme::Place(canvas, "Ground", {0.0, -560.0}, {1080.0, 800.0});
-  theme::Fill(ground, kEventGround).SetRaycastTarget(false);
+  theme::Fill(ground, kind.ground).SetRaycastTarget(false);
 
   GameObject& view = theme::Stretch(canvas, "goGamePlayEvent");
   // --- the event display ------------------------------------------------------------------
@@ -97,7 +112,9 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
     board = &canvas.CreateChild("GameplayEventController")
                  .AddComponent<GameplayEventController>(
                      BoardServices{*data, *clock, services.random, services.guids, catalogue, pool, taskPanel,
-                                   services.tutorial, AudioController::Instance(world)});
+                                   services.tutorial, AudioController::Instance(world)},
+                     [entered] { return entered; });
+    board->BgMusic = kind.music;
     board->pfIem = board_look::ItemTemplate(
         [](GameObject& go) -> BaseItemController& { return go.AddComponent<ItemEventController>(); });
     board_look::BuildBoardView(view, *board, {540.0, 905.0}, true);
@@ -109,10 +126,10 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
     if (CloudServiceController* cloud = CloudServiceController::Instance(world)) {
       BuildEventInfoDetailView(view, *board, {*cloud, services.ads}, {540.0, 125.0});
     } else {
-      Log::Error("GamePlayEvent: the cloud services are missing; the event board has no information bar");
+      Log::Error(std::string(kind.name) + ": the cloud services are missing; the event board has no information bar");
     }
   } else {
-    Log::Error("GamePlayEvent: no player data or game clock; the event board stays closed");
+    Log::Error(std::string(kind.name) + ": no player data or game clock; the event board stays closed");
   }
 
   if (board && hud) {
@@ -148,7 +165,7 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
       }
     };
     shell::ShopEvent1Controller& shop = shell::BuildEventShopWindow(
-        canvas, shopServices, [data]() -> GameDataEvent* { return data->GetGameData().CurrentGameEvent.get(); },
+        canvas, shopServices, [data, record = kind.shopRecord]() -> GameDataEvent* { return record(data->GetGameData()); },
         shell::Event1ShopCards());
     shopServices->openPage = [window = platform::WeakRef<shell::ShopEvent1Controller>(shop)](int page) {
       if (shell::ShopEvent1Controller* s = window.get()) s->OnShow(page);
@@ -159,8 +176,61 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
                                                "Shop", theme::ButtonStyle::Primary);
     open.onClick.Add(shop, [&shop] { shop.OnShow(1); });
   } else {
-    Log::Warning("GamePlayEvent: the shop's services are missing; the scene has no shop");
+    Log::Warning(std::string(kind.name) + ": the shop's services are missing; the scene has no shop");
   }
+  return hud;
+}
+
+}  // namespace
+
+void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& services) {
+  static const EventSceneKind kLimited{
+      .name = "GamePlayEvent",
+      .sky = Color::FromRgb(0xFBD9C4),
+      .ground = Color::FromRgb(0xF3BFA3),
+      .music = "music_event",
+      .entered = [](platform::World& world) { return GameplayEventController::EnteredEvent(world); },
+      .bundle = [](int eventID) { return ResourceHelper::kEventBundlePrefix + std::to_string(eventID); },
+      .shopRecord = [](GameData& save) { return save.CurrentGameEvent.get(); },
+  };
+  (void)BuildEventBoardScene(scene, services, kLimited);
+}
+
+void BuildGamePlaySeasonEventScene(platform::Scene& scene, const EventSceneServices& services) {
+  static const EventSceneKind kSeason{
+      .name = "GamePlaySeasonEvent100",
+      .sky = Color::FromRgb(0xF3E3BD),
+      .ground = Color::FromRgb(0xD8B77E),
+      .music = "music_season_event",
+      .entered = [](platform::World& world) -> BaseEventDataController* {
+        // The season entered from the home screen; the scene plays nothing else.
+        EventDataManager* manager = EventDataManager::Instance(world);
+        if (!manager) return nullptr;
+        GameSeasonEventDataController& season = manager->SeasonEvent();
+        if (manager->CurrentEventDataController() != &season || !season.Record()) {
+          Log::Error("GamePlaySeasonEvent100: the season was not entered; the board stays empty");
+          return nullptr;
+        }
+        return &season;
+      },
+      .bundle = [](int) { return std::string(ResourceHelper::kSeasonEventBundle); },
+      .shopRecord = [](GameData& save) { return save.CurrentGameSeasonEvent.get(); },
+  };
+  UIEventController* hud = BuildEventBoardScene(scene, services, kSeason);
+  if (!hud) return;
+  // The season pass: its button in the display's row, its panels over the board.
+  platform::World& world = scene.world();
+  GameObject* canvas = hud->gameObject().parent();
+  if (!canvas) return;
+  BattlePassController& pass = BuildBattlePassButton(
+      hud->gameObject(), *canvas,
+      BattlePassScreenServices{.season = [&world]() -> GameSeasonEventDataController* {
+                                 EventDataManager* manager = EventDataManager::Instance(world);
+                                 return manager ? &manager->SeasonEvent() : nullptr;
+                               },
+                               .store = services.purchases});
+  pass.uec = *hud;
+  hud->battlePass = pass;
 }
 
 }  // namespace lumidell

@@ -1,8 +1,9 @@
 #pragma once
-// The limited-time event's scene "GamePlayEvent": a canvas with the event's background and the
-// event board on the running event's record, with its queue button's place. The event display
-// (counters, event EXP and level, the way home) and the event shop are built into the same
-// canvas, at the marked place in event_scene.cpp.
+// The event scenes, the limited-time event's "GamePlayEvent" and the season's
+// "GamePlaySeasonEvent100": a canvas with the event's background and the event board on the
+// entered event's record, with its queue button's place. The event display (counters, event EXP
+// and level, the way home) and the event shop are built into the same canvas, at the marked
+// place in event_scene.cpp; the season's scene adds the season pass's button.
 
 #include "board/ports/board_hooks.h"
 #include "platform/engine/component.h"
@@ -49,5 +50,8 @@ class EventTaskNotification final : public platform::Component, public ITaskNoti
 };
 
 void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& services);
+// The season's scene "GamePlaySeasonEvent100": the same board, display and shop on the season's
+// record, in the season's colours and bundle "ss_event100", with the season pass's button.
+void BuildGamePlaySeasonEventScene(platform::Scene& scene, const EventSceneServices& services);
 
 }  // namespace lumidell

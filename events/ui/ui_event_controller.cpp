@@ -16,6 +16,8 @@
 #include "core/services/cloud_service_controller.h"
 #include "core/time/global_timer.h"
 #include "core/tools/smart_pool.h"
+#include "events/battle_pass/battle_pass_panels.h"
+#include "events/event_data/battle_pass_data_controller.h"
 #include "events/event_data/event_data_manager.h"
 #include "events/event_data/event_ports.h"
 #include "events/panels/panel_level_event.h"
@@ -104,6 +106,7 @@ void UIEventController::SetUpUI() {
 void UIEventController::SetTextLevelEvent() {
   const BaseEventDataController* event = Event();
   ForceUpdateText(std::to_string(event ? event->LevelEvent() : 0), {txtEventLevel.get()});
+  if (BattlePassController* pass = battlePass.get()) pass->CheckBPNoti();
 }
 
 void UIEventController::ShowRideau(bool showBackgroundLoading) {
@@ -218,35 +221,33 @@ platform::Status UIEventController::SpawnBPReward(const KeyValue& kv, const Game
   if (!id) return Refused("battle-pass reward \"" + key + "\" is not three numbers; nothing granted");
   const auto amount = kv.GetValueToInt();
   if (!amount) return Refused("battle-pass reward \"" + key + "\" has no whole-number value; nothing granted");
-  const GameObject& from = spawnPosition ? *spawnPosition : gameObject();
   DataController& data = services().data;
   const ResourceHelper& tables = services().resources;
   auto atLevel = [&](const std::vector<int>& table) { return ResourceHelper::AmountAtLevel(table, id->level); };
-  std::function<void(UIMainController&)> landed;
-  platform::WeakRef<GameObject> target = GetFlyAnimationTarget(id->chain);
+  BPRewardKind kind = BPRewardKind::HomeItem;
   switch (id->chain) {
     case rules::kCoinChain:
       if (*amount < 0) return Refused("a battle-pass reward never takes coins");
       data.AddGold(*amount, false);
-      landed = [](UIMainController& d) { d.SetTextGold(); };
+      kind = BPRewardKind::Coins;
       break;
     case rules::kGemChain:
       if (*amount < 0) return Refused("a battle-pass reward never takes gems");
       data.AddGem(*amount, false);
-      landed = [](UIMainController& d) { d.SetTextGem(); };
+      kind = BPRewardKind::Gems;
       break;
     case rules::kEnergyChain: {
       const std::optional<int> energy = atLevel(tables.EnergyItem);
       if (!energy) return Refused("battle-pass energy \"" + key + "\" names a level its table does not cover");
       data.AddEnergy(*energy, false);
-      landed = [](UIMainController& d) { d.SetTextEnergy(); };
+      kind = BPRewardKind::Energy;
       break;
     }
     case rules::kExpChain: {
       const std::optional<int> exp = atLevel(tables.ExpItem);
       if (!exp) return Refused("battle-pass EXP \"" + key + "\" names a level its table does not cover");
       data.AddEXP(*exp, true);
-      landed = [](UIMainController& d) { d.UpdateEXP(true); };
+      kind = BPRewardKind::Exp;
       break;
     }
     case kEventExpChainBP: {
@@ -255,6 +256,40 @@ platform::Status UIEventController::SpawnBPReward(const KeyValue& kv, const Game
       if (!exp) return Refused("battle-pass event EXP \"" + key + "\" names a level its table does not cover");
       if (!event || !event->Record()) return Refused("no event to pay \"" + key + "\" into; nothing granted");
       event->AddEXPEvent(*exp, false);
+      kind = BPRewardKind::EventExp;
+      break;
+    }
+    default:
+      // Every other reward, 1023 included, waits on the home board.
+      data.AddItemInQueue(std::make_shared<IngameItemData>(key, nullptr, services().guids), false);
+      kind = BPRewardKind::HomeItem;
+      break;
+  }
+  FlyBPReward(key, kind, spawnPosition, ajustSpawnPos);
+  return platform::Status::Ok();
+}
+
+void UIEventController::FlyBPReward(const std::string& rewardID, BPRewardKind kind, const GameObject* spawnPosition,
+                                    bool ajustSpawnPos) {
+  const std::optional<ItemIdParts> id = ParseItemId(rewardID);
+  if (!id) return;
+  const GameObject& from = spawnPosition ? *spawnPosition : gameObject();
+  std::function<void(UIMainController&)> landed = [](UIMainController&) {};
+  platform::WeakRef<GameObject> target = GetFlyAnimationTarget(id->chain);
+  switch (kind) {
+    case BPRewardKind::Coins:
+      landed = [](UIMainController& d) { d.SetTextGold(); };
+      break;
+    case BPRewardKind::Gems:
+      landed = [](UIMainController& d) { d.SetTextGem(); };
+      break;
+    case BPRewardKind::Energy:
+      landed = [](UIMainController& d) { d.SetTextEnergy(); };
+      break;
+    case BPRewardKind::Exp:
+      landed = [](UIMainController& d) { d.UpdateEXP(true); };
+      break;
+    case BPRewardKind::EventExp: {
       GameObject* counter = txtEventLevel ? &txtEventLevel->gameObject() : nullptr;
       target = counter ? platform::WeakRef<GameObject>(*counter) : platform::WeakRef<GameObject>();
       landed = [](UIMainController& d) {
@@ -264,15 +299,14 @@ platform::Status UIEventController::SpawnBPReward(const KeyValue& kv, const Game
       };
       break;
     }
-    default:
-      // Every other reward, 1023 included, waits on the home board.
-      data.AddItemInQueue(std::make_shared<IngameItemData>(key, nullptr, services().guids), false);
+    case BPRewardKind::SeasonItem:
+      landed = [](UIMainController& d) { d.SpawnRewardInQueue(); };
+      break;
+    case BPRewardKind::HomeItem:
       target = goBtnBack;
-      landed = [](UIMainController&) {};
       break;
   }
-  FlyIcon(key, target, std::move(landed), from, ajustSpawnPos);
-  return platform::Status::Ok();
+  FlyIcon(rewardID, target, std::move(landed), from, ajustSpawnPos);
 }
 
 // --- buttons ---------------------------------------------------------------------------------------

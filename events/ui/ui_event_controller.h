@@ -30,6 +30,8 @@ class SkeletonAnimation;
 }
 
 class BaseEventDataController;
+class BattlePassController;
+enum class BPRewardKind;
 class PanelLevelEventController;
 namespace shell {
 class BuyEnergyController;
@@ -62,6 +64,8 @@ class UIEventController final : public UIMainController, public IBoardDisplay {
   platform::WeakRef<platform::GameObject> goBtnBack;
   // The energy panel, in its event form (the video is the event's placement).
   platform::WeakRef<shell::BuyEnergyController> buyEnergy;
+  // The season pass's button, in the season scene only: its red dot follows the level text.
+  platform::WeakRef<BattlePassController> battlePass;
   // The scene's event tutorial check, run once the curtain is off; nothing until it is set.
   std::function<void()> CheckEventTutorial;
 
@@ -86,6 +90,11 @@ class UIEventController final : public UIMainController, public IBoardDisplay {
   // One battle-pass reward, one icon. Refused (logged, nothing granted) for an id that is not
   // three numbers, a value that is not a whole number, or a level its table does not cover.
   platform::Status SpawnBPReward(const KeyValue& kv, const platform::GameObject* spawnPosition, bool ajustSpawnPos);
+  // The icon of a battle-pass reward already paid (by the pass, or by SpawnBPReward): to the
+  // counter it went to, to the event level for event EXP, to the season board's queue for a
+  // season item, to the back button for an item that waits on the home board.
+  void FlyBPReward(const std::string& rewardID, BPRewardKind kind, const platform::GameObject* spawnPosition,
+                   bool ajustSpawnPos);
 
   // --- IBoardDisplay ---------------------------------------------------------------------------
   void SpawnRewardCoin(int value, platform::GameObject& from, bool ajustSpawnPos) override {

@@ -6,9 +6,11 @@
 #include <utility>
 
 #include "core/data/data_controller.h"
+#include "core/data/game_data_event.h"
 #include "core/data/ingame_item_data.h"
 #include "core/data/item_id.h"
 #include "core/ports/player_classify.h"
+#include "core/data/shop_pack_ids.h"
 #include "platform/base/file_io.h"
 #include "platform/base/guid.h"
 #include "platform/base/log.h"
@@ -152,6 +154,13 @@ void AddPackToSave(DataController& data, const Pack& pack) {
       data.AddGold(count, true);
     } else if (key == "Gem") {
       data.AddGem(count, true);
+    } else if (key == shop_packs::kSeasonPassVipItem) {
+      GameDataEvent* season = data.GetGameData().CurrentGameSeasonEvent.get();
+      if (season && season->BattlePassData) {
+        season->BattlePassData->IsUnlockVIP = true;
+      } else {
+        Log::Error("Shop: the season pass's VIP track was bought without a season record");
+      }
     } else if (ParseItemId(key) && data.GetItemDataBase(key)) {
       for (int i = 0; i < count; ++i) {
         auto record = std::make_shared<IngameItemData>(key, std::make_shared<Point>(0, 0), data.Guids());

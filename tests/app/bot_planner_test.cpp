@@ -305,6 +305,53 @@ TEST_F(BotPlannerTest, ContainersAreFilledSlotBySlotForTheRecipeATaskWants) {
   }
 }
 
+// Producers drop pots faster than they are filled. Only the fullest pot per dish is filled, so
+// the candles the other pots would hold back still climb towards a task, and the empty pots are
+// what goes when the board is full.
+TEST_F(BotPlannerTest, OnePotPerDishIsFilledTheFullestFirstAndSparePotsMakeRoom) {
+  Add(Item("9_8_1", 8, "0"));
+  Add(Item("6_1_1", 1, ""));
+  const auto pot = [this](int x, std::vector<std::string> slots) {
+    Put("9_8_1", x, 0);
+    game.board.back().recipes = {{"6_1_1", {"3_1_2", "4_1_1"}}};
+    game.board.back().slots = std::move(slots);
+  };
+  game.containerSlot = [this](Point from, Point to) {
+    bool isPot = false;
+    for (const BoardPiece& p : game.board) isPot = isPot || (p.cell == to && p.id == "9_8_1");
+    if (!isPot) return -1;
+    for (const BoardPiece& p : game.board) {
+      if (p.cell == from && p.id == "3_1_2") return 0;
+      if (p.cell == from && p.id == "4_1_1") return 1;
+    }
+    return -1;
+  };
+  Task("1_1_1", {{"6_1_1", 1}, {"3_1_3", 1}});
+  for (int x = 0; x < 4; ++x) pot(x, {"", ""});
+  for (int x = 0; x < 3; ++x) Put("3_1_2", x, 1);
+  Action a = Plan(game);
+  EXPECT_EQ(a.kind, ActionKind::Merge) << a.why;
+  EXPECT_NE(a.to.Y, 0) << "a candle went into a pot instead of climbing: " << a.why;
+
+  game.board.clear();
+  pot(0, {"", ""});
+  pot(1, {"3_1_2", ""});
+  pot(2, {"", ""});
+  Put("4_1_1", 0, 1);
+  a = Plan(game);
+  EXPECT_EQ(a.kind, ActionKind::Merge) << a.why;
+  EXPECT_EQ(a.to, Point(1, 0)) << "the rag belongs in the pot that holds the candle: " << a.why;
+
+  game.board.clear();
+  pot(0, {"3_1_2", ""});
+  Put("1_2_4", 0, 1, ITEM_STATUS::NONE, 4);  // it drops the rag the pot lacks
+  FillBoardWith("9_8_1");
+  game.sellingOpen = true;
+  a = Plan(game);
+  EXPECT_EQ(a.kind, ActionKind::Sell) << a.why;
+  EXPECT_NE(a.from, Point(0, 0)) << "it sold the pot it fills";
+}
+
 // An oven (8_9_1) bakes soup on its clock like a chest opening; a container-dropping producer
 // (the crate 8_2_1 drops pots) is a way to the soup while no pot waits on the board.
 TEST_F(BotPlannerTest, OvensAreWaitedForAndTappedAndPotsAreProducedForTheirDish) {
@@ -332,6 +379,59 @@ TEST_F(BotPlannerTest, OvensAreWaitedForAndTappedAndPotsAreProducedForTheirDish)
   // With a pot waiting on the board the crate is no way to the soup.
   Put("9_8_1", 2, 0);
   EXPECT_EQ(Plan(game).kind, ActionKind::Stuck);
+}
+
+}  // namespace
+}  // namespace lumidell::app::bot
+
+namespace lumidell::app::bot {
+namespace {
+
+// At home the event's state decides: claim, start, enter, wait; whatever lies over the button to
+// press (the starter offer the home shows on every arrival, a pop-up over the event panel) is
+// closed first, or the press would land on it for ever.
+TEST(BotEventHome, TheRunsStateAndWhatCoversTheButtonDecide) {
+  struct Case {
+    const char* what;
+    EventHome home;
+    EventMove move;
+    double seconds;
+  };
+  const Case cases[] = {
+      {"a new run: the panel", {.run = EventRun::Ready}, EventMove::PressEvent, 0},
+      {"the panel open: play", {.run = EventRun::Ready, .eventPanelOpen = true}, EventMove::Start, 0},
+      {"running: in", {.run = EventRun::Running, .started = true, .tasksLeft = true, .runRemaining = 9000},
+       EventMove::PressEvent, 0},
+      {"an offer over the button",
+       {.run = EventRun::Running, .started = true, .tasksLeft = true, .runRemaining = 9000, .buttonCovered = true},
+       EventMove::ClosePanel, 0},
+      {"the event panel open while running",
+       {.run = EventRun::Running, .started = true, .tasksLeft = true, .eventPanelOpen = true, .buttonCovered = true},
+       EventMove::ClosePanel, 0},
+      {"a wait asked for, shortened to the run's end",
+       {.run = EventRun::Running, .started = true, .tasksLeft = true, .homeWait = 5000, .runRemaining = 600,
+        .buttonCovered = true},
+       EventMove::Wait, 601},
+      {"the tasks all done: the run's end",
+       {.run = EventRun::Running, .started = true, .tasksDone = true, .runRemaining = 7200}, EventMove::Wait, 7201},
+      {"over, an offer over the button", {.run = EventRun::Over, .started = true, .buttonCovered = true},
+       EventMove::ClosePanel, 0},
+      {"over: the panel", {.run = EventRun::Over, .started = true}, EventMove::PressEvent, 0},
+      {"over, the panel open: claim", {.run = EventRun::Over, .started = true, .eventPanelOpen = true},
+       EventMove::Claim, 0},
+      {"a pop-up over the panel's play", {.run = EventRun::Ready, .eventPanelOpen = true, .buttonCovered = true},
+       EventMove::ClosePanel, 0},
+      {"a pop-up over the panel's claim",
+       {.run = EventRun::Over, .started = true, .eventPanelOpen = true, .buttonCovered = true},
+       EventMove::ClosePanel, 0},
+      {"claimed", {.run = EventRun::Cooldown, .started = true, .cooldownRemaining = 100}, EventMove::Done, 0},
+      {"an earlier cool-down", {.run = EventRun::Cooldown, .cooldownRemaining = 100}, EventMove::Wait, 101},
+  };
+  for (const Case& c : cases) {
+    const EventAction action = PlanEventHome(c.home);
+    EXPECT_EQ(action.move, c.move) << c.what;
+    EXPECT_DOUBLE_EQ(action.seconds, c.seconds) << c.what;
+  }
 }
 
 }  // namespace

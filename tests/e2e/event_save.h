@@ -1,6 +1,6 @@
 #pragma once
-// The save the limited-time event's runs start from: read and written whole, and a player who
-// has entered house 1 and done task "1_5_1", so the event button is open.
+// The save the event runs start from: read and written whole, a player who has entered house 1
+// and done task "1_5_1", so the event button is open, and one past task "0_4_1" for the season.
 
 #include <filesystem>
 
@@ -32,5 +32,8 @@ inline void OpenTheEvent(GameData& record) {
   record.CurrentSelectedRoom = 0;
   record.Level = 11;
 }
+
+// Task "0_4_1" done, so the season button is open.
+inline void OpenTheSeason(GameData& record) { record.DoneTasks.push_back("0_4_1"); }
 
 }  // namespace lumidell::e2e

@@ -93,6 +93,27 @@ TEST_F(ShopWindowTest, APackIsGrantedOnlyOnApprovalAndOnce) {
   EXPECT_TRUE(store.held.empty());
 }
 
+// The season pass's VIP track is a pack: an approval the game did not grant before a kill is
+// granted at the next start, unlocking the season record's track once.
+TEST_F(ShopWindowTest, AVipPurchaseLeftInTheStoreUnlocksTheSeasonPassOnce) {
+  dataController->PacksIAPData.packs->push_back(
+      MakePack(shop_packs::kSeasonPassVip, 4.99F, {KeyValue(shop_packs::kSeasonPassVipItem, "1")}));
+  Game().CurrentGameSeasonEvent = std::make_shared<GameDataEvent>();
+  Game().CurrentGameSeasonEvent->EventID = 100;
+  const shell::StorePurchase vip{"tx-vip", shop_packs::kSeasonPassVip, 4.99F};
+  for (int start = 0; start < 2; ++start) {
+    store.held.push_back(vip);
+    EXPECT_EQ(shell::GrantUnconsumedPurchases(*dataController, store, dataController->PacksIAPData), start == 0 ? 1 : 0);
+    EXPECT_TRUE(store.held.empty());
+  }
+  EXPECT_TRUE(Game().CurrentGameSeasonEvent->BattlePassData->IsUnlockVIP);
+  EXPECT_FLOAT_EQ(Game().user_iap_value, 4.99F);
+  const GameData disk = OnDisk();
+  ASSERT_TRUE(disk.CurrentGameSeasonEvent);
+  EXPECT_TRUE(disk.CurrentGameSeasonEvent->BattlePassData->IsUnlockVIP);
+  EXPECT_EQ(disk.Gold, Game().Gold) << "the pack holds nothing else";
+}
+
 TEST_F(ShopWindowTest, TheStarterPackEndsTheStarterOfferAndItsSaleCardStaysTaken) {
   shop->OnShow(1);
   shell::ShopPackageController* card = shop->GetShopPackageController(shop_packs::kStarterPack1);

@@ -34,7 +34,8 @@ TEST(BundlePackerTest, ASecondRunGivesTheSameBytes) {
     EXPECT_TRUE(testkit::ReadFile(entry.path()) == testkit::ReadFile(ShippedResources() / relative));
     ++files;
   }
-  EXPECT_EQ(files, 11) << "four app bundles, event 1's bundle, four rooms, the probe page and the versions text";
+  EXPECT_EQ(files, 12) << "four app bundles, event 1's and the season's bundles, four rooms, the probe page and the "
+                          "versions text";
 }
 
 struct Refused {

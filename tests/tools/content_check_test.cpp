@@ -250,6 +250,18 @@ const BrokenCopy kBrokenCopies[] = {
        WriteJson(dir / "Event/EV1_Level_Data.json", rows);
      },
      "Event/EV1_Level_Data: 4: the tasks' event EXP reaches level 4 but the table has no row for level 4"},
+    {"an event board without the merge EXP the shared rules drop on it",
+     [](const fs::path& dir) {
+       json items = ReadJson(dir / "Event/EV1_Item_Data.json");
+       for (auto it = items.begin(); it != items.end(); ++it) {
+         if ((*it)["ID"] == "36_4_1") {
+           items.erase(it);
+           break;
+         }
+       }
+       WriteJson(dir / "Event/EV1_Item_Data.json", items);
+     },
+     "Event/EV1_Item_Data: 36_4_1: the board's shared rules make it on the event board"},
     {"an event chain inside the main game's range",
      [](const fs::path& dir) {
        EditRow(dir, "Event/EV1_Item_Data.json", "ID", "1001_1_1", [](json& row) { row["ID"] = "101_1_1"; });

@@ -10,8 +10,10 @@
 // the system's temporary folder), --start-time T (default 2026-03-01T09:00:00), --timeout S
 // (seconds of real time one run may take before it is stopped, default 900), --actions-per-run N
 // (the game is ended every N actions and started again on the same folder, as a player who
-// comes back; default: one run to the end). Exit 0 when every
-// run entered the next house, 1 otherwise, 2 for bad options.
+// comes back; default: one run to the end), --bot-until event (the bot plays on past house 1
+// until it has played and claimed one limited-time event run; the event's taps, merges and game
+// time are reported). Exit 0 when every run entered the next house (with --bot-until event:
+// claimed the event run), 1 otherwise, 2 for bad options.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -60,11 +62,16 @@ struct Settings {
   std::string startTime = "2026-03-01T09:00:00";
   double timeoutSeconds = 900;
   long actionsPerRun = 0;  // 0: one run
+  bool untilEvent = false;
 };
+
+// The room the bot keeps the limited-time event's figures under.
+constexpr const char* kEventRoom = "EVENT1";
 
 struct Room {
   std::string name;
   long taps = 0;
+  long merges = 0;
   double hours = 0;
 };
 
@@ -107,9 +114,9 @@ void ReadFigures(const std::string& output, Outcome& out) {
     }
     std::istringstream words(rest);
     Room room;
-    long merges = 0, energy = 0;
+    long energy = 0;
     std::string time;
-    if (!(words >> room.name >> room.taps >> merges >> energy >> time)) continue;
+    if (!(words >> room.name >> room.taps >> room.merges >> energy >> time)) continue;
     room.hours = HoursOf(time);
     if (room.name == "all") {
       out.hours = room.hours;
@@ -165,6 +172,9 @@ std::optional<Settings> Parse(int argc, char** argv) {
       s.folder = fs::path(value);
     } else if (a == "--start-time") {
       s.startTime = value;
+    } else if (a == "--bot-until") {
+      ok = std::string(value) == "event";
+      s.untilEvent = ok;
     } else {
       std::fprintf(stderr, "bot_sweep: unknown option '%s'\n", a.c_str());
       return std::nullopt;
@@ -191,6 +201,10 @@ pid_t Start(const Settings& s, const fs::path& data, long seed) {
   const std::string out = (data.parent_path() / (data.filename().string() + ".out")).string();
   std::vector<std::string> args = {s.game, "--headless", "--bot", "--seed", std::to_string(seed), "--start-time",
                                    s.startTime, "--data-dir", data.string()};
+  if (s.untilEvent) {
+    args.push_back("--bot-until");
+    args.push_back("event");
+  }
   if (s.actionsPerRun > 0) {
     args.push_back("--bot-actions");
     args.push_back(std::to_string(s.actionsPerRun));
@@ -337,8 +351,9 @@ int main(int argc, char** argv) {
   }
   std::printf("\n%6s %5s %8s", "seed", "exit", "actions");
   for (const std::string& room : rooms) std::printf(" %10s", room.c_str());
+  if (s.untilEvent) std::printf(" %10s %10s", "ev merges", "ev time");
   std::printf(" %10s  %s\n", "game time", "outcome");
-  std::map<std::string, std::vector<double>> taps, roomHours;
+  std::map<std::string, std::vector<double>> taps, merges, roomHours;
   std::vector<double> actions, hours, allTaps;
   int entered = 0, stuck = 0, other = 0;
   for (const Outcome& o : outcomes) {
@@ -351,8 +366,16 @@ int main(int argc, char** argv) {
         std::printf(" %10ld", found->taps);
       }
     }
+    if (s.untilEvent) {
+      auto event = std::find_if(o.rooms.begin(), o.rooms.end(), [](const Room& r) { return r.name == kEventRoom; });
+      if (event == o.rooms.end()) {
+        std::printf(" %10s %10s", "-", "-");
+      } else {
+        std::printf(" %10ld %10s", event->merges, Hours(event->hours).c_str());
+      }
+    }
     std::printf(" %10s  %s\n", Hours(o.hours).c_str(), o.outcome.c_str());
-    const bool done = o.exit == 0 && o.outcome.find("entered") != std::string::npos;
+    const bool done = o.exit == 0 && o.outcome.find(s.untilEvent ? "claimed" : "entered") != std::string::npos;
     if (done) {
       ++entered;
       actions.push_back(static_cast<double>(o.actions));
@@ -362,6 +385,7 @@ int main(int argc, char** argv) {
       allTaps.push_back(static_cast<double>(sum));
       for (const Room& r : o.rooms) {
         taps[r.name].push_back(static_cast<double>(r.taps));
+        merges[r.name].push_back(static_cast<double>(r.merges));
         roomHours[r.name].push_back(r.hours);
       }
     } else if (o.exit == 4) {
@@ -371,10 +395,10 @@ int main(int argc, char** argv) {
     }
   }
   const double wall = std::chrono::duration<double>(Clock::now() - began).count();
-  std::printf("\nruns %zu: %d entered the next house, %d stuck, %d other (%.0f s)\n", outcomes.size(), entered, stuck,
-              other, wall);
+  const char* goal = s.untilEvent ? "claimed the event run" : "entered the next house";
+  std::printf("\nruns %zu: %d %s, %d stuck, %d other (%.0f s)\n", outcomes.size(), entered, goal, stuck, other, wall);
   if (entered > 0) {
-    std::printf("of the runs that entered the next house:   median  (range)\n");
+    std::printf("of the runs that %s:   median  (range)\n", goal);
     for (const std::string& room : rooms) {
       auto& t = taps[room];
       auto& h = roomHours[room];
@@ -383,6 +407,11 @@ int main(int argc, char** argv) {
                   *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()), Hours(Median(h)).c_str(),
                   Hours(*std::min_element(h.begin(), h.end())).c_str(),
                   Hours(*std::max_element(h.begin(), h.end())).c_str());
+      if (room == kEventRoom) {
+        auto& m = merges[room];
+        std::printf("  %-12s merges %4.0f  (%.0f-%.0f)\n", room.c_str(), Median(m),
+                    *std::min_element(m.begin(), m.end()), *std::max_element(m.begin(), m.end()));
+      }
     }
     std::printf("  %-12s taps %6.0f  (%.0f-%.0f)\n", "all", Median(allTaps), *std::min_element(allTaps.begin(), allTaps.end()),
                 *std::max_element(allTaps.begin(), allTaps.end()));

@@ -4,7 +4,8 @@
 //
 // Reads the icon table and the decoration configuration of DIR, draws every picture from the 3D
 // picture set (--pictures, else where scripts/install-deps.sh puts it; the colour-emoji font for
-// what the set has no picture of) and writes into --out (DIR when not given): the app's bundles "iconitem", "roomavatar", "newbundle", "room_0_0" and each event's "event<n>" (from "Event/EV<n>_Icons.json") in
+// what the set has no picture of) and writes into --out (DIR when not given): the app's bundles "iconitem", "roomavatar", "newbundle", "room_0_0", each event's "event<n>" (from "Event/EV<n>_Icons.json") and the season's
+// "ss_event<n>" (from "SeasonEvent/SSEV<n>_Icons.json") in
 // "AndroidBundle/", every other room bundle in "RoomBundles/Android/" (the folder the desktop
 // game downloads rooms from), the probe page "RoomBundles/online.txt" and the versions text
 // "VersionsAssetBundle.json". The output depends only on the input: running it again gives the
@@ -314,25 +315,35 @@ int main(int argc, char** argv) {
   for (const auto& [key, entry] : iconTable.items()) {
     packer.icons[key] = Icon{entry.value("emoji", ""), FromHex(entry.value("tint", "")), entry};
   }
-  // Each event's own icon table ("Event/EV<n>_Icons.json"): its items go into that event's
-  // bundle "event<n>", and its chains must read apart from the game's too.
-  std::map<int, std::map<std::string, Icon>> eventIcons;
-  std::error_code listed;
-  for (const auto& file : fs::directory_iterator(resources / "Event", listed)) {
-    const std::string name = file.path().filename().string();
-    if (!name.starts_with("EV") || !name.ends_with("_Icons.json")) continue;
-    const std::string number = name.substr(2, name.size() - 2 - std::string("_Icons.json").size());
-    if (number.empty() || number.size() > 4 || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      continue;
-    }
-    try {
-      const auto table = nlohmann::json::parse(lumidell::platform::ReadFileBytes(file.path()).value_or(""));
-      for (const auto& [key, entry] : table.items()) {
-        eventIcons[std::stoi(number)][key] = Icon{entry.value("emoji", ""), FromHex(entry.value("tint", "")), entry};
+  // Each event's own icon table: "Event/EV<n>_Icons.json" for the limited-time events, whose
+  // items go into the bundle "event<n>", and "SeasonEvent/SSEV<n>_Icons.json" for the season,
+  // into "ss_event<n>". Their chains must read apart from the game's and each other's too.
+  std::map<std::string, std::map<std::string, Icon>> eventIcons;  // bundle name -> its icons
+  struct EventTables {
+    const char* folder;
+    const char* prefix;
+    const char* bundlePrefix;
+  };
+  for (const EventTables& tables : {EventTables{"Event", "EV", "event"}, EventTables{"SeasonEvent", "SSEV", "ss_event"}}) {
+    std::error_code listed;
+    for (const auto& file : fs::directory_iterator(resources / tables.folder, listed)) {
+      const std::string name = file.path().filename().string();
+      const std::string prefix = tables.prefix;
+      if (!name.starts_with(prefix) || !name.ends_with("_Icons.json")) continue;
+      const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - std::string("_Icons.json").size());
+      if (number.empty() || number.size() > 4 || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        continue;
       }
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "bundle packer: cannot read %s: %s\n", name.c_str(), e.what());
-      return 1;
+      try {
+        const auto table = nlohmann::json::parse(lumidell::platform::ReadFileBytes(file.path()).value_or(""));
+        auto& icons = eventIcons[tables.bundlePrefix + std::to_string(std::stoi(number))];
+        for (const auto& [key, entry] : table.items()) {
+          icons[key] = Icon{entry.value("emoji", ""), FromHex(entry.value("tint", "")), entry};
+        }
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "bundle packer: cannot read %s: %s\n", name.c_str(), e.what());
+        return 1;
+      }
     }
   }
   {
@@ -364,8 +375,7 @@ int main(int argc, char** argv) {
   finish(iconitem, "AndroidBundle/iconitem");
 
   // Each event's item pictures, loaded when its scene is entered.
-  for (const auto& [event, icons] : eventIcons) {
-    const std::string bundleName = "event" + std::to_string(event);
+  for (const auto& [bundleName, icons] : eventIcons) {
     lumidell::platform::BundleWriter bundle(bundleName);
     for (const auto& [key, icon] : icons) {
       packer.Add(bundle, "icon_" + key, ItemIcon(packer.PictureOfEmoji(icon.emoji, key), kItemIconSize));

@@ -33,6 +33,8 @@ struct EventShape {
   std::string bubbleGate;  // the task that opens the board's double bubbles; "" for none
   std::string bundle;      // the bundle holding the items' pictures; "" when not checked here
   int levelRowsAtLeast;    // the level table needs rows 1 to this at least (0: only what EXP reaches)
+  // The items the board's shared rules put on any board must be event items.
+  bool sharedRuleItems = false;
 };
 
 struct EventNames {
@@ -339,6 +341,14 @@ void CheckOneEvent(const Content& content, const std::filesystem::path& dir, con
     if (defined.count(Str(item->ID)) == 0) problems.Add(n.board, Str(item->ID), "is not an event item");
   }
   if (defined.count(shape.oven) == 0) problems.Add(n.items, shape.oven, "the oven the event tutorial looks for is missing");
+  // The board's shared rules put these on the event board too: an expired bubble, the
+  // time-skip bubble, the stand-in for an unknown id and a high merge's EXP. Without a row
+  // each would stay on the board as an item nothing can collect, merge or sell.
+  for (const char* shared : {"20_4_2", "27_4_1", "35_4_1", "36_4_1"}) {
+    if (shape.sharedRuleItems && defined.count(shared) == 0) {
+      problems.Add(n.items, shared, "the board's shared rules make it on the event board, but it is no event item");
+    }
+  }
   CheckEventItems(n, e, problems);
   // Every event item's picture is in the event's bundle, which the bundle packer makes.
   if (!shape.bundle.empty()) {
@@ -363,9 +373,9 @@ void CheckOneEvent(const Content& content, const std::filesystem::path& dir, con
 
 void CheckEvent(const Content& content, const std::filesystem::path& dir, Problems& problems) {
   std::set<std::string> limited;
-  CheckOneEvent(content, dir, EventShape{"Event/EV1", "1008_9_73", "1_6_3", "event1", 0}, problems, limited);
+  CheckOneEvent(content, dir, EventShape{"Event/EV1", "1008_9_73", "1_6_3", "event1", 0, true}, problems, limited);
   std::set<std::string> season;
-  CheckOneEvent(content, dir, EventShape{"SeasonEvent/SSEV100", "1108_9_1", "", "", 49}, problems, season);
+  CheckOneEvent(content, dir, EventShape{"SeasonEvent/SSEV100", "1108_9_1", "", "ss_event100", 49}, problems, season);
   // The season's chains are its own: no chain of event 1 (nor of the main game, checked above).
   std::set<int> limitedChains;
   for (const std::string& id : limited) {

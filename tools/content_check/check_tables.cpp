@@ -122,7 +122,8 @@ void CheckPacks(const Content& content, Problems& problems, const char* name, co
     for (const KeyValue& entry : pack.Items) {
       const std::string& key = Str(entry.Key);
       std::string why;
-      if (key != "Coin" && key != "Gem" && content.Has(text::kItems) && !IsValidRewardId(content, key, why)) {
+      if (key != "Coin" && key != "Gem" && key != shop_packs::kSeasonPassVipItem && content.Has(text::kItems) &&
+          !IsValidRewardId(content, key, why)) {
         problems.Add(name, id, "holds \"" + key + "\", which " + why);
       }
       if (!IsPositiveCount(entry.Value)) problems.Add(name, id, "the count of \"" + key + "\" is not a positive number");

@@ -1,0 +1,286 @@
+// The season's screens through the game's own start-up, drawn by the software renderer: the home
+// screen's season button with its countdown and the intro pop-up of its first tap, the season
+// board, the season pass at level 1 and at level 50, and the VIP panel. Set LUMIDELL_SHOT_DIR to
+// keep the pictures.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "app/bundle_setup.h"
+#include "app/game_start.h"
+#include "core/app/scene_controller.h"
+#include "core/data/data_controller.h"
+#include "core/ui/theme.h"
+#include "events/battle_pass/battle_pass_panels.h"
+#include "events/event_data/event_data_manager.h"
+#include "events/home/home_season.h"
+#include "platform/base/asset_store.h"
+#include "platform/base/clock.h"
+#include "platform/base/guid.h"
+#include "platform/base/memory_preferences.h"
+#include "platform/base/random.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/main_loop.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/world.h"
+#include "platform/render/png.h"
+#include "platform/render/sdl_renderer.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_renderer.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/input.h"
+#include "platform/ui/text.h"
+#include "shell/home/ui_controller.h"
+#include "shell/panels/panel_infomation_controller.h"
+#include "tests/testkit/fake_http_client.h"
+#include "tests/testkit/pictures.h"
+#include "tests/testkit/temp_dir.h"
+
+namespace lumidell {
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Vec2;
+
+constexpr Color kVipFace = Color::FromRgb(0xF4D27A);
+constexpr Color kFreeFace = Color::FromRgb(0xCFE8C3);
+constexpr Color kSeasonSky = Color::FromRgb(0xF3E3BD);
+
+class SeasonScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* resources = std::getenv("LUMIDELL_RESOURCES");
+    if (!resources || !*resources) GTEST_SKIP() << "LUMIDELL_RESOURCES is not set";
+    assets.emplace(resources);
+    auto made = platform::CreateOffscreenRenderer({720, 1280});
+    ASSERT_TRUE(made.ok()) << made.message();
+    renderer = std::move(made.value());
+    world.services().Set<platform::IRenderer>(renderer.get());
+    world.services().Set<platform::IAssetSource>(&*assets);
+    world.services().Set<platform::IPreferences>(&preferences);
+    game = std::make_unique<app::GameStart>(
+        app::GameMachine{
+            world, dir.path(), *assets, preferences, deviceClock, guids, nullptr,
+            app::MakeBundlewickFactory(app::DefaultBundleSettings(resources, dir.path()), preferences, http, random)},
+        app::GameStartOptions{false, {RemoteFetchBehaviour::Fetch::Succeed, 0.3}});
+    ASSERT_TRUE(game->RegisterScenes().ok());
+    ASSERT_TRUE(game->Begin().ok());
+    loop.RunFor(1.0);
+    DataController* data = DataController::Instance(world);
+    ASSERT_NE(data, nullptr);
+    data->GetGameData().DoneTasks.push_back("0_4_1");
+    SceneController::Instance(world)->LoadScene("GamePlay", false);
+    loop.RunFor(3.0);
+    ASSERT_EQ(ActiveScene(), "GamePlay");
+  }
+  void TearDown() override {
+    world.services().Remove<platform::IPreferences>();
+    world.services().Remove<platform::IAssetSource>();
+    world.services().Remove<platform::IRenderer>();
+  }
+
+  std::string ActiveScene() const { return world.scenes().GetActiveScene().name(); }
+  GameSeasonEventDataController& Season() { return EventDataManager::Instance(world)->SeasonEvent(); }
+  template <class T>
+  T* Find() const {
+    const auto found = world.FindObjectsOfType<T>();
+    return found.empty() ? nullptr : found.front();
+  }
+  void EnterSeason() {
+    events::EnterSeasonScene(world);
+    loop.RunFor(3.0);
+    ASSERT_EQ(ActiveScene(), "GamePlaySeasonEvent100");
+  }
+  platform::PixelImage Shoot(const std::string& file) {
+    platform::CanvasRenderer(world, *renderer).Render();
+    EXPECT_EQ(testkit::MissingPictures(world), std::vector<std::string>{}) << "pictures that did not come";
+    auto shot = renderer->Capture();
+    EXPECT_TRUE(shot.ok()) << shot.message();
+    const char* keep = std::getenv("LUMIDELL_SHOT_DIR");
+    const std::filesystem::path folder = keep && *keep ? std::filesystem::path(keep) : dir.path();
+    EXPECT_TRUE(platform::SavePng(shot.value(), folder / file).ok());
+    return shot.value();
+  }
+  // The share of pixels within 12 of `colour` in the world rectangle of `object`.
+  double Share(const platform::PixelImage& shot, const GameObject& object, Color colour) const {
+    const platform::Rect area = object.WorldRect();
+    const Vec2 a = renderer->viewport().CanvasToScreen({area.x, area.y});
+    const Vec2 b = renderer->viewport().CanvasToScreen({area.x + area.width, area.y + area.height});
+    int hits = 0, all = 0;
+    for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); y += 2) {
+      for (int x = static_cast<int>(std::min(a.x, b.x)); x < static_cast<int>(std::max(a.x, b.x)); x += 2) {
+        const std::uint8_t* px = shot.PixelAt(x, y);
+        ++all;
+        hits += std::abs(px[0] - colour.r * 255.0) <= 12 && std::abs(px[1] - colour.g * 255.0) <= 12 &&
+                std::abs(px[2] - colour.b * 255.0) <= 12;
+      }
+    }
+    return all ? static_cast<double>(hits) / all : 0.0;
+  }
+  std::size_t Colours(const platform::PixelImage& shot, platform::Rect area) const {
+    std::set<std::uint32_t> seen;
+    const Vec2 a = renderer->viewport().CanvasToScreen({area.x, area.y});
+    const Vec2 b = renderer->viewport().CanvasToScreen({area.x + area.width, area.y + area.height});
+    for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); y += 3) {
+      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); x += 3) {
+        const std::uint8_t* px = shot.PixelAt(x, y);
+        seen.insert(std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2]);
+      }
+    }
+    return seen.size();
+  }
+  BattlePassPanelController* OpenPass() {
+    BattlePassController* button = Find<BattlePassController>();
+    EXPECT_NE(button, nullptr) << "the season display has the pass button";
+    if (!button) return nullptr;
+    button->OnClickBPBtn();
+    loop.RunFor(3.0);  // built, measured and slid to the level
+    return button->Panel();
+  }
+
+  testkit::TempDir dir;
+  std::optional<platform::AssetStore> assets;
+  platform::MemoryPreferences preferences;
+  platform::ManualCalendarClock deviceClock{{2026, 5, 6, 10, 0, 0, 0}};
+  platform::SequentialGuidSource guids;
+  testkit::FakeHttpClient http;
+  platform::SeededRandom random{5};
+  platform::ManualClock clock;
+  platform::World world{clock};
+  platform::MainLoop loop{world, clock, 1.0 / 60.0};
+  platform::TweenManager tweens{world};
+  platform::ScriptedInputSource source;
+  platform::Input input{world, source};
+  platform::EventSystem events{world, input};
+  std::unique_ptr<platform::IRenderer> renderer;
+  std::unique_ptr<app::GameStart> game;
+};
+
+TEST_F(SeasonScreensTest, TheHomeSeasonButtonCountsDownAndItsFirstTapShowsTheIntro) {
+  shell::UIController* home = Find<shell::UIController>();
+  ASSERT_NE(home, nullptr);
+  ASSERT_TRUE(Season().SeasonOpen()) << "the schedule covers the present";
+  GameObject* button = home->goBtnEventSS.get();
+  ASSERT_TRUE(button && button->activeInHierarchy());
+  EXPECT_FALSE(home->goBtnEventSSDisable->activeInHierarchy());
+  const std::string left = home->txtCountDownEndSSEvent->text();
+  EXPECT_TRUE(std::regex_match(left, std::regex(R"(\d+d \d+h \d+m)"))) << left;
+  EXPECT_EQ(home->txtCountDownSaleEvent->text(), left);
+  const platform::PixelImage shot = Shoot("season_home.png");
+  EXPECT_GT(Share(shot, *button, theme::colors::kRibbon), 0.2) << "the season button";
+  GameObject* pill = home->txtCountDownEndSSEvent->gameObject().parent();
+  ASSERT_NE(pill, nullptr);
+  EXPECT_GT(Colours(shot, pill->WorldRect()), 3u) << "the countdown's text on its pill";
+
+  events::HomeSeasonButton* season = Find<events::HomeSeasonButton>();
+  ASSERT_NE(season, nullptr);
+  season->OnBtnPlayHalloween();
+  loop.RunFor(1.0);
+  ASSERT_NE(season->Intro(), nullptr) << "the first tap shows the intro";
+  EXPECT_EQ(ActiveScene(), "GamePlay");
+  const platform::PixelImage intro = Shoot("season_intro.png");
+  GameObject* play = season->Intro()->gameObject().Find("Card/Content/goStart/BtnPlay");
+  ASSERT_NE(play, nullptr);
+  EXPECT_GT(Share(intro, *play, theme::colors::kPrimary), 0.3) << "the intro's Play";
+  GameObject* card = season->Intro()->gameObject().Find("Card");
+  ASSERT_NE(card, nullptr);
+  EXPECT_GT(Share(intro, *card, theme::colors::kPaper), 0.3) << "the intro's card";
+}
+
+// Before task "0_4_1" the locked twin stands in the season button's place and explains what
+// unlocks the season; no intro, no entry.
+TEST_F(SeasonScreensTest, BeforeItsTaskTheSeasonIsLockedAndExplained) {
+  auto& done = DataController::Instance(world)->GetGameData().DoneTasks;
+  std::erase(done, "0_4_1");
+  shell::UIController* home = Find<shell::UIController>();
+  events::HomeSeasonButton* season = Find<events::HomeSeasonButton>();
+  ASSERT_TRUE(home && season);
+  season->CountDownEndSSEvent();
+  loop.RunFor(0.5);
+  EXPECT_FALSE(home->goBtnEventSS->activeInHierarchy());
+  ASSERT_TRUE(home->goBtnEventSSDisable->activeInHierarchy());
+  EXPECT_FALSE(home->goSSESaleBtn->activeInHierarchy());
+  season->OnBtnPlayHalloween();
+  loop.RunFor(1.0);
+  EXPECT_EQ(season->Intro(), nullptr);
+  EXPECT_EQ(ActiveScene(), "GamePlay");
+  shell::PanelInfomationController* information = home->panelInformation.get();
+  ASSERT_TRUE(information && information->gameObject().activeInHierarchy());
+  EXPECT_EQ(information->txtDes->text(), "Keep decorating Maple Cottage to unlock events!");
+  EXPECT_FALSE(preferences.HasKey("is_played_ssevent"));
+}
+
+TEST_F(SeasonScreensTest, TheSeasonBoardAndItsPassAtLevelOneAndFifty) {
+  EnterSeason();
+  const GameDataEvent* record = DataController::Instance(world)->GetGameData().CurrentGameSeasonEvent.get();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->Level, 1);
+  const platform::PixelImage board = Shoot("season_board.png");
+  EXPECT_GT(Colours(board, {80.0, 240.0, 920.0, 1320.0}), 200u) << "the board shows its items";
+  GameObject* sky = world.FindActiveObject("Background");
+  ASSERT_NE(sky, nullptr);
+  EXPECT_GT(Share(board, *sky, kSeasonSky), 0.05) << "the season's own sky";
+
+  BattlePassPanelController* pass = OpenPass();
+  ASSERT_NE(pass, nullptr);
+  ASSERT_NE(pass->Row(50), nullptr) << "fifty levels";
+  EXPECT_EQ(pass->txtLevel->text(), "2") << "the level being worked toward";
+  const platform::PixelImage first = Shoot("season_pass_1.png");
+  BattlePassElementController* one = pass->Row(1);
+  ASSERT_NE(one, nullptr);
+  EXPECT_GT(Share(first, one->goFree->gameObject(), kFreeFace), 0.2) << "level 1's free reward";
+  EXPECT_GT(Share(first, one->goVIP->gameObject(), kVipFace), 0.2) << "level 1's VIP reward";
+  EXPECT_TRUE(one->goLine->activeSelf()) << "the current level is marked";
+  EXPECT_TRUE(one->goVIPLock->activeSelf()) << "the VIP track is locked";
+  EXPECT_TRUE(pass->goBuyBtn->activeInHierarchy());
+  EXPECT_GT(Share(first, *pass->goBuyBtn, theme::colors::kSecondary), 0.2) << "the VIP button";
+  pass->OnHide();
+  loop.RunFor(1.0);
+
+  DataController::Instance(world)->GetGameData().CurrentGameSeasonEvent->Level = 50;
+  pass = OpenPass();
+  ASSERT_NE(pass, nullptr);
+  EXPECT_EQ(pass->txtLevel->text(), "50");
+  EXPECT_EQ(pass->txtLevelProgress->text(), "");
+  const platform::PixelImage top = Shoot("season_pass_50.png");
+  EXPECT_GT(Share(top, *pass->imgProgressLevel, theme::colors::kPrimary), 0.6) << "the full bar";
+  BattlePassElementController* last = pass->Row(50);
+  ASSERT_NE(last, nullptr);
+  EXPECT_FALSE(last->goLine->activeSelf()) << "row 50 is never marked";
+  EXPECT_TRUE(last->goLevelLight->activeSelf());
+  GameObject* view = pass->gameObject().Find("Card/Content/PassView");
+  ASSERT_NE(view, nullptr);
+  const platform::Rect shown = view->WorldRect();
+  const platform::Rect row = last->gameObject().WorldRect();
+  EXPECT_GT(row.x + row.width, shown.x) << "the scroller slid to the last level";
+  EXPECT_LT(row.x, shown.x + shown.width);
+}
+
+TEST_F(SeasonScreensTest, TheVipPanelOffersTheTrackForItsPrice) {
+  EnterSeason();
+  BattlePassPanelController* pass = OpenPass();
+  ASSERT_NE(pass, nullptr);
+  pass->OnClickBuyBP();
+  loop.RunFor(1.0);
+  BattlePassController* button = Find<BattlePassController>();
+  ASSERT_TRUE(button && button->BuyPanel());
+  EXPECT_EQ(button->Panel(), nullptr) << "the VIP panel takes the pass panel's place";
+  EXPECT_EQ(button->BuyPanel()->txtPrice->text(), "$4.99");
+  const platform::PixelImage shot = Shoot("season_vip.png");
+  GameObject* buy = button->BuyPanel()->gameObject().Find("Card/Content/BtnBuyVIP");
+  GameObject* crown = button->BuyPanel()->gameObject().Find("Card/Content/Picture");
+  ASSERT_TRUE(buy && crown);
+  EXPECT_GT(Share(shot, *buy, theme::colors::kPrimary), 0.3) << "the buy button";
+  EXPECT_GT(Share(shot, *crown, kVipFace), 0.3) << "the VIP picture";
+}
+
+}  // namespace
+}  // namespace lumidell
