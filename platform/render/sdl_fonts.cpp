@@ -32,6 +32,16 @@ std::uint64_t GlyphKey(FontFace face, int pixelSize, char32_t cp) {
          (static_cast<std::uint64_t>(pixelSize) << 32) | static_cast<std::uint64_t>(cp);
 }
 
+// Shaped runs are whole words, so far fewer are kept than glyphs.
+constexpr std::size_t kMaxCachedRuns = 1024;
+
+// Shapes with HarfBuzz as Devanagari, left to right. The settings belong to the font object and
+// only its Devanagari runs go through the shaping calls, so setting them each time is enough.
+void ShapeAsDevanagari(TTF_Font* font) {
+  TTF_SetFontScriptName(font, "Deva");
+  TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+}
+
 double EmojiUnitsPerPixel(double size) { return size / kEmojiStrike * kEmojiInTextScale; }
 
 // The smallest part of an RGBA surface that holds every pixel with some alpha.
@@ -130,6 +140,22 @@ FontLineMetrics SdlFonts::LineMetrics(FontFace face, double size) const {
   return {TTF_FontAscent(main) * k, -TTF_FontDescent(main) * k, TTF_FontLineSkip(main) * k};
 }
 
+double SdlFonts::ShapedAdvance(FontFace face, std::u32string_view run, double size) const {
+  if (face == FontFace::Emoji || text_.empty() || run.empty()) return IFontMetrics::ShapedAdvance(face, run, size);
+  auto it = shapedAdvances_.find(std::u32string(run));
+  if (it == shapedAdvances_.end()) {
+    TTF_Font* font = text_[FaceFor(run.front())].metrics.get();
+    ShapeAsDevanagari(font);
+    int width = 0;
+    if (TTF_SizeUTF8(font, EncodeUtf8(run).c_str(), &width, nullptr) != 0) {
+      return IFontMetrics::ShapedAdvance(face, run, size);
+    }
+    if (shapedAdvances_.size() >= kMaxCachedRuns * 4) shapedAdvances_.clear();
+    it = shapedAdvances_.emplace(std::u32string(run), width).first;
+  }
+  return it->second * size / kMetricSize;
+}
+
 TTF_Font* SdlFonts::TextFontAt(std::size_t face, int pixelSize) {
   TextFace& chosen = text_[face];
   auto it = chosen.bySize.find(pixelSize);
@@ -181,6 +207,28 @@ std::optional<GlyphPicture> SdlFonts::Glyph(SDL_Renderer* renderer, FontFace fac
   if (TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), &minX, nullptr, nullptr, nullptr, nullptr) != 0) minX = 0;
   return GlyphPicture{&it->second, it->second.width() / pixelsPerUnit, it->second.height() / pixelsPerUnit,
                       TTF_FontAscent(font) / pixelsPerUnit, std::min(minX, 0) / pixelsPerUnit};
+}
+
+std::optional<GlyphPicture> SdlFonts::ShapedRun(SDL_Renderer* renderer, std::u32string_view run, double size,
+                                                double pixelsPerUnit) {
+  if (text_.empty() || run.empty()) return std::nullopt;
+  const int pixelSize = std::clamp(static_cast<int>(std::lround(size * pixelsPerUnit)), 4, 400);
+  TTF_Font* font = TextFontAt(FaceFor(run.front()), pixelSize);
+  if (!font) return std::nullopt;
+  auto key = std::make_pair(pixelSize, std::u32string(run));
+  auto it = shapedRuns_.find(key);
+  if (it == shapedRuns_.end()) {
+    if (shapedRuns_.size() >= kMaxCachedRuns) shapedRuns_.clear();
+    ShapeAsDevanagari(font);
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, EncodeUtf8(run).c_str(), SDL_Color{255, 255, 255, 255});
+    if (!drawn) return std::nullopt;
+    SurfacePtr owned(drawn);
+    auto made = MakeTexture(renderer, ToRgba(owned.get()));
+    if (!made) return std::nullopt;
+    it = shapedRuns_.emplace(std::move(key), std::move(*made)).first;
+  }
+  return GlyphPicture{&it->second, it->second.width() / pixelsPerUnit, it->second.height() / pixelsPerUnit,
+                      TTF_FontAscent(font) / pixelsPerUnit, 0.0};
 }
 
 Result<SurfacePtr> SdlFonts::RenderEmoji(std::string_view emoji) {

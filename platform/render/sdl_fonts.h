@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/result.h"
@@ -36,10 +37,15 @@ class SdlFonts final : public IFontMetrics {
   bool HasGlyph(FontFace face, char32_t codePoint) const override;
   double Advance(FontFace face, char32_t codePoint, double size) const override;
   FontLineMetrics LineMetrics(FontFace face, double size) const override;
+  double ShapedAdvance(FontFace face, std::u32string_view run, double size) const override;
 
   // Null when the face is missing or has no such glyph. `pixelsPerUnit` is the screen scale.
   std::optional<GlyphPicture> Glyph(SDL_Renderer* renderer, FontFace face, char32_t codePoint, double size,
                                     double pixelsPerUnit);
+  // A run of Devanagari shaped as one string with the face that draws it; `left` is 0 and the
+  // pen moves by ShapedAdvance. Null when no face opened or nothing could be drawn.
+  std::optional<GlyphPicture> ShapedRun(SDL_Renderer* renderer, std::u32string_view run, double size,
+                                        double pixelsPerUnit);
   // The picture of an emoji text, RGBA, cropped to its drawn pixels.
   Result<SurfacePtr> RenderEmoji(std::string_view emoji);
 
@@ -58,6 +64,8 @@ class SdlFonts final : public IFontMetrics {
   mutable std::unordered_map<char32_t, std::size_t> faceOf_;
   mutable std::unordered_map<char32_t, int> textAdvances_;
   std::unordered_map<std::uint64_t, CachedTexture> glyphs_;
+  mutable std::map<std::u32string, int> shapedAdvances_;  // at the metrics size
+  std::map<std::pair<int, std::u32string>, CachedTexture> shapedRuns_;  // by pixel size and text
 };
 
 }  // namespace lumidell::platform::sdl

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -185,24 +186,36 @@ class SdlRenderer final : public IRenderer {
 
   void DrawTextRun(const TextRun& run) override {
     if (clipEmpty_ || run.size <= 0.0) return;
+    auto draw = [&](const sdl::GlyphPicture& glyph, double penX) {
+      SDL_Texture* t = glyph.texture->Get(renderer_.get(), run.style.grey && run.face == FontFace::Emoji);
+      SDL_Color c = ToSdl(run.color, run.style.grey);
+      if (run.face == FontFace::Emoji) c.r = c.g = c.b = 255;
+      SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(t, c.a);
+      const Rect canvas{penX + glyph.left, run.baselineOrigin.y + glyph.top - glyph.height, glyph.width,
+                        glyph.height};
+      const SDL_FRect dst = ToFRect(viewport_.CanvasRectToScreen(canvas));
+      SDL_RenderCopyF(renderer_.get(), t, nullptr, &dst);
+    };
     double penX = run.baselineOrigin.x;
-    for (char32_t cp : run.text) {
+    std::size_t i = 0;
+    while (i < run.text.size()) {
+      const char32_t cp = run.text[i];
+      if (run.face == FontFace::Text && IsDevanagari(cp)) {
+        // Devanagari is shaped a whole run at a time; everything else is placed glyph by glyph.
+        const std::size_t end = DevanagariRunEnd(run.text, i);
+        const std::u32string_view shaped = run.text.substr(i, end - i);
+        if (auto picture = fonts_->ShapedRun(renderer_.get(), shaped, run.size, viewport_.scale())) draw(*picture, penX);
+        penX += fonts_->ShapedAdvance(run.face, shaped, run.size);
+        i = end;
+        continue;
+      }
       const double advance = fonts_->Advance(run.face, cp, run.size);
       if (!IsZeroWidth(cp) && cp != U' ' && cp != U'\t') {
-        auto glyph = fonts_->Glyph(renderer_.get(), run.face, cp, run.size, viewport_.scale());
-        if (glyph) {
-          SDL_Texture* t = glyph->texture->Get(renderer_.get(), run.style.grey && run.face == FontFace::Emoji);
-          SDL_Color c = ToSdl(run.color, run.style.grey);
-          if (run.face == FontFace::Emoji) c.r = c.g = c.b = 255;
-          SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-          SDL_SetTextureAlphaMod(t, c.a);
-          const Rect canvas{penX + glyph->left, run.baselineOrigin.y + glyph->top - glyph->height, glyph->width,
-                            glyph->height};
-          const SDL_FRect dst = ToFRect(viewport_.CanvasRectToScreen(canvas));
-          SDL_RenderCopyF(renderer_.get(), t, nullptr, &dst);
-        }
+        if (auto glyph = fonts_->Glyph(renderer_.get(), run.face, cp, run.size, viewport_.scale())) draw(*glyph, penX);
       }
       penX += advance;
+      ++i;
     }
   }
 

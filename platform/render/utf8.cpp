@@ -90,6 +90,15 @@ bool IsZeroWidth(char32_t cp) {
          (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0020 && cp <= 0xE007F);
 }
 
+bool IsDevanagari(char32_t cp) { return cp >= 0x0900 && cp <= 0x097F; }
+
+std::size_t DevanagariRunEnd(std::u32string_view text, std::size_t begin) {
+  if (begin >= text.size() || !IsDevanagari(text[begin])) return begin;
+  std::size_t end = begin + 1;
+  while (end < text.size() && (IsDevanagari(text[end]) || text[end] == 0x200C || text[end] == 0x200D)) ++end;
+  return end;
+}
+
 bool LooksLikeEmoji(char32_t cp) {
   return (cp >= 0x1F000 && cp <= 0x1FAFF) || (cp >= 0x2600 && cp <= 0x27BF) || (cp >= 0x2B00 && cp <= 0x2BFF) ||
          (cp >= 0x2300 && cp <= 0x23FF);

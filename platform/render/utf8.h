@@ -3,6 +3,7 @@
 // want them. Decoding never fails: bytes that are not valid UTF-8 become U+FFFD one by one, so
 // a damaged text shows replacement marks instead of stopping the game.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,12 @@ bool IsZeroWidth(char32_t codePoint);
 // The colour-emoji blocks. Used where no font can be asked, and to prefer the emoji picture for
 // symbols that both fonts carry.
 bool LooksLikeEmoji(char32_t codePoint);
+// Devanagari is drawn shaped, a whole run at a time (conjuncts, the short i sign before its
+// consonant, reph): the run starts at a character of the block and takes the block's characters
+// and the joiners (U+200C, U+200D) after it.
+bool IsDevanagari(char32_t codePoint);
+// One past the last character of the run that starts at `begin` (`begin` itself when
+// text[begin] does not start one).
+std::size_t DevanagariRunEnd(std::u32string_view text, std::size_t begin);
 
 }  // namespace lumidell::platform

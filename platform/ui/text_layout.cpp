@@ -1,6 +1,7 @@
 #include "platform/ui/text_layout.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/render/utf8.h"
 
@@ -42,6 +43,30 @@ TextLayout LayOutText(std::u32string_view text, const IFontMetrics& fonts, const
     c.advance = (c.codePoint == U'\n' || c.codePoint == U'\r') ? 0.0 : fonts.Advance(c.face, c.codePoint, size);
   }
 
+  // Devanagari is drawn shaped a run at a time, usually narrower than its glyphs one by one: each
+  // run takes its shaped width (spread over its characters) and is never broken inside. `fit` is
+  // what must fit on the line at a character where a break may come before it.
+  std::vector<double> fit(text.size(), 0.0);
+  std::vector<bool> insideRun(text.size(), false);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t end = layout.characters[i].face == FontFace::Text ? DevanagariRunEnd(text, i) : i;
+    if (end == i) {
+      fit[i] = layout.characters[i].advance;
+      ++i;
+      continue;
+    }
+    double sum = 0.0;
+    for (std::size_t k = i; k < end; ++k) sum += layout.characters[k].advance;
+    const double shaped = fonts.ShapedAdvance(FontFace::Text, text.substr(i, end - i), size);
+    for (std::size_t k = i; k < end; ++k) {
+      double& advance = layout.characters[k].advance;
+      advance = sum > 0.0 ? advance * shaped / sum : (k == i ? shaped : 0.0);
+      insideRun[k] = k > i;
+    }
+    fit[i] = shaped;
+    i = end;
+  }
+
   // Break into lines.
   const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap;
   const double maxWidth = settings.rect.width;
@@ -69,7 +94,7 @@ TextLayout LayOutText(std::u32string_view text, const IFontMetrics& fonts, const
       continue;
     }
     const double advance = layout.characters[i].advance;
-    if (wrap && !IsBreakingSpace(cp) && i > line.begin && x + advance > maxWidth + 1e-9) {
+    if (wrap && !IsBreakingSpace(cp) && !insideRun[i] && i > line.begin && x + fit[i] > maxWidth + 1e-9) {
       if (lastBreak > line.begin) {
         const std::size_t breakAt = lastBreak;
         finish(breakAt, breakAt);

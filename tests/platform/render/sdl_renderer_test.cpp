@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/base/log.h"
+#include "platform/render/utf8.h"
 
 namespace lumidell::platform {
 namespace {
@@ -107,6 +112,85 @@ TEST_F(OffscreenTest, GreyLooksAndTheSameFrameCapturesAlike) {
   EXPECT_FALSE(renderer->SizeOf(*texture).has_value());
   renderer->DrawTexture(*texture, {0.0, 0.0, 2.0, 2.0}, {0.0, 0.0, 1080.0, 1920.0}, Color::White());
   EXPECT_EQ(Shot(), first) << "a destroyed texture draws nothing";
+}
+
+// Which pixels of a picture drawn black on white hold ink, and the columns they span.
+struct Ink {
+  explicit Ink(const PixelImage& image) : width(image.width), height(image.height) {
+    dark.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (image.PixelAt(x, y)[0] >= 128) continue;
+        dark[static_cast<std::size_t>(y * width + x)] = true;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  }
+  bool At(int x, int y) const {
+    return x >= 0 && x < width && dark[static_cast<std::size_t>(y * width + x)];
+  }
+  int Span() const { return right >= left ? right - left + 1 : 0; }
+  // The shift of `part` that lands most of its ink on this picture's ink.
+  int BestShiftOf(const Ink& part) const {
+    int best = 0, bestHits = -1;
+    for (int dx = -width / 2; dx <= width / 2; ++dx) {
+      int hits = 0;
+      for (int y = 0; y < height; ++y) {
+        for (int x = part.left; x <= part.right; ++x) hits += part.At(x, y) && At(x + dx, y) ? 1 : 0;
+      }
+      if (hits > bestHits) {
+        best = dx;
+        bestHits = hits;
+      }
+    }
+    return best;
+  }
+  int width, height;
+  std::vector<bool> dark;
+  int left = 1 << 30, right = -1;
+};
+
+TEST(SdlShapingTest, DevanagariWordsAreShapedWhole) {
+  // Half the reference canvas: 540 x 960 pixels, a canvas unit is half a pixel.
+  auto made = CreateOffscreenRenderer({540, 960});
+  ASSERT_TRUE(made.ok()) << made.message();
+  IRenderer& r = *made.value();
+  constexpr double kSize = 200.0;
+  const Vec2 pen{60.0, 900.0};
+  auto shaped = [&](std::u32string_view text) {
+    r.BeginFrame(Color::White());
+    r.DrawTextRun({FontFace::Text, kSize, pen, text, Color::Black(), {}});
+    return Ink(r.Capture().value());
+  };
+  auto oneByOne = [&](std::u32string_view text) {
+    r.BeginFrame(Color::White());
+    double x = pen.x;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      r.DrawTextRun({FontFace::Text, kSize, {x, pen.y}, text.substr(i, 1), Color::Black(), {}});
+      x += r.fonts().Advance(FontFace::Text, text[i], kSize);
+    }
+    return Ink(r.Capture().value());
+  };
+
+  const std::u32string words[] = {U"\u0939\u093F\u0928\u094D\u0926\u0940", U"\u0915\u094D\u0937\u092E\u093E"};
+  for (const std::u32string& word : words) {
+    SCOPED_TRACE(EncodeUtf8(word));
+    const Ink whole = shaped(word);
+    const Ink glyphs = oneByOne(word);
+    ASSERT_GT(whole.Span(), 40) << "the word left ink";
+    EXPECT_LT(whole.Span(), glyphs.Span() * 9 / 10) << "the conjunct joins its consonants";
+    const double measured = r.fonts().ShapedAdvance(FontFace::Text, word, kSize) / 2.0;  // pixels
+    EXPECT_NEAR(whole.Span(), measured, measured * 0.15) << "layout measures what is drawn";
+  }
+
+  // The short i is written after its consonant and drawn before it: the consonant moves right
+  // and the sign's ink is left of it.
+  const Ink consonant = shaped(U"\u0939");
+  const Ink withI = shaped(U"\u0939\u093F");
+  const int shift = withI.BestShiftOf(consonant);
+  EXPECT_GT(shift, consonant.Span() / 4) << "the consonant sits after the sign";
+  EXPECT_LT(withI.left, consonant.left + shift - consonant.Span() / 8) << "the sign's ink starts left of it";
 }
 
 TEST(SdlWindowTest, OpensAWindowLetterboxedOnTheDummyDriver) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/ui/text_layout.h"
 #include "tests/platform/ui/ui_test_support.h"
 
@@ -57,6 +61,37 @@ TEST(TextLayoutTest, BreaksLinesAtSpacesNewlinesAndInsideOverlongWords) {
     settings.rect = {0.0, 0.0, c.width, c.height};
     EXPECT_EQ(Lines(LayOutText(c.text, fonts, settings), c.text), c.lines);
   }
+}
+
+// Fonts that shape Devanagari runs to half their glyphs' width, as conjuncts and half forms do.
+class HalvingShaper final : public IFontMetrics {
+ public:
+  bool HasGlyph(FontFace face, char32_t cp) const override { return fixed_.HasGlyph(face, cp); }
+  double Advance(FontFace face, char32_t cp, double size) const override { return fixed_.Advance(face, cp, size); }
+  FontLineMetrics LineMetrics(FontFace face, double size) const override { return fixed_.LineMetrics(face, size); }
+  double ShapedAdvance(FontFace face, std::u32string_view run, double size) const override {
+    return IFontMetrics::ShapedAdvance(face, run, size) / 2.0;
+  }
+
+ private:
+  FixedFontMetrics fixed_;
+};
+
+TEST(TextLayoutTest, DevanagariRunsTakeTheirShapedWidthAndBreakOnlyAtSpaces) {
+  const HalvingShaper fonts;
+  const std::u32string word = U"\u0939\u093F\u0928\u094D\u0926\u0940";  // six code points, 33.6 unshaped
+  const std::u32string text = U"ab " + word + U"!";
+  TextLayoutSettings settings;
+  settings.fontSize = 10.0;
+  settings.rect = {0.0, 0.0, 37.0, 100.0};  // "ab " 14.0, the word shaped 16.8, "!" 5.6
+  TextLayout layout = LayOutText(text, fonts, settings);
+  EXPECT_EQ(Lines(layout, text), std::vector<std::u32string>{text}) << "fits only when measured shaped";
+  EXPECT_NEAR(layout.width, 14.0 + 16.8 + 5.6, 1e-9);
+  EXPECT_NEAR(layout.characters[9].pen.x, 14.0 + 16.8, 1e-9) << "what follows the run starts after its shaped width";
+
+  settings.rect.width = 12.0;  // narrower than the word: it moves to its own line whole, unbroken
+  layout = LayOutText(text, fonts, settings);
+  EXPECT_EQ(Lines(layout, text), (std::vector<std::u32string>{U"ab ", word, U"!"}));
 }
 
 TEST(TextLayoutTest, AlignsEachLineAndTheBlockInTheRect) {
