@@ -26,9 +26,7 @@ constexpr std::array<LanguageInfo, kELanguageCount + 1> kLanguages{{
     {"Deutsche", "de", "Deutsch"},
     {"Indonesian", "id", "Bahasa Indonesia"},
     {"Vietnamese", "vn", "Ti\xE1\xBA\xBFng Vi\xE1\xBB\x87t"},
-    // In Latin letters: the text drawing does not yet shape Devanagari, which writes this
-    // name's first vowel sign before its consonant.
-    {"Hindi", "hi", "Hindi"},
+    {"Hindi", "hi", "\xE0\xA4\xB9\xE0\xA4\xBF\xE0\xA4\xA8\xE0\xA5\x8D\xE0\xA4\xA6\xE0\xA5\x80"},
     {"Thai", "th", "\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2"},
     {"Chinese", "zh", "\xE4\xB8\xAD\xE6\x96\x87"},
 }};
