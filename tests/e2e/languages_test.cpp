@@ -46,5 +46,23 @@ TEST(LanguagesThroughTheGame, FrenchFromTheSettingsStaysAfterARestart) {
   EXPECT_EQ(again.output.find("[ERROR]"), std::string::npos) << again.output;
 }
 
+// The Hindi table ships, so its toggle takes a tap and the home screen switches to it.
+TEST(LanguagesThroughTheGame, HindiCanBeChosen) {
+  testkit::TempDir dir;
+  const auto run = e2e::Play(dir, "hindi.play",
+                             e2e::kToHome +
+                                 "tapname btnSetting\n"
+                                 "wait 1\n"
+                                 "tapname btnLanguage\n"
+                                 "wait 1\n"
+                                 "tapname ToggleHindi\n"
+                                 "wait 0.5\n"
+                                 "expect text LanguagesPanel \xE0\xA4\xAD\xE0\xA4\xBE\xE0\xA4\xB7\xE0\xA4\xBE\n"
+                                 "expect text goBtnPlay \xE0\xA4\x96\xE0\xA5\x87\xE0\xA4\xB2\xE0\xA5\x87\xE0\xA4\x82\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string prefs = testkit::ReadFile(dir / "data" / "prefs.json");
+  EXPECT_TRUE(std::regex_search(prefs, std::regex("\"language\": *\"Hindi\""))) << prefs;
+}
+
 }  // namespace
 }  // namespace lumidell
