@@ -328,6 +328,18 @@ const BrokenCopy kBrokenCopies[] = {
        EditRow(dir, "SeasonEvent/SSEV100_Item_Data.json", "ID", "1110_1_3", [](json& row) { row["ID"] = "1010_1_9"; });
      },
      "SeasonEvent/SSEV100_Item_Data: 1010_1_9: chain 1010 is also a chain of event 1"},
+    {"a season board without the unknown-id gem the shared rules drop on it",
+     [](const fs::path& dir) {
+       json items = ReadJson(dir / "SeasonEvent/SSEV100_Item_Data.json");
+       for (auto it = items.begin(); it != items.end(); ++it) {
+         if ((*it)["ID"] == "35_4_1") {
+           items.erase(it);
+           break;
+         }
+       }
+       WriteJson(dir / "SeasonEvent/SSEV100_Item_Data.json", items);
+     },
+     "SeasonEvent/SSEV100_Item_Data: 35_4_1: the board's shared rules make it on the event board"},
     {"a season item without a name",
      [](const fs::path& dir) {
        std::string text = testkit::ReadFile(dir / "Languages" / "en.txt");

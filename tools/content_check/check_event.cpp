@@ -6,6 +6,7 @@
 // and its battle pass, whose every reward must be one a player can receive.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -47,6 +48,9 @@ struct EventNames {
         drops(prefix + "_First_Drop_Data") {}
   std::string items, type8, tasks, levels, board, drops;
 };
+
+// The items the board's shared rules put on every event board; both events define them.
+constexpr std::array<const char*, 4> kSharedRuleItems{"20_4_2", "27_4_1", "35_4_1", "36_4_1"};
 
 constexpr const char* kSchedule = "EventSeasonConfig";
 constexpr const char* kBPElements = "SeasonEvent/BattlePass/SSEV100_BPElements_Data";
@@ -344,7 +348,7 @@ void CheckOneEvent(const Content& content, const std::filesystem::path& dir, con
   // The board's shared rules put these on the event board too: an expired bubble, the
   // time-skip bubble, the stand-in for an unknown id and a high merge's EXP. Without a row
   // each would stay on the board as an item nothing can collect, merge or sell.
-  for (const char* shared : {"20_4_2", "27_4_1", "35_4_1", "36_4_1"}) {
+  for (const char* shared : kSharedRuleItems) {
     if (shape.sharedRuleItems && defined.count(shared) == 0) {
       problems.Add(n.items, shared, "the board's shared rules make it on the event board, but it is no event item");
     }
@@ -375,13 +379,18 @@ void CheckEvent(const Content& content, const std::filesystem::path& dir, Proble
   std::set<std::string> limited;
   CheckOneEvent(content, dir, EventShape{"Event/EV1", "1008_9_73", "1_6_3", "event1", 0, true}, problems, limited);
   std::set<std::string> season;
-  CheckOneEvent(content, dir, EventShape{"SeasonEvent/SSEV100", "1108_9_1", "", "ss_event100", 49}, problems, season);
-  // The season's chains are its own: no chain of event 1 (nor of the main game, checked above).
+  CheckOneEvent(content, dir, EventShape{"SeasonEvent/SSEV100", "1108_9_1", "", "ss_event100", 49, true}, problems, season);
+  // The season's chains are its own: no chain of event 1 (nor of the main game, checked above),
+  // apart from the items the shared rules put on both boards.
+  const auto sharedRuleItem = [](const std::string& id) {
+    return std::find(kSharedRuleItems.begin(), kSharedRuleItems.end(), id) != kSharedRuleItems.end();
+  };
   std::set<int> limitedChains;
   for (const std::string& id : limited) {
     if (auto parts = ParseItemId(id)) limitedChains.insert(parts->chain);
   }
   for (const std::string& id : season) {
+    if (sharedRuleItem(id)) continue;
     auto parts = ParseItemId(id);
     if (parts && limitedChains.count(parts->chain) != 0) {
       problems.Add("SeasonEvent/SSEV100_Item_Data", id, "chain " + std::to_string(parts->chain) + " is also a chain of event 1");
