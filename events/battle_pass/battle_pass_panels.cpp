@@ -365,6 +365,14 @@ void BattlePassElementController::OnClickClaim(int bPType) {
       display->FlyBPReward(claim.reward.Key.value_or(""), claim.kind, &gameObject(), true);
     }
     owner->CheckBPNoti();
+    // Season EXP raises the level the whole pass follows: the rows it reaches open, and the
+    // level display moves on.
+    if (claim.kind == BPRewardKind::EventExp) {
+      for (int level = 1; level <= BattlePassPanelController::MAX_BPLEVEL; ++level) {
+        if (BattlePassElementController* row = shown->Row(level); row && row != this) row->SetUpData(row->bped);
+      }
+      shown->UpdateDisplayExp();
+    }
   }
   SetUpData(bped);
 }

@@ -264,6 +264,33 @@ TEST_F(SeasonScreensTest, TheSeasonBoardAndItsPassAtLevelOneAndFifty) {
   EXPECT_LT(row.x, shown.x + shown.width);
 }
 
+// A free reward of season EXP that raises the level opens the next level's rewards in the panel
+// at once: the next row is claimable without closing the pass.
+TEST_F(SeasonScreensTest, SeasonExpClaimedInThePassOpensTheLevelItReaches) {
+  EnterSeason();
+  GameDataEvent* record = DataController::Instance(world)->GetGameData().CurrentGameSeasonEvent.get();
+  ASSERT_NE(record, nullptr);
+  // Level 2, two EXP short of level 3; level 2's free reward pays five season EXP.
+  record->Level = 2;
+  record->EXP = 5;
+  BattlePassPanelController* pass = OpenPass();
+  ASSERT_NE(pass, nullptr);
+  BattlePassElementController* two = pass->Row(2);
+  BattlePassElementController* three = pass->Row(3);
+  ASSERT_TRUE(two && three);
+  EXPECT_FALSE(three->goFree->interactable()) << "level 3 is not reached yet";
+  two->OnClickClaim(0);
+  loop.RunFor(2.0);
+  EXPECT_EQ(record->Level, 3);
+  EXPECT_TRUE(three->goFree->interactable()) << "level 3's free reward can be pressed";
+  EXPECT_EQ(pass->txtLevel->text(), "4") << "the level display follows";
+  const platform::PixelImage shot = Shoot("season_pass_exp.png");
+  EXPECT_GT(Share(shot, three->goFree->gameObject(), kFreeFace), 0.2) << "level 3's free reward shows open";
+  three->OnClickClaim(0);
+  loop.RunFor(1.0);
+  EXPECT_TRUE(three->goFreeTick->activeSelf()) << "and its claim pays";
+}
+
 TEST_F(SeasonScreensTest, TheVipPanelOffersTheTrackForItsPrice) {
   EnterSeason();
   BattlePassPanelController* pass = OpenPass();
