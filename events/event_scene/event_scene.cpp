@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "board/board_look.h"
 #include "board/ports/board_hooks.h"
@@ -231,6 +232,27 @@ void BuildGamePlaySeasonEventScene(platform::Scene& scene, const EventSceneServi
                                .store = services.purchases});
   pass.uec = *hud;
   hud->battlePass = pass;
+  // The pass button joins the display's row: the row's buttons narrow so that the board's queue
+  // button keeps the row's left end free of it, where a player can reach what waits there.
+  if (GameObject* queue = hud->tfInQueue.get()) {
+    queue->SetAnchoredPosition({-455.0, 690.0});
+    queue->SetSizeDelta({120.0, 120.0});
+  }
+  constexpr double kNarrow = 150.0;
+  const std::pair<GameObject*, double> row[] = {{&pass.gameObject(), -300.0},
+                                                {hud->gameObject().Find("goBtnBack"), -140.0},
+                                                {hud->gameObject().Find("BtnTaskEvent"), 20.0},
+                                                {hud->gameObject().Find("goBtnShops"), 180.0}};
+  for (const auto& [button, x] : row) {
+    if (!button) continue;
+    const double less = button->sizeDelta().x - kNarrow;
+    button->SetAnchoredPosition({x, button->anchoredPosition().y});
+    button->SetSizeDelta({kNarrow, button->sizeDelta().y});
+    // The face stretches with the button; its shadow, edge and shine are sized on their own.
+    for (GameObject* part : {button->Find("Shadow"), button->Find("Edge"), button->Find("Face/Shine")}) {
+      if (part) part->SetSizeDelta({part->sizeDelta().x - less, part->sizeDelta().y});
+    }
+  }
 }
 
 }  // namespace lumidell

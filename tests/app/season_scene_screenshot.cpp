@@ -11,6 +11,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/bundle_setup.h"
 #include "app/game_start.h"
@@ -18,6 +19,7 @@
 #include "core/data/data_controller.h"
 #include "core/ui/theme.h"
 #include "events/battle_pass/battle_pass_panels.h"
+#include "events/board/gameplay_event_controller.h"
 #include "events/event_data/event_data_manager.h"
 #include "events/home/home_season.h"
 #include "platform/base/asset_store.h"
@@ -289,6 +291,37 @@ TEST_F(SeasonScreensTest, SeasonExpClaimedInThePassOpensTheLevelItReaches) {
   three->OnClickClaim(0);
   loop.RunFor(1.0);
   EXPECT_TRUE(three->goFreeTick->activeSelf()) << "and its claim pays";
+}
+
+// The pass button joins the display's row without covering the board's queue button at its left
+// end: a press there reaches the queue, and no two of the row's buttons overlap.
+TEST_F(SeasonScreensTest, TheDisplaysRowLeavesTheQueueReachable) {
+  EnterSeason();
+  GameplayEventController* board = GameplayEventController::Instance(world);
+  ASSERT_NE(board, nullptr);
+  GameObject* queue = board->tfInQueue.get();
+  ASSERT_NE(queue, nullptr);
+  std::vector<const GameObject*> row{queue};
+  for (const char* name : {"BattlePassButton", "goBtnBack", "BtnTaskEvent", "goBtnShops", "BtnLevelEvent"}) {
+    const GameObject* button = world.FindActiveObject(name);
+    ASSERT_NE(button, nullptr) << name;
+    row.push_back(button);
+  }
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    for (std::size_t j = i + 1; j < row.size(); ++j) {
+      const platform::Rect a = row[i]->WorldRect();
+      const platform::Rect b = row[j]->WorldRect();
+      const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+      EXPECT_TRUE(apart) << row[i]->name() << " overlaps " << row[j]->name();
+    }
+  }
+  for (const platform::RaycastResult& hit : events.RaycastAll(input.CanvasToScreen(queue->WorldRect().centre()))) {
+    for (const GameObject* go = hit.gameObject.get(); go; go = go->parent()) {
+      EXPECT_NE(go->name(), "BattlePassButton") << "the pass button lies over the queue";
+    }
+  }
+  const platform::PixelImage shot = Shoot("season_row.png");
+  EXPECT_GT(Share(shot, *world.FindActiveObject("BattlePassButton"), theme::colors::kSecondary), 0.3) << "the pass button";
 }
 
 TEST_F(SeasonScreensTest, TheVipPanelOffersTheTrackForItsPrice) {
