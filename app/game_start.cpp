@@ -25,7 +25,8 @@
 #include "core/app/audio_controller.h"
 #include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
-#include "core/app/table_translations.h"
+#include "core/app/localization.h"
+#include "shell/settings/languages_panel.h"
 #include "core/data/data_controller.h"
 #include "core/data/data_level_room_view.h"
 #include "core/data/task_engine.h"
@@ -57,6 +58,8 @@
 #include "events/event_scene/event_scene.h"
 #include "events/home/home_event.h"
 #include "events/home/home_season.h"
+#include "events/tutorial/tutorial_chain.h"
+#include "events/tutorial/tutorial_controller.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/engine/game_object.h"
@@ -171,7 +174,8 @@ struct GameStart::Services {
             .shopItemAdsQuota = [this] { return ads ? ads->GetAdsSettingByName("Ad_ShopItem").adsQuota : 1; },
         }),
         notifications(dataFolder),
-        translations(assets) {}
+        translations(assets),
+        tutorial(world) {}
 
   platform::SeededRandom ownRandom;
   platform::IRandom& random;
@@ -202,12 +206,15 @@ struct GameStart::Services {
   std::unique_ptr<PlayerClassifyController> playerClassify;
   // Nothing pops up on the desktop: the pending reminders are kept in a file of the data folder.
   FileLocalNotifications notifications;
-  TableTranslations translations;
+  Localization translations;
   platform::PartPlug translationsPlug;
+  platform::PartPlug localizationPlug;
+  shell::LanguagePanelOpener languagePanel;
+  platform::PartPlug languagePanelPlug;
   NoBundleLoading bundleLoading;
   LocalFileStorage fileStorage;
-  // Until the tutorial driver exists, the board's calls to it do nothing.
-  NoBoardTutorial tutorial;
+  // The board's calls go to the home scene's tutorial driver while it is there.
+  PluggedBoardTutorial tutorial;
   EventDataParts eventData;
   // The packaged templates by path (the tutorial overlays), served to the World.
   TemplateLibrary packagedTemplates;
@@ -255,6 +262,7 @@ platform::Status GameStart::RegisterScenes() {
   if (!scenes.IsRegistered("GamePlay")) {
     auto build = [this](platform::Scene& scene) {
       Services& s = *services_;
+      RecordTutorialsDone(scene.world());
       shell::BuildGamePlayScene(scene, {.random = s.random,
                                         .guids = machine_.guids,
                                         .tutorial = s.tutorial,
@@ -272,12 +280,14 @@ platform::Status GameStart::RegisterScenes() {
       shell::BuildAccountScreens(scene.world());
       KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
       BuildHomeEvent(scene);
+      BuildHomeTutorial(scene);
     };
     if (auto s = scenes.RegisterScene("GamePlay", build); !s) return s;
   }
   if (!scenes.IsRegistered("GamePlayEvent")) {
     auto build = [this](platform::Scene& scene) {
       Services& s = *services_;
+      RecordTutorialsDone(scene.world());
       KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
       BuildGamePlayEventScene(scene, {.random = s.random,
                                       .guids = machine_.guids,
@@ -308,6 +318,24 @@ platform::Status GameStart::RegisterScenes() {
   return platform::Status::Ok();
 }
 
+void GameStart::RecordTutorialsDone(platform::World& world) {
+  if (!options_.tutorialsDone) return;
+  DataController* data = DataController::Instance(world);
+  if (!data || !data->HasLoadedData()) return;
+  if (!events::RecordEveryTutorialStep(data->GetGameData().Tutorials)) return;
+  platform::Log::Info("Tutorials: every step recorded as done (--tutorials done)");
+  if (auto saved = data->SaveData(false); !saved) platform::Log::Warning("Tutorials: not saved: " + saved.message());
+}
+
+void GameStart::BuildHomeTutorial(platform::Scene& scene) {
+  for (platform::GameObject* root : scene.GetRootGameObjects()) {
+    if (auto* display = root->GetComponentInChildren<shell::UIController>(true)) {
+      (void)events::PlaceHomeTutorial(scene.world(), *display);
+      return;
+    }
+  }
+}
+
 void GameStart::BuildHomeEvent(platform::Scene& scene) {
   shell::UIController* display = nullptr;
   for (platform::GameObject* root : scene.GetRootGameObjects()) {
@@ -328,6 +356,11 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
   Services& s = *services_;
 
   if (!s.translationsPlug) s.translationsPlug = world.parts().PlugStandIn<ITranslations>(s.translations);
+  if (!s.localizationPlug) {
+    s.localizationPlug = world.parts().PlugStandIn<Localization>(s.translations);
+    s.translations.Restore(world);
+    s.languagePanelPlug = world.parts().PlugStandIn<shell::ILanguagePanelOpener>(s.languagePanel);
+  }
   // The clock first: its start sets "now" before anything reads it.
   GlobalTimer& timer = world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(machine_.deviceClock, s.accounts.serverTime());
   platform::GameObject& bundleObject = world.CreateGameObject("Bundlewick");

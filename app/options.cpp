@@ -81,6 +81,8 @@ std::string UsageText() {
          "  --bot-until season    with --bot: enter the season once task 0_4_1 is done and play it until\n"
          "                        its level 5, claiming the pass's free rewards up to it; exit 4 naming\n"
          "                        the season task it is stuck on\n"
+         "  --tutorials done      record every tutorial step as done in the save before the first\n"
+         "                        scene: a new player starts without the guided steps\n"
          "  --help                show this text\n";
 }
 
@@ -126,6 +128,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       }
       o.botUntilEvent = value == "event";
       o.botUntilSeason = value == "season";
+    } else if (a == "--tutorials") {
+      if (!next(value)) break;
+      if (value != "done") {
+        parsed.error = "--tutorials takes 'done', not '" + value + "'";
+        break;
+      }
+      o.tutorialsDone = true;
     } else if (a == "--seed") {
       std::uint64_t n = 0;
       if (!next(value)) break;

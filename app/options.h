@@ -35,6 +35,9 @@ struct Options {
   bool botUntilEvent = false;
   // --bot-until season: play the season until its level 5, its free pass rewards claimed.
   bool botUntilSeason = false;
+  // --tutorials done: every step of the main and event tutorials is recorded as done in the save
+  // before the first scene, so a new player's run meets no guided step.
+  bool tutorialsDone = false;
   bool help = false;
 };
 

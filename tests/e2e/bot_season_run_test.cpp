@@ -29,7 +29,7 @@ constexpr const char* kNoServer = "http://127.0.0.1:9";
 // A player at the home screen, then task "0_4_1" done in the save, with energy to spare.
 void MakeStart(const fs::path& dir, const fs::path& data) {
   testkit::WriteFile(dir / "first.play", kToHome);
-  ASSERT_EQ(testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--play", (dir / "first.play").string(), "--seed", "5",
+  ASSERT_EQ(testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", (dir / "first.play").string(), "--seed", "5",
                                                "--start-time", "2027-03-08T08:55:00", "--server", kNoServer,
                                                "--data-dir", data.string()})
                 .exitCode,
@@ -42,7 +42,7 @@ void MakeStart(const fs::path& dir, const fs::path& data) {
 }
 
 testkit::ProcessResult PlayTheSeason(const fs::path& data) {
-  return testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--bot-until", "season", "--seed", "5",
+  return testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--bot", "--bot-until", "season", "--seed", "5",
                                             "--start-time", kSeasonMorning, "--server", kNoServer, "--data-dir",
                                             data.string()});
 }

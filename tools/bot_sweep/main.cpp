@@ -15,8 +15,10 @@
 // time are reported), --bot-until season (the bot enters the season once task "0_4_1" is done
 // and plays it to level 5, claiming the pass's free rewards; the season's figures are reported;
 // the runs get a server address nothing answers, so the season follows each run's own clock and
-// a seed plays the same run again). Exit 0 when every run entered the next house (with
-// --bot-until: claimed the event run, or the season's rewards), 1 otherwise, 2 for bad options.
+// a seed plays the same run again), --tutorials on|done (on: every run meets the tutorial as a
+// new player and the bot follows it; default done: its steps are recorded as done before the
+// first scene). Exit 0 when every run entered the next house (with --bot-until: claimed the
+// event run, or the season's rewards), 1 otherwise, 2 for bad options.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -67,6 +69,9 @@ struct Settings {
   long actionsPerRun = 0;  // 0: one run
   bool untilEvent = false;
   bool untilSeason = false;
+  // --tutorials on: each run starts as a new player meets the game, tutorial included; else
+  // every step is recorded as done first (--tutorials done of the game).
+  bool tutorials = false;
 };
 
 // The room the bot keeps the limited-time event's figures under.
@@ -183,6 +188,9 @@ std::optional<Settings> Parse(int argc, char** argv) {
       s.untilEvent = std::string(value) == "event";
       s.untilSeason = std::string(value) == "season";
       ok = s.untilEvent || s.untilSeason;
+    } else if (a == "--tutorials") {
+      ok = std::string(value) == "on" || std::string(value) == "done";
+      s.tutorials = std::string(value) == "on";
     } else {
       std::fprintf(stderr, "bot_sweep: unknown option '%s'\n", a.c_str());
       return std::nullopt;
@@ -215,6 +223,11 @@ pid_t Start(const Settings& s, const fs::path& data, long seed) {
   }
   if (s.untilSeason) {
     args.insert(args.end(), {"--bot-until", "season", "--server", kNoServer});
+  }
+  // Without the tutorials the guided steps are recorded as done before the first scene.
+  if (!s.tutorials) {
+    args.push_back("--tutorials");
+    args.push_back("done");
   }
   if (s.actionsPerRun > 0) {
     args.push_back("--bot-actions");
