@@ -34,6 +34,7 @@ platform::Status RegisterGame(App& app) {
   // --server for this run, else the setting.
   options.serverAddress = app.options().server.value_or(app.preferences().GetString(kServerAddressKey));
   options.makeLoadingOverlay = [](platform::World& w) { return &shell::BuildLoadingOverlay(w); };
+  options.tutorialsDone = app.options().tutorialsDone;
   root->start = std::make_unique<GameStart>(
       GameMachine{world, app.dataFolder().root(), app.assets(), app.preferences(), *deviceClock, *guids,
                   world.services().Get<platform::IDeviceInfo>(),

@@ -56,7 +56,12 @@
 #include "decoration/ports/file_storage.h"
 #include "events/event_scene/event_scene.h"
 #include "events/home/home_event.h"
+<<<<<<< HEAD
 #include "events/home/home_season.h"
+=======
+#include "events/tutorial/tutorial_chain.h"
+#include "events/tutorial/tutorial_controller.h"
+>>>>>>> tutmain
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/engine/game_object.h"
@@ -171,7 +176,8 @@ struct GameStart::Services {
             .shopItemAdsQuota = [this] { return ads ? ads->GetAdsSettingByName("Ad_ShopItem").adsQuota : 1; },
         }),
         notifications(dataFolder),
-        translations(assets) {}
+        translations(assets),
+        tutorial(world) {}
 
   platform::SeededRandom ownRandom;
   platform::IRandom& random;
@@ -206,8 +212,8 @@ struct GameStart::Services {
   platform::PartPlug translationsPlug;
   NoBundleLoading bundleLoading;
   LocalFileStorage fileStorage;
-  // Until the tutorial driver exists, the board's calls to it do nothing.
-  NoBoardTutorial tutorial;
+  // The board's calls go to the home scene's tutorial driver while it is there.
+  PluggedBoardTutorial tutorial;
   EventDataParts eventData;
   // The packaged templates by path (the tutorial overlays), served to the World.
   TemplateLibrary packagedTemplates;
@@ -255,6 +261,7 @@ platform::Status GameStart::RegisterScenes() {
   if (!scenes.IsRegistered("GamePlay")) {
     auto build = [this](platform::Scene& scene) {
       Services& s = *services_;
+      RecordTutorialsDone(scene.world());
       shell::BuildGamePlayScene(scene, {.random = s.random,
                                         .guids = machine_.guids,
                                         .tutorial = s.tutorial,
@@ -272,12 +279,14 @@ platform::Status GameStart::RegisterScenes() {
       shell::BuildAccountScreens(scene.world());
       KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
       BuildHomeEvent(scene);
+      BuildHomeTutorial(scene);
     };
     if (auto s = scenes.RegisterScene("GamePlay", build); !s) return s;
   }
   if (!scenes.IsRegistered("GamePlayEvent")) {
     auto build = [this](platform::Scene& scene) {
       Services& s = *services_;
+      RecordTutorialsDone(scene.world());
       KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
       BuildGamePlayEventScene(scene, {.random = s.random,
                                       .guids = machine_.guids,
@@ -306,6 +315,24 @@ platform::Status GameStart::RegisterScenes() {
     if (auto s = scenes.RegisterScene("GamePlaySeasonEvent100", build); !s) return s;
   }
   return platform::Status::Ok();
+}
+
+void GameStart::RecordTutorialsDone(platform::World& world) {
+  if (!options_.tutorialsDone) return;
+  DataController* data = DataController::Instance(world);
+  if (!data || !data->HasLoadedData()) return;
+  if (!events::RecordEveryTutorialStep(data->GetGameData().Tutorials)) return;
+  platform::Log::Info("Tutorials: every step recorded as done (--tutorials done)");
+  if (auto saved = data->SaveData(false); !saved) platform::Log::Warning("Tutorials: not saved: " + saved.message());
+}
+
+void GameStart::BuildHomeTutorial(platform::Scene& scene) {
+  for (platform::GameObject* root : scene.GetRootGameObjects()) {
+    if (auto* display = root->GetComponentInChildren<shell::UIController>(true)) {
+      (void)events::PlaceHomeTutorial(scene.world(), *display);
+      return;
+    }
+  }
 }
 
 void GameStart::BuildHomeEvent(platform::Scene& scene) {

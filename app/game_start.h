@@ -79,6 +79,8 @@ struct GameStartOptions {
   std::string adsAppKey = "desktop-placeholder-key";
   std::string adsAppKeySuffix = "00000000";
   shell::LocalAdSettings localAds{};
+  // Every tutorial step is recorded as done (and saved) before the home or an event scene is built.
+  bool tutorialsDone = false;
 };
 
 class GameStart {
@@ -113,6 +115,10 @@ class GameStart {
   void BuildStartScene(platform::Scene& scene);
   // The limited-time event's button, panel and kept data on the home screen.
   void BuildHomeEvent(platform::Scene& scene);
+  // With --tutorials done: every tutorial step recorded in the loaded save, saved once.
+  void RecordTutorialsDone(platform::World& world);
+  // The main tutorial driver over the home display.
+  void BuildHomeTutorial(platform::Scene& scene);
   void BuildCrossPromotion(platform::World& world);
   void BuildAds(platform::World& world, IGameAnalytics& analytics, GlobalTimer& timer);
 

@@ -78,6 +78,8 @@ std::string UsageText() {
          "  --bot-hours H         with --bot: stop after H hours of game time (saved likewise)\n"
          "  --bot-until event     with --bot: play on past house 1 until one limited-time event run\n"
          "                        has been played and claimed; exit 4 naming the event task it is stuck on\n"
+         "  --tutorials done      record every tutorial step as done in the save before the first\n"
+         "                        scene: a new player starts without the guided steps\n"
          "  --help                show this text\n";
 }
 
@@ -122,6 +124,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         break;
       }
       o.botUntilEvent = true;
+    } else if (a == "--tutorials") {
+      if (!next(value)) break;
+      if (value != "done") {
+        parsed.error = "--tutorials takes 'done', not '" + value + "'";
+        break;
+      }
+      o.tutorialsDone = true;
     } else if (a == "--seed") {
       std::uint64_t n = 0;
       if (!next(value)) break;

@@ -143,6 +143,10 @@ std::optional<Action> ReadExpect(LineReader& in, std::size_t argCount) {
     if (state != "playing" && state != "stopped") return in.Fail("music is playing or stopped, not " + Quoted(state));
     return Expect{.key = ExpectKey::Music, .text = std::string(state)};
   }
+  if (key == "tutorial") {
+    if (!in.Count(2, "a step id or 'none': expect tutorial 0003")) return std::nullopt;
+    return Expect{.key = ExpectKey::Tutorial, .text = std::string(in.Arg(1))};
+  }
   for (ExpectKey numeric : {ExpectKey::Energy, ExpectKey::Gold, ExpectKey::Gem, ExpectKey::Level, ExpectKey::Exp}) {
     if (key != ExpectKeyName(numeric)) continue;
     if (!in.Count(2, "one whole number")) return std::nullopt;
@@ -150,7 +154,8 @@ std::optional<Action> ReadExpect(LineReader& in, std::size_t argCount) {
     if (!value) return in.Fail(std::string(key) + " is a whole number, not " + Quoted(in.Arg(1)));
     return Expect{.key = numeric, .number = *value};
   }
-  return in.Fail("unknown key " + Quoted(key) + " (energy, gold, gem, level, exp, scene, cell, task, furniture, music)");
+  return in.Fail("unknown key " + Quoted(key) +
+                 " (energy, gold, gem, level, exp, scene, cell, task, furniture, music, tutorial)");
 }
 
 std::optional<platform::Key> KeyNamed(std::string_view name) {
@@ -240,6 +245,10 @@ std::optional<Action> ReadLine(std::string_view command, std::vector<std::string
     }
   } else if (command == "tapname") {
     if (in.Count(1, "one object name")) action = TapName{std::string(in.Arg(0))};
+  } else if (command == "taptutorial") {
+    if (in.Count(0, "nothing after it")) action = TapTutorial{};
+  } else if (command == "dragtutorial") {
+    if (in.Count(0, "nothing after it")) action = DragTutorial{};
   } else if (command == "typein") {
     action = ReadTypeIn(in, n, rest);
   } else if (command == "key") {
@@ -269,7 +278,8 @@ std::optional<Action> ReadLine(std::string_view command, std::vector<std::string
     action = ReadExpect(in, n);
   } else {
     in.Fail("unknown command " + Quoted(command) +
-            " (wait, waitgone, advance, tap, drag, tapcell, dragcell, dragcellto, tapname, typein, key, resize, screenshot, expect)");
+            " (wait, waitgone, advance, tap, drag, tapcell, dragcell, dragcellto, tapname, taptutorial, dragtutorial, "
+            "typein, key, resize, screenshot, expect)");
   }
   error = in.error();
   return action;
@@ -323,6 +333,8 @@ const char* ExpectKeyName(ExpectKey key) {
       return "music";
     case ExpectKey::Furniture:
       return "furniture";
+    case ExpectKey::Tutorial:
+      return "tutorial";
   }
   return "?";
 }

@@ -14,6 +14,8 @@
 //   dragcell C1 R1 C2 R2
 //   dragcellto C R NAME        from a cell onto the first active object called NAME
 //   tapname NAME               the first active object called NAME, at its centre
+//   taptutorial                the tap area of the tutorial step on screen
+//   dragtutorial               along the hand of the drill on screen, from its start to its end
 //   typein NAME TEXT           TEXT (the rest of the line, blanks at its ends dropped) into the
 //                              input field of the first active object called NAME
 //   key NAME                   one key press as the keyboard gives it: escape, tab, return,
@@ -25,7 +27,9 @@
 //                              cell C R ID|empty, task ID done|current|waiting,
 //                              furniture ID locked|1|2|3 (the slot's chosen style, counted from 1
 //                              as task furniture ids count it)
-//                              music playing|stopped (the music source of the audio back-end)
+//                              music playing|stopped (the music source of the audio back-end),
+//                              tutorial ID|none (the step on screen: its id, or PlayHint or
+//                              CoreLoop for the hints)
 //
 // The whole text is read before anything plays, so a mistake anywhere stops the run at once,
 // naming its line.
@@ -82,6 +86,8 @@ struct DragCellTo {
 struct TapName {
   std::string name;
 };
+struct TapTutorial {};
+struct DragTutorial {};
 struct TypeIn {
   std::string name;
   std::string text;
@@ -99,16 +105,18 @@ struct Screenshot {
   std::string path;
 };
 
-enum class ExpectKey { Energy, Gold, Gem, Level, Exp, Scene, Cell, Task, Furniture, Music };
+enum class ExpectKey { Energy, Gold, Gem, Level, Exp, Scene, Cell, Task, Furniture, Music, Tutorial };
 struct Expect {
   ExpectKey key = ExpectKey::Energy;
   long long number = 0;  // the numeric keys
-  std::string text;      // scene: its name; cell: an item id or "empty"; task, furniture: the state
+  std::string text;      // scene: its name; cell: an item id or "empty"; task, furniture: the state;
+                         // tutorial: the step id or "none"
   Point cell;            // cell
   std::string id;        // task, furniture: the id
 };
 
-using Action = std::variant<Wait, WaitGone, Advance, Tap, Drag, TapCell, DragCell, DragCellTo, TapName, TypeIn, KeyPress, Resize, Screenshot, Expect>;
+using Action = std::variant<Wait, WaitGone, Advance, Tap, Drag, TapCell, DragCell, DragCellTo, TapName, TapTutorial,
+                            DragTutorial, TypeIn, KeyPress, Resize, Screenshot, Expect>;
 
 struct Command {
   int line = 0;  // from 1

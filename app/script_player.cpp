@@ -6,6 +6,9 @@
 #include "board/iholder.h"
 #include "core/data/data_controller.h"
 #include "core/data/deco_records.h"
+#include "events/tutorial/simple_tutorial.h"
+#include "events/tutorial/tutorial_controller.h"
+#include "events/tutorial/tutorial_templates.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/world_audio.h"
 #include "platform/base/log.h"
@@ -201,6 +204,9 @@ bool ScriptPlayer::Check(int line, const Expect& expect) {
         break;
       }
     }
+  } else if (expect.key == ExpectKey::Tutorial) {
+    const events::TutorialController* tutorial = events::TutorialController::Instance(world_);
+    found = tutorial ? tutorial->ShownStep() : "none";
   } else if (expect.key == ExpectKey::Music) {
     const platform::IAudioBackend* audio = platform::WorldAudio::Of(world_);
     if (!audio) return Fail(line, "the run has no audio back-end");
@@ -277,6 +283,24 @@ bool ScriptPlayer::Start(const Command& command) {
           auto at = ObjectOnScreen(line, a.name);
           if (!at) return false;
           QueueTap(*at);
+        } else if constexpr (std::is_same_v<A, TapTutorial>) {
+          // The overlay's own tap point (its hole once the highlight is placed), else the story's
+          // or the picture's tap area.
+          std::optional<platform::Vec3> point;
+          if (const events::SimpleTutorial* shown = events::FindShownSimpleTutorial(world_)) point = shown->tapPoint();
+          if (!point) {
+            platform::GameObject* area = events::FindTutorialTapArea(world_);
+            if (!area || !area->activeInHierarchy()) return Fail(line, "no tutorial step with a tap area is on screen");
+            const Vec2 c = area->WorldRect().centre();
+            point = platform::Vec3{c.x, c.y, 0.0};
+          }
+          QueueTap(input_.CanvasToScreen({point->x, point->y}));
+        } else if constexpr (std::is_same_v<A, DragTutorial>) {
+          const events::SimpleTutorial* shown = events::FindShownSimpleTutorial(world_);
+          const auto path = shown ? shown->handPath() : std::nullopt;
+          if (!path) return Fail(line, "no tutorial step with a hand is on screen");
+          QueueDrag(input_.CanvasToScreen({path->first.x, path->first.y}),
+                    input_.CanvasToScreen({path->second.x, path->second.y}));
         } else if constexpr (std::is_same_v<A, TypeIn>) {
           return TypeInto(line, a);
         } else if constexpr (std::is_same_v<A, KeyPress>) {

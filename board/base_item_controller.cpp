@@ -517,7 +517,9 @@ void BaseItemController::BeginDrag(const platform::PointerEventData& eventData) 
   if (!CanMove() || !parentToReturnTo) return;
   b->OnDeselectCurrentItem();
   GameObject* above = b->itemHoldersContain.get();
-  if (!above) above = parentToReturnTo->GetTransform().parent();
+  // A slot lifted above the board (a tutorial's drill) keeps its dragged item on that layer.
+  GameObject* own = parentToReturnTo->GetTransform().parent();
+  if (!above || (own && !own->IsChildOf(*above))) above = own;
   if (above) {
     (void)gameObject().SetParent(above, true);
     gameObject().SetAsLastSibling();

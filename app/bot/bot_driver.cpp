@@ -24,6 +24,9 @@
 #include "events/event_data/event_data_manager.h"
 #include "events/panels/panel_event_controller.h"
 #include "events/panels/task_event_panel.h"
+#include "events/tutorial/simple_tutorial.h"
+#include "events/tutorial/tutorial_controller.h"
+#include "events/tutorial/tutorial_templates.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
@@ -46,6 +49,8 @@ namespace {
 constexpr double kAfterTap = 0.1;
 constexpr double kAfterMerge = 0.15;
 constexpr double kAfterButton = 1.0;
+// Turns a tutorial step may take before the bot leaves it alone.
+constexpr int kTutorialTries = 40;
 constexpr double kAfterScreenChange = 2.5;
 constexpr double kAfterFinish = 2.0;
 constexpr int kSelectFrames = 3;
@@ -353,6 +358,7 @@ void BotDriver::Step() {
     }
     return;
   }
+  if (FollowTutorial()) return;
   BoardController* board = onEventScene ? GameplayEventController::Instance(world_) : BoardOnScreen();
   CountLastAction(*data, board);
 
@@ -583,6 +589,44 @@ bool BotDriver::LookIntoNoEffect(const Action& action, BoardController* board) {
 }
 
 // --- doing it ---------------------------------------------------------------------------------
+
+bool BotDriver::FollowTutorial() {
+  const events::TutorialController* driver = events::TutorialController::Instance(world_);
+  const std::string step = driver ? driver->ShownStep() : "none";
+  if (step == "none") {
+    tutorialStep_.clear();
+    tutorialTries_ = 0;
+    return false;
+  }
+  tutorialTries_ = step == tutorialStep_ ? tutorialTries_ + 1 : 1;
+  tutorialStep_ = step;
+  if (tutorialTries_ > kTutorialTries) {
+    if (tutorialTries_ == kTutorialTries + 1) Log::Warning("Bot: the tutorial step " + step + " does not go; left alone");
+    return false;
+  }
+  const events::SimpleTutorial* overlay = events::FindShownSimpleTutorial(world_);
+  if (const auto path = overlay ? overlay->handPath() : std::nullopt) {
+    gestures_.Drag(input_.CanvasToScreen({path->first.x, path->first.y}),
+                   input_.CanvasToScreen({path->second.x, path->second.y}));
+    WaitFor(kAfterButton);
+    return true;
+  }
+  std::optional<platform::Vec3> point = overlay ? overlay->tapPoint() : std::nullopt;
+  if (!point) {
+    if (GameObject* area = events::FindTutorialTapArea(world_); area && area->activeInHierarchy()) {
+      const platform::Vec2 c = area->WorldRect().centre();
+      point = platform::Vec3{c.x, c.y, 0.0};
+    }
+  }
+  if (!point) {
+    // A highlight still on its way: a moment later.
+    WaitFor(0.3);
+    return true;
+  }
+  gestures_.Tap(input_.CanvasToScreen({point->x, point->y}));
+  WaitFor(kAfterButton);
+  return true;
+}
 
 bool BotDriver::TapObject(const GameObject& go) {
   gestures_.Tap(input_.CanvasToScreen(go.WorldRect().centre()));

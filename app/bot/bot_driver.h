@@ -119,6 +119,9 @@ class BotDriver {
   bool ClaimLevel();
   bool CloseOpenPanel();
   void JumpClock(double seconds);
+  // A tutorial step on screen: do what it asks (its tap area, the drag its hand shows), as a new
+  // player would. True when the step took this turn.
+  bool FollowTutorial();
   void CountLastAction(DataController& data, BoardController* board);
   // What an action can change, written out so that two states compare as text.
   std::string Fingerprint(DataController& data, BoardController* board) const;
@@ -141,6 +144,9 @@ class BotDriver {
   std::function<void()> followUp_;
   // The screen-level steps that did not take (a button that is not there): given up after a few.
   int misses_ = 0;
+  // The tutorial step followed last and how often in a row; a step that does not go is left.
+  std::string tutorialStep_;
+  int tutorialTries_ = 0;
 
   long actions_ = 0;
   long actionsAtLastFinish_ = 0;

@@ -9,6 +9,10 @@
 
 namespace lumidell {
 
+namespace platform {
+class World;
+}
+
 class ITaskNotification {
  public:
   virtual ~ITaskNotification() = default;
@@ -42,6 +46,23 @@ class NoBoardTutorial final : public IBoardTutorial {
  public:
   void DeAcvitePassiveHand() override {}
   void ReCheckMergeTut(const ItemRef&) override {}
+};
+
+// What a board is built with when the tutorial driver comes and goes with its scene: every call
+// goes to the driver plugged in the world's parts as IBoardTutorial, and does nothing while none
+// is (the event scenes, a scene being torn down).
+class PluggedBoardTutorial final : public IBoardTutorial {
+ public:
+  explicit PluggedBoardTutorial(const platform::World& world) : world_(world) {}
+  void DeAcvitePassiveHand() override;
+  void ReCheckMergeTut(const ItemRef& iid) override;
+  void CheckFirstMergeTutorial() override;
+  void AcvitePassiveHand(platform::Vec3 worldPosition, const std::string& instanceID) override;
+  void DoPassiveInventoryTutorial(platform::Vec3 from, platform::Vec3 to) override;
+
+ private:
+  IBoardTutorial* Driver() const;
+  const platform::World& world_;
 };
 
 }  // namespace lumidell

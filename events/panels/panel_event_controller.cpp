@@ -4,6 +4,8 @@
 #include "decoration/panel_parts.h"
 #include "events/event_data/event_data_manager.h"
 #include "events/panels/event_panel_parts.h"
+#include "events/tutorial/tutorial_controller.h"
+#include "platform/tween/tween_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
@@ -51,6 +53,17 @@ void PanelEventController::OnShow() {
   gameObject().SetActive(true);
   ui::PlayAppear(gameObject());
   SetUpData();
+  // The main tutorial's event intro goes on here, once the panel is in.
+  if (platform::TweenManager* tweens = platform::TweenManager::Of(world())) {
+    const platform::WeakRef<PanelEventController> self(*this);
+    tweens->DelayedCall(kTutorialDelay, [self] {
+      PanelEventController* panel = self.get();
+      if (!panel) return;
+      if (events::TutorialController* tutorial = events::TutorialController::Instance(panel->world())) {
+        tutorial->ShowTutEvent2();
+      }
+    });
+  }
 }
 
 void PanelEventController::SetUpData() {

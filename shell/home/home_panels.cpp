@@ -7,6 +7,7 @@
 #include "decoration/houses/room_popups.h"
 #include "decoration/houses/select_house.h"
 #include "decoration/levels/level_panel.h"
+#include "decoration/ports/main_tutorial.h"
 #include "decoration/rooms/deco_controller.h"
 #include "decoration/rooms/deco_room_controller.h"
 #include "decoration/tasks/task_panel.h"
@@ -134,7 +135,40 @@ bool HomePanels::IsInGamePlay() const {
   return board && board->IsInGamePlay();
 }
 
-void HomePanels::DeAcvitePassiveHand() { tutorial_.DeAcvitePassiveHand(); }
+void HomePanels::DeAcvitePassiveHand() {
+  tutorial_.DeAcvitePassiveHand();
+  if (IMainTutorial* driver = world().parts().Get<IMainTutorial>()) driver->DeAcvitePassiveHand();
+}
+
+bool HomePanels::CheckFirstMergeTutorial() {
+  IMainTutorial* driver = world().parts().Get<IMainTutorial>();
+  return driver && driver->CheckFirstMergeTutorial();
+}
+
+void HomePanels::CheckLevelUpTutorial() {
+  if (IMainTutorial* driver = world().parts().Get<IMainTutorial>()) driver->CheckLevelUpTutorial();
+}
+
+void HomePanels::AcvitePassiveHand() {
+  IMainTutorial* driver = world().parts().Get<IMainTutorial>();
+  if (!driver) return;
+  const UIController* hud = display.get();
+  const GamePlayController* mainBoard = hud ? hud->board.get() : nullptr;
+  const GameObject* button = nullptr;
+  if (mainBoard && mainBoard->IsInGamePlay()) {
+    button = mainBoard->goBtnTask.get();
+  } else if (hud) {
+    button = hud->goBtnTask.get();
+  }
+  if (button) driver->AcvitePassiveHand(button->position());
+}
+
+void HomePanels::DoPassvieTutorial() {
+  const UIController* hud = display.get();
+  if (GamePlayController* mainBoard = hud ? hud->board.get() : nullptr) {
+    if (mainBoard->IsInGamePlay()) mainBoard->DoPassvieTutorial();
+  }
+}
 
 void HomePanels::OnOpenRateUs() {
   if (SettingPanelController* settings = FindSettingPanel(world())) settings->OnOpenRateUs();

@@ -56,12 +56,15 @@ class HomePanels final : public platform::Component, public IHomeHooks, public I
   void InitRoom(int house, int room) override;
   std::optional<bool> IsRoomOnScreen() const override;
   bool IsInGamePlay() const override;
-  // No tutorial driver yet: the lessons never start, the hint hand stays hidden.
-  bool CheckFirstMergeTutorial() override { return false; }
-  void CheckLevelUpTutorial() override {}
-  void AcvitePassiveHand() override {}
+  // The main tutorial driver of the scene (IMainTutorial in the world's parts) answers these;
+  // without one no step starts and the hint hand stays hidden.
+  bool CheckFirstMergeTutorial() override;
+  void CheckLevelUpTutorial() override;
+  // At the task button on screen: the board's while the board is shown, else the display's.
+  void AcvitePassiveHand() override;
   void DeAcvitePassiveHand() override;
-  void DoPassvieTutorial() override {}
+  // The board's producer hint, after the task panel closed.
+  void DoPassvieTutorial() override;
   // The settings of the scene ask for a rating, unless the player has given one.
   void OnOpenRateUs() override;
   bool OpenLoginPrompt(platform::GameObject& parent) override;

@@ -15,6 +15,7 @@
 #include "core/app/audio_controller.h"
 #include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
+#include "decoration/ports/main_tutorial.h"
 #include "decoration/bundles/bundlewick.h"
 #include "decoration/fly_templates.h"
 #include "decoration/houses/room_popups.h"
@@ -194,7 +195,12 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
                                                          .pool = pool,
                                                          .random = services.random,
                                                          .guids = services.guids,
-                                                         .audio = AudioController::Instance(world)});
+                                                         .audio = AudioController::Instance(world),
+                                                         .checkLevelUpTutorial = [w = &world] {
+                                                           if (auto* t = w->parts().Get<IMainTutorial>()) {
+                                                             t->CheckLevelUpTutorial();
+                                                           }
+                                                         }});
     // The board's queue button stands above the board, beside the way home.
     hud.tfInQueue = queue;
     if (mainBoard) hud.board = *mainBoard;

@@ -25,6 +25,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "decoration/levels/level_panel.h"
+#include "decoration/ports/main_tutorial.h"
 #include "platform/base/guid.h"
 #include "shell/ads/ads_service.h"
 #include "shell/ads/buy_energy_controller.h"
@@ -222,8 +223,12 @@ void UIController::RunCallbackAction() {
   if (!view) return;
   const std::string action = view->CallbackAction;
   if (action.empty()) {
-    // Nothing pending: the first-start steps. The tutorials and the starter offer come with
-    // their own drivers; the login reward is offered once to a player logged in with an account.
+    // Nothing pending: the first-start steps. A tutorial step that starts keeps the login reward
+    // and the starter offer away; the login reward is offered once to a player logged in with an
+    // account.
+    if (IMainTutorial* tutorial = world().parts().Get<IMainTutorial>()) {
+      if (tutorial->CheckFirstTutorial() || tutorial->CheckFirstMergeTutorial()) return;
+    }
     ShowLoginRewardOnce();
     ShowStarterPackOnce();
     return;
@@ -461,6 +466,10 @@ void UIController::OnDoneTaskFinishFly(std::shared_ptr<Chain> chain) {
   chain->ended = true;
   chain->block.reset();
   if (ITaskFinishPanels* p = panels()) p->SetUpData();
+  if (IMainTutorial* tutorial = world().parts().Get<IMainTutorial>()) {
+    if (id == "0_1_1") tutorial->BtnPlayTutorial(GameText(world(), "Tut0007_3"));
+    if (id == "0_1_2") tutorial->TutCoreLoop();
+  }
 }
 
 void UIController::EndChain(const std::string& why) {
@@ -492,6 +501,7 @@ void UIController::SpawnTaskReward(const GameTask& gameTask) {
     const int count = CountOf(reward);
     for (int i = 0; i < count; ++i) (void)SpawnReward(reward.Key.value_or(""), *from, true);
   }
+  if (IMainTutorial* tutorial = world().parts().Get<IMainTutorial>()) tutorial->CheckInventoryTutorial();
 }
 
 platform::WeakRef<GameObject> UIController::GetFlyAnimationTarget(int TypeItemID) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -25,6 +27,14 @@
 #include "core/data/item_id.h"
 #include "decoration/panel_parts.h"
 #include "decoration/ports/home_hooks.h"
+#include "decoration/tasks/task_panel.h"
+#include "events/event_data/game_event_data_controller.h"
+#include "events/home/home_event.h"
+#include "events/panels/panel_event_controller.h"
+#include "events/tutorial/conversation_story_controller.h"
+#include "events/tutorial/simple_tutorial.h"
+#include "events/tutorial/tutorial_controller.h"
+#include "shell/home/ui_controller.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/clock.h"
 #include "platform/base/guid.h"
@@ -57,6 +67,7 @@ using platform::Vec2;
 
 class HomeScenesTest : public ::testing::Test {
  protected:
+  virtual bool TutorialsDone() const { return true; }
   void SetUp() override {
     const char* resources = std::getenv("LUMIDELL_RESOURCES");
     if (!resources || !*resources) GTEST_SKIP() << "LUMIDELL_RESOURCES is not set";
@@ -69,10 +80,13 @@ class HomeScenesTest : public ::testing::Test {
     // The game's preference store, as the app registers it (the settings keep their switches there).
     world.services().Set<platform::IPreferences>(&preferences);
     // The game's own bundle manager, so the pictures come from the packed bundles; offline.
+    app::GameStartOptions options{false, {RemoteFetchBehaviour::Fetch::Succeed, 0.3}};
+    // These screens are looked at without the guided steps over them.
+    options.tutorialsDone = TutorialsDone();
     game = std::make_unique<app::GameStart>(app::GameMachine{world, dir.path(), *assets, preferences, deviceClock, guids, nullptr,
                                                              app::MakeBundlewickFactory(app::DefaultBundleSettings(resources, dir.path()),
                                                                                         preferences, http, random)},
-                                            app::GameStartOptions{false, {RemoteFetchBehaviour::Fetch::Succeed, 0.3}});
+                                            options);
     ASSERT_TRUE(game->RegisterScenes().ok());
     ASSERT_TRUE(game->Begin().ok());
     loop.RunFor(1.0);
@@ -441,6 +455,228 @@ TEST_F(HomeScenesTest, APopUpClosedOverTheBoardLeavesTheHomeMenusAway) {
     EXPECT_NE(at->name(), "Left") << "a home button takes the tap meant for cell 0 1";
   }
   Shoot("board_after_popup.png");
+}
+
+TEST_F(HomeScenesTest, ThePassiveInventoryHandRunsFifteenCyclesThenHides) {
+  TapName("btnTitlePlay");
+  loop.RunFor(3.0);
+  auto* driver = events::TutorialController::Instance(world);
+  ASSERT_NE(driver, nullptr);
+  GameObject* hand = driver->PassiveHand.get();
+  ASSERT_NE(hand, nullptr);
+  const platform::Vec3 from{200.0, 900.0, 0.0};
+  const platform::Vec3 to{540.0, 1650.0, 0.0};
+
+  // The board stopped being full during the wait: the hand never shows.
+  driver->inventoryHandDue = [] { return false; };
+  driver->DoPassiveInventoryTutorial(from, to);
+  loop.RunFor(30.0);
+  EXPECT_FALSE(hand->activeSelf());
+  EXPECT_EQ(driver->passiveInventoryCycles, 0);
+
+  driver->inventoryHandDue = [] { return true; };
+  driver->DoPassiveInventoryTutorial(from, to);
+  loop.RunFor(4.9);
+  EXPECT_FALSE(hand->activeSelf()) << "shown before its 5-s wait";
+  loop.RunFor(0.3);
+  EXPECT_TRUE(hand->activeSelf());
+  // A cycle is the press, the move and the throw.
+  const double move = std::hypot(to.x - from.x, to.y - from.y) * 0.5 / 2.8;
+  loop.RunFor(14.5 * (0.5 + move + 1.0));
+  EXPECT_TRUE(hand->activeSelf());
+  EXPECT_EQ(driver->passiveInventoryCycles, 14);
+  loop.RunFor(2.0 * (0.5 + move + 1.0));
+  EXPECT_FALSE(hand->activeSelf()) << "still shown after 15 cycles";
+  EXPECT_EQ(driver->passiveInventoryCycles, 15);
+
+  // Hiding the hand stops a loop under way.
+  driver->DoPassiveInventoryTutorial(from, to);
+  loop.RunFor(6.0);
+  ASSERT_TRUE(hand->activeSelf());
+  driver->DeAcvitePassiveHand();
+  loop.RunFor(10.0);
+  EXPECT_FALSE(hand->activeSelf());
+}
+
+// A new player with the guided steps on.
+class NewPlayerTutorialTest : public HomeScenesTest {
+ protected:
+  bool TutorialsDone() const override { return false; }
+
+  events::TutorialController& Driver() {
+    events::TutorialController* driver = events::TutorialController::Instance(world);
+    EXPECT_NE(driver, nullptr);
+    return *driver;
+  }
+  events::SimpleTutorial* Overlay() {
+    GameObject* overlay = Driver().goTut.get();
+    return overlay ? overlay->GetComponent<events::SimpleTutorial>() : nullptr;
+  }
+  // From the title past the story and the play hint onto the board, where the first drill waits.
+  void ToFirstDrill() {
+    TapName("btnTitlePlay");
+    loop.RunFor(4.0);
+    ASSERT_EQ(Driver().ShownStep(), "0001");
+    for (auto* story : world.FindObjectsOfType<events::ConversationStoryController>()) story->OnBtnSkipClick();
+    loop.RunFor(1.0);
+    ASSERT_EQ(Driver().ShownStep(), "PlayHint");
+    Overlay()->OnClick();
+    loop.RunFor(3.0);
+    ASSERT_EQ(Driver().ShownStep(), "0003");
+  }
+  // Both drill slots sit under the board's slot container, drawn and alive.
+  void ExpectSlotsHome(const char* after) {
+    GamePlayController* board = GamePlayController::Instance(world);
+    ASSERT_NE(board, nullptr);
+    GameObject* container = board->itemHoldersContain.get();
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(Driver().LiftedSlots(), 0u) << after;
+    for (Point p : {Point(2, 4), Point(3, 4)}) {
+      IHolder* slot = board->GetItemHolder(p);
+      ASSERT_NE(slot, nullptr) << after << ": the slot " << p.X << "," << p.Y << " went with the overlay";
+      EXPECT_TRUE(slot->GetTransform().IsChildOf(*container)) << after << ": slot " << p.X << "," << p.Y;
+      EXPECT_NE(slot->GetIItem(), nullptr) << after << ": the item of " << p.X << "," << p.Y;
+    }
+  }
+};
+
+TEST_F(NewPlayerTutorialTest, DrillSlotsGoBackUnderTheBoardWhateverEndsTheOverlay) {
+  ToFirstDrill();
+  ASSERT_EQ(Driver().LiftedSlots(), 2u);
+
+  // A tap on the drill's own tap area (its speech box).
+  Overlay()->OnClick();
+  loop.RunFor(0.5);
+  ExpectSlotsHome("a tap on the drill");
+  EXPECT_EQ(Driver().ShownStep(), "none");
+
+  // Another step over the drill.
+  ASSERT_TRUE(Driver().CheckFirstMergeTutorial());
+  ASSERT_EQ(Driver().LiftedSlots(), 2u);
+  Driver().BtnPlayTutorial("next");
+  loop.RunFor(0.5);
+  ExpectSlotsHome("a new step");
+  EXPECT_EQ(Driver().ShownStep(), "PlayHint");
+
+  // The board left under the drill.
+  ASSERT_TRUE(Driver().CheckFirstMergeTutorial());
+  ASSERT_EQ(Driver().LiftedSlots(), 2u);
+  world.FindObjectsOfType<shell::UIController>().front()->OnBtnBack2DecorClick();
+  loop.RunFor(2.0);
+  ExpectSlotsHome("the board left");
+  EXPECT_EQ(Driver().ShownStep(), "none");
+
+  // Back on the board the drill shows again and its merge goes through the returned slots.
+  TapName("goBtnPlay");
+  loop.RunFor(3.0);
+  ASSERT_EQ(Driver().ShownStep(), "0003");
+  DragCell(Point(2, 4), Point(3, 4));
+  EXPECT_EQ(IdAt(3, 4), "1_1_2");
+  EXPECT_TRUE(DataController::Instance(world)->IsDoneTutorial("0003"));
+  EXPECT_EQ(Driver().ShownStep(), "0004");
+}
+
+TEST_F(NewPlayerTutorialTest, TheFirstTaskStepPressesFinishOnlyForAFinishableTaskAndHintsTheLevelUpOnce) {
+  ToFirstDrill();
+  DataController* data = DataController::Instance(world);
+  // The drills and the producer taps, as the overlays ask.
+  for (auto [from, to] : {std::pair{Point(2, 4), Point(3, 4)}, {Point(3, 4), Point(4, 4)}, {Point(4, 4), Point(2, 5)}}) {
+    DragCell(from, to);
+  }
+  for (const char* step : {"0006", "0006_1"}) {
+    ASSERT_EQ(Driver().ShownStep(), step);
+    Overlay()->OnClick();
+    loop.RunFor(1.0);
+  }
+  DragCell(Point(3, 4), Point(3, 3));
+  DragCell(Point(3, 3), Point(4, 5));
+  ASSERT_EQ(IdAt(4, 5), "3_1_3");
+  ASSERT_EQ(Driver().ShownStep(), "0007");
+  Overlay()->OnClick();  // opens the task panel; its check shows the finish step
+  loop.RunFor(1.0);
+  ASSERT_EQ(Driver().ShownStep(), "0007");
+
+  // The bulb leaves the board before the finish step is tapped: the task cannot be finished.
+  GamePlayController* board = GamePlayController::Instance(world);
+  IItem* bulb = board->GetItemControllerByItemID("3_1_3");
+  ASSERT_NE(bulb, nullptr);
+  board->DestroyItem(bulb->GetIngameItemData());
+  ASSERT_NE(data->IsCompleteTask("0_1_1"), 999);
+  Overlay()->OnClick();
+  loop.RunFor(3.0);
+  EXPECT_TRUE(data->IsInCurrentTask("0_1_1")) << "a task finished without its item";
+  EXPECT_FALSE(data->IsDoneTutorial("0007")) << "the step was recorded without its press";
+  EXPECT_FALSE(world.FindObjectsOfType<shell::UIController>().front()->DoneTask.has_value());
+
+  // A level-up that becomes possible twice while its hint is up makes one hint.
+  Driver().CheckLevelUpTutorial();
+  loop.RunFrame();
+  Driver().CheckLevelUpTutorial();
+  loop.RunFor(0.5);
+  EXPECT_EQ(Driver().ShownStep(), "0008");
+  EXPECT_EQ(Driver().CurrentTut, "0008");
+}
+
+TEST_F(NewPlayerTutorialTest, TheEventIntroStartsARunOnlyWhereThePanelOffersOne) {
+  TapName("btnTitlePlay");
+  loop.RunFor(4.0);
+  for (auto* story : world.FindObjectsOfType<events::ConversationStoryController>()) story->OnBtnSkipClick();
+  loop.RunFor(1.0);
+  ASSERT_EQ(Driver().ShownStep(), "PlayHint");
+  Driver().CloseOverlay();
+  loop.RunFor(0.5);
+  DataController* data = DataController::Instance(world);
+  GameData& save = data->GetGameData();
+  const double now = GlobalTimer::Instance(world)->GetUnixTimeStampNow();
+  const auto entries = world.FindObjectsOfType<events::HomeEventButton>();
+  ASSERT_FALSE(entries.empty());
+  PanelEventController* panel = entries.front()->panel.get();
+  ASSERT_NE(panel, nullptr);
+
+  // In the cool-down and over a finished run whose rewards wait, the intro shows nothing.
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+  };
+  const Case cases[] = {
+      {"the cool-down", [&] { save.EventRecieveRewardTimeStamp = now - 60.0; }},
+      {"an unclaimed finished run",
+       [&] {
+         save.EventRecieveRewardTimeStamp = 0;
+         auto run = std::make_shared<GameDataEvent>();
+         run->EventID = 1;
+         run->EventStatus = 1;
+         run->EventTimeStartStamp = now - GameEventDataController::kRunSeconds - 60.0;
+         run->Level = 3;
+         save.CurrentGameEvent = run;
+       }},
+  };
+  for (const Case& c : cases) {
+    c.set();
+    panel->OnShow();
+    loop.RunFor(1.0);
+    EXPECT_EQ(Driver().ShownStep(), "none") << c.name;
+    panel->OnHide();
+    loop.RunFor(1.0);
+  }
+
+  // Offered a new run, the intro leads through the panel and into the event.
+  save.CurrentGameEvent.reset();
+  save.EventRecieveRewardTimeStamp = 0;
+  panel->OnShow();
+  loop.RunFor(1.0);
+  ASSERT_EQ(Driver().ShownStep(), "Event1_01");
+  Overlay()->OnClick();
+  loop.RunFor(0.5);
+  ASSERT_EQ(Driver().ShownStep(), "Event1_01");
+  Overlay()->OnClick();  // chooses event 1: its confirmation opens
+  loop.RunFor(1.0);
+  ASSERT_EQ(Driver().ShownStep(), "Event1_01");
+  EXPECT_FALSE(data->IsDoneTutorial("Event1_01"));
+  Overlay()->OnClick();  // confirms
+  EXPECT_TRUE(data->IsDoneTutorial("Event1_01"));
+  loop.RunFor(4.0);
+  EXPECT_EQ(ActiveScene(), "GamePlayEvent");
 }
 
 // The row above the board keeps its buttons apart once the storage and the shop show, and its

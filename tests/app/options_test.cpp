@@ -39,5 +39,12 @@ TEST(Options, BotUntilEvent) {
   }
 }
 
+TEST(Options, TutorialsDone) {
+  EXPECT_TRUE(ParseOptions({"--headless", "--tutorials", "done"}).options.tutorialsDone);
+  EXPECT_FALSE(ParseOptions({"--headless"}).options.tutorialsDone);
+  EXPECT_FALSE(ParseOptions({"--tutorials"}).error.empty());
+  EXPECT_FALSE(ParseOptions({"--tutorials", "on"}).error.empty());
+}
+
 }  // namespace
 }  // namespace lumidell::app

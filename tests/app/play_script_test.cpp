@@ -113,6 +113,20 @@ TEST(PlayScript, AdvanceTakesADurationWithItsUnit) {
   }
 }
 
+TEST(PlayScript, ReadsTheTutorialCommands) {
+  const auto parsed = ParsePlayScript("taptutorial\ndragtutorial\nexpect tutorial 0006_1\nexpect tutorial none\n");
+  ASSERT_TRUE(parsed.ok()) << parsed.message();
+  const auto& c = parsed->commands;
+  ASSERT_EQ(c.size(), 4u);
+  EXPECT_TRUE(std::holds_alternative<TapTutorial>(c[0].action));
+  EXPECT_TRUE(std::holds_alternative<DragTutorial>(c[1].action));
+  EXPECT_EQ(std::get<Expect>(c[2].action).key, ExpectKey::Tutorial);
+  EXPECT_EQ(std::get<Expect>(c[2].action).text, "0006_1");
+  for (const char* bad : {"taptutorial 2 3", "dragtutorial 0003", "expect tutorial", "expect tutorial 0003 0004"}) {
+    EXPECT_FALSE(ParsePlayScript(bad).ok()) << bad;
+  }
+}
+
 TEST(PlayScript, ABadLineIsNamedWithItsNumber) {
   struct Case {
     const char* line;
@@ -206,7 +220,8 @@ TEST(PlayScript, ABadLineIsNamedWithItsNumber) {
   // A word from the file is cut short in the message.
   const auto longWord = ParsePlayScript(std::string("tapp") + std::string(500, 'x'));
   ASSERT_FALSE(longWord.ok());
-  EXPECT_LT(longWord.message().size(), 200u) << longWord.message();
+  EXPECT_LT(longWord.message().size(), 250u) << longWord.message();
+  EXPECT_EQ(longWord.message().find(std::string(100, 'x')), std::string::npos) << longWord.message();
 
   const auto huge = ParsePlayScript(std::string(kMaxScriptBytes + 1, '#'));
   ASSERT_FALSE(huge.ok());

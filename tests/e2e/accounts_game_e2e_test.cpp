@@ -65,7 +65,7 @@ testkit::ProcessResult Play(const TempDir& dir, const std::string& folder, const
                             const std::string& script) {
   const fs::path file = dir / (folder + ".play");
   testkit::WriteFile(file, script);
-  return RunProcess(LUMIDELL_EXE, {"--headless", "--play", file.string(), "--data-dir", (dir / folder).string(),
+  return RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", file.string(), "--data-dir", (dir / folder).string(),
                                    "--server", serverUrl});
 }
 

@@ -34,7 +34,7 @@ using testkit::TempDir;
 testkit::ProcessResult PlayAt(const TempDir& dir, const std::string& name, const std::string& startTime,
                               const std::string& script) {
   testkit::WriteFile(dir / name, script);
-  return testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--seed", "5", "--start-time", startTime, "--play",
+  return testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--seed", "5", "--start-time", startTime, "--play",
                                             (dir / name).string(), "--data-dir", (dir / "data").string()});
 }
 

@@ -40,7 +40,7 @@ TEST(Bot, ANewPlayerFinishesTheFirstHouseAndEntersTheNextAcrossRestarts) {
   std::string last;
   double clock = 0;
   while (!entered && runs < kMaxRuns) {
-    const auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--bot-actions", kActionsPerRun, "--seed", seed,
+    const auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--bot", "--bot-actions", kActionsPerRun, "--seed", seed,
                                                "--start-time", kStart, "--data-dir", data});
     ++runs;
     last = BotLines(run.output);
@@ -69,7 +69,7 @@ TEST(Bot, ANewPlayerFinishesTheFirstHouseAndEntersTheNextAcrossRestarts) {
   }
 
   // Done is done: a further run changes nothing and says so.
-  const auto again = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--data-dir", data});
+  const auto again = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--bot", "--data-dir", data});
   EXPECT_EQ(again.exitCode, 0) << again.output;
   EXPECT_NE(BotLines(again.output).find("earlier run"), std::string::npos) << again.output;
   }
@@ -79,7 +79,7 @@ TEST(Bot, ASeedRepeatsALongRunByteForByte) {
   TempDir dir;
   std::vector<std::string> saves;
   for (const char* folder : {"a", "b"}) {
-    const auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--bot-actions", "1500", "--seed", "11",
+    const auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--bot", "--bot-actions", "1500", "--seed", "11",
                                                "--start-time", kStart, "--data-dir", (dir / folder).string()});
     ASSERT_EQ(run.exitCode, 0) << BotLines(run.output);
     saves.push_back(ReadFile(dir / folder / "data.dat"));

@@ -47,7 +47,7 @@ TEST(CrossPromotionE2e, ACampaignTheOperatorAddsReachesTheGamesCache) {
   const std::string url = "http://127.0.0.1:" + std::string(match[1]);
 
   testkit::WriteFile(dir / "run.play", e2e::kToHome + "waitgone CampaignDownload 60\n");
-  auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--play", (dir / "run.play").string(), "--data-dir",
+  auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", (dir / "run.play").string(), "--data-dir",
                                        (dir / "data").string(), "--server", url});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const fs::path data = dir / "data";
@@ -63,7 +63,7 @@ TEST(CrossPromotionE2e, ACampaignTheOperatorAddsReachesTheGamesCache) {
 TEST(CrossPromotionE2e, OfflineTheGameHasNoCampaigns) {
   testkit::TempDir dir;
   testkit::WriteFile(dir / "run.play", e2e::kToHome + "waitgone CampaignDownload 60\n");
-  auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--play", (dir / "run.play").string(), "--data-dir",
+  auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", (dir / "run.play").string(), "--data-dir",
                                        (dir / "data").string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_FALSE(fs::exists(dir / "data" / "ads_inhouse"));

@@ -10,8 +10,12 @@
 
 namespace lumidell::e2e {
 
-// Writes `script` to `dir / name` and plays it headless on the data folder `dir / "data"`.
+// Writes `script` to `dir / name` and plays it headless on the data folder `dir / "data"`, with
+// every tutorial step recorded as done before the first scene (--tutorials done).
 testkit::ProcessResult Play(const testkit::TempDir& dir, const std::string& name, const std::string& script);
+// The same with the tutorials as a new player meets them; `more` goes after the other options.
+testkit::ProcessResult PlayWithTutorials(const testkit::TempDir& dir, const std::string& name,
+                                         const std::string& script, const std::vector<std::string>& more = {});
 
 // The lines the bot prints for the integrator: its figures and how the run ended.
 std::string BotLines(const std::string& output);

@@ -24,8 +24,8 @@ using testkit::TempDir;
 
 testkit::ProcessResult Play(const TempDir& dir, const std::string& script, std::vector<std::string> more = {}) {
   testkit::WriteFile(dir / "test.play", script);
-  std::vector<std::string> args{"--headless", "--play", (dir / "test.play").string(), "--data-dir",
-                                (dir / "data").string()};
+  std::vector<std::string> args{"--headless", "--tutorials", "done", "--play", (dir / "test.play").string(),
+                                "--data-dir", (dir / "data").string()};
   args.insert(args.end(), more.begin(), more.end());
   return RunProcess(LUMIDELL_EXE, args);
 }

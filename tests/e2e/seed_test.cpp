@@ -34,7 +34,7 @@ const std::string kFirstMinute = "wait 2\n"
 testkit::ProcessResult PlaySeeded(const TempDir& dir, const std::string& folder, const std::string& seed,
                                   const std::string& script) {
   testkit::WriteFile(dir / (folder + ".play"), script);
-  return RunProcess(LUMIDELL_EXE, {"--headless", "--seed", seed, "--start-time", kStart, "--play",
+  return RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--seed", seed, "--start-time", kStart, "--play",
                                    (dir / (folder + ".play")).string(), "--data-dir", (dir / folder).string()});
 }
 
@@ -108,14 +108,14 @@ TEST(SeededPlay, OptionsThatCannotBeUsed) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{"--headless", "--seed", "-1"}, "--seed needs a whole number"},
-      {{"--headless", "--seed", "seven"}, "--seed needs a whole number"},
-      {{"--headless", "--seed", "18446744073709551616"}, "--seed needs a whole number"},
+      {{"--headless", "--tutorials", "done", "--seed", "-1"}, "--seed needs a whole number"},
+      {{"--headless", "--tutorials", "done", "--seed", "seven"}, "--seed needs a whole number"},
+      {{"--headless", "--tutorials", "done", "--seed", "18446744073709551616"}, "--seed needs a whole number"},
       {{"--headless", "--start-time", "2026-02-30T10:00:00"}, "--start-time needs a date"},
       {{"--headless", "--start-time", "2026-03-01 10:00:00"}, "--start-time needs a date"},
       {{"--headless", "--start-time", "1999-12-31T23:59:59"}, "--start-time needs a date"},
       {{"--start-time", "2026-03-01T10:00:00"}, "--start-time needs --headless"},
-      {{"--headless", "--seed"}, "--seed needs a value"},
+      {{"--headless", "--tutorials", "done", "--seed"}, "--seed needs a value"},
   };
   for (const Case& c : cases) {
     const auto run = RunProcess(LUMIDELL_EXE, c.args);

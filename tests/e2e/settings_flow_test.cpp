@@ -120,7 +120,7 @@ TEST(SettingsThroughTheGame, MusicGiftCodeAndAccountFromTheSettings) {
                                  "tapname btnConfirmLogOut\n"
                                  "wait 1\n" +
                                  LogIn() + "wait 2\nexpect gem 170\n");
-  const auto played = RunProcess(LUMIDELL_EXE, {"--headless", "--play", script.string(), "--data-dir",
+  const auto played = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", script.string(), "--data-dir",
                                                 (dir / "data").string(), "--server", server.url()});
   ASSERT_EQ(played.exitCode, 0) << played.output;
 
@@ -149,7 +149,7 @@ TEST(SettingsThroughTheGame, MusicGiftCodeAndAccountFromTheSettings) {
   const fs::path again = dir / "again.play";
   // A player logged in starts on the home screen.
   testkit::WriteFile(again, "wait 10\nexpect scene GamePlay\nexpect music stopped\n");
-  const auto second = RunProcess(LUMIDELL_EXE, {"--headless", "--play", again.string(), "--data-dir",
+  const auto second = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", again.string(), "--data-dir",
                                                 (dir / "data").string(), "--server", server.url()});
   EXPECT_EQ(second.exitCode, 0) << second.output;
 }

@@ -30,7 +30,7 @@ testkit::ProcessResult PlayAt(const TempDir& dir, const std::string& name, const
   const std::string start = "2026-03-02T" + std::string(hour < 10 ? "0" : "") + std::to_string(hour) + ":30:00";
   hour = hour < 20 ? hour + 1 : 7;
   testkit::WriteFile(dir / name, script);
-  return testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--play", (dir / name).string(), "--data-dir",
+  return testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", (dir / name).string(), "--data-dir",
                                             (dir / "data").string(), "--start-time", start, "--seed", "5"});
 }
 

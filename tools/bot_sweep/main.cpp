@@ -12,8 +12,10 @@
 // (the game is ended every N actions and started again on the same folder, as a player who
 // comes back; default: one run to the end), --bot-until event (the bot plays on past house 1
 // until it has played and claimed one limited-time event run; the event's taps, merges and game
-// time are reported). Exit 0 when every run entered the next house (with --bot-until event:
-// claimed the event run), 1 otherwise, 2 for bad options.
+// time are reported), --tutorials on|done (on: every run meets the tutorial as a new player and
+// the bot follows it; default done: its steps are recorded as done before the first scene).
+// Exit 0 when every run entered the next house (with --bot-until event: claimed the event run),
+// 1 otherwise, 2 for bad options.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -63,6 +65,9 @@ struct Settings {
   double timeoutSeconds = 900;
   long actionsPerRun = 0;  // 0: one run
   bool untilEvent = false;
+  // --tutorials on: each run starts as a new player meets the game, tutorial included; else
+  // every step is recorded as done first (--tutorials done of the game).
+  bool tutorials = false;
 };
 
 // The room the bot keeps the limited-time event's figures under.
@@ -175,6 +180,9 @@ std::optional<Settings> Parse(int argc, char** argv) {
     } else if (a == "--bot-until") {
       ok = std::string(value) == "event";
       s.untilEvent = ok;
+    } else if (a == "--tutorials") {
+      ok = std::string(value) == "on" || std::string(value) == "done";
+      s.tutorials = std::string(value) == "on";
     } else {
       std::fprintf(stderr, "bot_sweep: unknown option '%s'\n", a.c_str());
       return std::nullopt;
@@ -201,6 +209,11 @@ pid_t Start(const Settings& s, const fs::path& data, long seed) {
   const std::string out = (data.parent_path() / (data.filename().string() + ".out")).string();
   std::vector<std::string> args = {s.game, "--headless", "--bot", "--seed", std::to_string(seed), "--start-time",
                                    s.startTime, "--data-dir", data.string()};
+  // Without the tutorials the guided steps are recorded as done before the first scene.
+  if (!s.tutorials) {
+    args.push_back("--tutorials");
+    args.push_back("done");
+  }
   if (s.untilEvent) {
     args.push_back("--bot-until");
     args.push_back("event");
