@@ -56,12 +56,9 @@
 #include "decoration/ports/file_storage.h"
 #include "events/event_scene/event_scene.h"
 #include "events/home/home_event.h"
-<<<<<<< HEAD
 #include "events/home/home_season.h"
-=======
 #include "events/tutorial/tutorial_chain.h"
 #include "events/tutorial/tutorial_controller.h"
->>>>>>> tutmain
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/engine/game_object.h"
@@ -302,6 +299,7 @@ platform::Status GameStart::RegisterScenes() {
   if (!scenes.IsRegistered("GamePlaySeasonEvent100")) {
     auto build = [this](platform::Scene& scene) {
       Services& s = *services_;
+      RecordTutorialsDone(scene.world());
       KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
       BuildGamePlaySeasonEventScene(scene, {.random = s.random,
                                             .guids = machine_.guids,
