@@ -6,6 +6,7 @@
 #include "board/iholder.h"
 #include "core/data/data_controller.h"
 #include "core/data/deco_records.h"
+#include "events/tutorial/event_tutorial.h"
 #include "events/tutorial/simple_tutorial.h"
 #include "events/tutorial/tutorial_controller.h"
 #include "events/tutorial/tutorial_templates.h"
@@ -207,6 +208,10 @@ bool ScriptPlayer::Check(int line, const Expect& expect) {
   } else if (expect.key == ExpectKey::Tutorial) {
     const events::TutorialController* tutorial = events::TutorialController::Instance(world_);
     found = tutorial ? tutorial->ShownStep() : "none";
+    // The event scenes have their own tutorial.
+    if (const events::EventTutorial* event = tutorial ? nullptr : events::EventTutorial::Instance(world_)) {
+      found = event->ShownStep();
+    }
   } else if (expect.key == ExpectKey::Music) {
     const platform::IAudioBackend* audio = platform::WorldAudio::Of(world_);
     if (!audio) return Fail(line, "the run has no audio back-end");
