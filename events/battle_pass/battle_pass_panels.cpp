@@ -229,7 +229,7 @@ BattlePassPanelController& BuildPassPanel(GameObject& canvas, BattlePassControll
   }
   other.gameObject().SetActive(false);
   // The season's core-loop picture, again at any time.
-  platform::Button& info = theme::MakeButton(content, "BtnInfo", {-380.0, top - 140.0}, {90.0, 90.0}, "?",
+  platform::Button& info = theme::MakeButton(content, "BtnInfo", {388.0, top - 140.0}, {80.0, 80.0}, "?",
                                              theme::ButtonStyle::Secondary);
   info.onClick.Add(panel, [&panel] { panel.OnBtnInfoClick(); });
   return panel;

@@ -8,6 +8,7 @@
 #include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
 #include "core/data/game_task.h"
+#include "core/data/item_data_base.h"
 #include "core/ports/translations.h"
 #include "events/battle_pass/battle_pass_panels.h"
 #include "events/board/gameplay_event_controller.h"
@@ -107,7 +108,15 @@ EventTutorialSnapshot EventTutorial::Snapshot() const {
   };
   s.liveItem = [w](std::string_view id) {
     const GameplayEventController* b = GameplayEventController::Instance(*w);
-    return b && b->GetItemControllerByItemID(std::string(id)) != nullptr;
+    IItem* item = b ? b->GetItemControllerByItemID(std::string(id)) : nullptr;
+    const ItemRef record = item ? item->GetIngameItemData() : nullptr;
+    if (!record) return false;
+    // An oven still baking is not there yet for its step, which waits for the bake to end.
+    const BoardModel* model = b->Model();
+    const auto definition = model ? model->Definition(record) : nullptr;
+    const bool baking = definition && definition->Kind().IsOven() && record->UnlockStart == 1 &&
+                        b->Now() - record->DropItemTimeStamp < definition->StackRecharge;
+    return !baking;
   };
   const UIEventController* hud = display.get();
   s.taskPanelOpen = hud && Open(hud->TaskEventPanel.get());
