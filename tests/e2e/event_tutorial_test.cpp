@@ -239,12 +239,14 @@ TEST(EventTutorial, TheFirstSeasonRunIsLedThroughItsBoardQueueAndPassClaimingRow
                                       "expect tutorial none\n"
                                       // Row 1's free reward again by hand: paid once only.
                                       "tapname BattlePassButton\nwait 2\n"
+                                      "screenshot " + (shots / "season_pass.png").string() + "\n"
                                       "tapname goFree1\nwait 1\n"
                                       "tapname goFree1\nwait 2\n"
                                       "expect gold " + std::to_string(gold + 53) + "\n"
                                       // Its information button shows the loop picture again.
                                       "tapname BtnInfo\nwait 1\n"
                                       "expect tutorial CoreLoop\n"
+                                      "screenshot " + (shots / "season_loop.png").string() + "\n"
                                       "taptutorial\nwait 1\n"
                                       "expect tutorial none\n"
                                       "tapname Close\nwait 1\n"
