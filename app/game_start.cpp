@@ -25,7 +25,8 @@
 #include "core/app/audio_controller.h"
 #include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
-#include "core/app/table_translations.h"
+#include "core/app/localization.h"
+#include "shell/settings/languages_panel.h"
 #include "core/data/data_controller.h"
 #include "core/data/data_level_room_view.h"
 #include "core/data/task_engine.h"
@@ -205,8 +206,11 @@ struct GameStart::Services {
   std::unique_ptr<PlayerClassifyController> playerClassify;
   // Nothing pops up on the desktop: the pending reminders are kept in a file of the data folder.
   FileLocalNotifications notifications;
-  TableTranslations translations;
+  Localization translations;
   platform::PartPlug translationsPlug;
+  platform::PartPlug localizationPlug;
+  shell::LanguagePanelOpener languagePanel;
+  platform::PartPlug languagePanelPlug;
   NoBundleLoading bundleLoading;
   LocalFileStorage fileStorage;
   // The board's calls go to the home scene's tutorial driver while it is there.
@@ -353,6 +357,11 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
   Services& s = *services_;
 
   if (!s.translationsPlug) s.translationsPlug = world.parts().PlugStandIn<ITranslations>(s.translations);
+  if (!s.localizationPlug) {
+    s.localizationPlug = world.parts().PlugStandIn<Localization>(s.translations);
+    s.translations.Restore(world);
+    s.languagePanelPlug = world.parts().PlugStandIn<shell::ILanguagePanelOpener>(s.languagePanel);
+  }
   // The clock first: its start sets "now" before anything reads it.
   GlobalTimer& timer = world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(machine_.deviceClock, s.accounts.serverTime());
   platform::GameObject& bundleObject = world.CreateGameObject("Bundlewick");

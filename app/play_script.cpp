@@ -101,7 +101,14 @@ class LineReader {
   std::string error_;
 };
 
-std::optional<Action> ReadExpect(LineReader& in, std::size_t argCount) {
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::optional<Action> ReadExpect(LineReader& in, std::size_t argCount, std::string_view rest) {
   if (argCount < 2) return in.Fail("expect takes a key and a value: expect energy 100, expect cell 3 4 1_1_2");
   const std::string_view key = in.Arg(0);
   in.SetCommand("expect " + std::string(key));
@@ -137,6 +144,16 @@ std::optional<Action> ReadExpect(LineReader& in, std::size_t argCount) {
     }
     return Expect{.key = ExpectKey::Furniture, .text = std::string(style), .id = std::string(id)};
   }
+  if (key == "text") {
+    // The text is the rest of the line, so it may hold blanks.
+    if (argCount < 3) return in.Fail("an object name and the text it shows: expect text goBtnPlay Play");
+    const std::string_view name = in.Arg(1);
+    rest = Trimmed(rest);
+    rest.remove_prefix(key.size());
+    rest = Trimmed(rest);
+    rest.remove_prefix(name.size());
+    return Expect{.key = ExpectKey::Text, .text = std::string(Trimmed(rest)), .id = std::string(name)};
+  }
   if (key == "music") {
     if (!in.Count(2, "playing or stopped: expect music stopped")) return std::nullopt;
     const std::string_view state = in.Arg(1);
@@ -155,7 +172,7 @@ std::optional<Action> ReadExpect(LineReader& in, std::size_t argCount) {
     return Expect{.key = numeric, .number = *value};
   }
   return in.Fail("unknown key " + Quoted(key) +
-                 " (energy, gold, gem, level, exp, scene, cell, task, furniture, music, tutorial)");
+                 " (energy, gold, gem, level, exp, scene, cell, task, furniture, music, tutorial, text)");
 }
 
 std::optional<platform::Key> KeyNamed(std::string_view name) {
@@ -170,12 +187,6 @@ std::optional<platform::Key> KeyNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // What typein types is the rest of its line, so the blanks inside it stay: a password may hold
 // them. `rest` is the line after the command word.
@@ -275,7 +286,7 @@ std::optional<Action> ReadLine(std::string_view command, std::vector<std::string
   } else if (command == "screenshot") {
     if (in.Count(1, "one file path")) action = Screenshot{std::string(in.Arg(0))};
   } else if (command == "expect") {
-    action = ReadExpect(in, n);
+    action = ReadExpect(in, n, rest);
   } else {
     in.Fail("unknown command " + Quoted(command) +
             " (wait, waitgone, advance, tap, drag, tapcell, dragcell, dragcellto, tapname, taptutorial, dragtutorial, "
@@ -331,6 +342,8 @@ const char* ExpectKeyName(ExpectKey key) {
       return "task";
     case ExpectKey::Music:
       return "music";
+    case ExpectKey::Text:
+      return "text";
     case ExpectKey::Furniture:
       return "furniture";
     case ExpectKey::Tutorial:

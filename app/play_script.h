@@ -30,6 +30,8 @@
 //                              music playing|stopped (the music source of the audio back-end),
 //                              tutorial ID|none (the step on screen: its id, or PlayHint or
 //                              CoreLoop for the hints)
+//                              text NAME TEXT (the first text on or under the first active object
+//                              called NAME shows TEXT, the rest of the line)
 //
 // The whole text is read before anything plays, so a mistake anywhere stops the run at once,
 // naming its line.
@@ -105,14 +107,14 @@ struct Screenshot {
   std::string path;
 };
 
-enum class ExpectKey { Energy, Gold, Gem, Level, Exp, Scene, Cell, Task, Furniture, Music, Tutorial };
+enum class ExpectKey { Energy, Gold, Gem, Level, Exp, Scene, Cell, Task, Furniture, Music, Tutorial, Text };
 struct Expect {
   ExpectKey key = ExpectKey::Energy;
   long long number = 0;  // the numeric keys
   std::string text;      // scene: its name; cell: an item id or "empty"; task, furniture: the state;
                          // tutorial: the step id or "none"
   Point cell;            // cell
-  std::string id;        // task, furniture: the id
+  std::string id;        // task, furniture: the id; text: the object's name
 };
 
 using Action = std::variant<Wait, WaitGone, Advance, Tap, Drag, TapCell, DragCell, DragCellTo, TapName, TapTutorial,

@@ -20,6 +20,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/input.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
 
 namespace lumidell::app {
 
@@ -212,6 +213,12 @@ bool ScriptPlayer::Check(int line, const Expect& expect) {
     if (const events::EventTutorial* event = tutorial ? nullptr : events::EventTutorial::Instance(world_)) {
       found = event->ShownStep();
     }
+  } else if (expect.key == ExpectKey::Text) {
+    platform::GameObject* go = world_.FindActiveObject(expect.id);
+    if (!go) return Fail(line, "no active object is called '" + expect.id + "'");
+    const auto* text = go->GetComponentInChildren<platform::Text>();
+    if (!text) return Fail(line, "'" + expect.id + "' shows no text");
+    found = text->text();
   } else if (expect.key == ExpectKey::Music) {
     const platform::IAudioBackend* audio = platform::WorldAudio::Of(world_);
     if (!audio) return Fail(line, "the run has no audio back-end");

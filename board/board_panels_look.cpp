@@ -8,6 +8,7 @@
 #include "board/info_detail_controller.h"
 #include "board/inventory.h"
 #include "board/list_item_info_panel_controller.h"
+#include "core/app/localization.h"
 #include "core/ports/translations.h"
 #include "core/app/resource_helper.h"
 #include "core/ui/gray_all_image.h"
@@ -219,6 +220,7 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
 
   GameObject& intro = theme::Stretch(root, "IntroduceText", 40.0);
   Text& introText = theme::AddText(intro, Label(root, "txt_info_introduce"), TextStyle::Body);
+  BindKey(introText, "txt_info_introduce");
   introText.SetHorizontalOverflow(platform::HorizontalWrapMode::Wrap);
   introText.SetColor(theme::colors::kInkSoft);
   bar.IntroduceText = intro;
@@ -245,6 +247,7 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
   Text& sold = TextAt(undo, "Text", {50.0, 0.0}, {440.0, 140.0}, Label(root, "txt_sold"), TextStyle::Body,
                       TextAnchor::MiddleLeft);
   sold.SetColor(theme::colors::kInk);
+  BindKey(sold, "txt_sold");
   bar.UndoSell = undo;
 
   // The buttons sit in one row packed to the right; the ones a fill hides leave no gap.
@@ -255,6 +258,7 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
 
   PriceButton speedAds = MakePriceButton(row, "BtnSpeedUpAds", ButtonStyle::Secondary, Label(root, "txt_Free"), "",
                                          kVideoEmoji);
+  BindKey(*speedAds.title, "txt_Free");
   bar.BtnSpeedUpAds = *speedAds.object;
   bar.txtSpeedUpAdsCooldown = *speedAds.price;
   speedAds.price->SetFontSize(22.0);
@@ -265,7 +269,8 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
 
   PriceButton bubbleAds = MakePriceButton(row, "btnUnlockBubbleAds", ButtonStyle::Secondary, Label(root, "txt_Free"),
                                           "", kVideoEmoji);
-  bubbleAds.price->SetText(Label(root, "txt_Unlock"));
+  BindKey(*bubbleAds.title, "txt_Free");
+  BindKey(*bubbleAds.price, "txt_Unlock");
   bubbleAds.price->SetFontSize(22.0);
   bubbleAds.price->SetHorizontalOverflow(platform::HorizontalWrapMode::Overflow);
   bar.btnUnlockBubbleAds = *bubbleAds.object;
@@ -284,6 +289,7 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
   unlock.button->onClick.Add(bar, [&bar] { bar.OnBtnUnlockClick(); });
 
   PriceButton open = MakePriceButton(row, "BtnOpenChest", ButtonStyle::Primary, Label(root, "txt_Open"), "", kClockEmoji);
+  BindKey(*open.title, "txt_Open");
   open.price->SetFontSize(28.0);
   bar.BtnOpenChest = *open.object;
   bar.txtOpenTime = *open.price;
@@ -294,11 +300,13 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
   bar.btnRecharge = recharge;
 
   PriceButton sell = MakePriceButton(row, "BtnSell", ButtonStyle::Secondary, Label(root, "txt_Sell"), kCoinIcon, "");
+  BindKey(*sell.title, "txt_Sell");
   bar.BtnSell = *sell.object;
   bar.txtSellPreice = *sell.price;
   sell.button->onClick.Add(bar, [&bar] { bar.OnBtnSellClick(); });
 
   PriceButton sell2 = MakePriceButton(row, "BtnSell2", ButtonStyle::Secondary, Label(root, "txt_Sell"), kCoinIcon, "");
+  BindKey(*sell2.title, "txt_Sell");
   bar.BtnSell2 = *sell2.object;
   bar.txtSellPreice1 = *sell2.price;
   sell2.button->onClick.Add(bar, [&bar] { bar.OnBtnSellClick(); });
@@ -313,6 +321,7 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
 
   Button& undoButton = theme::MakeButton(row, "BtnUndo", {0.0, 0.0}, {kBarButton.x + 20.0, kBarButton.y},
                                          Label(root, "txt_Undo"), ButtonStyle::Secondary);
+  if (auto* label = undoButton.gameObject().GetComponentInChildren<Text>(true)) BindKey(*label, "txt_Undo");
   undoButton.onClick.Add(bar, [&bar] { bar.OnBtnUndoSellClick(); });
   bar.BtnUndo = undoButton.gameObject();
 
@@ -428,12 +437,14 @@ ListItemInfoPanelController& BuildListItemInfoPanel(
 
   const double sourcesY = h / 2.0 - 300.0 - 280.0 - 80.0;
   GameObject& sources = theme::Place(content, "Sources", {0.0, sourcesY}, {w, 170.0});
-  TextAt(sources, "Header", {-w / 2.0 + 130.0, 0.0}, {240.0, 120.0}, Label(canvas, "txt_made_from"), TextStyle::Heading,
-         TextAnchor::MiddleLeft)
-      .SetFontSize(40.0);
+  Text& madeFrom = TextAt(sources, "Header", {-w / 2.0 + 130.0, 0.0}, {240.0, 120.0}, Label(canvas, "txt_made_from"),
+                          TextStyle::Heading, TextAnchor::MiddleLeft);
+  madeFrom.SetFontSize(40.0);
+  BindKey(madeFrom, "txt_made_from");
   GameObject& extra = theme::Place(sources, "goExtraSource", {-w / 2.0 + 130.0, -58.0}, {240.0, 40.0});
   Text& extraText = theme::AddText(extra, Label(canvas, "txt_any_of_these"), TextStyle::Caption, TextAnchor::MiddleLeft);
   extraText.SetFontSize(28.0);
+  BindKey(extraText, "txt_any_of_these");
   panel.goExtraSource = extra;
   for (int i = 0; i < 4; ++i) {
     const double x = -w / 2.0 + 330.0 + i * 140.0;
@@ -448,9 +459,10 @@ ListItemInfoPanelController& BuildListItemInfoPanel(
 
   GameObject& drops = theme::Place(content, "Drops", {0.0, sourcesY - 220.0}, {w, 220.0});
   theme::Fill(drops, theme::colors::kPaperDeep.WithAlpha(0.5f), theme::radii::kMedium).SetRaycastTarget(false);
-  TextAt(drops, "Header", {-w / 2.0 + 130.0, 0.0}, {220.0, 120.0}, Label(canvas, "txt_drops"), TextStyle::Heading,
-         TextAnchor::MiddleLeft)
-      .SetFontSize(40.0);
+  Text& dropsHeader = TextAt(drops, "Header", {-w / 2.0 + 130.0, 0.0}, {220.0, 120.0}, Label(canvas, "txt_drops"),
+                             TextStyle::Heading, TextAnchor::MiddleLeft);
+  dropsHeader.SetFontSize(40.0);
+  BindKey(dropsHeader, "txt_drops");
   GameObject& dropCells = theme::Place(drops, "TaskContentType6", {120.0, 0.0}, {w - 280.0, 140.0});
   auto& dropGrid = dropCells.AddComponent<CellGrid>();
   dropGrid.columns = 5;
@@ -522,6 +534,7 @@ InventoryPanelController& BuildInventoryPanel(GameObject& canvas, BoardControlle
       canvas, "InventoryPanelController",
       {.title = Label(canvas, "txt_inventory"), .cardSize = {cardSize.x, gridHeight + 300.0}, .closeButton = true,
        .sortingOrder = 25});
+  if (frame.title) BindKey(*frame.title, "txt_inventory");
   platform::Animator& animator = theme::AddPanelAnimator(*frame.root);
   auto& panel = frame.root->AddComponent<InventoryPanelController>(board, analytics);
   panel.animator = animator;

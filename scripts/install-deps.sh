@@ -8,7 +8,7 @@ packages=(
   g++ clang cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libwebp-dev
-  fonts-noto-color-emoji fonts-inter
+  fonts-noto-color-emoji fonts-inter fonts-noto-core fonts-noto-cjk
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libpugixml-dev
   libsqlite3-dev libssl-dev libicu-dev
   clang-14 libclang-rt-14-dev clang-tidy clang-format lld

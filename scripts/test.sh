@@ -11,8 +11,9 @@
 #   - clang-tidy runs the checks of .clang-tidy on every source file of the Clang build's compile
 #     commands (scripts/tidy.sh); they include Clang's own warnings, so this is also the check
 #     that every file compiles cleanly with Clang.
-# The builds take turns on every core while the tests of the one before run beside them. At the
-# end it prints how long each step took and how many tests ran.
+# The builds take turns on every core while the tests of the one before run beside them, and
+# clang-tidy runs from the start at the lowest priority on whatever cores they leave. At the end it
+# prints how long each step took and how many tests ran.
 # Extra arguments go to the sanitizer build's ctest (for example: -L unit, -R Json); then only
 # that build is made and runs tests, with clang-tidy beside it.
 # LUMIDELL_JOBS sets the parallel jobs (default: every core).
@@ -62,7 +63,9 @@ finish() {
 }
 
 step "install packages" bash scripts/install-deps.sh || exit 1
-step "layer check" bash scripts/check-layers.sh || exit 1
+# The layer check runs beside the configuring; nothing is built before both are done.
+step "layer check" bash scripts/check-layers.sh &
+layers=$!
 
 # The Clang tree builds only the fuzz target; clang-tidy reads its compile commands, so it has no
 # precompiled headers to wait for.
@@ -81,14 +84,21 @@ configure() {
   for pid in "${pids[@]}"; do wait "$pid" || status=1; done
   return "$status"
 }
-step configure configure "$@" || exit 1
+configured=0
+step configure configure "$@" || configured=1
+wait "$layers" || exit 1
+[ "$configured" -eq 0 ] || exit 1
+
+# clang-tidy needs only the Clang tree's compile commands: it starts now, at the lowest priority,
+# and takes the cores the builds leave idle (while they link, or wait on their slowest file).
+beside clang-tidy nice -n 19 bash scripts/tidy.sh build/clang
 
 tsan_targets=(store_tests server_tests server_e2e_tests account_tests)
 fuzz() { LUMIDELL_FUZZ_BUILD=build/clang bash scripts/fuzz.sh; }
 
 if [ "$#" -eq 0 ]; then
   # Only what the end-to-end runs need: the game, the server and their test programs.
-  step "release build" cmake --build --preset release -j "$jobs" --target e2e_tests e2e_long_tests server_e2e_tests || exit 1
+  step "release build" cmake --build --preset release -j "$jobs" --target e2e_tests e2e_long_tests server_e2e_tests || { finish; exit 1; }
   beside "release tests" ctest --preset release -j "$jobs" -L e2e
 fi
 step "sanitizer build" cmake --build --preset asan -j "$jobs" || { finish; exit 1; }
@@ -98,12 +108,16 @@ else
   beside "sanitizer tests" ctest --preset asan -j "$jobs" "$@"
 fi
 if [ "$#" -eq 0 ]; then
-  step "clang build" cmake --build --preset clang -j "$jobs" --target bundle_reader_fuzz || failed=1
-  if [ "${LUMIDELL_FUZZ_SECONDS:-20}" != "0" ] && [ "$failed" -eq 0 ]; then
-    beside fuzz fuzz
-  fi
+  # The fuzz target (a few files) and its bounded run, beside the thread sanitizer's build.
+  clang_lane() {
+    step "clang build" cmake --build --preset clang -j "$jobs" --target bundle_reader_fuzz || return 1
+    if [ "${LUMIDELL_FUZZ_SECONDS:-20}" != "0" ]; then
+      step fuzz fuzz
+    fi
+  }
+  clang_lane &
+  background+=($!)
 fi
-beside clang-tidy bash scripts/tidy.sh build/clang
 if [ "$#" -eq 0 ]; then
   if step "thread sanitizer build" cmake --build --preset tsan -j "$jobs" --target "${tsan_targets[@]}"; then
     step "thread sanitizer tests" ctest --preset tsan -j "$jobs" || failed=1

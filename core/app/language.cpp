@@ -45,24 +45,24 @@ std::string_view LanguageName(Languages language) { return language == Languages
 // --- Language ---------------------------------------------------------------------------------
 
 void Language::Awake() {
-  LoadResource(Languages::vn);
-  LoadResource(Languages::en);
+  LoadResource(LanguageName(Languages::vn));
+  LoadResource(LanguageName(Languages::en));
 }
 
-void Language::LoadResource(Languages language) {
-  if (languageResource.count(language) != 0) return;
+void Language::LoadResource(std::string_view code) {
+  if (languageResource.find(code) != languageResource.end()) return;
   const auto* assets = world().services().Get<platform::IAssetSource>();
   if (!assets) {
     platform::Log::Warning("Language: no packaged assets to read the label tables from");
     return;
   }
-  const std::string path = "Languages/" + std::string(LanguageName(language));
+  const std::string path = "Languages/" + std::string(code);
   auto text = assets->LoadText(path);
   if (!text) {
     platform::Log::Warning("Language: cannot read the label table " + path + ": " + text.message());
     return;
   }
-  languageResource.emplace(language, std::move(text).value());
+  languageResource.emplace(std::string(code), std::move(text).value());
 }
 
 LanguageTable Language::ReadXML(std::string_view xml) {
@@ -125,15 +125,19 @@ std::vector<LabelLanguages*> Language::labels() const {
   return live;
 }
 
-void Language::LoadLanguageFile(Languages languageType) {
-  LoadResource(languageType);
-  const auto text = languageResource.find(languageType);
+void Language::LoadLanguageFile(Languages languageType) { LoadLanguageFile(LanguageName(languageType)); }
+
+void Language::LoadLanguageFile(std::string_view code) {
+  LoadResource(code);
+  const auto text = languageResource.find(code);
   // Without its table the language has no texts, so every key shows itself.
   dict = text == languageResource.end() ? LanguageTable{} : ReadXML(text->second);
 }
 
-void Language::ChangeLanguage(Languages lang) {
-  LoadLanguageFile(lang);
+void Language::ChangeLanguage(Languages lang) { ChangeLanguage(LanguageName(lang)); }
+
+void Language::ChangeLanguage(std::string_view code) {
+  LoadLanguageFile(code);
   for (LabelLanguages* label : labels()) label->SetText();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The in-house label tables: two XML texts ("Languages/vn", "Languages/en") of key → text, and
-// the label components that show a key's text on a scene text. Nothing in the game switches a
-// language on, so the active table stays absent and every label shows its own key, trimmed;
-// ChangeLanguage is what a language change would do.
+// The in-house label tables: XML texts ("Languages/vn", "Languages/en", and one per language of
+// the localization, "Languages/<code>") of key → text, and the label components that show a
+// key's text on a scene text. Until a language is changed to, the active table stays absent and
+// every label shows its own key, trimmed; the localization (localization.h) changes it at
+// start-up and whenever the player picks a language.
 //
 // Table format: an XML declaration, then the root element; every child element named "item"
 // gives one entry, its attribute "key" the key and its inner text the text. Other children are
@@ -45,8 +46,11 @@ class Language final : public hollern::tools::KeptService<Language> {
   void RemoveLaleLanguage(LabelLanguages& lang);
   // Loads the language, then every registered label shows its text again.
   void ChangeLanguage(Languages lang);
+  // The same for the table "Languages/<code>" of any language.
+  void ChangeLanguage(std::string_view code);
   // Reads the language's text asset once, then makes its table the active one.
   void LoadLanguageFile(Languages languageType);
+  void LoadLanguageFile(std::string_view code);
   // The active table; absent until a language is loaded.
   const std::optional<LanguageTable>& GetLanguageDictionary() const { return dict; }
   // The labels that exist, in order of registration.
@@ -62,11 +66,11 @@ class Language final : public hollern::tools::KeptService<Language> {
   void Awake() override;
 
  private:
-  void LoadResource(Languages language);
+  void LoadResource(std::string_view code);
 
   std::optional<LanguageTable> dict;
   std::vector<platform::WeakRef<LabelLanguages>> ListLableLanguage;
-  std::map<Languages, std::string> languageResource;
+  std::map<std::string, std::string, std::less<>> languageResource;  // by code
 };
 
 // A label on an object with a text: shows the text of KEY, trimmed.

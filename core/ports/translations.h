@@ -1,6 +1,7 @@
 #pragma once
 // The translated text of a key in the current language.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ class ITranslations {
  public:
   virtual ~ITranslations() = default;
   virtual std::string Translate(std::string_view key) const = 0;
+  // Changes whenever the language changes, so a text that shows a translation knows to ask again.
+  virtual std::uint64_t revision() const { return 0; }
 };
 
 // The game's text of `key` from the translations plugged into the world, or the key itself.

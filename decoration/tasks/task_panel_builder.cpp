@@ -1,3 +1,7 @@
+#include <string>
+#include <utility>
+
+#include "core/app/localization.h"
 #include "core/ui/theme.h"
 #include "platform/anim/animator.h"
 #include "decoration/panel_parts.h"
@@ -16,6 +20,12 @@ using platform::Vec2;
 namespace colors = theme::colors;
 
 namespace {
+
+// A button's label shows the key's text in the player's language.
+void KeyLabel(platform::Button& button, std::string key) {
+  if (auto* label = button.gameObject().GetComponentInChildren<platform::Text>(true)) BindKey(*label, std::move(key));
+}
+
 
 constexpr Vec2 kCard{1000.0, 1640.0};
 constexpr double kRowWidth = 860.0;
@@ -45,12 +55,14 @@ TemplateRef TaskRowTemplate() {
     item.RoomIcon = roomPicture;
 
     GameObject& name = theme::Place(type1, "txtTaskName", {-105.0, 92.0}, {270.0, 44.0});
-    item.txtTaskName = theme::AddText(name, "Bring these", theme::TextStyle::Caption, platform::TextAnchor::MiddleLeft);
+    platform::Text& taskName = theme::AddText(name, "Bring these", theme::TextStyle::Caption, platform::TextAnchor::MiddleLeft);
+    BindKey(taskName, "txt_bring_these");
+    item.txtTaskName = taskName;
     GameObject& conditions = theme::Place(type1, "Content", {-105.0, -5.0}, {270.0, 130.0});
     item.Content = conditions;
     item.pfItem = condition;
     GameObject& rewardsLabel = theme::Place(type1, "txtRewards", {145.0, 92.0}, {210.0, 44.0});
-    theme::AddText(rewardsLabel, "Reward", theme::TextStyle::Caption);
+    BindKey(theme::AddText(rewardsLabel, "Reward", theme::TextStyle::Caption), "txt_reward");
     GameObject& rewards = theme::Place(type1, "RewardContent", {145.0, 0.0}, {210.0, 100.0});
     item.RewardContent = rewards;
     item.pfItemReward = reward;
@@ -67,10 +79,12 @@ TemplateRef TaskRowTemplate() {
     for (platform::Button* button : {&finish}) {
       if (auto* label = button->gameObject().GetComponentInChildren<platform::Text>(true)) label->SetFontSize(32.0);
     }
+    KeyLabel(finish, "txt_btn_finish");
     finish.onClick.Add(item, [&item] { item.OnBtnFinishClick(); });
     item.BtnFinish = finish.gameObject().parent();
     platform::Button& go = deco_panels::HideableButton(row, "BtnGo", {340.0, -10.0}, {160.0, 84.0}, "Go",
                                                        static_cast<int>(theme::ButtonStyle::Secondary));
+    KeyLabel(go, "txt_go");
     go.onClick.Add(item, [&item] { item.OnBtnGoClick(); });
     item.BtnGo = go.gameObject().parent();
   });
@@ -89,10 +103,12 @@ Tab MakeTab(GameObject& parent, const std::string& name, Vec2 at, const std::str
   GameObject& on = theme::Stretch(tab, "goTab" + name + "On");
   theme::Fill(on, colors::kRibbon, 44.0).SetRaycastTarget(false);
   platform::Text& onText = theme::AddText(theme::Stretch(on, "Label"), label, theme::TextStyle::Button);
+  BindKey(onText, label);
   onText.SetColor(colors::kInkOnColor);
   GameObject& off = theme::Stretch(tab, "goTab" + name + "Off");
   theme::Fill(off, colors::kPaperDeep, 44.0).SetRaycastTarget(false);
   platform::Text& offText = theme::AddText(theme::Stretch(off, "Label"), label, theme::TextStyle::Button);
+  BindKey(offText, label);
   offText.SetColor(colors::kInkSoft);
   return {&on, &off, &button};
 }
@@ -111,13 +127,14 @@ TaskPanelController& BuildTaskPanel(GameObject& canvas) {
   theme::PanelFrame frame = theme::BuildPanelFrame(canvas, "TaskPanel", {.title = "Tasks", .cardSize = kCard});
   GameObject& root = *frame.root;
   GameObject& content = *frame.content;
+  if (frame.title) BindKey(*frame.title, "txt_tasks");
   auto& panel = root.AddComponent<TaskPanelController>();
   panel.animator = theme::AddPanelAnimator(root);
   frame.close->onClick.Add(panel, [&panel] { panel.OnHide(); });
 
   const double top = content.sizeDelta().y / 2.0;
-  Tab tasks = MakeTab(content, "Task", {-175.0, top - 50.0}, "Tasks");
-  Tab profile = MakeTab(content, "Profile", {175.0, top - 50.0}, "Profile");
+  Tab tasks = MakeTab(content, "Task", {-175.0, top - 50.0}, "txt_tasks");
+  Tab profile = MakeTab(content, "Profile", {175.0, top - 50.0}, "txt_profile");
   panel.goTabTaskOn = *tasks.on;
   panel.goTabTaskOff = *tasks.off;
   panel.goTabProfileOn = *profile.on;
@@ -141,14 +158,15 @@ TaskPanelController& BuildTaskPanel(GameObject& canvas) {
   level.SetColor(colors::kInkOnColor);
   panel.txtLevel = level;
   GameObject& doneLabel = theme::Place(header, "DoneLabel", {-160.0, 30.0}, {220.0, 44.0});
-  theme::AddText(doneLabel, "Tasks done", theme::TextStyle::Caption);
+  BindKey(theme::AddText(doneLabel, "Tasks done", theme::TextStyle::Caption), "txt_tasks_done");
   GameObject& done = theme::Place(header, "txtTaskComplete", {-160.0, -22.0}, {220.0, 60.0});
   panel.txtTaskComplete = theme::AddText(done, "0/0", theme::TextStyle::Heading);
   constexpr int kHouses = 2;
   for (int i = 0; i < kHouses; ++i) {
     const double y = 32.0 - i * 64.0;
     GameObject& label = theme::Place(header, "House" + std::to_string(i), {40.0, y}, {160.0, 44.0});
-    theme::AddText(label, "House " + std::to_string(i + 1), theme::TextStyle::Caption, platform::TextAnchor::MiddleLeft);
+    BindKey(theme::AddText(label, "House " + std::to_string(i + 1), theme::TextStyle::Caption, platform::TextAnchor::MiddleLeft),
+            "txt_house_n", std::to_string(i + 1));
     GameObject& track = theme::Place(header, "Track" + std::to_string(i), {215.0, y}, {TaskPanelController::kBarWidth + 8.0, 32.0});
     theme::Fill(track, colors::kInk.WithAlpha(0.18f), 16.0).SetRaycastTarget(false);
     GameObject& bar = track.CreateChild("tasksProgressBar");
@@ -189,6 +207,7 @@ TaskPanelController& BuildTaskPanel(GameObject& canvas) {
   GameObject& nameObject = theme::Place(profilePage, "txtPlayerName", {0.0, top - 510.0}, {700.0, 70.0});
   panel.txtPlayerName = theme::AddText(nameObject, "Player", theme::TextStyle::Heading);
   platform::Button& login = deco_panels::HideableButton(profilePage, "btnLogin", {0.0, top - 680.0}, {420.0, 120.0}, "Log in");
+  KeyLabel(login, "txt_log_in");
   login.onClick.Add(panel, [&panel] { panel.OnLoginClick(); });
   panel.btnLogin = login.gameObject().parent();
   panel.goLoginNotification = RedDot(login.gameObject(), {190.0, 48.0});
@@ -196,11 +215,13 @@ TaskPanelController& BuildTaskPanel(GameObject& canvas) {
   platform::Button& logout =
       deco_panels::HideableButton(profilePage, "btnLogOut", {0.0, top - 680.0}, {420.0, 120.0}, "Log out",
                                   static_cast<int>(theme::ButtonStyle::Danger));
+  KeyLabel(logout, "txt_log_out");
   logout.onClick.Add(panel, [&panel] { panel.OnClickLogOut(); });
   panel.btnLogOut = logout.gameObject().parent();
   GameObject& unavailable = theme::Place(profilePage, "goSignInUnavailable", {0.0, top - 820.0}, {720.0, 90.0});
   theme::Fill(unavailable, colors::kToast, 45.0).SetRaycastTarget(false);
   platform::Text& note = theme::AddText(theme::Stretch(unavailable, "Text", 16.0), "Sign-in is not available here.", theme::TextStyle::Body);
+  BindKey(note, "txt_sign_in_unavailable");
   note.SetColor(colors::kInkOnColor);
   unavailable.SetActive(false);
   panel.goSignInUnavailable = unavailable;

@@ -44,6 +44,16 @@ Result<std::string> AssetStore::LoadText(std::string_view path) const {
                       ErrorKind::NotFound});
 }
 
+bool AssetStore::HasText(std::string_view path) const {
+  Result<std::filesystem::path> base = JoinInside(folder_, path);
+  if (!base) return false;
+  const std::string exact = base->string();
+  for (const std::string& candidate : std::array{exact, exact + ".json", exact + ".txt"}) {
+    if (IsRegularFile(candidate)) return true;
+  }
+  return false;
+}
+
 Result<std::string> AssetStore::LoadBytes(std::string_view path) const {
   Result<std::filesystem::path> file = JoinInside(folder_, path);
   if (!file) return Logged(Error{"Asset not loaded: " + file.message()});

@@ -19,6 +19,8 @@ class IAssetSource {
   virtual Result<std::string> LoadText(std::string_view path) const = 0;
   // A binary asset, named with its extension ("Sounds/sfx_merge.wav").
   virtual Result<std::string> LoadBytes(std::string_view path) const = 0;
+  // Whether LoadText would find the text; asks without logging a missing one.
+  virtual bool HasText(std::string_view path) const { return LoadText(path).ok(); }
 };
 
 class AssetStore final : public IAssetSource {
@@ -31,6 +33,7 @@ class AssetStore final : public IAssetSource {
   Result<std::string> LoadText(std::string_view path) const override;
   // Only the exact file.
   Result<std::string> LoadBytes(std::string_view path) const override;
+  bool HasText(std::string_view path) const override;
 
   const std::filesystem::path& folder() const { return folder_; }
 

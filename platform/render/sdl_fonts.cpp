@@ -67,14 +67,38 @@ std::string CodePointName(char32_t cp) {
 
 }  // namespace
 
-SdlFonts::SdlFonts(const FontFiles& files)
-    : textPath_(files.text),
-      textMetrics_(Open(files.text, kMetricSize, "text")),
-      emoji_(Open(files.emoji, kEmojiStrike, "emoji")) {}
+SdlFonts::SdlFonts(const FontFiles& files) : emoji_(Open(files.emoji, kEmojiStrike, "emoji")) {
+  if (FontPtr main = Open(files.text, kMetricSize, "text")) {
+    text_.push_back(TextFace{FontFile{files.text, 0}, std::move(main), {}});
+  }
+  for (const FontFile& file : files.fallbacks) {
+    FontPtr font(TTF_OpenFontIndex(file.path.c_str(), kMetricSize, file.index));
+    if (!font) {
+      Log::Warning("Cannot open the fallback font " + file.path + ": " + TTF_GetError() + "; its scripts stay undrawn");
+      continue;
+    }
+    text_.push_back(TextFace{file, std::move(font), {}});
+  }
+}
+
+std::size_t SdlFonts::FaceFor(char32_t cp) const {
+  auto it = faceOf_.find(cp);
+  if (it != faceOf_.end()) return it->second;
+  std::size_t chosen = 0;
+  for (std::size_t i = 0; i < text_.size(); ++i) {
+    if (TTF_GlyphIsProvided32(text_[i].metrics.get(), static_cast<Uint32>(cp)) != 0) {
+      chosen = i;
+      break;
+    }
+  }
+  faceOf_.emplace(cp, chosen);
+  return chosen;
+}
 
 bool SdlFonts::HasGlyph(FontFace face, char32_t cp) const {
-  TTF_Font* font = face == FontFace::Emoji ? emoji_.get() : textMetrics_.get();
-  return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp)) != 0;
+  if (face == FontFace::Emoji) return emoji_ && TTF_GlyphIsProvided32(emoji_.get(), static_cast<Uint32>(cp)) != 0;
+  if (text_.empty()) return false;
+  return TTF_GlyphIsProvided32(text_[FaceFor(cp)].metrics.get(), static_cast<Uint32>(cp)) != 0;
 }
 
 double SdlFonts::Advance(FontFace face, char32_t cp, double size) const {
@@ -84,12 +108,12 @@ double SdlFonts::Advance(FontFace face, char32_t cp, double size) const {
     if (emoji_) TTF_GlyphMetrics32(emoji_.get(), static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &advance);
     return advance * EmojiUnitsPerPixel(size);
   }
-  if (!textMetrics_) return 0.56 * size;
+  if (text_.empty()) return 0.56 * size;
   auto it = textAdvances_.find(cp);
   if (it == textAdvances_.end()) {
     int advance = 0;
-    if (TTF_GlyphMetrics32(textMetrics_.get(), static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &advance) !=
-        0) {
+    TTF_Font* font = text_[FaceFor(cp)].metrics.get();
+    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &advance) != 0) {
       advance = 0;
     }
     it = textAdvances_.emplace(cp, advance).first;
@@ -98,20 +122,21 @@ double SdlFonts::Advance(FontFace face, char32_t cp, double size) const {
 }
 
 FontLineMetrics SdlFonts::LineMetrics(FontFace face, double size) const {
-  if (face == FontFace::Emoji || !textMetrics_) {
+  if (face == FontFace::Emoji || text_.empty()) {
     return {101.0 * EmojiUnitsPerPixel(size), 27.0 * EmojiUnitsPerPixel(size), 128.0 * EmojiUnitsPerPixel(size)};
   }
   const double k = size / kMetricSize;
-  return {TTF_FontAscent(textMetrics_.get()) * k, -TTF_FontDescent(textMetrics_.get()) * k,
-          TTF_FontLineSkip(textMetrics_.get()) * k};
+  TTF_Font* main = text_.front().metrics.get();
+  return {TTF_FontAscent(main) * k, -TTF_FontDescent(main) * k, TTF_FontLineSkip(main) * k};
 }
 
-TTF_Font* SdlFonts::TextFontAt(int pixelSize) {
-  auto it = textBySize_.find(pixelSize);
-  if (it != textBySize_.end()) return it->second.get();
-  FontPtr font(TTF_OpenFont(textPath_.c_str(), pixelSize));
+TTF_Font* SdlFonts::TextFontAt(std::size_t face, int pixelSize) {
+  TextFace& chosen = text_[face];
+  auto it = chosen.bySize.find(pixelSize);
+  if (it != chosen.bySize.end()) return it->second.get();
+  FontPtr font(TTF_OpenFontIndex(chosen.file.path.c_str(), pixelSize, chosen.file.index));
   TTF_Font* raw = font.get();
-  textBySize_.emplace(pixelSize, std::move(font));
+  chosen.bySize.emplace(pixelSize, std::move(font));
   return raw;
 }
 
@@ -135,11 +160,11 @@ std::optional<GlyphPicture> SdlFonts::Glyph(SDL_Renderer* renderer, FontFace fac
     return GlyphPicture{&it->second, it->second.width() * k, it->second.height() * k, TTF_FontAscent(emoji_.get()) * k};
   }
 
-  if (!textMetrics_) return std::nullopt;
+  if (text_.empty()) return std::nullopt;
   const int pixelSize = std::clamp(static_cast<int>(std::lround(size * pixelsPerUnit)), 4, 400);
   const std::uint64_t key = GlyphKey(face, pixelSize, cp);
   auto it = glyphs_.find(key);
-  TTF_Font* font = TextFontAt(pixelSize);
+  TTF_Font* font = TextFontAt(FaceFor(cp), pixelSize);
   if (!font) return std::nullopt;
   if (it == glyphs_.end()) {
     if (glyphs_.size() >= kMaxCachedGlyphs) glyphs_.clear();
@@ -150,8 +175,12 @@ std::optional<GlyphPicture> SdlFonts::Glyph(SDL_Renderer* renderer, FontFace fac
     if (!made) return std::nullopt;
     it = glyphs_.emplace(key, std::move(*made)).first;
   }
+  // A glyph drawn alone starts its picture at its left bearing when that is negative (Thai vowel
+  // and tone marks sit over the consonant before them), so the picture starts that far left.
+  int minX = 0;
+  if (TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), &minX, nullptr, nullptr, nullptr, nullptr) != 0) minX = 0;
   return GlyphPicture{&it->second, it->second.width() / pixelsPerUnit, it->second.height() / pixelsPerUnit,
-                      TTF_FontAscent(font) / pixelsPerUnit};
+                      TTF_FontAscent(font) / pixelsPerUnit, std::min(minX, 0) / pixelsPerUnit};
 }
 
 Result<SurfacePtr> SdlFonts::RenderEmoji(std::string_view emoji) {

@@ -1,13 +1,16 @@
 #pragma once
 // The two faces through SDL_ttf: layout metrics (resolution independent: read at a fixed size
-// and scaled) and glyph pictures for drawing (Latin glyphs rendered at the pixel size they are
-// shown at, emoji from the font's one bitmap strike, scaled). Internal to platform/render.
+// and scaled) and glyph pictures for drawing (text glyphs rendered at the pixel size they are
+// shown at, emoji from the font's one bitmap strike, scaled). The text face is a chain: the main
+// font, then the fallbacks, each character drawn by the first that has it. Internal to
+// platform/render.
 
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/base/result.h"
 #include "platform/render/font_metrics.h"
@@ -22,6 +25,8 @@ struct GlyphPicture {
   double width = 0.0;   // canvas units
   double height = 0.0;  // canvas units
   double top = 0.0;     // canvas units above the baseline
+  double left = 0.0;    // canvas units from the pen to the picture's left edge (negative for a mark
+                        // that reaches back over the character before it)
 };
 
 class SdlFonts final : public IFontMetrics {
@@ -39,12 +44,18 @@ class SdlFonts final : public IFontMetrics {
   Result<SurfacePtr> RenderEmoji(std::string_view emoji);
 
  private:
-  TTF_Font* TextFontAt(int pixelSize);
+  struct TextFace {
+    FontFile file;
+    FontPtr metrics;
+    std::map<int, FontPtr> bySize;
+  };
+  // The face of the chain that draws `codePoint`: the first that has it, else the main one.
+  std::size_t FaceFor(char32_t codePoint) const;
+  TTF_Font* TextFontAt(std::size_t face, int pixelSize);
 
-  std::string textPath_;
-  FontPtr textMetrics_;
+  std::vector<TextFace> text_;  // the main font first; only faces that opened
   FontPtr emoji_;
-  std::map<int, FontPtr> textBySize_;
+  mutable std::unordered_map<char32_t, std::size_t> faceOf_;
   mutable std::unordered_map<char32_t, int> textAdvances_;
   std::unordered_map<std::uint64_t, CachedTexture> glyphs_;
 };

@@ -196,7 +196,8 @@ class SdlRenderer final : public IRenderer {
           if (run.face == FontFace::Emoji) c.r = c.g = c.b = 255;
           SDL_SetTextureColorMod(t, c.r, c.g, c.b);
           SDL_SetTextureAlphaMod(t, c.a);
-          const Rect canvas{penX, run.baselineOrigin.y + glyph->top - glyph->height, glyph->width, glyph->height};
+          const Rect canvas{penX + glyph->left, run.baselineOrigin.y + glyph->top - glyph->height, glyph->width,
+                            glyph->height};
           const SDL_FRect dst = ToFRect(viewport_.CanvasRectToScreen(canvas));
           SDL_RenderCopyF(renderer_.get(), t, nullptr, &dst);
         }

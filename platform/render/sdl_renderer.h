@@ -5,16 +5,31 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/result.h"
 #include "platform/render/renderer.h"
 
 namespace lumidell::platform {
 
+// One face of a font file; a collection (".ttc") holds several, picked by index.
+struct FontFile {
+  std::string path;
+  long index = 0;
+};
+
 struct FontFiles {
   std::string text = "/usr/share/fonts/opentype/inter/Inter-Regular.otf";
   // A bitmap colour font with a single strike, opened at that strike's size and scaled.
   std::string emoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+  // Faces for the scripts the text face lacks, tried in order for each character it has no glyph
+  // for: Vietnamese and Cyrillic marks, Thai, Devanagari, and Chinese, Japanese and Korean.
+  std::vector<FontFile> fallbacks = {
+      {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", 0},
+      {"/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf", 0},
+      {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", 0},
+      {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0},
+  };
 };
 
 struct WindowRendererOptions {

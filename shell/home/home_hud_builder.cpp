@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/app/localization.h"
 #include "core/app/resource_helper.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_animation.h"
@@ -66,6 +67,8 @@ platform::Button& RoundButton(GameObject& parent, const std::string& name, Vec2 
   GameObject& label = theme::Place(go, "Caption", {0.0, -70.0}, {190.0, 50.0});
   theme::Fill(label, theme::colors::kToast, 22.0).SetRaycastTarget(false);
   platform::Text& text = theme::AddText(label, caption, theme::TextStyle::Caption);
+  // A caption is a text key, shown in the player's language.
+  if (!caption.empty()) BindKey(text, caption);
   text.SetColor(theme::colors::kInkOnColor);
   if (captionText) *captionText = &text;
   return button;
@@ -112,6 +115,7 @@ UIController& BuildHomeHud(GameObject& canvas, HudServices services) {
   display.AniBotRight = AddMenu(bottomRight, "BottomRightOn", "BottomRightOff", {560.0, 0.0});
   platform::Button& play =
       theme::MakeButton(bottomRight, "goBtnPlay", {0.0, 0.0}, {400.0, 150.0}, "Play", theme::ButtonStyle::Primary);
+  if (auto* caption = play.gameObject().GetComponentInChildren<platform::Text>(true)) BindKey(*caption, "txt_play");
   display.goBtnPlay = play.gameObject();
   play.onClick.Add(display, [&display] { display.OnBtnPlayClick(); });
 
@@ -119,7 +123,7 @@ UIController& BuildHomeHud(GameObject& canvas, HudServices services) {
   GameObject& bottomLeft = Group(root, "BottomLeft", {-400.0, -800.0}, {200.0, 200.0});
   display.AniBotLeft = AddMenu(bottomLeft, "BottomLeftOn", "BottomLeftOff", {-400.0, 0.0});
   display.goBtnTask =
-      RoundButton(bottomLeft, "goBtnTask", {0.0, 10.0}, IconSprite{"task", std::nullopt, "\xF0\x9F\x93\x8B"}, "Tasks",
+      RoundButton(bottomLeft, "goBtnTask", {0.0, 10.0}, IconSprite{"task", std::nullopt, "\xF0\x9F\x93\x8B"}, "txt_tasks",
                   theme::colors::kSecondary)
           .gameObject();
 
@@ -127,7 +131,7 @@ UIController& BuildHomeHud(GameObject& canvas, HudServices services) {
   GameObject& left = Group(root, "Left", {-440.0, 420.0}, {200.0, 220.0});
   display.AniLeft = AddMenu(left, "LeftOn", "LeftOff", {-300.0, 0.0});
   platform::Button& event = RoundButton(left, "goBtnEvent", {0.0, 0.0}, IconSprite{"event", std::nullopt, "\xF0\x9F\x8E\xAA"},
-                                        "Event", theme::colors::kRibbon);
+                                        "txt_event", theme::colors::kRibbon);
   display.goBtnEvent = event.gameObject();
   GameObject& timer = theme::Place(event.gameObject(), "EventTimer", {0.0, 90.0}, {180.0, 44.0});
   theme::Fill(timer, theme::colors::kToast, 22.0).SetRaycastTarget(false);
@@ -137,7 +141,7 @@ UIController& BuildHomeHud(GameObject& canvas, HudServices services) {
   timer.SetActive(false);
   platform::Button& eventLocked =
       RoundButton(left, "goBtnEventDisable", {0.0, 0.0}, IconSprite{"locked", std::nullopt, "\xF0\x9F\x94\x92"},
-                  "Event", theme::colors::kPaperDeep);
+                  "txt_event", theme::colors::kPaperDeep);
   display.goBtnEventDisable = eventLocked.gameObject();
   eventLocked.onClick.Add(display, [&display] { display.OnBtnEventDisableClick(); });
 
@@ -153,7 +157,7 @@ UIController& BuildHomeHud(GameObject& canvas, HudServices services) {
   display.txtCountDownEndSSEvent = *seasonTime;
   platform::Button& seasonLocked =
       RoundButton(right, "goBtnEventSSDisable", {0.0, 100.0}, IconSprite{"locked", std::nullopt, "\xF0\x9F\x94\x92"},
-                  "Season", theme::colors::kPaperDeep);
+                  "txt_season", theme::colors::kPaperDeep);
   display.goBtnEventSSDisable = seasonLocked.gameObject();
   seasonLocked.onClick.Add(display, [&display] { display.OnBtnPlayHalloweenDisable(); });
   platform::Button& sale = RoundButton(right, "goSSESaleBtn", {0.0, -110.0},
@@ -170,7 +174,7 @@ UIController& BuildHomeHud(GameObject& canvas, HudServices services) {
   GameObject& column = Group(root, "ButtonRight", {440.0, -300.0}, {200.0, 400.0});
   display.AniButtonRight = AddMenu(column, "BtnRightIn", "BtnRightOut", {300.0, 0.0});
   display.btnHouse = RoundButton(column, "goBtnHouse", {0.0, 280.0}, IconSprite{"house", std::nullopt, "\xF0\x9F\x8F\xA1"},
-                                 "Houses", theme::colors::kSecondary);
+                                 "txt_houses", theme::colors::kSecondary);
 
   // The level pill as a whole is the level button: a clear hit area over it.
   if (GameObject* levelBar = widgets.goExp ? widgets.goExp->parent() : nullptr) {
@@ -199,7 +203,9 @@ UIController& BuildHomeHud(GameObject& canvas, HudServices services) {
   cloth.cloth = clothImage;
   display.sgRideau = animation;
   GameObject& loading = theme::Place(curtain, "goTextLoading", {0.0, 0.0}, {600.0, 120.0});
-  theme::AddText(loading, "Loading...", theme::TextStyle::Title).SetColor(theme::colors::kInk);
+  platform::Text& loadingText = theme::AddText(loading, "Loading...", theme::TextStyle::Title);
+  loadingText.SetColor(theme::colors::kInk);
+  BindKey(loadingText, "txt_loading");
   loading.SetActive(false);
   display.goTextLoading = loading;
   curtain.SetActive(false);

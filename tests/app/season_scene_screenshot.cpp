@@ -66,16 +66,14 @@ class SeasonScreensTest : public ::testing::Test {
     world.services().Set<platform::IRenderer>(renderer.get());
     world.services().Set<platform::IAssetSource>(&*assets);
     world.services().Set<platform::IPreferences>(&preferences);
+    app::GameStartOptions options{false, {RemoteFetchBehaviour::Fetch::Succeed, 0.3}};
+    // These screens are looked at without the guided steps over them.
+    options.tutorialsDone = true;
     game = std::make_unique<app::GameStart>(
         app::GameMachine{
             world, dir.path(), *assets, preferences, deviceClock, guids, nullptr,
             app::MakeBundlewickFactory(app::DefaultBundleSettings(resources, dir.path()), preferences, http, random)},
-        // These screens are looked at without the guided steps over them.
-        [] {
-          app::GameStartOptions options{false, {RemoteFetchBehaviour::Fetch::Succeed, 0.3}};
-          options.tutorialsDone = true;
-          return options;
-        }());
+        options);
     ASSERT_TRUE(game->RegisterScenes().ok());
     ASSERT_TRUE(game->Begin().ok());
     loop.RunFor(1.0);

@@ -26,8 +26,8 @@ namespace lumidell::boardtest {
 
 class RecordingScreen final : public IBoardScreen {
  public:
-  void ShowInGameNotification(const std::string& text) override { toasts.push_back(text); }
-  void ShowShop(int PanelIndex) override { shops.push_back(PanelIndex); }
+  void ShowInGameNotification(const std::string& text) override;
+  void ShowShop(int PanelIndex) override;
   std::vector<std::string> toasts;
   std::vector<int> shops;
 };
@@ -35,30 +35,10 @@ class RecordingScreen final : public IBoardScreen {
 // Videos are ready unless told otherwise; with `deferred` their answers wait for Deliver().
 class ScriptedAds final : public IRewardedAds {
  public:
-  int GetRemainQuota(const std::string& adsName) const override {
-    auto it = quota.find(adsName);
-    return it == quota.end() ? 1 : it->second;
-  }
-  bool CanShowAds(const std::string& adsName, bool, bool) override {
-    offers.push_back(adsName);
-    return ready && GetRemainQuota(adsName) > 0;
-  }
-  void ShowVideoReward(const std::string& adsName, std::function<void()> reward, std::function<void()> closed) override {
-    shown.push_back(adsName);
-    if (!deferred) {
-      if (reward) reward();
-      if (closed) closed();
-      return;
-    }
-    pending.push_back({std::move(reward), std::move(closed)});
-  }
-  void Deliver() {
-    auto calls = std::exchange(pending, {});
-    for (auto& [reward, closed] : calls) {
-      if (reward) reward();
-      if (closed) closed();
-    }
-  }
+  int GetRemainQuota(const std::string& adsName) const override;
+  bool CanShowAds(const std::string& adsName, bool, bool) override;
+  void ShowVideoReward(const std::string& adsName, std::function<void()> reward, std::function<void()> closed) override;
+  void Deliver();
   bool ready = true;
   bool deferred = false;
   std::map<std::string, int> quota;
@@ -84,81 +64,21 @@ struct Definition {
 
 class PanelRig : public BoardRig {
  protected:
-  PanelRig() {
-    screenPlug = world.parts().Plug<IBoardScreen>(screen);
-    EXPECT_TRUE(ReadInfoMaxLevel(ReadText(ResourcesFolder() + "/Info_Max_Level.json"), data->ListInfoMaxLevel).ok());
-    EXPECT_TRUE(ReadBuySlot(ReadText(ResourcesFolder() + "/Buy_Slot.json"), data->BuySlotInventory).ok());
-    for (const Definition& d : {
-             Definition{.id = "90_1_1", .cost = 60, .sell = 5, .merge = "90_1_2"},
-             Definition{.id = "90_1_2", .cost = 24, .sell = 3},
-             Definition{.id = "95_1_1", .cost = 100},
-             Definition{.id = "91_2_1", .type = 2, .cost = 100, .sell = 10, .merge = "91_2_2", .stackRecharge = 3600,
-                        .speedUpCost = 30, .dropsPerStack = 4, .maxStack = 2},
-             Definition{.id = "94_3_1", .type = 3, .sell = 7, .dropsPerStack = 2, .maxStack = 1},
-             Definition{.id = "92_6_1", .type = 6, .stackRecharge = 1800, .speedUpCost = 12, .dropsPerStack = 3},
-             Definition{.id = "93_1_1", .sell = 8, .speedUpCost = 10, .subType = 1, .subRecharge = 600, .subDrops = 3},
-         }) {
-      auto def = std::make_shared<ItemDataBase>();
-      def->ID = d.id;
-      def->ItemType = d.type;
-      def->Cost = d.cost;
-      def->SellPrice = d.sell;
-      def->MergeID = d.merge;
-      def->StackRecharge = d.stackRecharge;
-      def->SpeedUpCost = d.speedUpCost;
-      def->NumberDropPerStack = d.dropsPerStack;
-      def->MaxStack = d.maxStack;
-      def->SubType = d.subType;
-      def->SubTypeRecharge = d.subRecharge;
-      def->DropPerStackSubType = d.subDrops;
-      def->MaxStackSubType = 1;
-      data->ItemDataBases.push_back(def);
-    }
-    bar = &board_panels_look::BuildInfoDetailView(*canvas, *board, {dataRig.analytics, ads}, {540.0, 114.0});
-    Frames();
-  }
+  PanelRig();
+  ~PanelRig() override;
 
-  double Now() const { return timer->GetUnixTimeStampNow(); }
-  void OpenGates(bool sell, bool gemSpeedUp) {
-    if (sell) data->GetGameData().DoneTasks.push_back("0_1_9");
-    catalogue->IsDoneTask0_1_4 = gemSpeedUp;
-  }
+  double Now() const;
+  void OpenGates(bool sell, bool gemSpeedUp);
   // A record off the board (the bar reads records only).
-  ItemRef Loose(const std::string& id, ITEM_STATUS status = ITEM_STATUS::NONE) {
-    auto record = std::make_shared<IngameItemData>(id, std::make_shared<Point>(0, 0), dataRig.guids);
-    record->ITEM_STATUS = status;
-    record->BubbleTimeStamp = Now();
-    return record;
-  }
+  ItemRef Loose(const std::string& id, ITEM_STATUS status = ITEM_STATUS::NONE);
   // The bar's buttons that show, in the bar's field order.
-  std::vector<std::string> ShownButtons() const {
-    std::vector<std::string> names;
-    for (const auto* part : {&bar->BtnInfoDetail, &bar->BtnSell, &bar->BtnSell2, &bar->BtnSellConfirm, &bar->BtnUndo,
-                             &bar->BtnSpeedUp, &bar->BtnSpeedUpAds, &bar->btnUnlock, &bar->btnUnlockBubbleAds,
-                             &bar->BtnOpenChest, &bar->btnRecharge}) {
-      if (GameObject* go = part->get(); go && go->activeInHierarchy()) names.push_back(go->name());
-    }
-    return names;
-  }
-  static std::string TextOf(const platform::WeakRef<platform::Text>& t) { return t ? t->text() : "<none>"; }
-  int Events(const std::string& itemName) const {
-    int n = 0;
-    for (const auto& call : dataRig.analytics.calls) {
-      for (const auto& p : call.parameters) {
-        if (p.name == "item_name" && std::get_if<std::string>(&p.value) && std::get<std::string>(p.value) == itemName) ++n;
-      }
-    }
-    return n;
-  }
+  std::vector<std::string> ShownButtons() const;
+  static std::string TextOf(const platform::WeakRef<platform::Text>& t);
+  int Events(const std::string& itemName) const;
   // A tap on a bar part's button, as the event system delivers it.
-  static void Click(const platform::WeakRef<GameObject>& part) {
-    auto* button = part ? part->GetComponent<platform::Button>() : nullptr;
-    ASSERT_NE(button, nullptr);
-    platform::PointerEventData e;
-    button->OnPointerClick(e);
-  }
+  static void Click(const platform::WeakRef<GameObject>& part);
   // One game-clock second (the clock ticks on real seconds).
-  void Tick(int n = 1) { Seconds(n * 1.0); }
+  void Tick(int n = 1);
 
   RecordingScreen screen;
   ScriptedAds ads;

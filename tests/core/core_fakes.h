@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,8 +36,8 @@ namespace lumidell::testing {
 
 class ManualGameClock final : public IGameClock {
  public:
-  double GetUnixTimeStampNow(bool serverTime) const override { return serverTime ? server : now; }
-  void ClearTimers() override { ++clears; }
+  double GetUnixTimeStampNow(bool serverTime) const override;
+  void ClearTimers() override;
   double now = 820540800.0;  // 2026-01-01 00:00 as a game stamp
   double server = 0;
   int clears = 0;
@@ -44,46 +45,30 @@ class ManualGameClock final : public IGameClock {
 
 class MapConfigTexts final : public IConfigTexts {
  public:
-  platform::Result<std::string> GetText(std::string_view key) override {
-    asked.emplace_back(key);
-    auto it = texts.find(std::string(key));
-    if (it == texts.end()) return platform::Error{"no text " + std::string(key), platform::ErrorKind::NotFound};
-    return it->second;
-  }
+  platform::Result<std::string> GetText(std::string_view key) override;
   std::map<std::string, std::string> texts;
   std::vector<std::string> asked;  // every key asked for, in order
 };
 
 class RecordingShopRules final : public IShopRules {
  public:
-  std::array<std::string, 2> NewPlayerSaleOfTheDayPack(const platform::CalendarTime&) override {
-    return {"starter_pack_1", "item_pack_2"};
-  }
-  void SetUpIAPData(IAPData&) override { ++setUps; }
+  std::array<std::string, 2> NewPlayerSaleOfTheDayPack(const platform::CalendarTime&) override;
+  void SetUpIAPData(IAPData&) override;
   int setUps = 0;
 };
 
 class RecordingCloudCopy final : public ICloudCopy {
  public:
-  void PostData(const GameData& gameData) override { posted.push_back(gameData.SaveTime); }
+  void PostData(const GameData& gameData) override;
   std::vector<double> posted;  // SaveTime of each upload
 };
 
 // The stand-in task engine, which can be made to fail the rebuild of a loaded save.
 class ScriptedTaskEngine final : public ITaskEngine {
  public:
-  void AddGameDataCurrentTask(DataController& data, const std::string& TaskID) override {
-    inner.AddGameDataCurrentTask(data, TaskID);
-  }
-  platform::Status ReSetListGameCurrentTasks(DataController& data) override {
-    ++rebuilds;
-    if (failWith) return platform::Error{*failWith};
-    return inner.ReSetListGameCurrentTasks(data);
-  }
-  platform::Status ReCheckGameTask(DataController&) override {
-    ++rechecks;
-    return platform::Status::Ok();
-  }
+  void AddGameDataCurrentTask(DataController& data, const std::string& TaskID) override;
+  platform::Status ReSetListGameCurrentTasks(DataController& data) override;
+  platform::Status ReCheckGameTask(DataController&) override;
   RecordOnlyTaskEngine inner;
   std::optional<std::string> failWith;
   int rebuilds = 0;
@@ -99,58 +84,45 @@ struct AnalyticsCall {
 
 class RecordingGameAnalytics final : public IGameAnalytics {
  public:
-  void FASetEvent(std::string_view name, const AnalyticsParameters& parameters) override {
-    calls.push_back({std::string(name), parameters, std::nullopt});
-  }
-  void FALogEvent(std::string_view name) override { calls.push_back({std::string(name), {}, std::nullopt}); }
-  void FASetUserProperty(std::string_view name, std::string_view property) override {
-    calls.push_back({std::string(name), {}, std::string(property)});
-  }
+  void FASetEvent(std::string_view name, const AnalyticsParameters& parameters) override;
+  void FALogEvent(std::string_view name) override;
+  void FASetUserProperty(std::string_view name, std::string_view property) override;
   // The value of the last setting of that user property.
-  std::optional<std::string> Property(const std::string& name) const {
-    for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
-      if (it->name == name && it->property) return it->property;
-    }
-    return std::nullopt;
-  }
-  int Count(const std::string& name) const {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const AnalyticsCall& c) { return c.name == name; }));
-  }
+  std::optional<std::string> Property(const std::string& name) const;
+  int Count(const std::string& name) const;
   std::vector<AnalyticsCall> calls;
 };
 
 class CountingAdsRules final : public IAdsRules {
  public:
-  void InitAds() override { ++inits; }
-  void ShowInterstitial(int trigger) override { interstitials.push_back(trigger); }
+  void InitAds() override;
+  void ShowInterstitial(int trigger) override;
   int inits = 0;
   std::vector<int> interstitials;
 };
 
 class CountingReminders final : public IReminders {
  public:
-  void SetUpNotification() override { ++setUps; }
-  void ResetSetPush830() override {}
+  void SetUpNotification() override;
+  void ResetSetPush830() override;
   int setUps = 0;
 };
 
 class CountingPlayerClassify final : public IPlayerClassify {
  public:
-  void LoadData() override { ++loads; }
-  int GetPlayerClassifyLevel() override { return 0; }
-  AdsSettings GetAdsSettings() override { return {}; }
-  AdsFullCondition GetAdsFullCondition() override { return {}; }
-  const PlayerClassifyData& playerClassifyData() const override { return data; }
+  void LoadData() override;
+  int GetPlayerClassifyLevel() override;
+  AdsSettings GetAdsSettings() override;
+  AdsFullCondition GetAdsFullCondition() override;
+  const PlayerClassifyData& playerClassifyData() const override;
   int loads = 0;
   PlayerClassifyData data;
 };
 
 class FakeBundleCache final : public IBundleManager {
  public:
-  void StartPrepareBundle() override { ++starts; }
-  bool HasPredownload(std::string_view name) const override {
-    return std::find(cached.begin(), cached.end(), name) != cached.end();
-  }
+  void StartPrepareBundle() override;
+  bool HasPredownload(std::string_view name) const override;
   std::vector<std::string> cached;
   int starts = 0;
 };
@@ -164,64 +136,42 @@ struct SceneRequest {
 
 class RecordingScenes final : public IScenes {
  public:
-  void LoadScene(const std::string& sceneName, bool saveData) override { requests.push_back({sceneName, true, saveData}); }
-  void LoadSceneDirect(const std::string& sceneName) override { requests.push_back({sceneName, false, false}); }
+  void LoadScene(const std::string& sceneName, bool saveData) override;
+  void LoadSceneDirect(const std::string& sceneName) override;
   std::vector<SceneRequest> requests;
 };
 
 // Plugs in as the main or the event display.
 class RecordingDisplay final : public IEventDisplay {
  public:
-  void SetTextEnergy() override { calls.push_back("SetTextEnergy"); }
-  void SetTextGold() override { calls.push_back("SetTextGold"); }
-  void SetTextGem() override { calls.push_back("SetTextGem"); }
-  void UpdateEXP(bool playSound) override { calls.push_back(playSound ? "UpdateEXP(true)" : "UpdateEXP(false)"); }
+  void SetTextEnergy() override;
+  void SetTextGold() override;
+  void SetTextGem() override;
+  void UpdateEXP(bool playSound) override;
   // What only the board and the panels call; the data never does.
-  void UpdateTextEnergyCountTime(bool, const std::string&) override { calls.push_back("UpdateTextEnergyCountTime"); }
-  platform::Status SpawnReward(const std::string&, const platform::GameObject&, bool) override {
-    calls.push_back("SpawnReward");
-    return platform::Status::Ok();
-  }
-  void SpawnRewardCoin(int, const platform::GameObject&, bool) override { calls.push_back("SpawnRewardCoin"); }
-  void SpawnRewardGem(int, const platform::GameObject&, bool) override { calls.push_back("SpawnRewardGem"); }
-  void SpawnRewardEnergy(int, const platform::GameObject&, bool) override { calls.push_back("SpawnRewardEnergy"); }
-  void SpawnRewardEXP(int, const platform::GameObject&, bool) override { calls.push_back("SpawnRewardEXP"); }
-  platform::WeakRef<platform::GameObject> InQueueHolder() const override { return {}; }
+  void UpdateTextEnergyCountTime(bool, const std::string&) override;
+  platform::Status SpawnReward(const std::string&, const platform::GameObject&, bool) override;
+  void SpawnRewardCoin(int, const platform::GameObject&, bool) override;
+  void SpawnRewardGem(int, const platform::GameObject&, bool) override;
+  void SpawnRewardEnergy(int, const platform::GameObject&, bool) override;
+  void SpawnRewardEXP(int, const platform::GameObject&, bool) override;
+  platform::WeakRef<platform::GameObject> InQueueHolder() const override;
   std::vector<std::string> calls;
 };
 
 // Everything a DataController needs, with its folder.
 struct DataControllerRig {
-  explicit DataControllerRig(std::filesystem::path folder) : dataFolder(std::move(folder)) {}
+  explicit DataControllerRig(std::filesystem::path folder);
+  ~DataControllerRig();
 
-  DataControllerServices Services() { return Services(taskEngine); }
+  DataControllerServices Services();
   // The same services on another task engine, with the optional ones a test needs; the parts and
   // the cloud copy are the rig's own unless others are given.
   DataControllerServices Services(ITaskEngine& engine, platform::IRandom* random = nullptr,
                                   const platform::IDeviceInfo* device = nullptr,
                                   const platform::PartRegistry* onParts = nullptr,
-                                  ICloudCopy* onCloud = nullptr) {
-    return DataControllerServices{
-        .gameClock = gameClock,
-        .deviceClock = deviceClock,
-        .guids = guids,
-        .preferences = preferences,
-        .configTexts = texts,
-        .analytics = analytics,
-        .taskEngine = engine,
-        .shopRules = shop,
-        .adsRules = ads,
-        .cloudCopy = onCloud ? *onCloud : cloud,
-        .bundles = bundles,
-        .scenes = scenes,
-        .parts = onParts ? *onParts : parts,
-        .reminders = reminders,
-        .playerClassify = classify,
-        .random = random,
-        .device = device,
-    };
-  }
-  std::unique_ptr<DataController> Make() { return std::make_unique<DataController>(dataFolder, Services()); }
+                                  ICloudCopy* onCloud = nullptr);
+  std::unique_ptr<DataController> Make();
 
   std::filesystem::path dataFolder;
   ManualGameClock gameClock;
@@ -310,16 +260,7 @@ class Flattener {
 };
 
 // The lines where two flattened records differ ("a != b"), empty when they agree.
-inline std::vector<std::string> Differences(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
-    const std::string left = i < a.size() ? a[i] : "(none)";
-    const std::string right = i < b.size() ? b[i] : "(none)";
-    if (left != right) out.push_back(left + "  !=  " + right);
-    if (out.size() == 5) break;
-  }
-  return out;
-}
+std::vector<std::string> Differences(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
 template <platform::json::Record R>
 std::vector<std::string> FieldDifferences(const R& a, const R& b) {

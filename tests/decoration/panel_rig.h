@@ -57,30 +57,13 @@ class RecordingHomeHooks final : public NoHomeHooks {
 };
 
 struct PanelRig {
-  PanelRig() {
-    world.services().Set<platform::IGuidSource>(&guids);
-    world.services().Set<platform::IPreferences>(&tasks.preferences);
-    data = &world.CreateGameObject("DataController")
-                .AddComponent<DataController>(dir.path(), tasks.Services(tasks.engine, &world.parts()));
-    catalogue = &world.CreateGameObject("ResourceHelper").AddComponent<ResourceHelper>();
-    canvas = &platform::CreateCanvasRoot(world, "Canvas");
-    loop.RunFrame();
-  }
-  ~PanelRig() {
-    world.services().Remove<platform::IGuidSource>();
-    world.services().Remove<platform::IPreferences>();
-  }
+  PanelRig();
+  ~PanelRig();
 
   // Makes `ids` the current tasks of these definitions.
-  void SetTasks(std::vector<std::shared_ptr<GameTask>> definitions, std::vector<std::string> current) {
-    data->ListGameTasksData = std::move(definitions);
-    data->GetGameData().CurrentTasks = std::move(current);
-    EXPECT_TRUE(data->ReSetListGameCurrentTasks().ok());
-  }
-  void Put(const std::string& id, int count = 1) {
-    for (int i = 0; i < count; ++i) tasktest::PutOnBoard(*data, guids, id);
-  }
-  GameData& game() { return data->GetGameData(); }
+  void SetTasks(std::vector<std::shared_ptr<GameTask>> definitions, std::vector<std::string> current);
+  void Put(const std::string& id, int count = 1);
+  GameData& game();
 
   testkit::TempDir dir;
   tasktest::TaskRig tasks{dir.path()};

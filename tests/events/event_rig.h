@@ -20,11 +20,7 @@ namespace lumidell::eventtest {
 
 class MapEventTexts final : public IEventTexts {
  public:
-  platform::Result<std::string> GetEventText(std::string_view name) override {
-    auto it = texts.find(std::string(name));
-    if (it == texts.end()) return platform::Error{"no text " + std::string(name), platform::ErrorKind::NotFound};
-    return it->second;
-  }
+  platform::Result<std::string> GetEventText(std::string_view name) override;
   std::map<std::string, std::string> texts;
 };
 
@@ -43,22 +39,8 @@ struct SavedView {
 
 class RecordingSave final : public ISaveData {
  public:
-  explicit RecordingSave(GameData& data) : data_(data) {}
-  platform::Status SaveData(bool postData) override {
-    SavedView view;
-    view.upload = postData;
-    if (const auto& event = data_.CurrentGameEvent) {
-      view.doneTasks = event->DoneTasks;
-      view.eventExp = event->EXP;
-      view.eventLevel = event->Level;
-      view.eventQueue = event->ListItemInQueue.size();
-      view.eventID = event->EventID;
-    }
-    view.gold = data_.Gold;
-    view.gem = data_.Gem;
-    saves.push_back(view);
-    return platform::Status::Ok();
-  }
+  explicit RecordingSave(GameData& data);
+  platform::Status SaveData(bool postData) override;
   std::vector<SavedView> saves;
 
  private:
@@ -67,30 +49,28 @@ class RecordingSave final : public ISaveData {
 
 class RecordingTracking final : public ITaskTracking {
  public:
-  void TaskTracking(const std::string& name, const std::string& value) override { calls.push_back(name + " " + value); }
+  void TaskTracking(const std::string& name, const std::string& value) override;
   std::vector<std::string> calls;
 };
 
 class RecordingScene final : public IEventScene {
  public:
-  bool IsBoardBuilt() const override { return built; }
-  void DestroyItem(const ItemRef& iid) override { calls.push_back("DestroyItem " + iid->ID.value_or("")); }
-  void CheckItemOnBoardTaskSoon() override { calls.push_back("CheckItemOnBoardTaskSoon"); }
-  void InitInQueueItem() override { calls.push_back("InitInQueueItem"); }
-  void PlaySound(std::string_view name) override { calls.push_back("sound " + std::string(name)); }
-  void SetTextLevelEvent() override { calls.push_back("SetTextLevelEvent"); }
-  void ShowTaskReward(const GameTask& task) override { calls.push_back("ShowTaskReward " + task.TaskID.value_or("")); }
+  bool IsBoardBuilt() const override;
+  void DestroyItem(const ItemRef& iid) override;
+  void CheckItemOnBoardTaskSoon() override;
+  void InitInQueueItem() override;
+  void PlaySound(std::string_view name) override;
+  void SetTextLevelEvent() override;
+  void ShowTaskReward(const GameTask& task) override;
   bool built = true;
   std::vector<std::string> calls;
 };
 
 struct EventRig {
-  EventDataServices Services() {
-    return EventDataServices{gameData, save, texts, clock, analytics, tracking, random, guids};
-  }
-  std::unique_ptr<GameEventDataController> Make() {
-    return std::make_unique<GameEventDataController>(Services(), translations);
-  }
+  EventRig();
+  ~EventRig();
+  EventDataServices Services();
+  std::unique_ptr<GameEventDataController> Make();
 
   GameData gameData;
   RecordingSave save{gameData};

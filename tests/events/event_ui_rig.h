@@ -32,60 +32,23 @@ namespace lumidell::eventtest {
 
 class PackagedTexts final : public IEventTexts {
  public:
-  platform::Result<std::string> GetEventText(std::string_view name) override {
-    return store_.LoadText("Event/" + std::string(name));
-  }
+  platform::Result<std::string> GetEventText(std::string_view name) override;
 
  private:
-  static std::filesystem::path Resources() {
-    if (const char* env = std::getenv("LUMIDELL_RESOURCES"); env != nullptr && *env != '\0') return env;
-    return LUMIDELL_SOURCE_RESOURCES;
-  }
+  static std::filesystem::path Resources();
   platform::AssetStore store_{Resources()};
 };
 
 class EventUiRig {
  public:
-  explicit EventUiRig(platform::IRenderer* drawing = nullptr) {
-    world.services().Set<platform::IRenderer>(drawing ? drawing : &renderer);
-    world.services().Set<platform::IRandom>(&random);
-    world.services().Set<platform::IGuidSource>(&dataRig.guids);
-    data = &world.CreateGameObject("DataController")
-                .AddComponent<DataController>(dir.path(), dataRig.Services(dataRig.taskEngine, nullptr, nullptr,
-                                                                           &world.parts()));
-    GameData& game = data->GetGameData();
-    game.Level = 1;
-    game.EXP = 0;
-    game.Gold = game.Gem = game.Energy = 100;
-    pool = &world.CreateGameObject("SmartPool").AddComponent<hollern::tools::SmartPool>();
-    catalogue = &world.CreateGameObject("ResourceHelper").AddComponent<ResourceHelper>();
-    catalogue->pfItemDoneTask = ItemDoneTaskTemplate();
-    catalogue->pfFlyItem = FlyerTemplate("pfFlyItem", IconSprite{"sparkle", std::nullopt, "\xE2\x9C\xA8"});
-    manager = &world.CreateGameObject("EventDataManager")
-                   .AddComponent<EventDataManager>(
-                       EventDataServices{game, *data, texts, clock, analytics, tracking, random, dataRig.guids},
-                       translations);
-    canvas = &platform::CreateCanvasRoot(world, "Canvas");
-    loop.RunFrame();
-  }
-  ~EventUiRig() {
-    world.services().Remove<platform::IGuidSource>();
-    world.services().Remove<platform::IRandom>();
-    world.services().Remove<platform::IRenderer>();
-  }
+  explicit EventUiRig(platform::IRenderer* drawing = nullptr);
+  ~EventUiRig();
 
-  GameData& game() { return data->GetGameData(); }
-  GameEventDataController& event() { return manager->GameEvent(); }
+  GameData& game();
+  GameEventDataController& event();
   // A run of event 1 started `ago` seconds before now, entered.
-  void StartRun(double ago = 0) {
-    clock.now -= ago;
-    ASSERT_TRUE(event().StartNewEvent(1).ok());
-    clock.now += ago;
-    manager->SetCurrentEventDataController(&event());
-  }
-  HudServices Hud() {
-    return HudServices{.data = *data, .resources = *catalogue, .pool = *pool, .random = random, .guids = dataRig.guids};
-  }
+  void StartRun(double ago = 0);
+  HudServices Hud();
 
   testkit::TempDir dir;
   testing::DataControllerRig dataRig{dir.path()};

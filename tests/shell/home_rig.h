@@ -32,9 +32,9 @@ using tasktest::PutOnBoard;
 
 class RecordingPanels final : public shell::ITaskFinishPanels {
  public:
-  void SetUpData() override { calls.push_back("SetUpData"); }
-  void ShowNewRoom(const std::string& roomID) override { calls.push_back("NewRoom " + roomID); }
-  void ShowNewApartment(int house) override { calls.push_back("NewApartment " + std::to_string(house)); }
+  void SetUpData() override;
+  void ShowNewRoom(const std::string& roomID) override;
+  void ShowNewApartment(int house) override;
   std::vector<std::string> calls;
 };
 
@@ -47,57 +47,15 @@ struct EngineFirst {
 class UIControllerTest : public EngineFirst, public roomtest::RoomRig {
  protected:
   // With `assets` the icons take their pictures; with `drawing` the world draws with it.
-  explicit UIControllerTest(platform::IAssetSource* assets = nullptr, platform::IRenderer* drawing = nullptr)
-      : RoomRig(nullptr, &tasks.engine) {
-    world.services().Set<platform::IRandom>(&random);
-    if (assets) world.services().Set<platform::IAssetSource>(assets);
-    if (drawing) world.services().Set<platform::IRenderer>(drawing);
-    MakeView();
-    catalogue = &world.CreateGameObject("ResourceHelper").AddComponent<ResourceHelper>();
-    InstallFlyTemplates(*catalogue);
-    pool = &world.CreateGameObject("SmartPool").AddComponent<hollern::tools::SmartPool>();
-    canvas = &platform::CreateCanvasRoot(world, "Canvas");
-    hud = &shell::BuildHomeHud(*canvas, HudServices{.data = *dataController,
-                                                    .resources = *catalogue,
-                                                    .pool = *pool,
-                                                    .random = random,
-                                                    .guids = data.guids});
-    panelsPlug = world.parts().Plug<shell::ITaskFinishPanels>(panels);
-    // The display fills itself a moment after it starts.
-    Seconds(shell::UIController::kStartWait + 0.05);
+  explicit UIControllerTest(platform::IAssetSource* assets = nullptr, platform::IRenderer* drawing = nullptr);
+  ~UIControllerTest() override;
 
-    // The first task: two A and a B for the first slot's first style, paid with coins.
-    auto task = MakeTask("0_1_1", {{"0", "0"}}, {{"A", "2"}, {"B", "1"}});
-    task->Rewards = {KeyValue("20_1_3", "1")};
-    dataController->ListGameTasksData = {task};
-    Game().CurrentTasks = {"0_1_1"};
-    Game().Gold = 100;
-    EXPECT_TRUE(dataController->ReSetListGameCurrentTasks().ok());
-    for (const char* id : {"A", "B", "A", "C"}) PutOnBoard(*dataController, data.guids, id);
-  }
-  ~UIControllerTest() override {
-    world.services().Remove<platform::IRandom>();
-    world.services().Remove<platform::IAssetSource>();
-    world.services().Remove<platform::IRenderer>();
-  }
-
-  const GameTask& Task() { return *dataController->GetGameTaskData("0_1_1"); }
-  int Status() { return view->GetFurnitureStatus("CH0_ROOM0_1"); }
-  bool Done() { return dataController->IsDoneTask("0_1_1"); }
-  int IconsOut() {
-    int out = 0;
-    for (ItemDoneTaskController* icon : world.FindObjectsOfType<ItemDoneTaskController>()) {
-      if (icon->gameObject().activeInHierarchy()) ++out;
-    }
-    return out;
-  }
+  const GameTask& Task();
+  int Status();
+  bool Done();
+  int IconsOut();
   // Frames until the chain is over (or 5 s); `each` runs after every frame.
-  void RunChain(const std::function<void()>& each = [] {}) {
-    for (int i = 0; i < 300 && (hud->DoneTask || hud->IsBlocking()); ++i) {
-      Frames(1);
-      each();
-    }
-  }
+  void RunChain(const std::function<void()>& each = [] {});
 
   ResourceHelper* catalogue = nullptr;
   hollern::tools::SmartPool* pool = nullptr;

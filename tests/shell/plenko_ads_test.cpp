@@ -53,6 +53,11 @@ class PlenkoAdsTest : public ::testing::Test {
     auto opened = store::SqliteStore::Open(dir_ / "server" / "store.db", utc_, store::StoreOptions{1000, std::chrono::hours(1)});
     ASSERT_TRUE(opened) << opened.message();
     store_ = std::move(*opened);
+    StartServer();
+  }
+  void TearDown() override { StopServer(); }
+
+  void StartServer() {
     server_ = std::make_unique<server::HttpServer>(*store_, *store_, utc_, server::ServerLimits{}, std::filesystem::path{},
                                                    store_.get());
     auto port = server_->Bind("127.0.0.1", 0);
@@ -60,9 +65,17 @@ class PlenkoAdsTest : public ::testing::Test {
     address_ = "http://127.0.0.1:" + std::to_string(*port);
     thread_ = std::thread([this] { server_->Run(); });
   }
-  void TearDown() override {
+  void StopServer() {
     server_->Stop();
     thread_.join();
+  }
+  // The server logs a request once its answer is out, so the game may have its answer before
+  // the line is written: the server is stopped (every request finished and logged) and started
+  // again on a new port before its log is read.
+  std::vector<std::string> SettledMediaRequests(const platform::LogCapture& log) {
+    StopServer();
+    StartServer();
+    return MediaRequests(log);
   }
 
   PlenkoAdsServices Services(std::string address) {
@@ -140,7 +153,7 @@ TEST_F(PlenkoAdsTest, CachesEveryMediumInOrderThenOnlyWhatIsNewOrMissing) {
   platform::LogCapture log;
   {
     PlenkoAdsController& first = StartRun();
-    EXPECT_EQ(MediaRequests(log), (std::vector<std::string>{"garden/garden-1.png", "garden/garden-2.webp",
+    EXPECT_EQ(SettledMediaRequests(log), (std::vector<std::string>{"garden/garden-1.png", "garden/garden-2.webp",
                                                             "bakery/bakery-1.png", "bakery/bakery-2.png"}));
     EXPECT_EQ(platform::ReadFileBytes(Cache() / "garden-2.webp").value_or(""), video_);
     ASSERT_EQ(first.GetAdsElementWithType(kAdsVideoLandscape).size(), 1u);
@@ -155,7 +168,7 @@ TEST_F(PlenkoAdsTest, CachesEveryMediumInOrderThenOnlyWhatIsNewOrMissing) {
   // The same reply, every file present: nothing is downloaded, the list is written again.
   log.Clear();
   StartRun();
-  EXPECT_EQ(MediaRequests(log), std::vector<std::string>{});
+  EXPECT_EQ(SettledMediaRequests(log), std::vector<std::string>{});
   EXPECT_EQ(StoredList(), stored);
 
   // A new time downloads that campaign again whole, file names unchanged; a missing file
@@ -164,7 +177,7 @@ TEST_F(PlenkoAdsTest, CachesEveryMediumInOrderThenOnlyWhatIsNewOrMissing) {
   AddCampaign("garden", {{"1", png_}, {"7", video_}});
   ASSERT_TRUE(platform::RemoveFile(Cache() / "bakery-2.png"));
   StartRun();
-  EXPECT_EQ(MediaRequests(log), (std::vector<std::string>{"garden/garden-1.png", "garden/garden-2.webp",
+  EXPECT_EQ(SettledMediaRequests(log), (std::vector<std::string>{"garden/garden-1.png", "garden/garden-2.webp",
                                                           "bakery/bakery-1.png", "bakery/bakery-2.png"}));
 }
 

@@ -69,6 +69,16 @@ void DropFromBundle(const fs::path& path, const std::string& name) {
   testkit::WriteFile(path, *written);
 }
 
+// Replaces the one `from` in the French table by `to`.
+void EditFrench(const fs::path& dir, const std::string& from, const std::string& to) {
+  const fs::path path = dir / "Languages" / "fr.txt";
+  std::string text = testkit::ReadFile(path);
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+  testkit::WriteFile(path, text);
+}
+
 void EditTask(const fs::path& dir, const std::string& id, const std::function<void(json&)>& edit) {
   EditRow(dir, "Task_Data.json", "TaskID", id, edit);
 }
@@ -386,6 +396,18 @@ const BrokenCopy kBrokenCopies[] = {
        testkit::WriteFile(dir / "Languages" / "en.txt", text);
      },
      "Languages/en: is not UTF-8 text"},
+    {"a translation without one of the English keys",
+     [](const fs::path& dir) { EditFrench(dir, "<item key=\"txt_Sell\">Vendre</item>", ""); },
+     "Languages/fr: txt_Sell: is missing (the English table has it)"},
+    {"a translation that loses its placeholder",
+     [](const fs::path& dir) { EditFrench(dir, "Encore {0}", "Encore {1}"); },
+     "Languages/fr: txt_left: has the placeholders {1} where the English text has {0}"},
+    {"a translation with a character no font of the game draws",
+     [](const fs::path& dir) { EditFrench(dir, ">Vendre<", ">Vendre \xE1\x80\x99<"); },
+     "Languages/fr: txt_Sell: the game's fonts cannot draw U+1019"},
+    {"a key only a translation has",
+     [](const fs::path& dir) { EditFrench(dir, "</Languages>", "<item key=\"txt_stray\">Perdu</item></Languages>"); },
+     "Languages/fr: txt_stray: is not in the English table"},
     {"a null row in the first board",
      [](const fs::path& dir) {
        json rows = ReadJson(dir / "First_Board_Data.json");

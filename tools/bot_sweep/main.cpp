@@ -209,14 +209,14 @@ pid_t Start(const Settings& s, const fs::path& data, long seed) {
   const std::string out = (data.parent_path() / (data.filename().string() + ".out")).string();
   std::vector<std::string> args = {s.game, "--headless", "--bot", "--seed", std::to_string(seed), "--start-time",
                                    s.startTime, "--data-dir", data.string()};
+  if (s.untilEvent) {
+    args.push_back("--bot-until");
+    args.push_back("event");
+  }
   // Without the tutorials the guided steps are recorded as done before the first scene.
   if (!s.tutorials) {
     args.push_back("--tutorials");
     args.push_back("done");
-  }
-  if (s.untilEvent) {
-    args.push_back("--bot-until");
-    args.push_back("event");
   }
   if (s.actionsPerRun > 0) {
     args.push_back("--bot-actions");

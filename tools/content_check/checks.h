@@ -7,6 +7,10 @@
 #include "tools/content_check/content.h"
 #include "tools/content_check/problems.h"
 
+namespace lumidell::platform {
+class IFontMetrics;
+}
+
 namespace lumidell::content_check {
 
 // Item definitions and chains: ids, merge targets, drop tables, chain rows, event chain ids.
@@ -26,6 +30,9 @@ void CheckPictures(const Content& content, const std::filesystem::path& dir, Pro
 void CheckEvent(const Content& content, const std::filesystem::path& dir, Problems& problems);
 // Icons and the language table.
 void CheckIconsAndTexts(const Content& content, Problems& problems);
+// Every other language table against the English one: its keys, its placeholders, and the
+// characters `fonts` cannot draw (null: the fonts could not be opened, which is a problem).
+void CheckLanguages(const Content& content, const platform::IFontMetrics* fonts, Problems& problems);
 // Whether the content can be finished: items reachable in time, experience for the level
 // gates. Writes the per-room overview into `summary`.
 void CheckProgress(const Content& content, Problems& problems, std::string& summary);

@@ -87,6 +87,8 @@ struct Content {
   VersionDataCollection bundleVersions;
   std::map<std::string, Icon> icons;
   std::map<std::string, std::string> language;  // key -> text
+  // The other languages' tables by name ("Languages/fr"), key -> text.
+  std::map<std::string, std::map<std::string, std::string>> translations;
   // Chains of the event item texts, with the text that defines each.
   std::map<int, std::string> eventChains;
 

@@ -1,6 +1,10 @@
 #include "tools/content_check/content_check.h"
 
+#include <memory>
 #include <ostream>
+#include <utility>
+
+#include "platform/render/sdl_renderer.h"
 
 #include "tools/content_check/checks.h"
 #include "tools/content_check/content.h"
@@ -9,7 +13,7 @@ namespace lumidell {
 
 namespace content_check {
 
-Report CheckContent(const std::filesystem::path& resourcesDir) {
+Report CheckContent(const std::filesystem::path& resourcesDir, const platform::IFontMetrics* fonts) {
   Problems problems;
   Report report;
   std::error_code error;
@@ -25,6 +29,15 @@ Report CheckContent(const std::filesystem::path& resourcesDir) {
   CheckTables(content, problems);
   CheckBoard(content, problems);
   CheckIconsAndTexts(content, problems);
+  std::unique_ptr<platform::IRenderer> renderer;
+  if (!fonts) {
+    // One pixel is enough: only the fonts are asked.
+    if (auto made = platform::CreateOffscreenRenderer({.width = 1, .height = 1}); made) {
+      renderer = std::move(made).value();
+      fonts = &renderer->fonts();
+    }
+  }
+  CheckLanguages(content, fonts, problems);
   CheckPictures(content, resourcesDir, problems);
   CheckEvent(content, resourcesDir, problems);
   CheckProgress(content, problems, report.summary);

@@ -12,6 +12,10 @@
 
 namespace lumidell {
 
+namespace platform {
+class IFontMetrics;
+}
+
 namespace content_check {
 
 struct Report {
@@ -19,7 +23,9 @@ struct Report {
   std::string summary;  // the per-room overview
 };
 
-Report CheckContent(const std::filesystem::path& resourcesDir);
+// The language tables' characters are checked against `fonts`; without them, against the fonts
+// the game draws with (opened through an off-screen renderer).
+Report CheckContent(const std::filesystem::path& resourcesDir, const platform::IFontMetrics* fonts = nullptr);
 
 }  // namespace content_check
 

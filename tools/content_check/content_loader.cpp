@@ -1,9 +1,13 @@
 // Reading the packaged texts. Each text is read by the reader the game uses for it, then its
 // keys are compared with the record's field names.
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -132,53 +136,72 @@ void ReadIcons(const platform::AssetStore& store, Content& content, Problems& pr
   content.loaded.insert(text::kIcons);
 }
 
-// The language table: an XML document whose root holds <item key="...">text</item> entries.
-void ReadLanguage(const platform::AssetStore& store, Content& content, Problems& problems) {
-  auto text = LoadText(store, text::kLanguage, problems);
-  if (!text) return;
+// A language table: an XML document whose root holds <item key="...">text</item> entries.
+bool ReadLanguageTable(const platform::AssetStore& store, const std::string& name, std::map<std::string, std::string>& table,
+                       Problems& problems) {
+  auto text = LoadText(store, name.c_str(), problems);
+  if (!text) return false;
   if (!IsUtf8(*text)) {
-    problems.Add(text::kLanguage, "", "is not UTF-8 text");
-    return;
+    problems.Add(name, "", "is not UTF-8 text");
+    return false;
   }
   pugi::xml_document document;
   pugi::xml_parse_result parsed = document.load_buffer(text->data(), text->size(), pugi::parse_default | pugi::parse_declaration);
   if (!parsed) {
-    problems.Add(text::kLanguage, "", std::string("is not valid XML: ") + parsed.description() + " at byte " +
+    problems.Add(name, "", std::string("is not valid XML: ") + parsed.description() + " at byte " +
                                           std::to_string(parsed.offset));
-    return;
+    return false;
   }
   // The game takes the second top-level node as the root, the first being the declaration.
   pugi::xml_node first = document.first_child();
   if (first.type() != pugi::node_declaration) {
-    problems.Add(text::kLanguage, "", "must start with an XML declaration");
-    return;
+    problems.Add(name, "", "must start with an XML declaration");
+    return false;
   }
   pugi::xml_node root = first.next_sibling();
   if (root.type() != pugi::node_element) {
-    problems.Add(text::kLanguage, "", "has no root element after the declaration");
-    return;
+    problems.Add(name, "", "has no root element after the declaration");
+    return false;
   }
   // The reader stops at the root's end; whatever follows it would be lost without a word.
   const std::string closing = "</" + std::string(root.name()) + ">";
   const std::size_t end = text->rfind(closing);
   if (end == std::string::npos ||
       text->find_first_not_of(" \t\r\n", end + closing.size()) != std::string::npos) {
-    problems.Add(text::kLanguage, "", "has something after its root element");
+    problems.Add(name, "", "has something after its root element");
   }
   for (pugi::xml_node item : root.children("item")) {
     std::string key = item.attribute("key").value();
     if (key.empty()) {
-      problems.Add(text::kLanguage, "", "has an item without a key");
+      problems.Add(name, "", "has an item without a key");
       continue;
     }
     std::string value = item.child_value();
     if (value.ends_with('\n')) {
-      problems.Add(text::kLanguage, key, "text ends with a line break; the game cuts the last two characters");
+      problems.Add(name, key, "text ends with a line break; the game cuts the last two characters");
     }
-    if (content.language.count(key) != 0) problems.Add(text::kLanguage, key, "is given twice");
-    content.language[key] = value;
+    if (table.count(key) != 0) problems.Add(name, key, "is given twice");
+    table[key] = value;
   }
-  content.loaded.insert(text::kLanguage);
+  return true;
+}
+
+// The English table, then every other table of the Languages folder.
+void ReadLanguages(const std::filesystem::path& dir, const platform::AssetStore& store, Content& content,
+                   Problems& problems) {
+  if (ReadLanguageTable(store, text::kLanguage, content.language, problems)) content.loaded.insert(text::kLanguage);
+  std::error_code error;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "Languages", error)) {
+    const std::filesystem::path& path = entry.path();
+    if (path.extension() != ".txt" || path.stem() == "en") continue;
+    names.push_back("Languages/" + path.stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    std::map<std::string, std::string> table;
+    if (ReadLanguageTable(store, name, table, problems)) content.translations.emplace(name, std::move(table));
+  }
 }
 
 // Item texts of the events, looked at only for the chain ids they use.
@@ -259,7 +282,7 @@ Content LoadContent(const std::filesystem::path& dir, Problems& problems) {
              CheckObjectKeys<VersionDataCollection>(text::kBundleVersions, t, problems);
            });
   ReadIcons(store, content, problems);
-  ReadLanguage(store, content, problems);
+  ReadLanguages(dir, store, content, problems);
   ReadEventChains(dir, store, content, problems);
   content.Index();
   return content;

@@ -1,0 +1,50 @@
+// A language chosen through the real executable: the settings open the language chooser, French
+// is picked, the home screen shows French at once, and the next start is still in French.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "tests/e2e/play_kit.h"
+#include "tests/testkit/temp_dir.h"
+
+namespace lumidell {
+namespace {
+
+TEST(LanguagesThroughTheGame, FrenchFromTheSettingsStaysAfterARestart) {
+  testkit::TempDir dir;
+  const auto first = e2e::Play(dir, "choose.play",
+                               e2e::kToHome +
+                                   "expect text goBtnPlay Play\n"
+                                   "tapname btnSetting\n"
+                                   "wait 1\n"
+                                   "tapname btnLanguage\n"
+                                   "wait 1\n"
+                                   "expect text LanguagesPanel Language\n"
+                                   "screenshot languages_english.png\n"
+                                   "tapname ToggleFrench\n"
+                                   "wait 0.5\n"
+                                   "expect text LanguagesPanel Langue\n"
+                                   "expect text goBtnPlay Jouer\n"
+                                   "screenshot languages_french.png\n"
+                                   "tapname btnCloseLanguages\n"
+                                   "wait 1\n"
+                                   "tapname Close\n"
+                                   "wait 1\n"
+                                   "expect text goBtnPlay Jouer\n"
+                                   "tapname goBtnTask\n"
+                                   "wait 1\n"
+                                   "expect text TaskPanel T\xC3\xA2" "ches\n"
+                                   "screenshot tasks_french.png\n");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  const std::string prefs = testkit::ReadFile(dir / "data" / "prefs.json");
+  EXPECT_TRUE(std::regex_search(prefs, std::regex("\"language\": *\"French\""))) << prefs;
+
+  const auto again = e2e::Play(dir, "again.play", e2e::kToHome + "expect text goBtnPlay Jouer\n");
+  EXPECT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_EQ(again.output.find("[ERROR]"), std::string::npos) << again.output;
+}
+
+}  // namespace
+}  // namespace lumidell
