@@ -481,7 +481,9 @@ platform::Routine EventSeasonHalloweenTutorialController::DelayBPutorial() {
   if (SimpleTutorial* first = OverlayOf(goTut.get())) {
     first->SetUpData(Text(kSeasonPassText), [self, passPanel] {
       EventSeasonHalloweenTutorialController* t = self.get();
-      if (!t || t->data()->IsDoneTutorial(kSeasonPassStep)) return;
+      const DataController* live = t ? t->data() : nullptr;
+      // Recorded and paid once, however often the tap lands.
+      if (!live || live->IsDoneTutorial(kSeasonPassStep)) return;
       t->Record(kSeasonPassStep);
       t->CloseOverlay();
       if (BattlePassPanelController* panel = passPanel(*t)) panel->FreeBPTutorial();
