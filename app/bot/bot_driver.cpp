@@ -30,6 +30,7 @@
 #include "events/event_data/event_data_manager.h"
 #include "events/panels/panel_event_controller.h"
 #include "events/panels/task_event_panel.h"
+#include "events/tutorial/event_tutorial.h"
 #include "events/tutorial/simple_tutorial.h"
 #include "events/tutorial/tutorial_controller.h"
 #include "events/tutorial/tutorial_templates.h"
@@ -621,7 +622,10 @@ bool BotDriver::LookIntoNoEffect(const Action& action, BoardController* board) {
 
 bool BotDriver::FollowTutorial() {
   const events::TutorialController* driver = events::TutorialController::Instance(world_);
-  const std::string step = driver ? driver->ShownStep() : "none";
+  std::string step = driver ? driver->ShownStep() : "none";
+  if (const events::EventTutorial* event = driver ? nullptr : events::EventTutorial::Instance(world_)) {
+    step = event->ShownStep();
+  }
   if (step == "none") {
     tutorialStep_.clear();
     tutorialTries_ = 0;

@@ -26,6 +26,8 @@
 #include "events/event_data/game_season_event_data_controller.h"
 #include "events/ui/event_hud_builder.h"
 #include "events/panels/task_event_panel.h"
+#include "events/tutorial/event_tutorial.h"
+#include "events/tutorial/tutorial_templates.h"
 #include "events/ui/ui_event_controller.h"
 #include "platform/base/log.h"
 #include "platform/engine/component.h"
@@ -194,7 +196,9 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
       .bundle = [](int eventID) { return ResourceHelper::kEventBundlePrefix + std::to_string(eventID); },
       .shopRecord = [](GameData& save) { return save.CurrentGameEvent.get(); },
   };
-  (void)BuildEventBoardScene(scene, services, kLimited);
+  if (UIEventController* hud = BuildEventBoardScene(scene, services, kLimited)) {
+    (void)events::PlaceEventTutorial(scene.world(), *hud, events::EventTutorialKind::kEvent1, nullptr);
+  }
 }
 
 void BuildGamePlaySeasonEventScene(platform::Scene& scene, const EventSceneServices& services) {
@@ -253,6 +257,9 @@ void BuildGamePlaySeasonEventScene(platform::Scene& scene, const EventSceneServi
       if (part) part->SetSizeDelta({part->sizeDelta().x - less, part->sizeDelta().y});
     }
   }
+  (void)events::PlaceEventTutorial(
+      world, *hud, events::EventTutorialKind::kSeason,
+      events::SeasonCoreLoopTemplate([](const platform::World& w) -> const ILoadedBundles* { return Bundlewick::Instance(w); }));
 }
 
 }  // namespace lumidell
