@@ -413,7 +413,7 @@ GiftCodePanelController& BuildGiftCodePanel(GameObject& canvas) {
   auto& panel = frame.root->AddComponent<GiftCodePanelController>();
 
   GameObject& entry = theme::Stretch(*frame.content, "SendGiftCode");
-  GameObject& intro = theme::Place(entry, "Intro", {0.0, 170.0}, {700.0, 90.0});
+  GameObject& intro = theme::Place(entry, "Intro", {0.0, 190.0}, {700.0, 140.0});
   BindKey(theme::AddText(intro, "", theme::TextStyle::Body), "txt_gift_code_ask");
   panel.giftCodeInput = &MakeField(entry, "giftCodeInput", {0.0, 0.0}, "", "GIFT-CODE");
   if (GameObject* caption = entry.Find("giftCodeInputCaption")) {

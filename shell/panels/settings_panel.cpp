@@ -307,10 +307,10 @@ SettingPanelController& BuildSettingPanel(GameObject& canvas, SettingServices se
   login.onClick.Add(settings, [&settings] { settings.OnClickLogin(); });
   settings.btnLogin = &login.gameObject();
   GameObject& loggedIn = theme::Stretch(account, "LoggedIn");
-  BuildProfilePicture(loggedIn, {-300.0, 0.0}, 100.0);
-  GameObject& name = theme::Place(loggedIn, "txtUserName", {-110.0, 0.0}, {260.0, 90.0});
+  BuildProfilePicture(loggedIn, {-320.0, 0.0}, 100.0);
+  GameObject& name = theme::Place(loggedIn, "txtUserName", {-130.0, 0.0}, {250.0, 90.0});
   settings.txtUserName = &AddKeyText(name, "txt_logged_in", theme::TextStyle::Body, platform::TextAnchor::MiddleLeft);
-  Labelled(theme::MakeButton(loggedIn, "btnLogOut", {230.0, 0.0}, {260.0, 96.0}, "", theme::ButtonStyle::Danger), "txt_log_out")
+  Labelled(theme::MakeButton(loggedIn, "btnLogOut", {205.0, 0.0}, {320.0, 96.0}, "", theme::ButtonStyle::Danger), "txt_log_out")
       .onClick.Add(settings, [&settings] { settings.OnClickLogOut(); });
   settings.btnLogOut = &loggedIn;
   loggedIn.SetActive(false);

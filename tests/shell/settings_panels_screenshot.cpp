@@ -27,6 +27,7 @@
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "shell/panels/account_panels.h"
 #include "shell/panels/settings_panel.h"
@@ -161,7 +162,9 @@ class SettingsInEveryLanguage : public SettingsScreenshotTest, public ::testing:
     std::function<void(GameObject&)> visit = [&](GameObject& go) {
       if (!go.activeSelf()) return;
       if (auto* text = go.GetComponent<platform::Text>(); text && !text->text().empty()) {
-        EXPECT_NE(go.GetComponent<TranslatedText>(), nullptr) << go.name() << " \"" << text->text() << "\" stays in one language";
+        // A field's example ("GIFT-CODE") shows what to type, in any language.
+        const bool example = go.parent() && go.parent()->GetComponent<platform::InputField>();
+        EXPECT_TRUE(example || go.GetComponent<TranslatedText>()) << go.name() << " \"" << text->text() << "\" stays in one language";
         int dropped = 0;
         for (const platform::LaidOutCharacter& c : text->layout().characters) dropped += !c.shown && c.codePoint > U' ';
         EXPECT_EQ(dropped, 0) << go.name() << " \"" << text->text() << "\" loses characters for want of room";
