@@ -288,11 +288,11 @@ LogOutController& BuildLogOutPanel(GameObject& canvas) {
   GameObject& body = theme::Place(*frame.content, "Text", {0.0, 80.0}, {720.0, 180.0});
   BindKey(theme::AddText(body, "", theme::TextStyle::Body), "txt_log_out_ask");
   auto& panel = frame.root->AddComponent<LogOutController>();
-  Labelled(theme::MakeButton(*frame.content, "btnConfirmLogOut", {-170.0, -140.0}, {300.0, theme::metrics::kButtonHeight}, "",
+  Labelled(theme::MakeButton(*frame.content, "btnConfirmLogOut", {-180.0, -140.0}, {330.0, theme::metrics::kButtonHeight}, "",
                              theme::ButtonStyle::Danger),
            "txt_log_out")
       .onClick.Add(panel, [&panel] { panel.OnClickLogOut(); });
-  Labelled(theme::MakeButton(*frame.content, "btnStay", {170.0, -140.0}, {300.0, theme::metrics::kButtonHeight}, "",
+  Labelled(theme::MakeButton(*frame.content, "btnStay", {180.0, -140.0}, {330.0, theme::metrics::kButtonHeight}, "",
                              theme::ButtonStyle::Secondary),
            "txt_stay")
       .onClick.Add(panel, [&panel] { panel.OnClickClose(); });
