@@ -303,6 +303,7 @@ platform::Status GameStart::RegisterScenes() {
   if (!scenes.IsRegistered("GamePlaySeasonEvent100")) {
     auto build = [this](platform::Scene& scene) {
       Services& s = *services_;
+      RecordTutorialsDone(scene.world());
       KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
       BuildGamePlaySeasonEventScene(scene, {.random = s.random,
                                             .guids = machine_.guids,

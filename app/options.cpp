@@ -78,6 +78,9 @@ std::string UsageText() {
          "  --bot-hours H         with --bot: stop after H hours of game time (saved likewise)\n"
          "  --bot-until event     with --bot: play on past house 1 until one limited-time event run\n"
          "                        has been played and claimed; exit 4 naming the event task it is stuck on\n"
+         "  --bot-until season    with --bot: enter the season once task 0_4_1 is done and play it until\n"
+         "                        its level 5, claiming the pass's free rewards up to it; exit 4 naming\n"
+         "                        the season task it is stuck on\n"
          "  --tutorials done      record every tutorial step as done in the save before the first\n"
          "                        scene: a new player starts without the guided steps\n"
          "  --help                show this text\n";
@@ -119,11 +122,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.botHours = h;
     } else if (a == "--bot-until") {
       if (!next(value)) break;
-      if (value != "event") {
-        parsed.error = "--bot-until takes 'event', not '" + value + "'";
+      if (value != "event" && value != "season") {
+        parsed.error = "--bot-until takes 'event' or 'season', not '" + value + "'";
         break;
       }
-      o.botUntilEvent = true;
+      o.botUntilEvent = value == "event";
+      o.botUntilSeason = value == "season";
     } else if (a == "--tutorials") {
       if (!next(value)) break;
       if (value != "done") {
@@ -202,7 +206,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       parsed.error = "--start-time needs --headless";
     } else if ((o.botActions || o.botHours) && !o.bot) {
       parsed.error = "--bot-actions and --bot-hours go with --bot";
-    } else if (o.botUntilEvent && !o.bot) {
+    } else if ((o.botUntilEvent || o.botUntilSeason) && !o.bot) {
       parsed.error = "--bot-until goes with --bot";
     } else if (o.bot && !o.headless) {
       parsed.error = "--bot needs --headless";

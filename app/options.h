@@ -33,6 +33,8 @@ struct Options {
   std::optional<double> botHours;
   // --bot-until event: play on past house 1 until one limited-time event run is claimed.
   bool botUntilEvent = false;
+  // --bot-until season: play the season until its level 5, its free pass rewards claimed.
+  bool botUntilSeason = false;
   // --tutorials done: every step of the main and event tutorials is recorded as done in the save
   // before the first scene, so a new player's run meets no guided step.
   bool tutorialsDone = false;

@@ -6,6 +6,7 @@
 #include "board/iholder.h"
 #include "core/data/data_controller.h"
 #include "core/data/deco_records.h"
+#include "events/tutorial/event_tutorial.h"
 #include "events/tutorial/simple_tutorial.h"
 #include "events/tutorial/tutorial_controller.h"
 #include "events/tutorial/tutorial_templates.h"
@@ -208,6 +209,10 @@ bool ScriptPlayer::Check(int line, const Expect& expect) {
   } else if (expect.key == ExpectKey::Tutorial) {
     const events::TutorialController* tutorial = events::TutorialController::Instance(world_);
     found = tutorial ? tutorial->ShownStep() : "none";
+    // The event scenes have their own tutorial.
+    if (const events::EventTutorial* event = tutorial ? nullptr : events::EventTutorial::Instance(world_)) {
+      found = event->ShownStep();
+    }
   } else if (expect.key == ExpectKey::Text) {
     platform::GameObject* go = world_.FindActiveObject(expect.id);
     if (!go) return Fail(line, "no active object is called '" + expect.id + "'");

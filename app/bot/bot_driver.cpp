@@ -18,12 +18,19 @@
 #include "core/app/scene_controller.h"
 #include "core/data/data_controller.h"
 #include "core/data/deco_ids.h"
+#include "core/data/season_event_config.h"
 #include "core/time/global_timer.h"
 #include "decoration/tasks/task_panel.h"
+#include "events/battle_pass/battle_pass_panels.h"
 #include "events/board/gameplay_event_controller.h"
+#include "events/event_data/battle_pass_data_controller.h"
+#include "events/event_data/game_season_event_data_controller.h"
+#include "events/home/home_season.h"
+#include "events/ui/ui_event_controller.h"
 #include "events/event_data/event_data_manager.h"
 #include "events/panels/panel_event_controller.h"
 #include "events/panels/task_event_panel.h"
+#include "events/tutorial/event_tutorial.h"
 #include "events/tutorial/simple_tutorial.h"
 #include "events/tutorial/tutorial_controller.h"
 #include "events/tutorial/tutorial_templates.h"
@@ -31,6 +38,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/world.h"
+#include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/input.h"
 #include "shell/hud/ui_main_controller.h"
@@ -65,6 +73,11 @@ constexpr int kDueWaits = 3;
 // The task that opens the limited-time event, and the name its figures are kept under.
 constexpr const char* kEventOpensTask = "1_5_1";
 constexpr const char* kEventRoom = "EVENT1";
+// The season's scene and the name its figures are kept under.
+constexpr const char* kSeasonScene = "GamePlaySeasonEvent100";
+constexpr const char* kSeasonRoom = "SEASON100";
+// Presses of one pass reward (or drags towards it) before the bot gives up on it.
+constexpr int kPassTries = 6;
 
 std::string Hours(double seconds) {
   const long minutes = std::lround(std::max(0.0, seconds) / 60.0);
@@ -167,7 +180,7 @@ void BotDriver::RunEnded() {
                                                                 !record_.HouseEntered) {
     RoomFigures& figures = record_.Room(room_);
     figures.Seconds += calendar_.Seconds() - roomClockMark_;
-    if (room_ != kEventRoom) figures.Level = data->Level();
+    if (room_ != kEventRoom && room_ != kSeasonRoom) figures.Level = data->Level();
   }
   roomClockMark_ = calendar_.Seconds();
   record_.Clock = calendar_.Seconds();
@@ -336,7 +349,8 @@ void BotDriver::Step() {
     return;
   }
   DataController* data = DataController::Instance(world_);
-  const bool onEventScene = limits_.untilEvent && scene == "GamePlayEvent";
+  const bool onEventScene = (limits_.untilEvent && scene == "GamePlayEvent") ||
+                            (limits_.untilSeason && scene == kSeasonScene);
   if ((scene != "GamePlay" && !onEventScene) || !data || !data->HasLoadedData()) {
     WaitFor(0.5);
     return;
@@ -345,7 +359,11 @@ void BotDriver::Step() {
     Finish(0, "the event run was claimed in an earlier run");
     return;
   }
-  if (record_.HouseEntered && !limits_.untilEvent) {
+  if (limits_.untilSeason && record_.SeasonDone) {
+    Finish(0, "the season's level " + std::to_string(kSeasonGoalLevel) + " was reached in an earlier run");
+    return;
+  }
+  if (record_.HouseEntered && !limits_.untilEvent && !limits_.untilSeason) {
     Finish(0, "the next house was entered in an earlier run");
     return;
   }
@@ -367,7 +385,8 @@ void BotDriver::Step() {
   if (!room_.empty()) {
     RoomFigures& figures = record_.Room(room_);
     figures.Seconds += calendar_.Seconds() - roomClockMark_;
-    if (room_ != kEventRoom) figures.Level = data->Level();  // the event's row keeps the event level
+    // The event's and the season's rows keep their own level.
+    if (room_ != kEventRoom && room_ != kSeasonRoom) figures.Level = data->Level();
   }
   roomClockMark_ = calendar_.Seconds();
 
@@ -376,7 +395,8 @@ void BotDriver::Step() {
   if (finishing_) {
     EventDataManager* events = EventDataManager::Instance(world_);
     const bool doneNow = data->IsDoneTask(finishing_->task) ||
-                         (limits_.untilEvent && events && events->GameEvent().IsDoneTask(finishing_->task));
+                         (limits_.untilEvent && events && events->GameEvent().IsDoneTask(finishing_->task)) ||
+                         (limits_.untilSeason && events && events->SeasonEvent().IsDoneTask(finishing_->task));
     if (!doneNow && world_.time().clock().Now() - finishing_->since < kFinishSeconds) {
       WaitFor(kAfterTap);
       return;
@@ -386,6 +406,10 @@ void BotDriver::Step() {
   std::size_t done = data->GetGameData().DoneTasks.size();
   if (EventDataManager* events = EventDataManager::Instance(world_); events && events->GameEvent().Record()) {
     done += events->GameEvent().Record()->DoneTasks.size();
+  }
+  if (EventDataManager* events = EventDataManager::Instance(world_);
+      limits_.untilSeason && events && events->SeasonEvent().Record()) {
+    done += events->SeasonEvent().Record()->DoneTasks.size();
   }
   if (done != doneTasks_) {
     doneTasks_ = done;
@@ -401,7 +425,7 @@ void BotDriver::Step() {
       return;
     }
   }
-  if (HouseEntered(*data) && limits_.untilEvent) {
+  if (HouseEntered(*data) && (limits_.untilEvent || limits_.untilSeason)) {
     if (!record_.HouseEntered) Log::Info("Bot: house 1 entered; it plays on until the event has been played");
     record_.HouseEntered = true;
   } else if (HouseEntered(*data)) {
@@ -419,10 +443,16 @@ void BotDriver::Step() {
     return;
   }
 
-  const bool onEventBoard = limits_.untilEvent && (onEventScene || data->IsDoneTask(kEventOpensTask));
+  const bool onEventBoard =
+      (limits_.untilEvent && (onEventScene || data->IsDoneTask(kEventOpensTask))) ||
+      (limits_.untilSeason && (onEventScene || data->IsDoneTask(GameSeasonEventDataController::kUnlockTask)));
   if (onEventBoard) {
-    EventStep(*data, scene);
-    if (finished_ || scene != "GamePlayEvent" || resumeAt_ > world_.time().clock().Now() || !gestures_.empty()) return;
+    if (limits_.untilSeason) {
+      SeasonStep(*data, scene);
+    } else {
+      EventStep(*data, scene);
+    }
+    if (finished_ || !onEventScene || resumeAt_ > world_.time().clock().Now() || !gestures_.empty()) return;
   }
   BaseEventDataController* event = nullptr;
   if (onEventBoard) {
@@ -448,7 +478,7 @@ void BotDriver::Step() {
   std::erase_if(avoid_, [this](const Avoid& a) { return a.until <= actions_; });
   for (const Avoid& a : avoid_) game.avoid.emplace_back(a.kind, a.cell);
   if (actions_ - actionsAtLastFinish_ > kStuckActions || calendar_.Elapsed() - elapsedAtLastFinish_ > kStuckHours * 3600.0) {
-    Finish(kStuck, std::string(event ? "stuck on event task " : "stuck on task ") + TaskInNeed(game) +
+    Finish(kStuck, std::string(event ? std::string("stuck on ") + BoardWord() + " task " : "stuck on task ") + TaskInNeed(game) +
                        ": no task was finished in " +
                        std::to_string(actions_ - actionsAtLastFinish_) + " actions and " +
                        Hours(calendar_.Elapsed() - elapsedAtLastFinish_) + " of game time");
@@ -468,8 +498,8 @@ void BotDriver::Step() {
                 std::to_string(static_cast<int>(piece.status)) + ":" + std::to_string(piece.stock) + ":" +
                 std::to_string(piece.unlockStart);
     }
-    Log::Info("Bot: the event board:" + pieces);
-    Finish(kStuck, "stuck on event task " + next.task + ": " + next.why);
+    Log::Info(std::string("Bot: the ") + BoardWord() + " board:" + pieces);
+    Finish(kStuck, std::string("stuck on ") + BoardWord() + " task " + next.task + ": " + next.why);
     return;
   }
   if (event && next.kind == ActionKind::Wait) {
@@ -481,7 +511,7 @@ void BotDriver::Step() {
   }
   if (event && next.kind == ActionKind::FinishTask) {
     if (!FinishEventTask(next.task) && ++misses_ > kMaxMisses) {
-      Finish(kStuck, "stuck on event task " + next.task + ": its finish button cannot be reached");
+      Finish(kStuck, std::string("stuck on ") + BoardWord() + " task " + next.task + ": its finish button cannot be reached");
     }
     ++actions_;
     return;
@@ -592,7 +622,10 @@ bool BotDriver::LookIntoNoEffect(const Action& action, BoardController* board) {
 
 bool BotDriver::FollowTutorial() {
   const events::TutorialController* driver = events::TutorialController::Instance(world_);
-  const std::string step = driver ? driver->ShownStep() : "none";
+  std::string step = driver ? driver->ShownStep() : "none";
+  if (const events::EventTutorial* event = driver ? nullptr : events::EventTutorial::Instance(world_)) {
+    step = event->ShownStep();
+  }
   if (step == "none") {
     tutorialStep_.clear();
     tutorialTries_ = 0;
@@ -875,7 +908,9 @@ bool BotDriver::Covered(const char* name) const {
 std::string BotDriver::EventTaskInNeed() const {
   EventDataManager* manager = EventDataManager::Instance(world_);
   if (!manager) return "no_task";
-  for (const auto& task : manager->GameEvent().ListGameCurrentTasks) {
+  const BaseEventDataController& event =
+      limits_.untilSeason ? static_cast<const BaseEventDataController&>(manager->SeasonEvent()) : manager->GameEvent();
+  for (const auto& task : event.ListGameCurrentTasks) {
     if (task && task->TaskID) return *task->TaskID;
   }
   return "no_task";
@@ -984,6 +1019,189 @@ void BotDriver::EventStep(DataController& data, const std::string& scene) {
   }
 }
 
+// --- the season -------------------------------------------------------------------------------
+
+void BotDriver::SeasonStep(DataController& data, const std::string& scene) {
+  (void)data;
+  EventDataManager* manager = EventDataManager::Instance(world_);
+  if (!manager) {
+    WaitFor(0.5);
+    return;
+  }
+  GameSeasonEventDataController& season = manager->SeasonEvent();
+  room_ = kSeasonRoom;
+  if (season.Record()) record_.Room(room_).Level = season.LevelEvent();
+  const auto seasonTask = [this] { return EventTaskInNeed(); };
+  bool acted = true;
+  if (scene == kSeasonScene) {
+    eventPresses_ = 0;
+    const GameplayEventController* board = GameplayEventController::Instance(world_);
+    if (!board || !board->IsBoardBuilt()) {
+      WaitFor(0.5);
+      return;
+    }
+    if (SeasonPassStep()) return;
+    if (finished_) return;
+    if (season.ListGameCurrentTasks.empty()) {
+      Finish(kStuck, "stuck on season task no_task: the season's tasks are done below level " +
+                         std::to_string(kSeasonGoalLevel));
+      return;
+    }
+    if (homeWait_ <= 0) return;  // the board is played
+    if (!CloseOpenPanel()) {
+      acted = TapObject("goBtnBack");
+      WaitFor(kAfterScreenChange);
+    }
+  } else {
+    SeasonHome home;
+    const std::int64_t now = season.NowUtc();
+    const std::vector<SeasonEventConfig>& schedule = season.seasonEventTimeConfigs;
+    if (const int index = FindSeasonRow(schedule, now); index >= 0) {
+      const SeasonEventConfig* row = &schedule[static_cast<std::size_t>(index)];
+      const int phase = SeasonPhaseAt(*row, now);
+      home.running = phase == season_phase::kRunning;
+      home.announced = phase == season_phase::kAnnounced;
+      if (home.announced) home.startsIn = static_cast<double>(row->TimeStampUTCStart - now);
+    }
+    home.goalReached = record_.SeasonDone;
+    home.homeWait = homeWait_;
+    for (const events::HomeSeasonButton* button : world_.FindObjectsOfType<events::HomeSeasonButton>()) {
+      const events::HalloweenPanelController* intro = button->Intro();
+      home.introOpen = home.introOpen || (intro && intro->gameObject().activeInHierarchy());
+    }
+    const char* target = home.introOpen ? "BtnPlay" : "goBtnEventSS";
+    home.buttonCovered = Covered(target);
+    const SeasonAction next = PlanSeasonHome(home);
+    switch (next.move) {
+      case SeasonMove::Done:
+        Finish(0, "the season reached level " + std::to_string(record_.Room(room_).Level) +
+                      " with its free rewards claimed");
+        return;
+      case SeasonMove::NoSeason:
+        Finish(kStuck, "stuck on season task " + seasonTask() + ": " + next.why);
+        return;
+      case SeasonMove::Wait:
+        Log::Info("Bot: " + next.why + "; it waits " + Hours(next.seconds) + " at home");
+        JumpClock(next.seconds);
+        homeWait_ = 0;
+        eventPresses_ = 0;
+        WaitFor(kAfterButton);
+        break;
+      case SeasonMove::ClosePanel:
+        if (const GameObject* button = Active(target)) {
+          Log::Info("Bot: " + next.why + " (" + target + "): " +
+                    WhatIsOnTop(input_.CanvasToScreen(button->WorldRect().centre())));
+        }
+        acted = CloseOpenPanel();
+        break;
+      case SeasonMove::PressSeason:
+      case SeasonMove::PlayIntro:
+        if (++eventPresses_ > kMaxMisses) {
+          Finish(kStuck, "stuck on season task " + seasonTask() + ": " + target + " leads nowhere");
+          return;
+        }
+        acted = next.move == SeasonMove::PlayIntro ? TapObject("BtnPlay") : TapObject("goBtnEventSS") || ShowHome();
+        WaitFor(kAfterScreenChange);
+        break;
+    }
+  }
+  ++actions_;
+  if (acted) {
+    misses_ = 0;
+  } else if (++misses_ > kMaxMisses) {
+    Finish(kStuck, "stuck on season task " + seasonTask() + ": the season cannot be reached from this screen");
+  } else {
+    WaitFor(kAfterButton);
+  }
+}
+
+bool BotDriver::SeasonPassStep() {
+  const UIEventController* display = UIEventController::Instance(world_);
+  const BattlePassController* button = display ? display->battlePass.get() : nullptr;
+  std::optional<BattlePassDataController> pass = button ? button->Pass() : std::nullopt;
+  if (!pass) return false;
+  SeasonPass seen;
+  seen.level = pass->BPLevel();
+  seen.claimable = pass->ClaimableLevels(BPType::Free);
+  seen.pressed = pressedFree_;
+  const BattlePassPanelController* panel = button->Panel();
+  seen.passOpen = panel && panel->gameObject().activeInHierarchy() && !panel->ShowsLastSeason();
+  const BattlePassBuyPanelController* buy = button->BuyPanel();
+  seen.otherPanelOpen = (buy && buy->gameObject().activeInHierarchy()) ||
+                        (panel && panel->gameObject().activeInHierarchy() && panel->ShowsLastSeason());
+  const PassAction next = PlanSeasonPass(seen);
+  switch (next.move) {
+    case PassMove::Play:
+      return false;
+    case PassMove::Done:
+      record_.SeasonDone = true;
+      Finish(0, "the season reached level " + std::to_string(seen.level) + " with its free rewards up to level " +
+                    std::to_string(kSeasonGoalLevel) + " claimed");
+      return true;
+    case PassMove::Stuck:
+      Finish(kStuck, "stuck on season task " + EventTaskInNeed() + ": " + next.why);
+      return true;
+    case PassMove::ClosePass:
+      Log::Info("Bot: " + next.why);
+      if (!CloseOpenPanel()) ++misses_;
+      break;
+    case PassMove::OpenPass:
+      Log::Info("Bot: " + next.why + "; it opens the pass");
+      if (Covered("BattlePassButton")) {
+        if (!CloseOpenPanel()) ++misses_;
+      } else if (TapObject("BattlePassButton")) {
+        WaitFor(kAfterScreenChange);
+      } else {
+        ++misses_;
+      }
+      break;
+    case PassMove::Claim: {
+      const BattlePassElementController* row = panel ? panel->Row(next.level) : nullptr;
+      const platform::Button* reward = row ? row->goFree.get() : nullptr;
+      if (!reward || !reward->gameObject().activeInHierarchy()) {
+        ++misses_;  // the rows are still being made
+        WaitFor(kAfterButton);
+        break;
+      }
+      const std::string name = "goFree" + std::to_string(next.level);
+      if (Covered(name.c_str())) {
+        // The row lies outside the scroller's view: its rows are dragged towards it.
+        if (++passDrags_ > kPassTries) {
+          Finish(kStuck, "stuck on season task " + EventTaskInNeed() + ": " + name + " cannot be brought into view");
+          return true;
+        }
+        ScrollPassTo(reward->gameObject());
+        WaitFor(kAfterScreenChange);
+        break;
+      }
+      passDrags_ = 0;
+      Log::Info("Bot: " + next.why + " (" + name + ")");
+      TapObject(reward->gameObject());
+      pressedFree_.push_back(next.level);
+      WaitFor(kAfterScreenChange);
+      break;
+    }
+  }
+  if (misses_ > kMaxMisses) {
+    Finish(kStuck, "stuck on season task " + EventTaskInNeed() + ": the pass cannot be reached (" + next.why + ")");
+  }
+  ++actions_;
+  return true;
+}
+
+void BotDriver::ScrollPassTo(const GameObject& button) {
+  const GameObject* view = Active("PassView");
+  if (!view) return;
+  const Vec2 centre = view->WorldRect().centre();
+  const double off = button.WorldRect().centre().x - centre.x;
+  // A drag of at most half the view at a time, the way the rows would be swiped.
+  const double reach = view->WorldRect().width / 2.0;
+  const double step = std::clamp(off, -reach, reach);
+  Log::Info("Bot: the pass's rows are dragged by " + std::to_string(std::lround(-step)));
+  gestures_.Drag(input_.CanvasToScreen(Vec2{centre.x + step / 2.0, centre.y}),
+                 input_.CanvasToScreen(Vec2{centre.x - step / 2.0, centre.y}));
+}
+
 GameSnapshot BotDriver::EventSnapshot(DataController& data, BoardController& board, BaseEventDataController& event) {
   GameSnapshot game;
   game.now = board.Now();
@@ -1072,7 +1290,8 @@ std::unique_ptr<bot::BotDriver> StartBot(App& app, platform::Input& input, platf
   const Options& options = app.options();
   return std::make_unique<bot::BotDriver>(app.world(), input, pointer, *app.runClock(), *app.botRecord(),
                                           app.dataFolder().root(),
-                                          bot::BotLimits{options.botActions, options.botHours, options.botUntilEvent});
+                                          bot::BotLimits{options.botActions, options.botHours, options.botUntilEvent,
+                                                         options.botUntilSeason});
 }
 
 }  // namespace lumidell::app

@@ -21,6 +21,13 @@
 // time pass there and comes back; when the tasks are all done it waits at home for the run's
 // end. At the end it claims the run (exit 0); stuck on the event board, it exits 4 naming the
 // event task. The event's figures are kept as the room "EVENT1".
+//
+// With `untilSeason` it enters the season as soon as task "0_4_1" is done and a season runs
+// (through the intro's Play on the first entry), plays the season board the same way, opens the
+// pass from its button whenever a free reward up to level 5 can be claimed and claims it (each
+// once; it buys nothing, so no VIP reward), and goes home between visits. At season level 5 with
+// those rewards claimed it exits 0; stuck, it exits 4 naming the season task. The season's
+// figures are kept as the room "SEASON100".
 
 #include <functional>
 #include <memory>
@@ -57,6 +64,8 @@ struct BotLimits {
   std::optional<double> hours;
   // Plays on past house 1 until one limited-time event run is played and claimed.
   bool untilEvent = false;
+  // Plays on until the season's level 5 is reached and its free rewards up to it are claimed.
+  bool untilSeason = false;
 };
 
 class BotDriver {
@@ -103,8 +112,17 @@ class BotDriver {
   bool FinishEventTask(const std::string& taskID);
   // Something lies over the active button of that name (false without the button).
   bool Covered(const char* name) const;
-  // The first open event task, for the reason the bot is stuck; "no_task" without one.
+  // The first open event (or season) task, for the reason the bot is stuck; "no_task" without one.
   std::string EventTaskInNeed() const;
+
+  // --- the season (with `untilSeason`) ------------------------------------------------------------
+  void SeasonStep(DataController& data, const std::string& scene);
+  // On the season board: the pass's claims. True when the step was spent on them.
+  bool SeasonPassStep();
+  // Drags the pass's rows so that `button` comes into view.
+  void ScrollPassTo(const platform::GameObject& button);
+  // "season" on the season board (or on the way to it), else "event": for the stuck lines.
+  const char* BoardWord() const { return limits_.untilSeason ? "season" : "event"; }
 
   // --- what the bot does --------------------------------------------------------------------
   void Do(const Action& action, DataController& data, BoardController* board);
@@ -191,6 +209,8 @@ class BotDriver {
   double homeWait_ = 0;
   std::size_t eventDone_ = 0;
   int eventPresses_ = 0;  // presses at home in a row (event button, play, claim) that led nowhere
+  std::vector<int> pressedFree_;  // the season pass's free rewards pressed, by level
+  int passDrags_ = 0;             // drags in a row towards a pass reward outside the view
 
   bool finished_ = false;
   int exitCode_ = 0;

@@ -439,6 +439,41 @@ EventAction PlanEventHome(const EventHome& home) {
   return {EventMove::PressEvent, 0, over ? "the run is over: its panel" : "to the event"};
 }
 
+SeasonAction PlanSeasonHome(const SeasonHome& home) {
+  if (home.goalReached) return {SeasonMove::Done, 0, "the season's level and free rewards were reached"};
+  if (!home.running && home.announced) {
+    return {SeasonMove::Wait, std::max(1.0, home.startsIn + 1.0), "the season is announced; its start"};
+  }
+  if (!home.running) return {SeasonMove::NoSeason, 0, "no season runs now"};
+  if (home.homeWait > 0) return {SeasonMove::Wait, home.homeWait, "the season board waits for time"};
+  if (home.buttonCovered) return {SeasonMove::ClosePanel, 0, "a panel covers the button to press"};
+  if (home.introOpen) return {SeasonMove::PlayIntro, 0, "the season's intro"};
+  return {SeasonMove::PressSeason, 0, "to the season"};
+}
+
+PassAction PlanSeasonPass(const SeasonPass& pass) {
+  std::vector<int> due;
+  for (int level : pass.claimable) {
+    if (level <= kSeasonGoalLevel) due.push_back(level);
+  }
+  std::sort(due.begin(), due.end());
+  for (int level : due) {
+    if (std::find(pass.pressed.begin(), pass.pressed.end(), level) != pass.pressed.end()) {
+      return {PassMove::Stuck, level, "the free reward of level " + std::to_string(level) + " was pressed but not paid"};
+    }
+  }
+  if (!due.empty() && pass.otherPanelOpen) return {PassMove::ClosePass, 0, "a panel lies over the pass"};
+  if (!due.empty() && !pass.passOpen) return {PassMove::OpenPass, 0, "a free reward to claim"};
+  if (!due.empty()) {
+    return {PassMove::Claim, due.front(), "claim the free reward of level " + std::to_string(due.front())};
+  }
+  if (pass.level >= kSeasonGoalLevel) {
+    return {PassMove::Done, 0, "level " + std::to_string(pass.level) + " with its free rewards claimed"};
+  }
+  if (pass.passOpen || pass.otherPanelOpen) return {PassMove::ClosePass, 0, "nothing more to claim; back to the board"};
+  return {PassMove::Play, 0, "play the season board"};
+}
+
 std::string TaskInNeed(const GameSnapshot& game) { return Planner(game).TaskInNeed(); }
 
 }  // namespace lumidell::app::bot

@@ -153,6 +153,66 @@ struct EventAction {
 };
 
 EventAction PlanEventHome(const EventHome& home);
+// The season seen from the home display: whether one runs, what the bot has left to do there
+// and what lies over the display.
+struct SeasonHome {
+  bool running = false;        // a season runs now (its board can be entered)
+  bool announced = false;      // the next one is announced: its button counts down to the start
+  double startsIn = 0;         // seconds to the announced season's start
+  bool goalReached = false;    // its level and free rewards are where the bot wanted them
+  double homeWait = 0;         // game seconds the season board asked to be left alone
+  bool introOpen = false;      // the intro pop-up shows its Play
+  // Something lies over the button to press next (the intro's Play while it shows, else the
+  // season button).
+  bool buttonCovered = false;
+};
+
+enum class SeasonMove {
+  Done,         // the season's level and free rewards are reached and claimed
+  Wait,         // let `seconds` pass at home
+  ClosePanel,   // close what covers the button to press
+  PressSeason,  // the season button: the intro on the first tap, else the season board
+  PlayIntro,    // the intro's Play
+  NoSeason,     // no season runs nor is announced: nothing to enter
+};
+
+struct SeasonAction {
+  SeasonMove move = SeasonMove::Wait;
+  double seconds = 0;
+  std::string why;
+};
+
+SeasonAction PlanSeasonHome(const SeasonHome& home);
+
+// The season level the bot plays to, claiming the pass's free rewards up to it.
+inline constexpr int kSeasonGoalLevel = 5;
+
+// The season board's pass as the bot sees it.
+struct SeasonPass {
+  int level = 1;                 // the season level
+  std::vector<int> claimable;    // the free rewards that can be claimed now, by level
+  std::vector<int> pressed;      // the free rewards the bot has pressed already
+  bool passOpen = false;         // the pass panel shows its rows
+  bool otherPanelOpen = false;   // another panel lies over the board (the VIP panel, say)
+};
+
+enum class PassMove {
+  Done,       // level reached, its free rewards claimed: the run's goal
+  Play,       // nothing to claim: play the board
+  OpenPass,   // the pass button
+  Claim,      // the free reward of `level`
+  ClosePass,  // close the pass panel (or what lies over the board)
+  Stuck,      // a reward pressed once is still unclaimed
+};
+
+struct PassAction {
+  PassMove move = PassMove::Play;
+  int level = 0;
+  std::string why;
+};
+
+PassAction PlanSeasonPass(const SeasonPass& pass);
+
 // The task the bot is held up by: the first in the panel's order that lacks an item; "no_task"
 // when there are none.
 std::string TaskInNeed(const GameSnapshot& game);

@@ -43,6 +43,8 @@ struct BotRecord {
   // With --bot-until event: a limited-time event run was started, and claimed at its end.
   bool EventStarted = false;
   bool EventClaimed = false;
+  // With --bot-until season: the season's level 5 was reached and its free rewards claimed.
+  bool SeasonDone = false;
   std::vector<RoomFigures> Rooms;
 
   // The figures of `room`, added at the end when it is new.
@@ -55,6 +57,7 @@ struct BotRecord {
     v("HouseEntered", HouseEntered);
     v("EventStarted", EventStarted);
     v("EventClaimed", EventClaimed);
+    v("SeasonDone", SeasonDone);
     v("Rooms", Rooms);
   }
 };

@@ -10,6 +10,7 @@
 #include "core/ui/gray_all_image.h"
 #include "core/ui/panel_protocol.h"
 #include "core/ui/theme.h"
+#include "events/tutorial/event_tutorial.h"
 #include "events/event_data/game_season_event_data_controller.h"
 #include "events/ui/ui_event_controller.h"
 #include "platform/anim/animator.h"
@@ -227,6 +228,10 @@ BattlePassPanelController& BuildPassPanel(GameObject& canvas, BattlePassControll
     if (auto* text = label->GetComponent<platform::Text>()) panel.txtSeasonSwitch = *text;
   }
   other.gameObject().SetActive(false);
+  // The season's core-loop picture, again at any time.
+  platform::Button& info = theme::MakeButton(content, "BtnInfo", {388.0, top - 140.0}, {80.0, 80.0}, "?",
+                                             theme::ButtonStyle::Secondary);
+  info.onClick.Add(panel, [&panel] { panel.OnBtnInfoClick(); });
   return panel;
 }
 
@@ -365,6 +370,14 @@ void BattlePassElementController::OnClickClaim(int bPType) {
       display->FlyBPReward(claim.reward.Key.value_or(""), claim.kind, &gameObject(), true);
     }
     owner->CheckBPNoti();
+    // Season EXP raises the level the whole pass follows: the rows it reaches open, and the
+    // level display moves on.
+    if (claim.kind == BPRewardKind::EventExp) {
+      for (int level = 1; level <= BattlePassPanelController::MAX_BPLEVEL; ++level) {
+        if (BattlePassElementController* row = shown->Row(level); row && row != this) row->SetUpData(row->bped);
+      }
+      shown->UpdateDisplayExp();
+    }
   }
   SetUpData(bped);
 }
@@ -473,6 +486,14 @@ BattlePassElementController* BattlePassPanelController::Row(int level) const {
 
 void BattlePassPanelController::FreeBPTutorial() {
   if (BattlePassElementController* first = Row(1)) first->OnClickClaim(0);
+}
+
+void BattlePassPanelController::OnBtnInfoClick() {
+  for (events::EventSeasonHalloweenTutorialController* tutorial :
+       world().FindObjectsOfType<events::EventSeasonHalloweenTutorialController>()) {
+    tutorial->InitTutCoreLoop();
+    return;
+  }
 }
 
 void BattlePassPanelController::OnClickBuyBP() {

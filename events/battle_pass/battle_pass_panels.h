@@ -142,6 +142,8 @@ class BattlePassPanelController final : public platform::Component {
   void OnHide();
   // Claims the first level's free reward (the season tutorial's drill).
   void FreeBPTutorial();
+  // "BtnInfo": the season tutorial's core-loop picture, when the scene has the tutorial.
+  void OnBtnInfoClick();
   // The season's remaining time, every 30 s.
   platform::Routine CountDownBP();
   BattlePassElementController* Row(int level) const;

@@ -137,6 +137,19 @@ void ItemEventController::CheckItemType8Slot() {
 
 // --- taps ---------------------------------------------------------------------------------
 
+void ItemEventController::DropItemWhenClick() {
+  BoardController* b = board();
+  if (!b || !itemData) return;
+  const IItem* selected = b->CurrentSelectedItem.get();
+  if (!selected || selected->GetIngameItemData() != itemData) OnSelectItem(false);
+  OnSelectItem(false);
+}
+
+void ItemEventController::FinishMerge(const ItemRef& result) {
+  if (BoardController* b = board()) b->tutorial().ReCheckMergeTut(result);
+  BaseItemController::FinishMerge(result);
+}
+
 void ItemEventController::OnSelectItem(bool keepTweens) {
   BoardController* b = board();
   if (!b || !itemData) return;

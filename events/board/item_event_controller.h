@@ -23,6 +23,9 @@ class ItemEventController final : public BaseItemController,
   bool CanSwap() const override;
   void OnRemove() override;
   void OnSelectItem(bool keepTweens) override;
+  // As the player's second tap on the selected item (a tutorial's tap): a producer drops, an
+  // opened oven gives what it baked; the tutorial looks again.
+  void DropItemWhenClick() override;
   void CheckTaskComplete() override;
   std::string GetInitItemID(const std::string& ItemIDRoots) override;
   void OnTick() override;
@@ -38,6 +41,8 @@ class ItemEventController final : public BaseItemController,
   std::shared_ptr<const ItemDataBase> ResolveItemDataBase(const std::string& ID) override;
   void SetUpItemStatusNone() override;
   bool DropIntoRecipe(IItem& occupant) override;
+  // The tutorial looks again after every merge.
+  void FinishMerge(const ItemRef& result) override;
 
  private:
   GameplayEventController* eventBoard() const;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "board/board_look.h"
 #include "board/ports/board_hooks.h"
@@ -25,6 +26,8 @@
 #include "events/event_data/game_season_event_data_controller.h"
 #include "events/ui/event_hud_builder.h"
 #include "events/panels/task_event_panel.h"
+#include "events/tutorial/event_tutorial.h"
+#include "events/tutorial/tutorial_templates.h"
 #include "events/ui/ui_event_controller.h"
 #include "platform/base/log.h"
 #include "platform/engine/component.h"
@@ -193,7 +196,9 @@ void BuildGamePlayEventScene(platform::Scene& scene, const EventSceneServices& s
       .bundle = [](int eventID) { return ResourceHelper::kEventBundlePrefix + std::to_string(eventID); },
       .shopRecord = [](GameData& save) { return save.CurrentGameEvent.get(); },
   };
-  (void)BuildEventBoardScene(scene, services, kLimited);
+  if (UIEventController* hud = BuildEventBoardScene(scene, services, kLimited)) {
+    (void)events::PlaceEventTutorial(scene.world(), *hud, events::EventTutorialKind::kEvent1, nullptr);
+  }
 }
 
 void BuildGamePlaySeasonEventScene(platform::Scene& scene, const EventSceneServices& services) {
@@ -231,6 +236,30 @@ void BuildGamePlaySeasonEventScene(platform::Scene& scene, const EventSceneServi
                                .store = services.purchases});
   pass.uec = *hud;
   hud->battlePass = pass;
+  // The pass button joins the display's row: the row's buttons narrow so that the board's queue
+  // button keeps the row's left end free of it, where a player can reach what waits there.
+  if (GameObject* queue = hud->tfInQueue.get()) {
+    queue->SetAnchoredPosition({-455.0, 690.0});
+    queue->SetSizeDelta({120.0, 120.0});
+  }
+  constexpr double kNarrow = 150.0;
+  const std::pair<GameObject*, double> row[] = {{&pass.gameObject(), -300.0},
+                                                {hud->gameObject().Find("goBtnBack"), -140.0},
+                                                {hud->gameObject().Find("BtnTaskEvent"), 20.0},
+                                                {hud->gameObject().Find("goBtnShops"), 180.0}};
+  for (const auto& [button, x] : row) {
+    if (!button) continue;
+    const double less = button->sizeDelta().x - kNarrow;
+    button->SetAnchoredPosition({x, button->anchoredPosition().y});
+    button->SetSizeDelta({kNarrow, button->sizeDelta().y});
+    // The face stretches with the button; its shadow, edge and shine are sized on their own.
+    for (GameObject* part : {button->Find("Shadow"), button->Find("Edge"), button->Find("Face/Shine")}) {
+      if (part) part->SetSizeDelta({part->sizeDelta().x - less, part->sizeDelta().y});
+    }
+  }
+  (void)events::PlaceEventTutorial(
+      world, *hud, events::EventTutorialKind::kSeason,
+      events::SeasonCoreLoopTemplate([](const platform::World& w) -> const ILoadedBundles* { return Bundlewick::Instance(w); }));
 }
 
 }  // namespace lumidell

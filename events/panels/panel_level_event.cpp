@@ -10,6 +10,7 @@
 #include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/tween/tween_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -44,6 +45,13 @@ void PanelLevelEventController::Subscribe(bool on) { event_panels::Subscribe(wor
 void PanelLevelEventController::OnShow() {
   gameObject().SetActive(true);
   SetUpData();
+  if (platform::TweenManager* tweens = platform::TweenManager::Of(world())) {
+    const platform::WeakRef<PanelLevelEventController> self(*this);
+    tweens->DelayedCall(kOpenCheckDelay, [self] {
+      PanelLevelEventController* shown = self.get();
+      if (shown && shown->CheckEventTutorial) shown->CheckEventTutorial();
+    });
+  }
 }
 
 void PanelLevelEventController::SetUpData() {

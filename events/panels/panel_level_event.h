@@ -4,6 +4,8 @@
 // is due. Past the last configured level it shows a final view with the last rewards and the
 // run's remaining time, which reads "txt_finish" once the three days are over.
 
+#include <functional>
+
 #include "core/time/timer.h"
 #include "core/tools/template.h"
 #include "platform/engine/component.h"
@@ -24,6 +26,7 @@ class PanelLevelEventController final : public platform::Component, public ITime
  public:
   static constexpr double kBarWidth = 383.0;
   static constexpr double kBarHeight = 45.6;
+  static constexpr double kOpenCheckDelay = 0.4;  // real time
 
   // The normal view.
   platform::WeakRef<platform::GameObject> goNomal;
@@ -40,6 +43,8 @@ class PanelLevelEventController final : public platform::Component, public ITime
   platform::WeakRef<platform::Text> txtTimeRemain;
   TemplateRef pfItemReward;
   platform::WeakRef<platform::Animator> animator;
+  // The scene's event tutorial check, run kOpenCheckDelay after the panel opens.
+  std::function<void()> CheckEventTutorial;
 
   void OnShow();
   void SetUpData();

@@ -13,6 +13,7 @@
 #include "board/list_item_info_panel_controller.h"
 #include "board/ports/board_hooks.h"
 #include "core/app/audio_controller.h"
+#include "core/app/localization.h"
 #include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
 #include "decoration/ports/main_tutorial.h"
@@ -104,13 +105,15 @@ void BuildLoginScene(platform::Scene& scene) {
   titleText.SetFontSize(132.0);
   titleText.SetColor(theme::colors::kRibbonEdge);
   GameObject& subtitle = theme::Place(canvas, "Subtitle", {0.0, 470.0}, {1000.0, 90.0});
-  theme::AddText(subtitle, "Merge, make and furnish your home", theme::TextStyle::Body)
-      .SetColor(theme::colors::kInkSoft);
+  platform::Text& subtitleText = theme::AddText(subtitle, "", theme::TextStyle::Body);
+  subtitleText.SetColor(theme::colors::kInkSoft);
+  BindKey(subtitleText, "txt_title_subtitle");
 
   canvas.AddComponent<BackKey>();
   auto& controller = canvas.AddComponent<LoginController>();
   platform::Button& play =
-      theme::MakeButton(canvas, "btnTitlePlay", {0.0, -460.0}, {520.0, 150.0}, "Play", theme::ButtonStyle::Primary);
+      theme::MakeButton(canvas, "btnTitlePlay", {0.0, -460.0}, {520.0, 150.0}, "", theme::ButtonStyle::Primary);
+  if (auto* caption = play.gameObject().GetComponentInChildren<platform::Text>(true)) BindKey(*caption, "txt_play");
   play.onClick.Add(controller, [&controller] { controller.OnBtnPlayClick(); });
 }
 

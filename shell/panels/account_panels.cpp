@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "core/app/localization.h"
 #include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
 #include "core/data/game_rules.h"
@@ -66,6 +67,12 @@ platform::InputField& MakeField(GameObject& parent, const std::string& name, Vec
   field.SetPlaceholder(&placeholder);
   if (shown) *shown = &text;
   return field;
+}
+
+// The button's label shows the key's text in the player's language, also after a switch.
+platform::Button& Labelled(platform::Button& button, const char* key) {
+  if (auto* label = button.gameObject().GetComponentInChildren<platform::Text>(true)) BindKey(*label, key);
+  return button;
 }
 
 // Closes the panel of `component` as pop-ups close.
@@ -276,15 +283,18 @@ void LogOutController::OnClickLogOut() {
 void LogOutController::OnClickClose() { Close(*this, panel_close::kLogOut); }
 
 LogOutController& BuildLogOutPanel(GameObject& canvas) {
-  theme::PanelFrame frame = theme::BuildPanelFrame(canvas, "LogOut", {.title = "Log out", .cardSize = {860.0, 600.0}});
+  theme::PanelFrame frame = theme::BuildPanelFrame(canvas, "LogOut", {.title = "", .cardSize = {860.0, 600.0}});
+  if (frame.title) BindKey(*frame.title, "txt_log_out");
   GameObject& body = theme::Place(*frame.content, "Text", {0.0, 80.0}, {720.0, 180.0});
-  theme::AddText(body, "Log out of your account?\nYour progress stays on this device.", theme::TextStyle::Body);
+  BindKey(theme::AddText(body, "", theme::TextStyle::Body), "txt_log_out_ask");
   auto& panel = frame.root->AddComponent<LogOutController>();
-  theme::MakeButton(*frame.content, "btnConfirmLogOut", {-170.0, -140.0}, {300.0, theme::metrics::kButtonHeight}, "Log out",
-                    theme::ButtonStyle::Danger)
+  Labelled(theme::MakeButton(*frame.content, "btnConfirmLogOut", {-180.0, -140.0}, {330.0, theme::metrics::kButtonHeight}, "",
+                             theme::ButtonStyle::Danger),
+           "txt_log_out")
       .onClick.Add(panel, [&panel] { panel.OnClickLogOut(); });
-  theme::MakeButton(*frame.content, "btnStay", {170.0, -140.0}, {300.0, theme::metrics::kButtonHeight}, "Stay",
-                    theme::ButtonStyle::Secondary)
+  Labelled(theme::MakeButton(*frame.content, "btnStay", {180.0, -140.0}, {330.0, theme::metrics::kButtonHeight}, "",
+                             theme::ButtonStyle::Secondary),
+           "txt_stay")
       .onClick.Add(panel, [&panel] { panel.OnClickClose(); });
   frame.close->onClick.Add(panel, [&panel] { panel.OnClickClose(); });
   theme::AddPanelAnimator(*frame.root);
@@ -398,15 +408,19 @@ void GiftCodePanelController::OnClickClose() {
 
 GiftCodePanelController& BuildGiftCodePanel(GameObject& canvas) {
   theme::PanelFrame frame =
-      theme::BuildPanelFrame(canvas, "GiftCodePanel", {.title = "Gift code", .cardSize = {860.0, 700.0}});
+      theme::BuildPanelFrame(canvas, "GiftCodePanel", {.title = "", .cardSize = {860.0, 700.0}});
+  if (frame.title) BindKey(*frame.title, "txt_gift_code");
   auto& panel = frame.root->AddComponent<GiftCodePanelController>();
 
   GameObject& entry = theme::Stretch(*frame.content, "SendGiftCode");
-  GameObject& intro = theme::Place(entry, "Intro", {0.0, 170.0}, {700.0, 90.0});
-  theme::AddText(intro, "Have a gift code? Type it here.", theme::TextStyle::Body);
-  panel.giftCodeInput = &MakeField(entry, "giftCodeInput", {0.0, 0.0}, "Code", "GIFT-CODE");
+  GameObject& intro = theme::Place(entry, "Intro", {0.0, 190.0}, {700.0, 140.0});
+  BindKey(theme::AddText(intro, "", theme::TextStyle::Body), "txt_gift_code_ask");
+  panel.giftCodeInput = &MakeField(entry, "giftCodeInput", {0.0, 0.0}, "", "GIFT-CODE");
+  if (GameObject* caption = entry.Find("giftCodeInputCaption")) {
+    if (auto* text = caption->GetComponent<platform::Text>()) BindKey(*text, "txt_code");
+  }
   panel.giftCodeInput->SetCharacterLimit(64);
-  theme::MakeButton(entry, "btnReward", {0.0, -190.0}, {520.0, theme::metrics::kButtonHeight}, "Redeem")
+  Labelled(theme::MakeButton(entry, "btnReward", {0.0, -190.0}, {520.0, theme::metrics::kButtonHeight}, ""), "txt_redeem")
       .onClick.Add(panel, [&panel] { panel.OnClickRewardBtn(); });
 
   GameObject& failure = theme::Stretch(*frame.content, "SendFailure");
@@ -414,8 +428,9 @@ GiftCodePanelController& BuildGiftCodePanel(GameObject& canvas) {
   theme::Fill(well, theme::colors::kPaperDeep, theme::radii::kMedium).SetRaycastTarget(false);
   GameObject& messageObject = theme::Stretch(well, "Message", 30.0);
   panel.failureText = &theme::AddText(messageObject, "", theme::TextStyle::Body);
-  theme::MakeButton(failure, "btnRetry", {0.0, -190.0}, {520.0, theme::metrics::kButtonHeight}, "Try again",
-                    theme::ButtonStyle::Secondary)
+  Labelled(theme::MakeButton(failure, "btnRetry", {0.0, -190.0}, {520.0, theme::metrics::kButtonHeight}, "",
+                             theme::ButtonStyle::Secondary),
+           "txt_try_again")
       .onClick.Add(panel, [&panel] { panel.OnClickRetryBtn(); });
   failure.SetActive(false);
 

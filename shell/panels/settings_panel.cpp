@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/app/audio_controller.h"
+#include "core/app/localization.h"
 #include "core/data/data_controller.h"
 #include "core/ports/translations.h"
 #include "core/services/database_controller.h"
@@ -51,6 +52,28 @@ void SetActive(GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
 
+// The button's label shows the key's text in the player's language, also after a switch.
+platform::Button& Labelled(platform::Button& button, const char* key) {
+  if (auto* label = button.gameObject().GetComponentInChildren<platform::Text>(true)) BindKey(*label, key);
+  return button;
+}
+
+// A panel frame whose title follows the language.
+theme::PanelFrame TitledFrame(GameObject& parent, std::string name, const char* titleKey, Vec2 cardSize, int order) {
+  theme::PanelFrame frame =
+      theme::BuildPanelFrame(parent, std::move(name), {.title = "", .cardSize = cardSize, .sortingOrder = order});
+  if (frame.title) BindKey(*frame.title, titleKey);
+  return frame;
+}
+
+// A text that follows the language.
+platform::Text& AddKeyText(GameObject& object, const char* key, theme::TextStyle style,
+                           platform::TextAnchor anchor = platform::TextAnchor::MiddleCenter) {
+  platform::Text& text = theme::AddText(object, "", style, anchor);
+  BindKey(text, key);
+  return text;
+}
+
 // A panel built by another builder, lifted over the settings.
 void RaiseOverSettings(GameObject& panelRoot) {
   if (auto* layer = panelRoot.GetComponent<platform::Canvas>()) layer->SetSortingOrder(kOverSettingOrder);
@@ -59,24 +82,28 @@ void RaiseOverSettings(GameObject& panelRoot) {
 // A switch: one button with an "On" and an "Off" look, of which the panel shows one.
 platform::Button& MakeSwitch(GameObject& parent, const std::string& name, Vec2 at, GameObject** on, GameObject** off) {
   platform::Button& button = theme::MakeButton(parent, name, at, {220.0, 96.0}, "", theme::ButtonStyle::Secondary);
-  auto look = [&](const char* lookName, platform::Color face, const char* label) -> GameObject* {
+  auto look = [&](const char* lookName, platform::Color face, const char* labelKey) -> GameObject* {
     GameObject& go = theme::Stretch(button.gameObject(), lookName, 6.0);
     theme::Fill(go, face, theme::radii::kMedium).SetRaycastTarget(false);
-    platform::Text& text = theme::AddText(go, label, theme::TextStyle::Button);
+    platform::Text& text = AddKeyText(go, labelKey, theme::TextStyle::Button);
     text.SetColor(theme::colors::kInkOnColor);
     text.SetRaycastTarget(false);
     return &go;
   };
-  *on = look((name + "On").c_str(), theme::colors::kPrimary, "On");
-  *off = look((name + "Off").c_str(), theme::colors::kInkSoft, "Off");
+  *on = look((name + "On").c_str(), theme::colors::kPrimary, "txt_on");
+  *off = look((name + "Off").c_str(), theme::colors::kInkSoft, "txt_off");
   return button;
 }
 
-void RowLabel(GameObject& parent, const std::string& name, double y, const std::string& text) {
+void RowLabel(GameObject& parent, const std::string& name, double y, const char* key) {
   GameObject& row = theme::Place(parent, name + "Row", {0.0, y}, {kRowWidth, 120.0});
   theme::Fill(row, theme::colors::kPaperDeep, theme::radii::kMedium).SetRaycastTarget(false);
   GameObject& label = theme::Place(row, "Label", {-140.0, 0.0}, {440.0, 90.0});
-  theme::AddText(label, text, theme::TextStyle::Heading, platform::TextAnchor::MiddleLeft);
+  if (*key) {
+    AddKeyText(label, key, theme::TextStyle::Heading, platform::TextAnchor::MiddleLeft);
+  } else {
+    theme::AddText(label, "", theme::TextStyle::Heading, platform::TextAnchor::MiddleLeft);
+  }
 }
 
 }  // namespace
@@ -261,15 +288,14 @@ SettingPanelController* FindSettingPanel(platform::World& world) {
 SettingPanelController& BuildSettingPanel(GameObject& canvas, SettingServices services) {
   GameObject& holder = theme::Stretch(canvas, "SettingPanelController");
   auto& settings = holder.AddComponent<SettingPanelController>(std::move(services));
-  theme::PanelFrame frame = theme::BuildPanelFrame(
-      holder, "settingPanel", {.title = "Settings", .cardSize = {900.0, 1240.0}, .sortingOrder = kSettingOrder});
+  theme::PanelFrame frame = TitledFrame(holder, "settingPanel", "txt_settings", {900.0, 1240.0}, kSettingOrder);
   GameObject& content = *frame.content;
   settings.settingPanel = frame.root;
 
-  RowLabel(content, "Music", 440.0, "Music");
+  RowLabel(content, "Music", 440.0, "txt_music");
   MakeSwitch(*content.Find("MusicRow"), "btnMusic", {230.0, 0.0}, &settings.musicSliderOn, &settings.musicSliderOff)
       .onClick.Add(settings, [&settings] { settings.OnMusicSlideValueChanged(); });
-  RowLabel(content, "Sound", 300.0, "Sound");
+  RowLabel(content, "Sound", 300.0, "txt_sound");
   MakeSwitch(*content.Find("SoundRow"), "btnSfx", {230.0, 0.0}, &settings.sfxSliderOn, &settings.sfxSliderOff)
       .onClick.Add(settings, [&settings] { settings.OnSfxSlideValueChanged(); });
 
@@ -277,31 +303,31 @@ SettingPanelController& BuildSettingPanel(GameObject& canvas, SettingServices se
   RowLabel(content, "Account", 140.0, "");
   GameObject& account = *content.Find("AccountRow");
   platform::Button& login =
-      theme::MakeButton(account, "btnLogin", {0.0, 0.0}, {560.0, 100.0}, "Log in", theme::ButtonStyle::Primary);
+      Labelled(theme::MakeButton(account, "btnLogin", {0.0, 0.0}, {560.0, 100.0}, "", theme::ButtonStyle::Primary), "txt_log_in");
   login.onClick.Add(settings, [&settings] { settings.OnClickLogin(); });
   settings.btnLogin = &login.gameObject();
   GameObject& loggedIn = theme::Stretch(account, "LoggedIn");
-  BuildProfilePicture(loggedIn, {-300.0, 0.0}, 100.0);
-  GameObject& name = theme::Place(loggedIn, "txtUserName", {-110.0, 0.0}, {260.0, 90.0});
-  settings.txtUserName = &theme::AddText(name, "Logged in", theme::TextStyle::Body, platform::TextAnchor::MiddleLeft);
-  theme::MakeButton(loggedIn, "btnLogOut", {230.0, 0.0}, {260.0, 96.0}, "Log out", theme::ButtonStyle::Danger)
+  BuildProfilePicture(loggedIn, {-320.0, 0.0}, 100.0);
+  GameObject& name = theme::Place(loggedIn, "txtUserName", {-130.0, 0.0}, {250.0, 90.0});
+  settings.txtUserName = &AddKeyText(name, "txt_logged_in", theme::TextStyle::Body, platform::TextAnchor::MiddleLeft);
+  Labelled(theme::MakeButton(loggedIn, "btnLogOut", {205.0, 0.0}, {320.0, 96.0}, "", theme::ButtonStyle::Danger), "txt_log_out")
       .onClick.Add(settings, [&settings] { settings.OnClickLogOut(); });
   settings.btnLogOut = &loggedIn;
   loggedIn.SetActive(false);
 
   // The rest, two to a row.
   const Vec2 size{370.0, 110.0};
-  auto button = [&](const char* buttonName, Vec2 at, const char* label) -> platform::Button& {
-    return theme::MakeButton(content, buttonName, at, size, label, theme::ButtonStyle::Secondary);
+  auto button = [&](const char* buttonName, Vec2 at, const char* labelKey) -> platform::Button& {
+    return Labelled(theme::MakeButton(content, buttonName, at, size, "", theme::ButtonStyle::Secondary), labelKey);
   };
-  button("btnLanguage", {-195.0, -30.0}, "Language").onClick.Add(settings, [&settings] { settings.OnClickLanguageBtn(); });
-  button("btnRateUs", {195.0, -30.0}, "Rate us").onClick.Add(settings, [&settings] { settings.OnClickRateUs(); });
-  button("btnGiftCode", {-195.0, -170.0}, "Gift code").onClick.Add(settings, [&settings] { settings.OnBtnGiftCodeClick(); });
-  button("btnContactUs", {195.0, -170.0}, "Contact us").onClick.Add(settings, [&settings] { settings.OnClickContactUs(); });
-  platform::Button& newVersion = button("BtnNewversion1", {-195.0, -310.0}, "New version");
+  button("btnLanguage", {-195.0, -30.0}, "txt_language").onClick.Add(settings, [&settings] { settings.OnClickLanguageBtn(); });
+  button("btnRateUs", {195.0, -30.0}, "txt_rate_us").onClick.Add(settings, [&settings] { settings.OnClickRateUs(); });
+  button("btnGiftCode", {-195.0, -170.0}, "txt_gift_code").onClick.Add(settings, [&settings] { settings.OnBtnGiftCodeClick(); });
+  button("btnContactUs", {195.0, -170.0}, "txt_contact_us").onClick.Add(settings, [&settings] { settings.OnClickContactUs(); });
+  platform::Button& newVersion = button("BtnNewversion1", {-195.0, -310.0}, "txt_new_version");
   newVersion.onClick.Add(settings, [&settings] { settings.OnClickNewVersion(); });
   settings.BtnNewversion1 = &newVersion.gameObject();
-  platform::Button& newVersionAlt = button("BtnNewversion2", {-195.0, -310.0}, "Update");
+  platform::Button& newVersionAlt = button("BtnNewversion2", {-195.0, -310.0}, "txt_update");
   newVersionAlt.onClick.Add(settings, [&settings] { settings.OnClickNewVersion(); });
   settings.BtnNewversion2 = &newVersionAlt.gameObject();
   newVersionAlt.gameObject().SetActive(false);
@@ -309,8 +335,8 @@ SettingPanelController& BuildSettingPanel(GameObject& canvas, SettingServices se
   theme::Fill(dot, theme::colors::kInkOnColor, 22.0).SetRaycastTarget(false);
   theme::Fill(theme::Stretch(dot, "Dot", 6.0), theme::colors::kDanger, 16.0).SetRaycastTarget(false);
   settings.newVersionNotification = &dot;
-  button("btnDownloadAll", {195.0, -310.0}, "Download all").onClick.Add(settings, [&settings] { settings.OnDownloadAllAsset(); });
-  button("btnSubscribe", {0.0, -450.0}, "Newsletter").onClick.Add(settings, [&settings] { settings.OnClickSubscribe(); });
+  button("btnDownloadAll", {195.0, -310.0}, "txt_download_all").onClick.Add(settings, [&settings] { settings.OnDownloadAllAsset(); });
+  button("btnSubscribe", {0.0, -450.0}, "txt_newsletter").onClick.Add(settings, [&settings] { settings.OnClickSubscribe(); });
 
   frame.close->onClick.Add(settings, [&settings] { settings.OnClickClose(); });
   theme::AddPanelAnimator(*frame.root);
@@ -321,14 +347,13 @@ SettingPanelController& BuildSettingPanel(GameObject& canvas, SettingServices se
 // --- rating --------------------------------------------------------------------------------------
 
 RateUsController& RateUsController::Spawn(GameObject& parent, SettingServices services) {
-  theme::PanelFrame frame = theme::BuildPanelFrame(
-      parent, "RateUs", {.title = "Enjoying Lumidell?", .cardSize = {900.0, 760.0}, .sortingOrder = kOverSettingOrder});
+  theme::PanelFrame frame = TitledFrame(parent, "RateUs", "txt_rate_title", {900.0, 760.0}, kOverSettingOrder);
   auto& panel = frame.root->AddComponent<RateUsController>(std::move(services));
   panel.panelType = PanelType::RateUsController;
   GameObject& page = theme::Stretch(*frame.content, "Type1");
   panel.Type1 = &page;
   GameObject& ask = theme::Place(page, "Text", {0.0, 180.0}, {760.0, 110.0});
-  theme::AddText(ask, "How many stars would you give us?", theme::TextStyle::Body);
+  AddKeyText(ask, "txt_rate_ask", theme::TextStyle::Body);
   for (int star = 1; star <= 5; ++star) {
     const double x = (star - 3) * 150.0;
     platform::Button& tap = theme::MakeButton(page, "btnStar" + std::to_string(star), {x, 20.0}, {130.0, 130.0}, "",
@@ -345,12 +370,14 @@ RateUsController& RateUsController::Spawn(GameObject& parent, SettingServices se
     panel.stars.push_back(&lit);
     tap.onClick.Add(panel, [&panel, star] { panel.OnClickStar(star); });
   }
-  platform::Button& toStore = theme::MakeButton(page, "continueBtn", {0.0, -170.0}, {520.0, theme::metrics::kButtonHeight},
-                                                "Rate in the store", theme::ButtonStyle::Primary);
+  platform::Button& toStore = Labelled(theme::MakeButton(page, "continueBtn", {0.0, -170.0},
+                                                         {520.0, theme::metrics::kButtonHeight}, "", theme::ButtonStyle::Primary),
+                                       "txt_rate_store");
   toStore.onClick.Add(panel, [&panel] { panel.OnClickContinue(); });
   panel.continueBtn = &toStore.gameObject();
-  platform::Button& toFeedback = theme::MakeButton(page, "continueFeedBackBtn", {0.0, -170.0},
-                                                   {520.0, theme::metrics::kButtonHeight}, "Continue", theme::ButtonStyle::Primary);
+  platform::Button& toFeedback = Labelled(theme::MakeButton(page, "continueFeedBackBtn", {0.0, -170.0},
+                                                            {520.0, theme::metrics::kButtonHeight}, "", theme::ButtonStyle::Primary),
+                                          "txt_continue");
   toFeedback.onClick.Add(panel, [&panel] { panel.OnClickContinue(); });
   panel.continueFeedBackBtn = &toFeedback.gameObject();
   frame.close->onClick.Add(panel, [&panel] { panel.OnClickClose(); });
@@ -435,13 +462,12 @@ void RateUsController::OnHide() {
 // --- feedback ------------------------------------------------------------------------------------
 
 FeedbackController& FeedbackController::Spawn(GameObject& parent, SettingServices services) {
-  theme::PanelFrame frame = theme::BuildPanelFrame(
-      parent, "Feedback", {.title = "Tell us more", .cardSize = {900.0, 700.0}, .sortingOrder = kOverSettingOrder});
+  theme::PanelFrame frame = TitledFrame(parent, "Feedback", "txt_feedback_title", {900.0, 700.0}, kOverSettingOrder);
   auto& panel = frame.root->AddComponent<FeedbackController>(std::move(services));
   GameObject& text = theme::Place(*frame.content, "Text", {0.0, 110.0}, {760.0, 220.0});
-  theme::AddText(text, "How can we make the game better?\nWrite to us: we read every mail.",
-                 theme::TextStyle::Body);
-  theme::MakeButton(*frame.content, "btnSendEmail", {0.0, -160.0}, {520.0, theme::metrics::kButtonHeight}, "Send a mail")
+  AddKeyText(text, "txt_feedback_ask", theme::TextStyle::Body);
+  Labelled(theme::MakeButton(*frame.content, "btnSendEmail", {0.0, -160.0}, {520.0, theme::metrics::kButtonHeight}, ""),
+           "txt_send_mail")
       .onClick.Add(panel, [&panel] { panel.OnClickSendEmail(); });
   frame.close->onClick.Add(panel, [&panel] { panel.OnClickClose(); });
   theme::AddPanelAnimator(*frame.root);
@@ -498,11 +524,10 @@ void SubscribePanelController::OnClickUrl() { OpenLink(services_.opener, service
 void SubscribePanelController::OnClickClose() { ClosePanel(gameObject(), panel_close::kPopup); }
 
 SubscribePanelController& BuildSubscribePanel(GameObject& canvas, SettingServices services) {
-  theme::PanelFrame frame = theme::BuildPanelFrame(
-      canvas, "SubscribePanel", {.title = "Newsletter", .cardSize = {900.0, 820.0}, .sortingOrder = kOverSettingOrder});
+  theme::PanelFrame frame = TitledFrame(canvas, "SubscribePanel", "txt_newsletter", {900.0, 820.0}, kOverSettingOrder);
   auto& panel = frame.root->AddComponent<SubscribePanelController>(std::move(services));
   GameObject& text = theme::Place(*frame.content, "Text", {0.0, 200.0}, {760.0, 160.0});
-  theme::AddText(text, "News of new rooms and events,\nsent to you by mail.", theme::TextStyle::Body);
+  AddKeyText(text, "txt_newsletter_detail", theme::TextStyle::Body);
 
   GameObject& consent = theme::Place(*frame.content, "Consent", {0.0, 40.0}, {kRowWidth, 110.0});
   GameObject& tick = theme::Place(consent, "toggle", {-320.0, 0.0}, {80.0, 80.0});
@@ -513,16 +538,17 @@ SubscribePanelController& BuildSubscribePanel(GameObject& canvas, SettingService
   toggle.SetGraphic(&mark);
   toggle.SetIsOnWithoutNotify(false);
   GameObject& label = theme::Place(consent, "Label", {60.0, 0.0}, {620.0, 100.0});
-  theme::AddText(label, "I agree to get mails from Lumidell.", theme::TextStyle::Body, platform::TextAnchor::MiddleLeft);
+  AddKeyText(label, "txt_newsletter_consent", theme::TextStyle::Body, platform::TextAnchor::MiddleLeft);
   panel.toggle = &toggle;
   toggle.onValueChanged.Add(panel, [&panel](bool) { panel.ToggleValueChange(); });
 
-  platform::Button& send = theme::MakeButton(*frame.content, "sendGiftBtn", {0.0, -120.0},
-                                             {520.0, theme::metrics::kButtonHeight}, "Sign up", theme::ButtonStyle::Primary);
+  platform::Button& send = Labelled(theme::MakeButton(*frame.content, "sendGiftBtn", {0.0, -120.0},
+                                                      {520.0, theme::metrics::kButtonHeight}, "", theme::ButtonStyle::Primary),
+                                    "txt_sign_up");
   send.onClick.Add(panel, [&panel] { panel.OnClickSendGift(); });
   panel.sendGiftBtn = &send;
-  theme::MakeButton(*frame.content, "btnPrivacy", {0.0, -260.0}, {520.0, 90.0}, "Privacy policy",
-                    theme::ButtonStyle::Secondary)
+  Labelled(theme::MakeButton(*frame.content, "btnPrivacy", {0.0, -260.0}, {520.0, 90.0}, "", theme::ButtonStyle::Secondary),
+           "txt_privacy_policy")
       .onClick.Add(panel, [&panel] { panel.OnClickUrl(); });
   frame.close->onClick.Add(panel, [&panel] { panel.OnClickClose(); });
   theme::AddPanelAnimator(*frame.root);
@@ -533,8 +559,7 @@ SubscribePanelController& BuildSubscribePanel(GameObject& canvas, SettingService
 // --- download all --------------------------------------------------------------------------------
 
 DownloadAll& BuildDownloadAllPanel(GameObject& canvas, platform::IPreferences& preferences) {
-  theme::PanelFrame frame = theme::BuildPanelFrame(
-      canvas, "DownloadAll", {.title = "Downloading", .cardSize = {960.0, 560.0}, .sortingOrder = kOverSettingOrder});
+  theme::PanelFrame frame = TitledFrame(canvas, "DownloadAll", "txt_downloading", {960.0, 560.0}, kOverSettingOrder);
   auto& panel = frame.root->AddComponent<DownloadAll>(preferences);
   GameObject& name = theme::Place(*frame.content, "txtName", {0.0, 90.0}, {834.0, 80.0});
   panel.txtName = &theme::AddText(name, "", theme::TextStyle::Body);

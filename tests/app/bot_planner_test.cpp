@@ -434,5 +434,65 @@ TEST(BotEventHome, TheRunsStateAndWhatCoversTheButtonDecide) {
   }
 }
 
+// The season from the home display: the intro on the first entry, what covers the button to
+// press, the board's wait, an announced season's start.
+TEST(BotSeasonHome, EntersAsAPlayerWould) {
+  struct Case {
+    const char* what;
+    SeasonHome home;
+    SeasonMove move;
+    double seconds;
+  };
+  const Case cases[] = {
+      {"running: to the season", {.running = true}, SeasonMove::PressSeason, 0},
+      {"the intro shows: its Play", {.running = true, .introOpen = true}, SeasonMove::PlayIntro, 0},
+      {"an offer over the season button", {.running = true, .buttonCovered = true}, SeasonMove::ClosePanel, 0},
+      {"an offer over the intro's Play", {.running = true, .introOpen = true, .buttonCovered = true},
+       SeasonMove::ClosePanel, 0},
+      {"the board asked for time", {.running = true, .homeWait = 900, .buttonCovered = true}, SeasonMove::Wait, 900},
+      {"announced: its start", {.announced = true, .startsIn = 3600}, SeasonMove::Wait, 3601},
+      {"no season at all", {}, SeasonMove::NoSeason, 0},
+      {"the goal reached", {.running = true, .goalReached = true, .introOpen = true}, SeasonMove::Done, 0},
+  };
+  for (const Case& c : cases) {
+    const SeasonAction action = PlanSeasonHome(c.home);
+    EXPECT_EQ(action.move, c.move) << c.what;
+    EXPECT_DOUBLE_EQ(action.seconds, c.seconds) << c.what;
+  }
+}
+
+// The pass on the season board: free rewards up to the goal level claimed lowest first and each
+// pressed once, nothing above the goal, done only at the goal level with nothing left to claim.
+TEST(BotSeasonPass, ClaimsTheFreeRewardsUpToTheGoalOnce) {
+  struct Case {
+    const char* what;
+    SeasonPass pass;
+    PassMove move;
+    int level;
+  };
+  const Case cases[] = {
+      {"nothing to claim: play", {.level = 2}, PassMove::Play, 0},
+      {"a reward: open the pass", {.level = 2, .claimable = {1, 2}}, PassMove::OpenPass, 0},
+      {"the pass open: the lowest first", {.level = 3, .claimable = {3, 1}, .passOpen = true}, PassMove::Claim, 1},
+      {"the one pressed is paid: the next", {.level = 3, .claimable = {3}, .pressed = {1}, .passOpen = true},
+       PassMove::Claim, 3},
+      {"pressed and still unpaid", {.level = 3, .claimable = {1, 3}, .pressed = {1}, .passOpen = true},
+       PassMove::Stuck, 1},
+      {"the VIP panel over the pass", {.level = 2, .claimable = {2}, .passOpen = true, .otherPanelOpen = true},
+       PassMove::ClosePass, 0},
+      {"all claimed below the goal: back to the board", {.level = 4, .pressed = {1, 2, 3, 4}, .passOpen = true},
+       PassMove::ClosePass, 0},
+      {"above the goal is not the bot's", {.level = 7, .claimable = {6, 7}}, PassMove::Done, 0},
+      {"the goal reached and claimed", {.level = 5, .pressed = {1, 2, 3, 4, 5}, .passOpen = true}, PassMove::Done, 0},
+      {"the goal reached, its reward left", {.level = 5, .claimable = {5}, .pressed = {1, 2, 3, 4}},
+       PassMove::OpenPass, 0},
+  };
+  for (const Case& c : cases) {
+    const PassAction action = PlanSeasonPass(c.pass);
+    EXPECT_EQ(action.move, c.move) << c.what;
+    EXPECT_EQ(action.level, c.level) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace lumidell::app::bot

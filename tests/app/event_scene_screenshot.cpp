@@ -60,7 +60,12 @@ class EventSceneTest : public ::testing::Test {
         app::GameMachine{world, dir.path(), *assets, preferences, deviceClock, guids, nullptr,
                          app::MakeBundlewickFactory(app::DefaultBundleSettings(resources, dir.path()), preferences,
                                                     http, random)},
-        app::GameStartOptions{false, {RemoteFetchBehaviour::Fetch::Succeed, 0.3}});
+        // These screens are looked at without the guided steps over them.
+        [] {
+          app::GameStartOptions options{false, {RemoteFetchBehaviour::Fetch::Succeed, 0.3}};
+          options.tutorialsDone = true;
+          return options;
+        }());
     ASSERT_TRUE(game->RegisterScenes().ok());
     ASSERT_TRUE(game->Begin().ok());
     loop.RunFor(1.0);

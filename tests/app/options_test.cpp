@@ -31,10 +31,16 @@ TEST(Options, BotUntilEvent) {
   const auto parsed = ParseOptions({"--headless", "--bot", "--bot-until", "event"});
   ASSERT_TRUE(parsed.error.empty()) << parsed.error;
   EXPECT_TRUE(parsed.options.botUntilEvent);
+  EXPECT_FALSE(parsed.options.botUntilSeason);
   EXPECT_FALSE(ParseOptions({"--headless", "--bot"}).options.botUntilEvent);
+  const auto season = ParseOptions({"--headless", "--bot", "--bot-until", "season"});
+  ASSERT_TRUE(season.error.empty()) << season.error;
+  EXPECT_TRUE(season.options.botUntilSeason);
+  EXPECT_FALSE(season.options.botUntilEvent);
   for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--headless", "--bot", "--bot-until"},
                                                 {"--headless", "--bot", "--bot-until", "house"},
-                                                {"--headless", "--bot-until", "event"}}) {
+                                                {"--headless", "--bot-until", "event"},
+                                                {"--headless", "--bot-until", "season"}}) {
     EXPECT_FALSE(ParseOptions(wrong).error.empty()) << wrong.back();
   }
 }

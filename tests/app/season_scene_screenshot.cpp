@@ -11,6 +11,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/bundle_setup.h"
 #include "app/game_start.h"
@@ -18,6 +19,7 @@
 #include "core/data/data_controller.h"
 #include "core/ui/theme.h"
 #include "events/battle_pass/battle_pass_panels.h"
+#include "events/board/gameplay_event_controller.h"
 #include "events/event_data/event_data_manager.h"
 #include "events/home/home_season.h"
 #include "platform/base/asset_store.h"
@@ -265,6 +267,64 @@ TEST_F(SeasonScreensTest, TheSeasonBoardAndItsPassAtLevelOneAndFifty) {
   const platform::Rect row = last->gameObject().WorldRect();
   EXPECT_GT(row.x + row.width, shown.x) << "the scroller slid to the last level";
   EXPECT_LT(row.x, shown.x + shown.width);
+}
+
+// A free reward of season EXP that raises the level opens the next level's rewards in the panel
+// at once: the next row is claimable without closing the pass.
+TEST_F(SeasonScreensTest, SeasonExpClaimedInThePassOpensTheLevelItReaches) {
+  EnterSeason();
+  GameDataEvent* record = DataController::Instance(world)->GetGameData().CurrentGameSeasonEvent.get();
+  ASSERT_NE(record, nullptr);
+  // Level 2, two EXP short of level 3; level 2's free reward pays five season EXP.
+  record->Level = 2;
+  record->EXP = 5;
+  BattlePassPanelController* pass = OpenPass();
+  ASSERT_NE(pass, nullptr);
+  BattlePassElementController* two = pass->Row(2);
+  BattlePassElementController* three = pass->Row(3);
+  ASSERT_TRUE(two && three);
+  EXPECT_FALSE(three->goFree->interactable()) << "level 3 is not reached yet";
+  two->OnClickClaim(0);
+  loop.RunFor(2.0);
+  EXPECT_EQ(record->Level, 3);
+  EXPECT_TRUE(three->goFree->interactable()) << "level 3's free reward can be pressed";
+  EXPECT_EQ(pass->txtLevel->text(), "4") << "the level display follows";
+  const platform::PixelImage shot = Shoot("season_pass_exp.png");
+  EXPECT_GT(Share(shot, three->goFree->gameObject(), kFreeFace), 0.2) << "level 3's free reward shows open";
+  three->OnClickClaim(0);
+  loop.RunFor(1.0);
+  EXPECT_TRUE(three->goFreeTick->activeSelf()) << "and its claim pays";
+}
+
+// The pass button joins the display's row without covering the board's queue button at its left
+// end: a press there reaches the queue, and no two of the row's buttons overlap.
+TEST_F(SeasonScreensTest, TheDisplaysRowLeavesTheQueueReachable) {
+  EnterSeason();
+  GameplayEventController* board = GameplayEventController::Instance(world);
+  ASSERT_NE(board, nullptr);
+  GameObject* queue = board->tfInQueue.get();
+  ASSERT_NE(queue, nullptr);
+  std::vector<const GameObject*> row{queue};
+  for (const char* name : {"BattlePassButton", "goBtnBack", "BtnTaskEvent", "goBtnShops", "BtnLevelEvent"}) {
+    const GameObject* button = world.FindActiveObject(name);
+    ASSERT_NE(button, nullptr) << name;
+    row.push_back(button);
+  }
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    for (std::size_t j = i + 1; j < row.size(); ++j) {
+      const platform::Rect a = row[i]->WorldRect();
+      const platform::Rect b = row[j]->WorldRect();
+      const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+      EXPECT_TRUE(apart) << row[i]->name() << " overlaps " << row[j]->name();
+    }
+  }
+  for (const platform::RaycastResult& hit : events.RaycastAll(input.CanvasToScreen(queue->WorldRect().centre()))) {
+    for (const GameObject* go = hit.gameObject.get(); go; go = go->parent()) {
+      EXPECT_NE(go->name(), "BattlePassButton") << "the pass button lies over the queue";
+    }
+  }
+  const platform::PixelImage shot = Shoot("season_row.png");
+  EXPECT_GT(Share(shot, *world.FindActiveObject("BattlePassButton"), theme::colors::kSecondary), 0.3) << "the pass button";
 }
 
 TEST_F(SeasonScreensTest, TheVipPanelOffersTheTrackForItsPrice) {

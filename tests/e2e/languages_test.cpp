@@ -1,5 +1,6 @@
 // A language chosen through the real executable: the settings open the language chooser, French
-// is picked, the home screen shows French at once, and the next start is still in French.
+// is picked, the home screen and the settings' own buttons show French at once, and the next
+// start, from its title screen on, is still in French.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,12 @@ TEST(LanguagesThroughTheGame, FrenchFromTheSettingsStaysAfterARestart) {
                                    "screenshot languages_french.png\n"
                                    "tapname btnCloseLanguages\n"
                                    "wait 1\n"
+                                   "expect text btnLanguage Langue\n"
+                                   "expect text btnLogin Se connecter\n"
+                                   "expect text btnRateUs Noter le jeu\n"
+                                   "expect text btnGiftCode Code cadeau\n"
+                                   "expect text btnDownloadAll Tout t\xC3\xA9l\xC3\xA9" "charger\n"
+                                   "screenshot settings_french.png\n"
                                    "tapname Close\n"
                                    "wait 1\n"
                                    "expect text goBtnPlay Jouer\n"
@@ -41,7 +48,11 @@ TEST(LanguagesThroughTheGame, FrenchFromTheSettingsStaysAfterARestart) {
   const std::string prefs = testkit::ReadFile(dir / "data" / "prefs.json");
   EXPECT_TRUE(std::regex_search(prefs, std::regex("\"language\": *\"French\""))) << prefs;
 
-  const auto again = e2e::Play(dir, "again.play", e2e::kToHome + "expect text goBtnPlay Jouer\n");
+  const auto again = e2e::Play(dir, "again.play",
+                               "wait 2\n"
+                               "expect text btnTitlePlay Jouer\n"
+                               "expect text Subtitle Fusionnez, cr\xC3\xA9" "ez et meublez votre maison\n" +
+                                   e2e::kToHome + "expect text goBtnPlay Jouer\n");
   EXPECT_EQ(again.exitCode, 0) << again.output;
   EXPECT_EQ(again.output.find("[ERROR]"), std::string::npos) << again.output;
 }

@@ -1,22 +1,34 @@
 // The settings and what they open, drawn by the software renderer over a plain room: the
 // settings with the music switched off, the rating panel with three stars chosen, the feedback
-// panel, and the gift-code panel opened from the settings, over them. Set LUMIDELL_SHOT_DIR to
-// keep the pictures.
+// panel, and the gift-code panel opened from the settings, over them; and each of those panels in
+// every language whose table ships, with nothing cut off. Set LUMIDELL_SHOT_DIR to keep the
+// pictures.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/audio_controller.h"
+#include "core/app/localization.h"
+#include "core/services/database_controller.h"
+#include "platform/base/asset_store.h"
 #include "platform/base/device_info.h"
 #include "platform/base/memory_preferences.h"
 #include "platform/base/url_opener.h"
 #include "platform/engine/main_loop.h"
+#include "platform/engine/part_registry.h"
 #include "platform/engine/world.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
 #include "shell/panels/account_panels.h"
 #include "shell/panels/settings_panel.h"
 #include "shell/uikit/theme.h"
@@ -32,6 +44,11 @@ using platform::GameObject;
 constexpr testkit::Rgb kGreen{0x74, 0xC0, 0x5F};  // a switch that is on
 constexpr testkit::Rgb kGrey{0x8C, 0x6A, 0x55};   // a switch that is off
 constexpr testkit::Rgb kWall{0xF3, 0xD9, 0xB8};
+
+std::string Resources() {
+  const char* env = std::getenv("LUMIDELL_RESOURCES");
+  return env ? env : "resources";
+}
 
 class SettingsScreenshotTest : public ::testing::Test {
  protected:
@@ -122,6 +139,121 @@ TEST_F(SettingsScreenshotTest, GiftCodeOverTheSettings) {
   EXPECT_LT(testkit::ShareOf(gift, kGreen, 8, On(*settings->musicSliderOn)), testkit::ShareOf(before, kGreen, 8, On(*settings->musicSliderOn)))
       << "the settings are shaded under the gift panel";
 }
+
+// The panels of the settings, in the language of the test's parameter.
+class SettingsInEveryLanguage : public SettingsScreenshotTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  SettingsInEveryLanguage() : assets(platform::OpenAssetStore(Resources())) {
+    if (!assets.ok()) return;
+    world.services().Set<platform::IAssetSource>(&assets.value());
+    texts.emplace(assets.value());
+    plugs[0] = world.parts().PlugStandIn<ITranslations>(*texts);
+    plugs[1] = world.parts().PlugStandIn<Localization>(*texts);
+    texts->Restore(world);
+  }
+  ~SettingsInEveryLanguage() override { world.services().Remove<platform::IAssetSource>(); }
+
+  // Every text of `panel` follows the language and keeps its ink inside its box: no character is
+  // dropped for want of room, and drawn in a colour nothing else uses, no pixel of that colour
+  // lies outside the texts' boxes (a descender's depth below allowed).
+  void ExpectNothingCutOff(GameObject& panel, const std::string& file) {
+    constexpr Color kInk = Color::FromRgb(0xFF00FF);
+    std::vector<platform::Rect> boxes;
+    std::function<void(GameObject&)> visit = [&](GameObject& go) {
+      if (!go.activeSelf()) return;
+      if (auto* text = go.GetComponent<platform::Text>(); text && !text->text().empty()) {
+        // A field's example ("GIFT-CODE") shows what to type, in any language.
+        const bool example = go.parent() && go.parent()->GetComponent<platform::InputField>();
+        EXPECT_TRUE(example || go.GetComponent<TranslatedText>()) << go.name() << " \"" << text->text() << "\" stays in one language";
+        int dropped = 0;
+        for (const platform::LaidOutCharacter& c : text->layout().characters) dropped += !c.shown && c.codePoint > U' ';
+        EXPECT_EQ(dropped, 0) << go.name() << " \"" << text->text() << "\" loses characters for want of room";
+        text->SetColor(kInk);
+        text->ClearCharacterColors();
+        const platform::Rect box = On(go);
+        const double below = text->fontSize() * 0.3 * box.height / std::max(1.0, go.WorldRect().height);
+        boxes.push_back({box.x - 2.0, box.y - 2.0, box.width + 4.0, box.height + 4.0 + below});
+      }
+      for (int i = 0; i < go.childCount(); ++i) visit(*go.GetChild(i));
+    };
+    visit(panel);
+    EXPECT_GT(boxes.size(), 2u) << file;
+    const platform::PixelImage shot = Shoot(file);
+    int inside = 0;
+    std::vector<std::string> outside;
+    for (int y = 0; y < shot.height; ++y) {
+      for (int x = 0; x < shot.width; ++x) {
+        const std::uint8_t* p = shot.PixelAt(x, y);
+        if (p[0] < 230 || p[1] > 40 || p[2] < 230) continue;
+        bool inBox = false;
+        for (const platform::Rect& b : boxes) inBox = inBox || (x >= b.x && x <= b.xMax() && y >= b.y && y <= b.yMax());
+        if (inBox) {
+          ++inside;
+        } else if (outside.size() < 5) {
+          outside.push_back(std::to_string(x) + "," + std::to_string(y));
+        }
+      }
+    }
+    EXPECT_GT(inside, 300) << file << ": the texts are drawn";
+    EXPECT_TRUE(outside.empty()) << file << ": text pixels outside every text's box, at " << outside.front();
+  }
+
+  platform::Result<platform::AssetStore> assets;
+  std::optional<Localization> texts;
+  platform::PartPlug plugs[2];
+};
+
+TEST_P(SettingsInEveryLanguage, NothingIsCutOff) {
+  ASSERT_TRUE(assets.ok()) << assets.message();
+  ASSERT_TRUE(texts->SetCurrentLanguage(world, GetParam())) << GetParam();
+  const std::string language = GetParam();
+  // Each panel alone over the room, as the player sees it opened.
+  const std::vector<std::pair<std::string, std::function<GameObject&()>>> panels = {
+      {"settings", [&]() -> GameObject& {
+         settings->Init();
+         return *settings->settingPanel;
+       }},
+      {"settings_logged_in", [&]() -> GameObject& {
+         preferences.SetInt(DatabaseController::LOGIN_TYPE, 1);
+         settings->Init();
+         return *settings->settingPanel;
+       }},
+      {"rate_us", [&]() -> GameObject& {
+         RateUsController& rate = RateUsController::Spawn(*canvas, settings->services());
+         loop.RunFrame();
+         rate.OnClickStar(5);
+         return rate.gameObject();
+       }},
+      {"feedback", [&]() -> GameObject& { return FeedbackController::Spawn(*canvas, settings->services()).gameObject(); }},
+      {"newsletter", [&]() -> GameObject& { return BuildSubscribePanel(*canvas, settings->services()).gameObject(); }},
+      {"log_out", [&]() -> GameObject& { return BuildLogOutPanel(*canvas).gameObject(); }},
+      {"gift_code", [&]() -> GameObject& { return BuildGiftCodePanel(*canvas).gameObject(); }},
+  };
+  for (const auto& [name, open] : panels) {
+    SCOPED_TRACE(name);
+    GameObject& panel = open();
+    loop.RunFor(0.8);
+    ExpectNothingCutOff(panel, name + "_" + language + ".png");
+    if (&panel == settings->settingPanel) {
+      settings->OnClickClose();
+    } else {
+      world.Destroy(panel);
+    }
+    loop.RunFor(0.8);
+  }
+}
+
+std::vector<std::string> ShippedLanguages() {
+  std::vector<std::string> names;
+  auto assets = platform::OpenAssetStore(Resources());
+  for (const LanguageInfo& info : Languages14()) {
+    if (assets.ok() && assets->HasText("Languages/" + std::string(info.code))) names.emplace_back(info.name);
+  }
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SettingsInEveryLanguage, ::testing::ValuesIn(ShippedLanguages()),
+                         [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
 
 }  // namespace
 }  // namespace lumidell::shell

@@ -260,6 +260,34 @@ const BrokenCopy kBrokenCopies[] = {
        WriteJson(dir / "Event/EV1_Level_Data.json", rows);
      },
      "Event/EV1_Level_Data: 4: the tasks' event EXP reaches level 4 but the table has no row for level 4"},
+    {"event 1's producer drops no longer feeding the drill after its taps",
+     [](const fs::path& dir) {
+       json drops = ReadJson(dir / "Event/EV1_First_Drop_Data.json");
+       drops[0]["DropIDs"][1] = "1003_1_1";
+       WriteJson(dir / "Event/EV1_First_Drop_Data.json", drops);
+     },
+     "Event/EV1_First_Board_Data: tutorial: Event_Gameplay_0006: needs two free equal items on (3,4) and (3,6)"},
+    {"event 1's recipe no longer making the oven the tutorial waits for",
+     [](const fs::path& dir) {
+       EditRow(dir, "Event/EV1_Item_Type_8_Data.json", "ItemID", "1005_8_1",
+               [](json& row) { row["Receipts"][0]["Source"][1] = "1003_1_1"; });
+     },
+     "Event/EV1_First_Board_Data: tutorial: Event_Gameplay_0010: the ingredients dropped must make 1008_9_73"},
+    {"a season drill slot sealed",
+     [](const fs::path& dir) {
+       json board = ReadJson(dir / "SeasonEvent/SSEV100_First_Board_Data.json");
+       for (json& row : board) {
+         if (row["Point"]["X"] == 3 && row["Point"]["Y"] == 5) row["ITEM_STATUS"] = 3;
+       }
+       WriteJson(dir / "SeasonEvent/SSEV100_First_Board_Data.json", board);
+     },
+     "SeasonEvent/SSEV100_First_Board_Data: tutorial: SSEvent_Gameplay_0011: needs two free equal items"},
+    {"a season first task that asks for something the tutorial does not make",
+     [](const fs::path& dir) {
+       EditRow(dir, "SeasonEvent/SSEV100_Task_Data.json", "TaskID", "2_1_1",
+               [](json& row) { row["CompleteCondition"][0]["Key"] = "1101_1_2"; });
+     },
+     "SeasonEvent/SSEV100_First_Board_Data: tutorial: SSEvent_Gameplay_0009: the first task must ask for 1109_1_1"},
     {"an event board without the merge EXP the shared rules drop on it",
      [](const fs::path& dir) {
        json items = ReadJson(dir / "Event/EV1_Item_Data.json");
@@ -338,6 +366,18 @@ const BrokenCopy kBrokenCopies[] = {
        EditRow(dir, "SeasonEvent/SSEV100_Item_Data.json", "ID", "1110_1_3", [](json& row) { row["ID"] = "1010_1_9"; });
      },
      "SeasonEvent/SSEV100_Item_Data: 1010_1_9: chain 1010 is also a chain of event 1"},
+    {"a season board without the unknown-id gem the shared rules drop on it",
+     [](const fs::path& dir) {
+       json items = ReadJson(dir / "SeasonEvent/SSEV100_Item_Data.json");
+       for (auto it = items.begin(); it != items.end(); ++it) {
+         if ((*it)["ID"] == "35_4_1") {
+           items.erase(it);
+           break;
+         }
+       }
+       WriteJson(dir / "SeasonEvent/SSEV100_Item_Data.json", items);
+     },
+     "SeasonEvent/SSEV100_Item_Data: 35_4_1: the board's shared rules make it on the event board"},
     {"a season item without a name",
      [](const fs::path& dir) {
        std::string text = testkit::ReadFile(dir / "Languages" / "en.txt");

@@ -12,10 +12,13 @@
 // (the game is ended every N actions and started again on the same folder, as a player who
 // comes back; default: one run to the end), --bot-until event (the bot plays on past house 1
 // until it has played and claimed one limited-time event run; the event's taps, merges and game
-// time are reported), --tutorials on|done (on: every run meets the tutorial as a new player and
-// the bot follows it; default done: its steps are recorded as done before the first scene).
-// Exit 0 when every run entered the next house (with --bot-until event: claimed the event run),
-// 1 otherwise, 2 for bad options.
+// time are reported), --bot-until season (the bot enters the season once task "0_4_1" is done
+// and plays it to level 5, claiming the pass's free rewards; the season's figures are reported;
+// the runs get a server address nothing answers, so the season follows each run's own clock and
+// a seed plays the same run again), --tutorials on|done (on: every run meets the tutorial as a
+// new player and the bot follows it; default done: its steps are recorded as done before the
+// first scene). Exit 0 when every run entered the next house (with --bot-until: claimed the
+// event run, or the season's rewards), 1 otherwise, 2 for bad options.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -65,6 +68,7 @@ struct Settings {
   double timeoutSeconds = 900;
   long actionsPerRun = 0;  // 0: one run
   bool untilEvent = false;
+  bool untilSeason = false;
   // --tutorials on: each run starts as a new player meets the game, tutorial included; else
   // every step is recorded as done first (--tutorials done of the game).
   bool tutorials = false;
@@ -72,6 +76,9 @@ struct Settings {
 
 // The room the bot keeps the limited-time event's figures under.
 constexpr const char* kEventRoom = "EVENT1";
+// The room it keeps the season's figures under, and a loopback port no server listens on.
+constexpr const char* kSeasonRoom = "SEASON100";
+constexpr const char* kNoServer = "http://127.0.0.1:9";
 
 struct Room {
   std::string name;
@@ -178,8 +185,9 @@ std::optional<Settings> Parse(int argc, char** argv) {
     } else if (a == "--start-time") {
       s.startTime = value;
     } else if (a == "--bot-until") {
-      ok = std::string(value) == "event";
-      s.untilEvent = ok;
+      s.untilEvent = std::string(value) == "event";
+      s.untilSeason = std::string(value) == "season";
+      ok = s.untilEvent || s.untilSeason;
     } else if (a == "--tutorials") {
       ok = std::string(value) == "on" || std::string(value) == "done";
       s.tutorials = std::string(value) == "on";
@@ -212,6 +220,9 @@ pid_t Start(const Settings& s, const fs::path& data, long seed) {
   if (s.untilEvent) {
     args.push_back("--bot-until");
     args.push_back("event");
+  }
+  if (s.untilSeason) {
+    args.insert(args.end(), {"--bot-until", "season", "--server", kNoServer});
   }
   // Without the tutorials the guided steps are recorded as done before the first scene.
   if (!s.tutorials) {
@@ -364,7 +375,9 @@ int main(int argc, char** argv) {
   }
   std::printf("\n%6s %5s %8s", "seed", "exit", "actions");
   for (const std::string& room : rooms) std::printf(" %10s", room.c_str());
-  if (s.untilEvent) std::printf(" %10s %10s", "ev merges", "ev time");
+  const bool boardRun = s.untilEvent || s.untilSeason;
+  const char* boardRoom = s.untilSeason ? kSeasonRoom : kEventRoom;
+  if (boardRun) std::printf(" %10s %10s", "ev merges", "ev time");
   std::printf(" %10s  %s\n", "game time", "outcome");
   std::map<std::string, std::vector<double>> taps, merges, roomHours;
   std::vector<double> actions, hours, allTaps;
@@ -379,8 +392,8 @@ int main(int argc, char** argv) {
         std::printf(" %10ld", found->taps);
       }
     }
-    if (s.untilEvent) {
-      auto event = std::find_if(o.rooms.begin(), o.rooms.end(), [](const Room& r) { return r.name == kEventRoom; });
+    if (boardRun) {
+      auto event = std::find_if(o.rooms.begin(), o.rooms.end(), [&](const Room& r) { return r.name == boardRoom; });
       if (event == o.rooms.end()) {
         std::printf(" %10s %10s", "-", "-");
       } else {
@@ -388,7 +401,7 @@ int main(int argc, char** argv) {
       }
     }
     std::printf(" %10s  %s\n", Hours(o.hours).c_str(), o.outcome.c_str());
-    const bool done = o.exit == 0 && o.outcome.find(s.untilEvent ? "claimed" : "entered") != std::string::npos;
+    const bool done = o.exit == 0 && o.outcome.find(boardRun ? "claimed" : "entered") != std::string::npos;
     if (done) {
       ++entered;
       actions.push_back(static_cast<double>(o.actions));
@@ -408,7 +421,9 @@ int main(int argc, char** argv) {
     }
   }
   const double wall = std::chrono::duration<double>(Clock::now() - began).count();
-  const char* goal = s.untilEvent ? "claimed the event run" : "entered the next house";
+  const char* goal = s.untilSeason ? "claimed the season's rewards"
+                     : s.untilEvent  ? "claimed the event run"
+                                     : "entered the next house";
   std::printf("\nruns %zu: %d %s, %d stuck, %d other (%.0f s)\n", outcomes.size(), entered, goal, stuck, other, wall);
   if (entered > 0) {
     std::printf("of the runs that %s:   median  (range)\n", goal);
@@ -420,7 +435,7 @@ int main(int argc, char** argv) {
                   *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()), Hours(Median(h)).c_str(),
                   Hours(*std::min_element(h.begin(), h.end())).c_str(),
                   Hours(*std::max_element(h.begin(), h.end())).c_str());
-      if (room == kEventRoom) {
+      if (room == boardRoom) {
         auto& m = merges[room];
         std::printf("  %-12s merges %4.0f  (%.0f-%.0f)\n", room.c_str(), Median(m),
                     *std::min_element(m.begin(), m.end()), *std::max_element(m.begin(), m.end()));

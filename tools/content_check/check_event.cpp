@@ -6,9 +6,12 @@
 // and its battle pass, whose every reward must be one a player can receive.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,51 @@
 namespace lumidell::content_check {
 namespace {
 
+// One move of an event tutorial on fixed slots of the event's first board, in the order the
+// tutorial plays them.
+enum class Move {
+  kMerge,          // the hinted drag merges two free equal items onto the target
+  kIntoContainer,  // the hinted drag drops a free ingredient into the recipe container
+  kOvenReady,      // the container's ingredients make the event's oven in its place
+  kTap,            // the producer or oven taps once; its drop lands on the nearest free slot
+  kFirstTask,      // the first task asks for the last drop, and takes it; its first board-item
+                   // reward waits in the queue
+  kQueueHead,      // the queue step puts that reward on the target slot
+};
+struct TutorialMove {
+  Move move;
+  int fromX, fromY, toX, toY;
+  const char* step;
+};
+
+constexpr TutorialMove kEvent1Tutorial[] = {
+    {Move::kMerge, 3, 4, 3, 3, "Event_Gameplay_0002"},
+    {Move::kMerge, 3, 3, 3, 5, "Event_Gameplay_0003"},
+    {Move::kMerge, 3, 5, 3, 2, "Event_Gameplay_0004"},
+    {Move::kTap, 2, 2, 2, 2, "Event_Gameplay_0005"},
+    {Move::kTap, 2, 2, 2, 2, "Event_Gameplay_0005_2"},
+    {Move::kMerge, 3, 4, 3, 6, "Event_Gameplay_0006"},
+    {Move::kIntoContainer, 3, 6, 4, 6, "Event_Gameplay_0007"},
+    {Move::kIntoContainer, 3, 3, 4, 6, "Event_Gameplay_0008"},
+    {Move::kIntoContainer, 3, 2, 4, 6, "Event_Gameplay_0009"},
+    {Move::kOvenReady, 4, 6, 4, 6, "Event_Gameplay_0010"},
+    {Move::kTap, 4, 6, 4, 6, "Event_Gameplay_0011"},
+    {Move::kFirstTask, 0, 0, 0, 0, "Event_Gameplay_0013"},
+};
+
+constexpr TutorialMove kSeasonTutorial[] = {
+    {Move::kMerge, 3, 4, 3, 3, "SSEvent_Gameplay_0002"},
+    {Move::kMerge, 3, 3, 3, 2, "SSEvent_Gameplay_0003"},
+    {Move::kMerge, 3, 2, 2, 2, "SSEvent_Gameplay_0004"},
+    {Move::kMerge, 4, 2, 2, 2, "SSEvent_Gameplay_0005"},
+    {Move::kTap, 2, 2, 2, 2, "SSEvent_Gameplay_0007"},
+    {Move::kFirstTask, 0, 0, 0, 0, "SSEvent_Gameplay_0009"},
+    {Move::kQueueHead, 0, 0, 3, 4, "SSEvent_Gameplay_0010"},
+    {Move::kMerge, 3, 4, 3, 5, "SSEvent_Gameplay_0011"},
+    {Move::kMerge, 3, 5, 3, 6, "SSEvent_Gameplay_0012"},
+    {Move::kMerge, 3, 6, 4, 6, "SSEvent_Gameplay_0013"},
+};
+
 // What differs between the two events' checks.
 struct EventShape {
   std::string prefix;      // "Event/EV1", "SeasonEvent/SSEV100"
@@ -35,6 +83,8 @@ struct EventShape {
   int levelRowsAtLeast;    // the level table needs rows 1 to this at least (0: only what EXP reaches)
   // The items the board's shared rules put on any board must be event items.
   bool sharedRuleItems = false;
+  // The moves of the event's tutorial on its first board.
+  std::span<const TutorialMove> tutorial;
 };
 
 struct EventNames {
@@ -47,6 +97,9 @@ struct EventNames {
         drops(prefix + "_First_Drop_Data") {}
   std::string items, type8, tasks, levels, board, drops;
 };
+
+// The items the board's shared rules put on every event board; both events define them.
+constexpr std::array<const char*, 4> kSharedRuleItems{"20_4_2", "27_4_1", "35_4_1", "36_4_1"};
 
 constexpr const char* kSchedule = "EventSeasonConfig";
 constexpr const char* kBPElements = "SeasonEvent/BattlePass/SSEV100_BPElements_Data";
@@ -323,6 +376,191 @@ void CheckNames(const Content& content, const EventNames& n, const EventTexts& e
   }
 }
 
+// Plays the event's tutorial on its first board as a new player gets it: every drill needs its
+// items free on its slots, the producer's scripted drops must land where the next drill takes
+// them, the recipe must make the oven the tutorial waits for, and the first task must ask for
+// what the oven drops.
+void CheckEventTutorial(const EventNames& n, const EventShape& shape, const EventTexts& e, Problems& problems) {
+  if (shape.tutorial.empty()) return;
+  std::map<std::string, const ItemDataBase*> byId;
+  for (const auto& item : e.items) byId.emplace(Str(item->ID), item.get());
+  using Cell = std::pair<int, int>;
+  std::map<Cell, std::string> freeItems;  // slot -> id of a free item
+  std::set<Cell> occupied;                // every slot with an item, free or not
+  for (const auto& record : e.board) {
+    if (!record->Point) continue;
+    const Cell cell{record->Point->X, record->Point->Y};
+    occupied.insert(cell);
+    if (record->ITEM_STATUS == ITEM_STATUS::NONE) freeItems[cell] = Str(record->ID);
+  }
+  std::map<std::string, std::size_t> scriptedDrops;  // next scripted drop per root
+  std::vector<std::string> ingredients;
+  std::string lastDrop;
+  std::string queued;
+  auto name = [](Cell c) { return "(" + std::to_string(c.first) + "," + std::to_string(c.second) + ")"; };
+  auto report = [&](const TutorialMove& m, const std::string& message) {
+    problems.Add(n.board, "tutorial", std::string(m.step) + ": " + message);
+  };
+  auto at = [&](Cell c) -> std::string {
+    auto it = freeItems.find(c);
+    return it == freeItems.end() ? "" : it->second;
+  };
+  auto take = [&](Cell c) {
+    freeItems.erase(c);
+    occupied.erase(c);
+  };
+  auto put = [&](Cell c, const std::string& id) {
+    freeItems[c] = id;
+    occupied.insert(c);
+  };
+  // The free slot nearest to `p` in the board's ring order.
+  auto nearest = [&](Cell p) -> std::optional<Cell> {
+    const int rings = std::max({p.first, rules::kBoardColumns - p.first, p.second, rules::kBoardRows - p.second});
+    for (int i = 1; i <= rings; ++i) {
+      std::vector<Cell> ring;
+      for (int k = 0; k <= i; ++k) ring.emplace_back(p.first + i, p.second + k);
+      for (int k = 0; k <= 2 * i; ++k) ring.emplace_back(p.first + i - k, p.second + i);
+      for (int k = 0; k <= 2 * i; ++k) ring.emplace_back(p.first - i, p.second + i - k);
+      for (int k = 0; k <= 2 * i; ++k) ring.emplace_back(p.first - i + k, p.second - i);
+      for (int k = 0; k <= i; ++k) ring.emplace_back(p.first + i, p.second - i + k);
+      for (Cell c : ring) {
+        const bool onBoard = c.first >= 0 && c.first < rules::kBoardColumns && c.second >= 0 && c.second < rules::kBoardRows;
+        if (onBoard && occupied.count(c) == 0) return c;
+      }
+    }
+    return std::nullopt;
+  };
+  auto container = [&](const std::string& id) -> const ItemType8Config* {
+    for (const ItemType8Config& c : e.containers) {
+      if (Str(c.ItemID) == id) return &c;
+    }
+    return nullptr;
+  };
+  for (const TutorialMove& m : shape.tutorial) {
+    const Cell from{m.fromX, m.fromY};
+    const Cell to{m.toX, m.toY};
+    switch (m.move) {
+      case Move::kMerge: {
+        const std::string source = at(from);
+        const std::string target = at(to);
+        if (source.empty() || source != target) {
+          report(m, "needs two free equal items on " + name(from) + " and " + name(to) + " (found \"" + source +
+                        "\" and \"" + target + "\")");
+          return;
+        }
+        const ItemDataBase* item = byId.count(source) ? byId[source] : nullptr;
+        const std::string merged = item ? Str(item->MergeID) : "";
+        if (merged.empty() || merged == "0") {
+          report(m, source + " does not merge");
+          return;
+        }
+        take(from);
+        put(to, merged);
+        break;
+      }
+      case Move::kIntoContainer: {
+        const std::string source = at(from);
+        const ItemType8Config* box = container(at(to));
+        if (!box) {
+          report(m, "needs a free recipe container on " + name(to));
+          return;
+        }
+        bool fits = false;
+        for (int slot = 0; slot < 3 && !fits; ++slot) {
+          const std::vector<std::string>* ids = box->SlotIds(slot);
+          fits = ids && std::find(ids->begin(), ids->end(), source) != ids->end();
+        }
+        if (source.empty() || !fits) {
+          report(m, "needs a free ingredient of " + Str(box->ItemID) + " on " + name(from) + " (found \"" + source + "\")");
+          return;
+        }
+        ingredients.push_back(source);
+        take(from);
+        break;
+      }
+      case Move::kOvenReady: {
+        const ItemType8Config* box = container(at(to));
+        std::string made;
+        if (box) {
+          std::vector<std::string> have = ingredients;
+          std::sort(have.begin(), have.end());
+          for (const ItemType8Receipt& recipe : box->Receipts) {
+            std::vector<std::string> wants = recipe.Source;
+            std::sort(wants.begin(), wants.end());
+            if (wants == have && recipe.Target) made = *recipe.Target;
+          }
+        }
+        if (made != shape.oven) {
+          report(m, "the ingredients dropped must make " + shape.oven + " on " + name(to) + " (made \"" + made + "\")");
+          return;
+        }
+        put(to, made);
+        break;
+      }
+      case Move::kTap: {
+        const std::string id = at(from);
+        const ItemDataBase* item = byId.count(id) ? byId[id] : nullptr;
+        if (!item || !IsProducer(*item)) {
+          report(m, "needs a free producer on " + name(from) + " (found \"" + id + "\")");
+          return;
+        }
+        // A scripted drop of the producer's root first, else its only drop.
+        std::string drop;
+        const std::string root = id.substr(0, id.rfind('_'));
+        for (const InitItemIDs& row : e.drops) {
+          if (Str(row.ItemIDRoots) != root) continue;
+          const std::size_t next = scriptedDrops[root]++;
+          if (next < row.DropIDs.size()) drop = row.DropIDs[next];
+        }
+        if (drop.empty() && item->DropItem && item->DropItem->size() == 1) drop = Str(item->DropItem->front().Key);
+        const std::optional<Cell> lands = nearest(from);
+        if (drop.empty() || !lands) {
+          report(m, "the tap on " + id + " has no certain drop or no free slot for it");
+          return;
+        }
+        put(*lands, drop);
+        lastDrop = drop;
+        break;
+      }
+      case Move::kFirstTask: {
+        const GameTask* task = e.tasks.empty() ? nullptr : e.tasks.front().get();
+        bool asks = false;
+        if (task) {
+          for (const KeyValue& condition : task->CompleteCondition) asks = asks || Str(condition.Key) == lastDrop;
+        }
+        if (!asks) {
+          report(m, "the first task must ask for " + lastDrop + ", which the tutorial makes");
+          return;
+        }
+        for (auto it = freeItems.begin(); it != freeItems.end(); ++it) {
+          if (it->second == lastDrop) {
+            take(it->first);
+            break;
+          }
+        }
+        for (const KeyValue& reward : task->Rewards) {
+          const std::string id = Str(reward.Key);
+          const ItemDataBase* item = byId.count(id) ? byId[id] : nullptr;
+          // Event EXP flies to the level counter; the other board items wait in the queue.
+          if (item && item->ItemTypeID != 1023 && item->ItemTypeID != 1123 && queued.empty()) queued = id;
+        }
+        break;
+      }
+      case Move::kQueueHead:
+        if (queued.empty()) {
+          report(m, "the first task gives no board item for the queue step");
+          return;
+        }
+        if (occupied.count(to) != 0) {
+          report(m, "the queue step's slot " + name(to) + " must be free by then");
+          return;
+        }
+        put(to, queued);
+        break;
+    }
+  }
+}
+
 void CheckOneEvent(const Content& content, const std::filesystem::path& dir, const EventShape& shape,
                    Problems& problems, std::set<std::string>& defined) {
   const EventNames n(shape.prefix);
@@ -344,7 +582,7 @@ void CheckOneEvent(const Content& content, const std::filesystem::path& dir, con
   // The board's shared rules put these on the event board too: an expired bubble, the
   // time-skip bubble, the stand-in for an unknown id and a high merge's EXP. Without a row
   // each would stay on the board as an item nothing can collect, merge or sell.
-  for (const char* shared : {"20_4_2", "27_4_1", "35_4_1", "36_4_1"}) {
+  for (const char* shared : kSharedRuleItems) {
     if (shape.sharedRuleItems && defined.count(shared) == 0) {
       problems.Add(n.items, shared, "the board's shared rules make it on the event board, but it is no event item");
     }
@@ -365,6 +603,7 @@ void CheckOneEvent(const Content& content, const std::filesystem::path& dir, con
   }
   CheckRecipes(n, e, defined, problems);
   CheckTasksMakeable(n, shape, e, defined, problems);
+  CheckEventTutorial(n, shape, e, problems);
   CheckLevels(n, shape, e, problems);
   CheckNames(content, n, e, problems);
 }
@@ -373,15 +612,20 @@ void CheckOneEvent(const Content& content, const std::filesystem::path& dir, con
 
 void CheckEvent(const Content& content, const std::filesystem::path& dir, Problems& problems) {
   std::set<std::string> limited;
-  CheckOneEvent(content, dir, EventShape{"Event/EV1", "1008_9_73", "1_6_3", "event1", 0, true}, problems, limited);
+  CheckOneEvent(content, dir, EventShape{"Event/EV1", "1008_9_73", "1_6_3", "event1", 0, true, kEvent1Tutorial}, problems, limited);
   std::set<std::string> season;
-  CheckOneEvent(content, dir, EventShape{"SeasonEvent/SSEV100", "1108_9_1", "", "ss_event100", 49}, problems, season);
-  // The season's chains are its own: no chain of event 1 (nor of the main game, checked above).
+  CheckOneEvent(content, dir, EventShape{"SeasonEvent/SSEV100", "1108_9_1", "", "ss_event100", 49, true, kSeasonTutorial}, problems, season);
+  // The season's chains are its own: no chain of event 1 (nor of the main game, checked above),
+  // apart from the items the shared rules put on both boards.
+  const auto sharedRuleItem = [](const std::string& id) {
+    return std::find(kSharedRuleItems.begin(), kSharedRuleItems.end(), id) != kSharedRuleItems.end();
+  };
   std::set<int> limitedChains;
   for (const std::string& id : limited) {
     if (auto parts = ParseItemId(id)) limitedChains.insert(parts->chain);
   }
   for (const std::string& id : season) {
+    if (sharedRuleItem(id)) continue;
     auto parts = ParseItemId(id);
     if (parts && limitedChains.count(parts->chain) != 0) {
       problems.Add("SeasonEvent/SSEV100_Item_Data", id, "chain " + std::to_string(parts->chain) + " is also a chain of event 1");
