@@ -70,7 +70,8 @@ struct AccountServices::Impl {
   };
   struct Time final : IServerTime {
     void GetServerUTCTime(std::function<void(std::int64_t)> onSuccess, std::function<void()> onFail) override {
-      if (APIController* api = APIController::Instance(world)) api->GetServerUTCTime(std::move(onSuccess), std::move(onFail));
+      if (APIController* api = APIController::Instance(world))
+        api->GetServerUTCTime(std::move(onSuccess), std::move(onFail));
     }
     explicit Time(platform::World& w) : world(w) {}
     platform::World& world;

@@ -10,10 +10,10 @@
 #include "core/services/database_controller.h"
 #include "core/services/file_local_notifications.h"
 #include "core/time/global_timer.h"
-#include "platform/base/file_io.h"
 #include "platform/audio/basic_audio_backend.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/audio/world_audio.h"
+#include "platform/base/file_io.h"
 #include "platform/base/log_file.h"
 #include "platform/engine/main_loop.h"
 #include "platform/tween/tween_manager.h"
@@ -56,8 +56,9 @@ App::~App() {
 
 platform::Status App::Init() {
   const auto stopped = [](const platform::Status& why) -> platform::Status {
-    return platform::Error{why.message() + ". The game stops and changes nothing; make the file readable or move it "
-                                           "away, then start again."};
+    return platform::Error{why.message() +
+                           ". The game stops and changes nothing; make the file readable or move it "
+                           "away, then start again."};
   };
   auto folder = platform::ResolveDataFolder(options_.dataDir);
   if (!folder) return platform::Error{"cannot use the data folder: " + folder.message()};
@@ -98,11 +99,10 @@ platform::Status App::Init() {
   device_ = std::make_unique<platform::DeviceInfo>(*dataFolder_, *guids_, LUMIDELL_VERSION);
   if (!device_->loadStatus()) return stopped(device_->loadStatus());
   // Every file written whole (atomically) may have left a temporary when a run was killed.
-  platform::RemoveStaleTemporaries(dataFolder_->root(),
-                                   {std::string(SaveFile::kFileName), platform::Preferences::kFileName,
-                                    platform::DeviceInfo::kIdFileName, FileLocalNotifications::kFileName,
-                                    bot::BotRecord::kFileName, DatabaseController::kProfilePicFile,
-                                    "data.dat.replaced.tmp"});
+  platform::RemoveStaleTemporaries(
+      dataFolder_->root(), {std::string(SaveFile::kFileName), platform::Preferences::kFileName,
+                            platform::DeviceInfo::kIdFileName, FileLocalNotifications::kFileName,
+                            bot::BotRecord::kFileName, DatabaseController::kProfilePicFile, "data.dat.replaced.tmp"});
 
   if (options_.headless) {
     // The machine's time and its distance from UTC, unless the run names its own start.

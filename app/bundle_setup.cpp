@@ -6,7 +6,8 @@
 
 namespace lumidell::app {
 
-BundlewickSettings DefaultBundleSettings(const std::filesystem::path& resources, const std::filesystem::path& dataFolder) {
+BundlewickSettings DefaultBundleSettings(const std::filesystem::path& resources,
+                                         const std::filesystem::path& dataFolder) {
   const std::filesystem::path shipped = std::filesystem::absolute(resources / "RoomBundles").lexically_normal();
   const std::string rooms = "file://" + shipped.string();
   BundlewickSettings settings;
@@ -32,9 +33,8 @@ BundleManagerFactory MakeBundlewickFactory(BundlewickSettings settings, platform
         .manager = &bundles,
         .loading = &bundles,
         .loaded = &bundles,
-        .handOver = [&bundles](auto versionsText, auto loadData) {
-          bundles.SetHandOver(std::move(versionsText), std::move(loadData));
-        },
+        .handOver = [&bundles](auto versionsText,
+                               auto loadData) { bundles.SetHandOver(std::move(versionsText), std::move(loadData)); },
     };
   };
 }

@@ -19,7 +19,8 @@ class IRandom;
 namespace lumidell::app {
 
 // file:// addresses of the shipped room folder of `resources`.
-BundlewickSettings DefaultBundleSettings(const std::filesystem::path& resources, const std::filesystem::path& dataFolder);
+BundlewickSettings DefaultBundleSettings(const std::filesystem::path& resources,
+                                         const std::filesystem::path& dataFolder);
 
 // Makes Bundlewick on the start's "Bundlewick" object. The services must outlive the world's
 // frames; the renderer is taken from the world when the object is made (none headless).

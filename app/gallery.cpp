@@ -173,7 +173,6 @@ void BuildField(GameObject& canvas) {
   field.SetPlaceholder(&placeholder);
 }
 
-
 // The panel convention of the game: "Appear" grows the card in over its shade, "Disappear"
 // shrinks it out and the panel is switched off 0.15 s after the state was asked for.
 Animator& PanelAnimator(GameObject& panel) {
@@ -197,7 +196,8 @@ void ShowWithAppear(GameObject& panel) {
 
 void HideWithDisappear(GameObject& panel) {
   PanelAnimator(panel).Play("Disappear");
-  panel.world().Invoke(panel, 0.15, [&panel] { panel.SetActive(false); }, true);
+  panel.world().Invoke(
+      panel, 0.15, [&panel] { panel.SetActive(false); }, true);
 }
 
 void BuildPanel(GameObject& canvas, GameObject& opener, const GalleryHooks& hooks) {

@@ -53,12 +53,14 @@ platform::Status RegisterGame(App& app) {
     if (GlobalTimer* timer = GlobalTimer::Instance(*world)) timer->OnApplicationFocus(hasFocus);
     if (GamePlayController* board = GamePlayController::Instance(*world)) board->OnApplicationFocus(hasFocus);
     // Back from the browser a campaign's link opened: its click is reported.
-    if (shell::PlenkoAdsController* ads = shell::PlenkoAdsController::Instance(*world); ads && hasFocus) ads->OnResume();
+    if (shell::PlenkoAdsController* ads = shell::PlenkoAdsController::Instance(*world); ads && hasFocus)
+      ads->OnResume();
   });
   app.onPauseChanged.push_back([world = &world](bool paused) {
     if (GlobalTimer* timer = GlobalTimer::Instance(*world)) timer->OnApplicationPause(paused);
     if (shell::PlenkoAdsController* ads = shell::PlenkoAdsController::Instance(*world); ads && !paused) ads->OnResume();
-    if (shell::MediationAdsController* ads = shell::MediationAdsController::Instance(*world)) ads->OnApplicationPause(paused);
+    if (shell::MediationAdsController* ads = shell::MediationAdsController::Instance(*world))
+      ads->OnApplicationPause(paused);
   });
   return platform::Status::Ok();
 }

@@ -10,33 +10,19 @@
 #include "board/game_play_controller.h"
 #include "board/ports/board_hooks.h"
 #include "board/ports/rewarded_ads.h"
-#include "shell/ads/ads_controller.h"
-#include "shell/ads/cross_promotion.h"
-#include "shell/ads/local_ad_service.h"
-#include "shell/ads/mediation_ads_controller.h"
-#include "shell/home/home_scenes.h"
-#include "shell/home/ui_controller.h"
-#include "shell/panels/account_panels.h"
-#include "shell/ads/ads_service.h"
-#include "shell/shop/purchases.h"
-#include "shell/shop/shop_builder.h"
-#include "shell/shop/shop_rules.h"
-#include "shell/shop/shop_window.h"
 #include "core/app/audio_controller.h"
+#include "core/app/localization.h"
 #include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
-#include "core/app/localization.h"
-#include "shell/settings/languages_panel.h"
 #include "core/data/data_controller.h"
 #include "core/data/data_level_room_view.h"
+#include "core/data/iap_data.h"
 #include "core/data/task_engine.h"
 #include "core/ports/ads_rules.h"
 #include "core/ports/bundle_loading.h"
 #include "core/ports/player_classify.h"
 #include "core/ports/room_view.h"
-#include "core/data/iap_data.h"
 #include "core/ports/shop_rules.h"
-#include "core/time/tool_helper.h"
 #include "core/ports/task_engine.h"
 #include "core/ports/task_hooks.h"
 #include "core/ports/translations.h"
@@ -50,28 +36,42 @@
 #include "core/services/push_notification.h"
 #include "core/services/world_delayed_call.h"
 #include "core/time/global_timer.h"
-#include "decoration/bundles/bundlewick.h"
-#include "events/event_data/event_data_manager.h"
+#include "core/time/tool_helper.h"
 #include "core/tools/template.h"
-#include "events/tutorial/tutorial_templates.h"
+#include "decoration/bundles/bundlewick.h"
 #include "decoration/ports/file_storage.h"
+#include "events/event_data/event_data_manager.h"
 #include "events/event_scene/event_scene.h"
 #include "events/home/home_event.h"
 #include "events/home/home_season.h"
 #include "events/tutorial/tutorial_chain.h"
 #include "events/tutorial/tutorial_controller.h"
+#include "events/tutorial/tutorial_templates.h"
+#include "platform/base/clock.h"
+#include "platform/base/device_info.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/base/url_opener.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/part_registry.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/world.h"
-#include "platform/base/device_info.h"
-#include "platform/base/clock.h"
-#include "platform/base/url_opener.h"
+#include "shell/ads/ads_controller.h"
+#include "shell/ads/ads_service.h"
+#include "shell/ads/cross_promotion.h"
+#include "shell/ads/local_ad_service.h"
+#include "shell/ads/mediation_ads_controller.h"
 #include "shell/ads/plenko_ads_controller.h"
 #include "shell/ads/plenko_ads_views.h"
+#include "shell/home/home_scenes.h"
+#include "shell/home/ui_controller.h"
+#include "shell/panels/account_panels.h"
 #include "shell/panels/settings_panel.h"
+#include "shell/settings/languages_panel.h"
+#include "shell/shop/purchases.h"
+#include "shell/shop/shop_builder.h"
+#include "shell/shop/shop_rules.h"
+#include "shell/shop/shop_window.h"
 
 namespace lumidell::app {
 namespace {
@@ -225,8 +225,9 @@ GameStart::GameStart(GameMachine machine, GameStartOptions options)
       options_(options),
       services_(std::make_unique<Services>(machine_.world, machine_.dataFolder, machine_.deviceClock, machine_.assets,
                                            machine_.http, options_.serverAddress, machine_.random)) {
-  events::AddTutorialTemplates(services_->packagedTemplates,
-                               [](const platform::World& world) -> const ILoadedBundles* { return Bundlewick::Instance(world); });
+  events::AddTutorialTemplates(services_->packagedTemplates, [](const platform::World& world) -> const ILoadedBundles* {
+    return Bundlewick::Instance(world);
+  });
   machine_.world.services().Set<ITemplateSource>(&services_->packagedTemplates);
 }
 
@@ -242,7 +243,8 @@ shell::IPurchaseService& GameStart::store() {
 }
 
 shell::ICrossPromotion& GameStart::crossPromotion() {
-  if (!services_->crossPromotion) services_->crossPromotion = std::make_unique<shell::PlenkoCrossPromotion>(machine_.world);
+  if (!services_->crossPromotion)
+    services_->crossPromotion = std::make_unique<shell::PlenkoCrossPromotion>(machine_.world);
   return *services_->crossPromotion;
 }
 
@@ -363,7 +365,8 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
     s.languagePanelPlug = world.parts().PlugStandIn<shell::ILanguagePanelOpener>(s.languagePanel);
   }
   // The clock first: its start sets "now" before anything reads it.
-  GlobalTimer& timer = world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(machine_.deviceClock, s.accounts.serverTime());
+  GlobalTimer& timer =
+      world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(machine_.deviceClock, s.accounts.serverTime());
   platform::GameObject& bundleObject = world.CreateGameObject("Bundlewick");
   BundleManagerParts bundleParts;
   BundlewickStandIn* standIn = nullptr;
@@ -378,19 +381,19 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
   platform::GameObject& cloudObject = world.CreateGameObject("CloudServiceController");
   LocalRemoteConfig& remote = cloudObject.AddComponent<LocalRemoteConfig>(machine_.dataFolder, options_.remoteFetch);
   CloudServiceController& cloud = cloudObject.AddComponent<CloudServiceController>(
-      CloudServiceServices{remote, s.dependencies, s.accounts.signIn(), s.analytics, bundles, machine_.assets, machine_.preferences},
+      CloudServiceServices{remote, s.dependencies, s.accounts.signIn(), s.analytics, bundles, machine_.assets,
+                           machine_.preferences},
       options_.isTestMode);
 
   // Scene changes with the loading screen, which load the room bundles the data controller queued.
-  SceneController& sceneController =
-      world.CreateGameObject("SceneController")
-          .AddComponent<SceneController>(SceneControllerServices{
-              .bundles = bundleLoading,
-              .queuedBundles = [world = &world]() -> const std::vector<std::string>* {
-                DataController* loaded = DataController::Instance(*world);
-                return loaded ? &loaded->ListPrepareDownloadBundle : nullptr;
-              },
-          });
+  SceneController& sceneController = world.CreateGameObject("SceneController")
+                                         .AddComponent<SceneController>(SceneControllerServices{
+                                             .bundles = bundleLoading,
+                                             .queuedBundles = [world = &world]() -> const std::vector<std::string>* {
+                                               DataController* loaded = DataController::Instance(*world);
+                                               return loaded ? &loaded->ListPrepareDownloadBundle : nullptr;
+                                             },
+                                         });
   world.CreateGameObject("AudioController").AddComponent<AudioController>(machine_.preferences);
 
   if (!s.playerClassify) {
@@ -401,10 +404,9 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
   }
   s.accounts.BuildManagers(world, machine_.preferences, machine_.device, s.playerClassify.get(),
                            options_.makeLoadingOverlay);
-  PushNotification& reminders =
-      world.CreateGameObject("PushNotification")
-          .AddComponent<PushNotification>(
-              PushNotificationServices{s.notifications, machine_.deviceClock, s.translations, LoadedPlayer(world)});
+  PushNotification& reminders = world.CreateGameObject("PushNotification")
+                                    .AddComponent<PushNotification>(PushNotificationServices{
+                                        s.notifications, machine_.deviceClock, s.translations, LoadedPlayer(world)});
 
   BuildAds(world, cloud, timer);
 
@@ -416,26 +418,25 @@ void GameStart::BuildStartScene(platform::Scene& scene) {
         std::make_unique<TaskEngine>(TaskEngineServices{cloud, s.accounts.taskTracking(), s.taskHooks, s.delayedCalls});
   }
   DataController& data = world.CreateGameObject("DataController")
-                             .AddComponent<DataController>(machine_.dataFolder,
-                                                           DataControllerServices{
-                                                               .gameClock = timer,
-                                                               .deviceClock = machine_.deviceClock,
-                                                               .guids = machine_.guids,
-                                                               .preferences = machine_.preferences,
-                                                               .configTexts = cloud,
-                                                               .analytics = cloud,
-                                                               .taskEngine = *s.taskEngine,
-                                                               .shopRules = s.shopRules,
-                                                               .adsRules = *s.ads,
-                                                               .cloudCopy = s.accounts.cloudCopy(),
-                                                               .bundles = bundles,
-                                                               .scenes = sceneController,
-                                                               .parts = world.parts(),
-                                                               .reminders = reminders,
-                                                               .playerClassify = *s.playerClassify,
-                                                               .random = &s.random,
-                                                               .device = machine_.device,
-                                                           });
+                             .AddComponent<DataController>(machine_.dataFolder, DataControllerServices{
+                                                                                    .gameClock = timer,
+                                                                                    .deviceClock = machine_.deviceClock,
+                                                                                    .guids = machine_.guids,
+                                                                                    .preferences = machine_.preferences,
+                                                                                    .configTexts = cloud,
+                                                                                    .analytics = cloud,
+                                                                                    .taskEngine = *s.taskEngine,
+                                                                                    .shopRules = s.shopRules,
+                                                                                    .adsRules = *s.ads,
+                                                                                    .cloudCopy = s.accounts.cloudCopy(),
+                                                                                    .bundles = bundles,
+                                                                                    .scenes = sceneController,
+                                                                                    .parts = world.parts(),
+                                                                                    .reminders = reminders,
+                                                                                    .playerClassify = *s.playerClassify,
+                                                                                    .random = &s.random,
+                                                                                    .device = machine_.device,
+                                                                                });
   if (standIn) {
     standIn->Bind(cloud, data);
   } else if (bundleParts.handOver) {
@@ -486,29 +487,34 @@ void GameStart::BuildAds(platform::World& world, IGameAnalytics& analytics, Glob
           const DataController* data = DataController::Instance(*world);
           return data && data->HasLoadedData() ? &data->GetGameData().user_iap_value : nullptr;
         },
-        .isDoneTask = [world = &world](std::string_view task) {
-          const DataController* data = DataController::Instance(*world);
-          return data && data->HasLoadedData() && data->IsDoneTask(task);
-        },
+        .isDoneTask =
+            [world = &world](std::string_view task) {
+              const DataController* data = DataController::Instance(*world);
+              return data && data->HasLoadedData() && data->IsDoneTask(task);
+            },
         .scaledTime = [world = &world] { return world->time().time(); },
-        .mediation = [world = &world]() -> shell::IMediationAds* { return shell::MediationAdsController::Instance(*world); },
+        .mediation = [world = &world]() -> shell::IMediationAds* {
+          return shell::MediationAdsController::Instance(*world);
+        },
         .crossPromotion = crossPromotion(),
-        .hasNetwork = [world = &world] {
-          const Bundlewick* bundles = Bundlewick::Instance(*world);
-          return bundles && bundles->hasInternet;
-        },
-        .eventForm = [world = &world](const std::string& name) {
-          const EventDataManager* events = EventDataManager::Instance(*world);
-          const BaseEventDataController* current = events ? events->CurrentEventDataController() : nullptr;
-          return current ? current->GetCloudTrackString(name) : name;
-        },
+        .hasNetwork =
+            [world = &world] {
+              const Bundlewick* bundles = Bundlewick::Instance(*world);
+              return bundles && bundles->hasInternet;
+            },
+        .eventForm =
+            [world = &world](const std::string& name) {
+              const EventDataManager* events = EventDataManager::Instance(*world);
+              const BaseEventDataController* current = events ? events->CurrentEventDataController() : nullptr;
+              return current ? current->GetCloudTrackString(name) : name;
+            },
     });
     s.adsPlug = world.parts().PlugStandIn<shell::IAdsService>(*s.ads);
   }
   if (!shell::MediationAdsController::Instance(world)) {
     world.CreateGameObject("MediationAdsController")
-        .AddComponent<shell::MediationAdsController>(shell::MediationAdsServices{
-            *s.adService, *s.attribution, options_.adsAppKey, options_.adsAppKeySuffix});
+        .AddComponent<shell::MediationAdsController>(
+            shell::MediationAdsServices{*s.adService, *s.attribution, options_.adsAppKey, options_.adsAppKeySuffix});
   }
   timer.SubcribeImmortalTimer(*s.ads);
 }
@@ -517,7 +523,8 @@ void GameStart::SaveOnQuit() {
   services_->notifications.Flush();
   DataController* data = data_.get();
   if (!data || !data->HasLoadedData()) return;
-  if (auto saved = data->SaveData(true); !saved) platform::Log::Error("The game was not saved on quit: " + saved.message());
+  if (auto saved = data->SaveData(true); !saved)
+    platform::Log::Error("The game was not saved on quit: " + saved.message());
   // No frame runs after this, so the upload the save asked for is seen to its end here.
   if (DatabaseController* cloud = DatabaseController::Instance(machine_.world)) cloud->FinishUploads(5.0);
 }

@@ -14,8 +14,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "core/ports/bundle_manager.h"
 #include "core/services/local_remote_config.h"

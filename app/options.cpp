@@ -39,8 +39,7 @@ bool Digits(const std::string& text, std::size_t at, std::size_t digits, int& ou
 
 std::optional<double> ParseStartTime(const std::string& text) {
   // 2026-03-01T09:30:00
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':') {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') {
     return std::nullopt;
   }
   platform::CalendarTime t;
@@ -147,8 +146,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       if (!next(value)) break;
       o.startTime = ParseStartTime(value);
       if (!o.startTime) {
-        parsed.error = "--start-time needs a date and time written YYYY-MM-DDTHH:MM:SS (the year 2000 or later), "
-                       "not '" + value + "'";
+        parsed.error =
+            "--start-time needs a date and time written YYYY-MM-DDTHH:MM:SS (the year 2000 or later), "
+            "not '" +
+            value + "'";
         break;
       }
     } else if (a == "--check-content") {

@@ -10,8 +10,8 @@ namespace lumidell::app {
 
 struct Options {
   bool headless = false;
-  std::optional<double> seconds;   // run this long, then exit
-  std::optional<long> frames;      // run this many frames, then exit
+  std::optional<double> seconds;  // run this long, then exit
+  std::optional<long> frames;     // run this many frames, then exit
   std::optional<std::string> dataDir;
   std::optional<std::string> resourcesDir;
   std::optional<std::string> scene;       // open this scene instead of the normal start

@@ -60,7 +60,8 @@ std::optional<long long> Whole(std::string_view word) {
 // One line's reading: the words after the command, and the first thing wrong with them.
 class LineReader {
  public:
-  LineReader(std::string_view command, std::vector<std::string_view> args) : command_(command), args_(std::move(args)) {}
+  LineReader(std::string_view command, std::vector<std::string_view> args)
+      : command_(command), args_(std::move(args)) {}
   // For messages about the form of a sub-command ("expect cell").
   void SetCommand(std::string command) { command_ = std::move(command); }
 
@@ -187,7 +188,6 @@ std::optional<platform::Key> KeyNamed(std::string_view name) {
   return std::nullopt;
 }
 
-
 // What typein types is the rest of its line, so the blanks inside it stay: a password may hold
 // them. `rest` is the line after the command word.
 std::optional<Action> ReadTypeIn(LineReader& in, std::size_t argCount, std::string_view rest) {
@@ -275,7 +275,9 @@ std::optional<Action> ReadLine(std::string_view command, std::vector<std::string
     if (in.Count(2, "a width and a height in pixels: resize 1600 900")) {
       const auto w = Whole(in.Arg(0));
       const auto h = Whole(in.Arg(1));
-      const auto fits = [](const std::optional<long long>& v) { return v && *v >= kMinOutputSide && *v <= kMaxOutputSide; };
+      const auto fits = [](const std::optional<long long>& v) {
+        return v && *v >= kMinOutputSide && *v <= kMaxOutputSide;
+      };
       if (!fits(w) || !fits(h)) {
         in.Fail("resize takes a width and a height from 100 to 4096 pixels, not " + Quoted(in.Arg(0)) + " " +
                 Quoted(in.Arg(1)));
@@ -324,30 +326,18 @@ bool PlayScript::TakesPictures() const {
 
 const char* ExpectKeyName(ExpectKey key) {
   switch (key) {
-    case ExpectKey::Energy:
-      return "energy";
-    case ExpectKey::Gold:
-      return "gold";
-    case ExpectKey::Gem:
-      return "gem";
-    case ExpectKey::Level:
-      return "level";
-    case ExpectKey::Exp:
-      return "exp";
-    case ExpectKey::Scene:
-      return "scene";
-    case ExpectKey::Cell:
-      return "cell";
-    case ExpectKey::Task:
-      return "task";
-    case ExpectKey::Music:
-      return "music";
-    case ExpectKey::Text:
-      return "text";
-    case ExpectKey::Furniture:
-      return "furniture";
-    case ExpectKey::Tutorial:
-      return "tutorial";
+    case ExpectKey::Energy: return "energy";
+    case ExpectKey::Gold: return "gold";
+    case ExpectKey::Gem: return "gem";
+    case ExpectKey::Level: return "level";
+    case ExpectKey::Exp: return "exp";
+    case ExpectKey::Scene: return "scene";
+    case ExpectKey::Cell: return "cell";
+    case ExpectKey::Task: return "task";
+    case ExpectKey::Music: return "music";
+    case ExpectKey::Text: return "text";
+    case ExpectKey::Furniture: return "furniture";
+    case ExpectKey::Tutorial: return "tutorial";
   }
   return "?";
 }
@@ -363,7 +353,8 @@ platform::Result<PlayScript> ParsePlayScript(std::string_view text) {
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t newline = text.find('\n', start);
-    std::string_view line = text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
+    std::string_view line =
+        text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
     start = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
     ++lineNumber;
     if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);

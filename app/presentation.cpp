@@ -63,9 +63,8 @@ class PresentationImpl final : public Presentation, public IFrameCapture {
     }
     drawOnlyCaptures_ = run.drawOnlyCaptures;
     if (run.script && run.pointer) {
-      RealTimePace pace{&realTime_, [](double seconds) {
-                          std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-                        }};
+      RealTimePace pace{&realTime_,
+                        [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }};
       player_ = std::make_unique<ScriptPlayer>(*run.script, world_, input_, *run.pointer, this, std::move(pace));
       player_->SetClockAdvance([&app](double seconds) { return app.Advance(seconds); });
       app_.atShutdown.push_back([this] { player_->RunEnded(); });
@@ -176,9 +175,9 @@ platform::Result<std::unique_ptr<Presentation>> StartPresentation(App& app, cons
     auto window = platform::CreateWindowRenderer({});
     if (window) {
       renderer = std::move(window.value());
-      source = std::make_unique<SdlInputSource>(SdlInputSource::WindowHooks{
-          [&app] { app.RequestQuit(); }, [&app](bool focus) { app.NotifyFocus(focus); },
-          [&app](bool paused) { app.NotifyPause(paused); }});
+      source = std::make_unique<SdlInputSource>(
+          SdlInputSource::WindowHooks{[&app] { app.RequestQuit(); }, [&app](bool focus) { app.NotifyFocus(focus); },
+                                      [&app](bool paused) { app.NotifyPause(paused); }});
     } else {
       Log::Warning("No window (" + window.message() + "); running without one");
     }

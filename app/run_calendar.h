@@ -1,9 +1,9 @@
 #pragma once
 // The device calendar of a headless run. It moves with the clock it is given (the stepped clock
 // of the bot or of a script with a start time, so the game's timers see the same time pass as its
-// frames do; else real time, as the machine's clock), starts where the run asks (--start-time, the bot's last stop, else the machine's time), and
-// jumps ahead when the bot waits for energy or a script says `advance`, as for a player who
-// puts the phone away for a while.
+// frames do; else real time, as the machine's clock), starts where the run asks (--start-time, the bot's last stop,
+// else the machine's time), and jumps ahead when the bot waits for energy or a script says `advance`, as for a player
+// who puts the phone away for a while.
 
 #include "platform/base/clock.h"
 

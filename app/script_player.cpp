@@ -234,21 +234,11 @@ bool ScriptPlayer::Check(int line, const Expect& expect) {
     if (!loaded) return Fail(line, std::string("no player is loaded to read ") + ExpectKeyName(expect.key) + " from");
     long long value = 0;
     switch (expect.key) {
-      case ExpectKey::Energy:
-        value = data->Energy();
-        break;
-      case ExpectKey::Gold:
-        value = data->Gold();
-        break;
-      case ExpectKey::Gem:
-        value = data->Gem();
-        break;
-      case ExpectKey::Level:
-        value = data->Level();
-        break;
-      default:
-        value = data->EXP();
-        break;
+      case ExpectKey::Energy: value = data->Energy(); break;
+      case ExpectKey::Gold: value = data->Gold(); break;
+      case ExpectKey::Gem: value = data->Gem(); break;
+      case ExpectKey::Level: value = data->Level(); break;
+      default: value = data->EXP(); break;
     }
     found = std::to_string(value);
     wanted = std::to_string(expect.number);

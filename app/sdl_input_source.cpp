@@ -45,33 +45,20 @@ PointerButton ButtonOf(Uint8 button) {
 Key KeyOf(SDL_Keycode key) {
   switch (key) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-      return Key::Escape;
-    case SDLK_BACKSPACE:
-      return Key::Backspace;
-    case SDLK_DELETE:
-      return Key::Delete;
+    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_DELETE: return Key::Delete;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return Key::Return;
-    case SDLK_TAB:
-      return Key::Tab;
-    case SDLK_SPACE:
-      return Key::Space;
-    case SDLK_LEFT:
-      return Key::Left;
-    case SDLK_RIGHT:
-      return Key::Right;
-    case SDLK_UP:
-      return Key::Up;
-    case SDLK_DOWN:
-      return Key::Down;
-    case SDLK_HOME:
-      return Key::Home;
-    case SDLK_END:
-      return Key::End;
-    default:
-      return Key::Unknown;
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    default: return Key::Unknown;
   }
 }
 
@@ -105,8 +92,7 @@ void SdlInputSource::Poll(std::vector<InputEvent>& events) {
           case SDL_WINDOWEVENT_RESTORED:
             if (hooks_.pause) hooks_.pause(e.window.event == SDL_WINDOWEVENT_MINIMIZED);
             break;
-          default:
-            break;
+          default: break;
         }
         continue;
       case SDL_MOUSEBUTTONDOWN:
@@ -149,8 +135,7 @@ void SdlInputSource::Poll(std::vector<InputEvent>& events) {
         out.type = InputEventType::Text;
         out.text = e.text.text;
         break;
-      default:
-        continue;
+      default: continue;
     }
     events.push_back(std::move(out));
   }

@@ -51,8 +51,6 @@ class NoAnalytics final : public IGameAnalytics {
   void FASetUserProperty(std::string_view, std::string_view) override {}
 };
 
-
-
 class NoConfigTexts final : public IConfigTexts {
  public:
   platform::Result<std::string> GetText(std::string_view key) override {
@@ -63,12 +61,12 @@ class NoConfigTexts final : public IConfigTexts {
 // Everything a controller needs, and the controller holding a late-game record.
 struct LateGame {
   LateGame()
-      : controller(folder.path(), DataControllerServices{gameClock, deviceClock, guids, preferences, texts, analytics,
-                                                         tasks, shop, ads, cloud, bundles, scenes, parts, reminders,
-                                                         classify}) {
+      : controller(folder.path(),
+                   DataControllerServices{gameClock, deviceClock, guids, preferences, texts, analytics, tasks, shop,
+                                          ads, cloud, bundles, scenes, parts, reminders, classify}) {
     GameData& data = controller.GetGameData();
-    data = GameData(gameClock.GetUnixTimeStampNow(false), std::make_shared<IAPData>(true, 820540800.0,
-                                                                                std::array<std::string, 2>{"p1", "p2"}));
+    data = GameData(gameClock.GetUnixTimeStampNow(false),
+                    std::make_shared<IAPData>(true, 820540800.0, std::array<std::string, 2>{"p1", "p2"}));
     auto item = [&](int chain, int level, PointRef point) {
       auto record = std::make_shared<IngameItemData>(std::to_string(chain) + "_2_" + std::to_string(level),
                                                      std::move(point), guids);
@@ -78,10 +76,14 @@ struct LateGame {
       record->BubbleTimeStamp = 820540700.5;
       return record;
     };
-    for (int cell = 0; cell < rules::kBoardCells; ++cell) data.IIDOnBoard.push_back(item(cell % 12 + 1, cell % 9 + 1, std::make_shared<Point>(cell)));
-    for (int n = 0; n < 32; ++n) data.IIDInInventory.push_back(item(n % 12 + 1, n % 7 + 1, std::make_shared<Point>(999, 999)));
+    for (int cell = 0; cell < rules::kBoardCells; ++cell)
+      data.IIDOnBoard.push_back(item(cell % 12 + 1, cell % 9 + 1, std::make_shared<Point>(cell)));
+    for (int n = 0; n < 32; ++n)
+      data.IIDInInventory.push_back(item(n % 12 + 1, n % 7 + 1, std::make_shared<Point>(999, 999)));
     for (int n = 0; n < 6; ++n) data.ListItemInQueue.push_back(item(20, n + 1, nullptr));
-    for (int n = 0; n < 300; ++n) data.DoneTasks.push_back(std::to_string(n / 60) + "_" + std::to_string(n / 10 % 6) + "_" + std::to_string(n % 10));
+    for (int n = 0; n < 300; ++n)
+      data.DoneTasks.push_back(std::to_string(n / 60) + "_" + std::to_string(n / 10 % 6) + "_" +
+                               std::to_string(n % 10));
     for (int chain = 1; chain <= 40; ++chain) data.CurrentUnlockItemLevel.emplace_back(std::to_string(chain), "9");
     for (int n = 0; n < 40; ++n) data.Tutorials.push_back("00" + std::to_string(n));
     for (int h = 0; h < 5; ++h) {

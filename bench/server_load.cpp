@@ -130,9 +130,10 @@ void ServerLoad(benchmark::State& state) {
     state.counters["median_ms"] = median;
     state.counters["worst_ms"] = worst;
     state.counters["lost_or_mixed"] = failures;
-    std::printf("%d clients x %d uploads and reads: %.0f requests in %.2f s, %.0f requests/s, median %.2f ms, "
-                "worst %.2f ms, %d lost or mixed\n",
-                kClients, kRounds, requests, seconds, requests / seconds, median, worst, failures);
+    std::printf(
+        "%d clients x %d uploads and reads: %.0f requests in %.2f s, %.0f requests/s, median %.2f ms, "
+        "worst %.2f ms, %d lost or mixed\n",
+        kClients, kRounds, requests, seconds, requests / seconds, median, worst, failures);
     if (failures != 0 || all.size() != static_cast<std::size_t>(2 * kClients * kRounds)) {
       state.SkipWithError("a node was lost or mixed up, or a request failed");
     }

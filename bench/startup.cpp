@@ -212,8 +212,8 @@ struct DataRig {
   NoCloudSignIn signIn;
   NoAnalytics analytics;
   NoBundles bundles;
-  CloudServiceController cloud{CloudServiceServices{remote, dependencies, signIn, analytics, bundles, Resources(),
-                                                    preferences}};
+  CloudServiceController cloud{
+      CloudServiceServices{remote, dependencies, signIn, analytics, bundles, Resources(), preferences}};
   RecordOnlyTaskEngine tasks;
   NoShopRules shop;
   NoAdsRules ads;

@@ -36,9 +36,7 @@ constexpr const char* kAnimatedIconMarker = "anim_";
 
 BaseItemController::~BaseItemController() = default;
 
-Point BaseItemController::point() const {
-  return itemData && itemData->Point ? *itemData->Point : Point(0, 0);
-}
+Point BaseItemController::point() const { return itemData && itemData->Point ? *itemData->Point : Point(0, 0); }
 
 bool BaseItemController::CanMove() const { return itemData && itemData->CanMove() && canTap; }
 
@@ -154,9 +152,7 @@ void BaseItemController::SetUpItemStatus() {
   };
   const platform::UiMaterial plain = catalogue ? catalogue->DefaultMaterial : platform::UiMaterial::Default;
   switch (itemData->ITEM_STATUS) {
-    case ITEM_STATUS::NONE:
-      SetUpItemStatusNone();
-      break;
+    case ITEM_STATUS::NONE: SetUpItemStatusNone(); break;
     case ITEM_STATUS::DOUBLE_BUBBLE:
       SetIcon();
       showOverlay(1);
@@ -180,7 +176,8 @@ void BaseItemController::SetUpItemStatus() {
       setMaterial(plain);
       if (icon) icon->gameObject().SetActive(false);
       // The carton stands on a tile of its own colour.
-      if (platform::Image* tile = Tile.get(); tile && catalogue && look < static_cast<int>(catalogue->itemStaus.size())) {
+      if (platform::Image* tile = Tile.get();
+          tile && catalogue && look < static_cast<int>(catalogue->itemStaus.size())) {
         tile->SetColor(catalogue->itemStaus[static_cast<std::size_t>(look)].tint);
       }
       break;
@@ -383,7 +380,8 @@ void BaseItemController::OnTick() {
     return;
   }
   if (isSource) {
-    if (lumidell::ItemSourceController* stock = ItemSourceController.get(); stock && stock->OnTick()) CheckCanDropItem();
+    if (lumidell::ItemSourceController* stock = ItemSourceController.get(); stock && stock->OnTick())
+      CheckCanDropItem();
   }
   if (itemData && itemDataBase && itemDataBase->SubType == 1) {
     if (lumidell::SubTypeController* auto_ = SubTypeController.get(); auto_ && auto_->OnTick()) CheckCanDropItem();

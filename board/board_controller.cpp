@@ -127,7 +127,8 @@ void BoardController::PlaySound(const std::string& clip) const {
 void BoardController::SetGlobalMove(bool value) {
   _GlobalMove = value;
   if (value) return;
-  world().Invoke(*this, 0.5, [this] { _GlobalMove = true; }, true);
+  world().Invoke(
+      *this, 0.5, [this] { _GlobalMove = true; }, true);
 }
 
 void BoardController::OnReShowInfo(const ItemRef&) {}
@@ -171,8 +172,8 @@ void BoardController::RemoveIngameItemData(const ItemRef& iid) {
 }
 
 void BoardController::RemoveItemController(const IItem* ic) {
-  if (auto it = std::find_if(ItemControllers.begin(), ItemControllers.end(),
-                             [&](const ItemHandle& h) { return h.Is(ic); });
+  if (auto it =
+          std::find_if(ItemControllers.begin(), ItemControllers.end(), [&](const ItemHandle& h) { return h.Is(ic); });
       it != ItemControllers.end()) {
     ItemControllers.erase(it);
   }
@@ -285,7 +286,8 @@ IHolder* BoardController::GetRandomEmptyItemHolder() const {
 int BoardController::CountBubbleItem() const {
   int count = 0;
   for (IItem* item : LiveItems()) {
-    if (ItemRef record = item->GetIngameItemData(); record && record->ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE) ++count;
+    if (ItemRef record = item->GetIngameItemData(); record && record->ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE)
+      ++count;
   }
   return count;
 }
@@ -318,8 +320,7 @@ IItem* BoardController::SpawnItemController(const ItemRef& iid, IHolder& ih, Vec
   return item;
 }
 
-IItem* BoardController::SpawnItemController(const std::string& ID, IHolder& ih, Vec3 spawnpos,
-                                            ITEM_STATUS itemStatus) {
+IItem* BoardController::SpawnItemController(const std::string& ID, IHolder& ih, Vec3 spawnpos, ITEM_STATUS itemStatus) {
   if (ID.empty()) return nullptr;
   auto record = std::make_shared<IngameItemData>(ID, std::make_shared<Point>(ih.GetPoint()), guids_);
   record->ITEM_STATUS = itemStatus;
@@ -371,9 +372,8 @@ void BoardController::CheckCanMerge() {
   std::vector<Group> groups;
   for (IItem* item : LiveItems()) {
     ItemRef record = item->GetIngameItemData();
-    const bool candidate =
-        record && (record->ITEM_STATUS == ITEM_STATUS::COBWEBBED ||
-                   (record->ITEM_STATUS == ITEM_STATUS::NONE && !item->TaskRequired()));
+    const bool candidate = record && (record->ITEM_STATUS == ITEM_STATUS::COBWEBBED ||
+                                      (record->ITEM_STATUS == ITEM_STATUS::NONE && !item->TaskRequired()));
     if (candidate && item->IsMaxLevel()) continue;
     if (candidate) {
       const std::string id = record->ID.value_or("");

@@ -81,11 +81,20 @@ void Drive(GameObject& view, double rotation, double overlayScale, double iconSc
 std::vector<platform::AnimatorState> ViewStates() {
   return {
       {"Default", 0.0, false, {}, [](GameObject& go, double) { Drive(go, 0.0, 1.0, 1.0); }},
-      {"ItemBubble", 2.0, true, {},
+      {"ItemBubble",
+       2.0,
+       true,
+       {},
        [](GameObject& go, double t) { Drive(go, 0.0, 1.0 + 0.04 * std::sin(2.0 * kPi * t), 1.0); }},
-      {"ItemMergeOn", 0.5, true, {},
+      {"ItemMergeOn",
+       0.5,
+       true,
+       {},
        [](GameObject& go, double t) { Drive(go, 7.0 * std::sin(2.0 * kPi * t), 1.0, 1.0); }},
-      {"ItemTouchIdle", 1.2, true, {},
+      {"ItemTouchIdle",
+       1.2,
+       true,
+       {},
        [](GameObject& go, double t) { Drive(go, 0.0, 1.0, 1.0 + 0.05 * std::sin(2.0 * kPi * t)); }},
   };
 }
@@ -130,8 +139,8 @@ void BuildItem(GameObject& go, const std::function<BaseItemController&(GameObjec
   chest.SetActive(false);
   effects.CanOpenChest = chest;
 
-  GameObject& clock = Child(view, "Clock", {EffectItemController::kClockRest.x, EffectItemController::kClockRest.y},
-                            {44.0, 44.0});
+  GameObject& clock =
+      Child(view, "Clock", {EffectItemController::kClockRest.x, EffectItemController::kClockRest.y}, {44.0, 44.0});
   Shape(clock, Color::White(), 22.0);
   GameObject& fill = Child(clock, "Fill", {0.0, 0.0}, {36.0, 36.0});
   auto& mask = Shape(fill, Color::FromRgb(0x3D8BFD), 18.0);
@@ -150,7 +159,7 @@ std::vector<IconSprite> StatusLooks() {
       IconSprite{"status_none", std::nullopt, "", Color::Clear()},
       IconSprite{"status_bubble", std::nullopt, "", kBubble},
       IconSprite{"status_cobweb", std::nullopt, "\xF0\x9F\x95\xB8\xEF\xB8\x8F", Color{1.0f, 1.0f, 1.0f, 0.55f}},
-      IconSprite{"status_carton_1", std::nullopt, "\xF0\x9F\x93\xA6", kCarton},                  // package
+      IconSprite{"status_carton_1", std::nullopt, "\xF0\x9F\x93\xA6", kCarton},  // package
       IconSprite{"status_carton_2", std::nullopt, "\xF0\x9F\x93\xA6", kCartonDark},
       IconSprite{"status_carton_3", std::nullopt, "\xF0\x9F\x93\xA6", kCartonLight},
   };
@@ -158,15 +167,15 @@ std::vector<IconSprite> StatusLooks() {
 
 std::vector<TemplateRef> EffectTemplates() {
   return {
-      EmojiEffect("effChestCanDrop", "\xF0\x9F\x8E\x81", {-44.0, -44.0}, 40.0),      // gift
+      EmojiEffect("effChestCanDrop", "\xF0\x9F\x8E\x81", {-44.0, -44.0}, 40.0),  // gift
       GlowEffect("effCanMerge", Color{0.30f, 0.85f, 0.35f, 0.40f}),
-      EmojiEffect("effSpawn", "\xE2\x9C\xA8", {40.0, 40.0}, 44.0),                   // sparkles
-      EmojiEffect("effCanDropSub", "\xF0\x9F\x92\xA7", {-44.0, -44.0}, 40.0),        // droplet
-      EmojiEffect("effCanDrop", "\xE2\x9A\xA1", {-44.0, -44.0}, 40.0),               // lightning
-      EmojiEffect("effUseTimeSkip", "\xE2\x8F\xA9", {0.0, 0.0}, 56.0),               // fast forward
+      EmojiEffect("effSpawn", "\xE2\x9C\xA8", {40.0, 40.0}, 44.0),             // sparkles
+      EmojiEffect("effCanDropSub", "\xF0\x9F\x92\xA7", {-44.0, -44.0}, 40.0),  // droplet
+      EmojiEffect("effCanDrop", "\xE2\x9A\xA1", {-44.0, -44.0}, 40.0),         // lightning
+      EmojiEffect("effUseTimeSkip", "\xE2\x8F\xA9", {0.0, 0.0}, 56.0),         // fast forward
       GlowEffect("effItemType4", Color{0.30f, 0.55f, 1.0f, 0.30f}),
-      EmojiEffect("goTapMe", "\xF0\x9F\x91\x86", {40.0, -40.0}, 44.0),               // pointing finger
-      EmojiEffect("goOpenMe", "\xF0\x9F\x94\x93", {40.0, -40.0}, 44.0),              // open lock
+      EmojiEffect("goTapMe", "\xF0\x9F\x91\x86", {40.0, -40.0}, 44.0),   // pointing finger
+      EmojiEffect("goOpenMe", "\xF0\x9F\x94\x93", {40.0, -40.0}, 44.0),  // open lock
   };
 }
 
@@ -179,7 +188,8 @@ TemplateRef ItemTemplate(std::function<BaseItemController&(GameObject&)> addItem
 }
 
 TemplateRef QueueButtonTemplate() {
-  return QueueButtonTemplate([](GameObject& go) -> ItemInQueueController& { return go.AddComponent<ItemInQueueController>(); });
+  return QueueButtonTemplate(
+      [](GameObject& go) -> ItemInQueueController& { return go.AddComponent<ItemInQueueController>(); });
 }
 
 TemplateRef QueueButtonTemplate(std::function<ItemInQueueController&(GameObject&)> addQueue) {
@@ -253,10 +263,10 @@ GameObject& BuildBoardView(GameObject& parent, BoardController& board, Vec2 cent
   GameObject& slots = frame.CreateChild("Slots");
   for (int x = 0; x < BoardController::MaxX; ++x) {
     for (int y = 0; y < BoardController::MaxY; ++y) {
-      GameObject& slot = Child(slots, std::to_string(x) + "_" + std::to_string(y),
-                               {(x - (BoardController::MaxX - 1) / 2.0) * kCell,
-                                ((BoardController::MaxY - 1) / 2.0 - y) * kCell},
-                               {kTile, kTile});
+      GameObject& slot =
+          Child(slots, std::to_string(x) + "_" + std::to_string(y),
+                {(x - (BoardController::MaxX - 1) / 2.0) * kCell, ((BoardController::MaxY - 1) / 2.0 - y) * kCell},
+                {kTile, kTile});
       Shape(slot, (x + y) % 2 == 0 ? kSlotLight : kSlotDark, 22.0, true);
       ItemHolderBase& holder = eventSlots ? static_cast<ItemHolderBase&>(slot.AddComponent<ItemHolderEvent>())
                                           : static_cast<ItemHolderBase&>(slot.AddComponent<ItemHolder>());

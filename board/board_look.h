@@ -25,9 +25,9 @@ class ResourceHelper;
 
 namespace board_look {
 
-inline constexpr double kCell = 146.0;      // slot pitch, canvas units
-inline constexpr double kTile = 136.0;      // slot tile
-inline constexpr double kItemTile = 124.0;  // item tile inside a slot
+inline constexpr double kCell = 146.0;         // slot pitch, canvas units
+inline constexpr double kTile = 136.0;         // slot tile
+inline constexpr double kItemTile = 124.0;     // item tile inside a slot
 inline constexpr double kQueueButton = 150.0;  // the reward queue's button
 inline constexpr platform::Color kFrame = platform::Color::FromRgb(0x8C6A4F);
 inline constexpr platform::Color kSlotLight = platform::Color::FromRgb(0xF6E7C8);

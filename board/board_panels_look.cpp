@@ -9,13 +9,13 @@
 #include "board/inventory.h"
 #include "board/list_item_info_panel_controller.h"
 #include "core/app/localization.h"
-#include "core/ports/translations.h"
 #include "core/app/resource_helper.h"
+#include "core/ports/translations.h"
 #include "core/ui/gray_all_image.h"
 #include "core/ui/theme.h"
+#include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
-#include "platform/anim/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
@@ -40,9 +40,9 @@ constexpr Vec2 kBarButton{166.0, 104.0};
 constexpr double kCellTile = 128.0;
 constexpr const char* kCoinIcon = "20_4_1";
 constexpr const char* kGemIcon = "35_4_1";
-constexpr const char* kStorageIcon = "23_6_1";  // the parcel
-constexpr const char* kClockEmoji = "\xE2\x8F\xB1\xEF\xB8\x8F";   // stopwatch
-constexpr const char* kVideoEmoji = "\xF0\x9F\x8E\xAC";           // clapper board
+constexpr const char* kStorageIcon = "23_6_1";                   // the parcel
+constexpr const char* kClockEmoji = "\xE2\x8F\xB1\xEF\xB8\x8F";  // stopwatch
+constexpr const char* kVideoEmoji = "\xF0\x9F\x8E\xAC";          // clapper board
 
 std::string Label(GameObject& go, const std::string& key) { return GameText(go.world(), key); }
 
@@ -186,7 +186,8 @@ void CellGrid::Arrange() {
   const Vec2 size = go.sizeDelta();
   double x = rightToLeft ? size.x / 2.0 : -size.x / 2.0;
   int index = 0;
-  for (int i = rightToLeft ? go.childCount() - 1 : 0; rightToLeft ? i >= 0 : i < go.childCount(); i += rightToLeft ? -1 : 1) {
+  for (int i = rightToLeft ? go.childCount() - 1 : 0; rightToLeft ? i >= 0 : i < go.childCount();
+       i += rightToLeft ? -1 : 1) {
     GameObject* child = go.GetChild(i);
     if (!child->activeSelf()) continue;
     if (rightToLeft) {
@@ -236,10 +237,10 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
   infoOff.SetInteractable(false);
   infoOff.gameObject().SetActive(false);
   bar.BtnInfoDetailDisable = infoOff.gameObject();
-  bar.txtInfoName = TextAt(info, "txtInfoName", {-175.0, 62.0}, {500.0, 60.0}, "", TextStyle::Heading,
-                           TextAnchor::MiddleLeft);
-  bar.txtInfoDes = TextAt(info, "txtInfoDes", {-262.0, -50.0}, {476.0, 116.0}, "", TextStyle::Caption,
-                          TextAnchor::UpperLeft);
+  bar.txtInfoName =
+      TextAt(info, "txtInfoName", {-175.0, 62.0}, {500.0, 60.0}, "", TextStyle::Heading, TextAnchor::MiddleLeft);
+  bar.txtInfoDes =
+      TextAt(info, "txtInfoDes", {-262.0, -50.0}, {476.0, 116.0}, "", TextStyle::Caption, TextAnchor::UpperLeft);
   bar.txtInfoDes->SetFontSize(27.0);
 
   GameObject& undo = theme::Place(root, "UndoSell", {-220.0, 0.0}, {560.0, 150.0});
@@ -256,8 +257,8 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
   layout.rightToLeft = true;
   layout.spacing = {10.0, 0.0};
 
-  PriceButton speedAds = MakePriceButton(row, "BtnSpeedUpAds", ButtonStyle::Secondary, Label(root, "txt_Free"), "",
-                                         kVideoEmoji);
+  PriceButton speedAds =
+      MakePriceButton(row, "BtnSpeedUpAds", ButtonStyle::Secondary, Label(root, "txt_Free"), "", kVideoEmoji);
   BindKey(*speedAds.title, "txt_Free");
   bar.BtnSpeedUpAds = *speedAds.object;
   bar.txtSpeedUpAdsCooldown = *speedAds.price;
@@ -267,8 +268,8 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
   bar.ButtonSpeedUpAds = *speedAds.button;
   speedAds.button->onClick.Add(bar, [&bar] { bar.OnBtnSpeedAdsClick(); });
 
-  PriceButton bubbleAds = MakePriceButton(row, "btnUnlockBubbleAds", ButtonStyle::Secondary, Label(root, "txt_Free"),
-                                          "", kVideoEmoji);
+  PriceButton bubbleAds =
+      MakePriceButton(row, "btnUnlockBubbleAds", ButtonStyle::Secondary, Label(root, "txt_Free"), "", kVideoEmoji);
   BindKey(*bubbleAds.title, "txt_Free");
   BindKey(*bubbleAds.price, "txt_Unlock");
   bubbleAds.price->SetFontSize(22.0);
@@ -288,7 +289,8 @@ InfoDetailController& BuildInfoDetailView(GameObject& parent, BoardController& b
   bar.txtUnlockCost = *unlock.price;
   unlock.button->onClick.Add(bar, [&bar] { bar.OnBtnUnlockClick(); });
 
-  PriceButton open = MakePriceButton(row, "BtnOpenChest", ButtonStyle::Primary, Label(root, "txt_Open"), "", kClockEmoji);
+  PriceButton open =
+      MakePriceButton(row, "BtnOpenChest", ButtonStyle::Primary, Label(root, "txt_Open"), "", kClockEmoji);
   BindKey(*open.title, "txt_Open");
   open.price->SetFontSize(28.0);
   bar.BtnOpenChest = *open.object;
@@ -413,9 +415,9 @@ ListItemInfoPanelController& BuildListItemInfoPanel(GameObject& canvas, BoardCon
 ListItemInfoPanelController& BuildListItemInfoPanel(
     GameObject& canvas, BoardController&, const std::function<ListItemInfoPanelController&(GameObject&)>& addPanel) {
   const Vec2 cardSize{900.0, 1240.0};
-  theme::PanelFrame frame = theme::BuildPanelFrame(canvas, "ListItemInfoPanelController",
-                                                   {.title = "", .cardSize = cardSize, .closeButton = true,
-                                                    .sortingOrder = 30});
+  theme::PanelFrame frame =
+      theme::BuildPanelFrame(canvas, "ListItemInfoPanelController",
+                             {.title = "", .cardSize = cardSize, .closeButton = true, .sortingOrder = 30});
   theme::AddPanelAnimator(*frame.root);
   ListItemInfoPanelController& panel = addPanel(*frame.root);
   panel.txtItemName = *frame.title;
@@ -442,7 +444,8 @@ ListItemInfoPanelController& BuildListItemInfoPanel(
   madeFrom.SetFontSize(40.0);
   BindKey(madeFrom, "txt_made_from");
   GameObject& extra = theme::Place(sources, "goExtraSource", {-w / 2.0 + 130.0, -58.0}, {240.0, 40.0});
-  Text& extraText = theme::AddText(extra, Label(canvas, "txt_any_of_these"), TextStyle::Caption, TextAnchor::MiddleLeft);
+  Text& extraText =
+      theme::AddText(extra, Label(canvas, "txt_any_of_these"), TextStyle::Caption, TextAnchor::MiddleLeft);
   extraText.SetFontSize(28.0);
   BindKey(extraText, "txt_any_of_these");
   panel.goExtraSource = extra;
@@ -530,18 +533,19 @@ InventoryPanelController& BuildInventoryPanel(GameObject& canvas, BoardControlle
   const double rowHeight = kCellTile + kSpacing;
   const double gridHeight = kMostRows * rowHeight;
   const Vec2 cardSize{920.0, 0.0};
-  theme::PanelFrame frame = theme::BuildPanelFrame(
-      canvas, "InventoryPanelController",
-      {.title = Label(canvas, "txt_inventory"), .cardSize = {cardSize.x, gridHeight + 300.0}, .closeButton = true,
-       .sortingOrder = 25});
+  theme::PanelFrame frame = theme::BuildPanelFrame(canvas, "InventoryPanelController",
+                                                   {.title = Label(canvas, "txt_inventory"),
+                                                    .cardSize = {cardSize.x, gridHeight + 300.0},
+                                                    .closeButton = true,
+                                                    .sortingOrder = 25});
   if (frame.title) BindKey(*frame.title, "txt_inventory");
   platform::Animator& animator = theme::AddPanelAnimator(*frame.root);
   auto& panel = frame.root->AddComponent<InventoryPanelController>(board, analytics);
   panel.animator = animator;
   frame.close->onClick.Add(panel, [&panel] { panel.OnHide(); });
   GameObject& content = *frame.content;
-  GameObject& cells = theme::Place(content, "TaskContent", {0.0, 0.0},
-                                   {kColumns * kCellTile + (kColumns - 1) * 6.0, gridHeight});
+  GameObject& cells =
+      theme::Place(content, "TaskContent", {0.0, 0.0}, {kColumns * kCellTile + (kColumns - 1) * 6.0, gridHeight});
   cells.SetAnchorMin({0.5, 1.0});
   cells.SetAnchorMax({0.5, 1.0});
   cells.SetAnchoredPosition({0.0, -gridHeight / 2.0 - 16.0});
@@ -595,8 +599,8 @@ CheatController& BuildCheatPanel(GameObject& parent, DataController& data, Resou
   auto& cheat = root.AddComponent<CheatController>(data, catalogue);
   GameObject& section = theme::Stretch(root, "CheatSetting");
   cheat.CheatSetting = section;
-  Button& show = theme::MakeButton(section, "BtnShowCheatIngame", {0.0, 110.0}, {300.0, 80.0}, "Cheats",
-                                   ButtonStyle::Secondary);
+  Button& show =
+      theme::MakeButton(section, "BtnShowCheatIngame", {0.0, 110.0}, {300.0, 80.0}, "Cheats", ButtonStyle::Secondary);
   show.onClick.Add(cheat, [&cheat] { cheat.OnBtnShowCheatIngameClick(); });
   cheat.BtnShowCheatIngame = show.gameObject();
   Button& hide = theme::MakeButton(section, "BtnHideCheatIngame", {0.0, 110.0}, {300.0, 80.0}, "Hide cheats",
@@ -609,18 +613,19 @@ CheatController& BuildCheatPanel(GameObject& parent, DataController& data, Resou
   theme::Fill(areaCard, theme::colors::kPaper, theme::radii::kMedium);
   GameObject& fieldObject = theme::Place(area, "inputField", {-60.0, 40.0}, {260.0, 70.0});
   theme::Fill(fieldObject, theme::colors::kPaperDeep, theme::radii::kSmall);
-  Text& fieldText = theme::AddText(theme::Stretch(fieldObject, "Text", 12.0), "", TextStyle::Body, TextAnchor::MiddleLeft);
+  Text& fieldText =
+      theme::AddText(theme::Stretch(fieldObject, "Text", 12.0), "", TextStyle::Body, TextAnchor::MiddleLeft);
   auto& field = fieldObject.AddComponent<platform::InputField>();
   field.SetTextComponent(&fieldText);
   cheat.inputField = field;
   Button& add = theme::MakeButton(area, "BtnAdd", {140.0, 40.0}, {110.0, 70.0}, "Add", ButtonStyle::Primary);
   add.onClick.Add(cheat, [&cheat] { cheat.OnBtnAddClick(); });
-  Button& showIds = theme::MakeButton(area, "BtnShowIDIngame", {0.0, -50.0}, {260.0, 70.0}, "Show ids",
-                                      ButtonStyle::Secondary);
+  Button& showIds =
+      theme::MakeButton(area, "BtnShowIDIngame", {0.0, -50.0}, {260.0, 70.0}, "Show ids", ButtonStyle::Secondary);
   showIds.onClick.Add(cheat, [&cheat] { cheat.OnBtnShowIDIngameClick(); });
   cheat.BtnShowIDIngame = showIds.gameObject();
-  Button& hideIds = theme::MakeButton(area, "BtnHideIDIngame", {0.0, -50.0}, {260.0, 70.0}, "Hide ids",
-                                      ButtonStyle::Secondary);
+  Button& hideIds =
+      theme::MakeButton(area, "BtnHideIDIngame", {0.0, -50.0}, {260.0, 70.0}, "Hide ids", ButtonStyle::Secondary);
   hideIds.onClick.Add(cheat, [&cheat] { cheat.OnBtnHideIDIngameClick(); });
   hideIds.gameObject().SetActive(false);
   cheat.BtnHideIDIngame = hideIds.gameObject();

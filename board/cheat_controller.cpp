@@ -21,7 +21,8 @@ void Show(const platform::WeakRef<GameObject>& part, bool on) {
 
 }  // namespace
 
-CheatController::CheatController(DataController& data, ResourceHelper& catalogue) : data_(data), catalogue_(catalogue) {}
+CheatController::CheatController(DataController& data, ResourceHelper& catalogue)
+    : data_(data), catalogue_(catalogue) {}
 
 CheatController::~CheatController() = default;
 

@@ -20,13 +20,12 @@ class Text;
 class DisplayItem final : public platform::Component {
  public:
   platform::WeakRef<platform::Image> image;
-  platform::WeakRef<platform::Text> txtText;      // may be absent
+  platform::WeakRef<platform::Text> txtText;          // may be absent
   platform::WeakRef<platform::GameObject> SubObject;  // may be absent
 
   // Every set-up puts the default material back: a caller that wants the grey icon sets it after.
   void SetUpData(const IconSprite& icon, const std::string& text, bool setNativeImage);
-  void SetUpData(const IconSprite& icon, const std::string& text, bool ActiveSub, bool ActiveText,
-                 bool setNativeImage);
+  void SetUpData(const IconSprite& icon, const std::string& text, bool ActiveSub, bool ActiveText, bool setNativeImage);
   void SetMaterial(platform::UiMaterial m);
 };
 

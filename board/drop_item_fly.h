@@ -25,7 +25,9 @@ namespace fly_space {
 inline constexpr double kCanvasUnitsPerSceneUnit = 100.0;
 inline constexpr platform::Vec2 kSceneOrigin{540.0, 960.0};  // the centre of the reference canvas
 
-inline platform::Vec2 ToScene(platform::Vec2 world) { return (world - kSceneOrigin) * (1.0 / kCanvasUnitsPerSceneUnit); }
+inline platform::Vec2 ToScene(platform::Vec2 world) {
+  return (world - kSceneOrigin) * (1.0 / kCanvasUnitsPerSceneUnit);
+}
 inline platform::Vec2 ToWorld(platform::Vec2 scene) { return scene * kCanvasUnitsPerSceneUnit + kSceneOrigin; }
 }  // namespace fly_space
 

@@ -218,17 +218,10 @@ void EffectItemController::AnimatedIconPlayAnimation(int Status) {
   auto* skeleton = icon->GetComponentInChildren<platform::SkeletonAnimation>(true);
   if (!skeleton) return;
   switch (Status) {
-    case 0:
-      skeleton->SetAnimation(0, "idle", true);
-      break;
-    case 1:
-      skeleton->SetAnimation(0, "lvl1", true);
-      break;
-    case 2:
-      skeleton->SetAnimation(0, "lvl2", true);
-      break;
-    default:
-      break;
+    case 0: skeleton->SetAnimation(0, "idle", true); break;
+    case 1: skeleton->SetAnimation(0, "lvl1", true); break;
+    case 2: skeleton->SetAnimation(0, "lvl2", true); break;
+    default: break;
   }
 }
 

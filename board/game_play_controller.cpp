@@ -131,7 +131,8 @@ void GamePlayController::CheckPassiveInventoryTutorial() {
   for (IItem* item : live) {
     const ItemRef record = item->GetIngameItemData();
     const auto definition = item->GetItemDataBase();
-    if (!record || !definition || record->ITEM_STATUS != ITEM_STATUS::NONE || !definition->Kind().IsOrdinary()) continue;
+    if (!record || !definition || record->ITEM_STATUS != ITEM_STATUS::NONE || !definition->Kind().IsOrdinary())
+      continue;
     if (item->TaskRequired() || IsHintPair(item)) continue;
     candidates.push_back(item);
   }

@@ -8,9 +8,9 @@
 #include "board/cheat_controller.h"
 #include "board/ports/board_screen.h"
 #include "board/ports/rewarded_ads.h"
-#include "core/ports/translations.h"
 #include "core/data/data_controller.h"
 #include "core/ports/game_analytics.h"
+#include "core/ports/translations.h"
 #include "core/time/tool_helper.h"
 #include "core/ui/gray_all_image.h"
 #include "platform/base/log.h"
@@ -93,9 +93,7 @@ double InfoDetailController::Now() const {
   return b ? b->Now() : 0.0;
 }
 
-std::string InfoDetailController::Text(const std::string& key) const {
-  return GameText(world(), key);
-}
+std::string InfoDetailController::Text(const std::string& key) const { return GameText(world(), key); }
 
 std::string InfoDetailController::Countdown(double seconds) const { return ToolHelper::GetTextTime(seconds, true); }
 
@@ -139,7 +137,8 @@ int InfoDetailController::CobwebUnlockPrice(int cost) { return std::max((cost / 
 
 void InfoDetailController::SetUpData(const ItemRef& record) {
   if (record) {
-    if (CheatController* cheat = CheatController::Instance(world()); cheat && record->ID) cheat->ShowItemID(*record->ID);
+    if (CheatController* cheat = CheatController::Instance(world()); cheat && record->ID)
+      cheat->ShowItemID(*record->ID);
   }
   iid = record;
   ResetData();

@@ -3,10 +3,10 @@
 #include "board/board_controller.h"
 #include "board/display_item.h"
 #include "board/ports/board_screen.h"
-#include "core/ports/translations.h"
 #include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
 #include "core/ports/game_analytics.h"
+#include "core/ports/translations.h"
 #include "core/ui/panel_protocol.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
@@ -122,7 +122,8 @@ void InventoryPanelController::SetUpData() {
     return;
   }
   BuySlotCost = data->BuySlotInventory[index];
-  if (InventoryItemController* cell = AddCell(pfItemInventoryBuySlot, "ItemInventoryBuySlot")) cell->SetUpData(std::to_string(BuySlotCost));
+  if (InventoryItemController* cell = AddCell(pfItemInventoryBuySlot, "ItemInventoryBuySlot"))
+    cell->SetUpData(std::to_string(BuySlotCost));
 }
 
 bool InventoryPanelController::OnItemClick(const ItemRef& iid) {
@@ -195,9 +196,12 @@ void InventoryHolder::OnDrop(platform::PointerEventData& eventData) {
   if (GameObject* shown = effect.get()) {
     shown->SetActive(true);
     platform::WeakRef<GameObject> handle(*shown);
-    world().Invoke(*this, kEffectSeconds, [handle] {
-      if (GameObject* go = handle.get()) go->SetActive(false);
-    }, true);
+    world().Invoke(
+        *this, kEffectSeconds,
+        [handle] {
+          if (GameObject* go = handle.get()) go->SetActive(false);
+        },
+        true);
   }
 }
 

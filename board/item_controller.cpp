@@ -74,9 +74,7 @@ void ItemController::OnSelectItem(bool keepTweens) {
   // (at the end of the frame) or remove, and a time skip moves every clock user of the game.
   const BoardOutcome tapped = model->Tap(point(), false, false);
   switch (tapped.tap) {
-    case BoardTap::kCollect:
-      ShowCollected(tapped);
-      return;
+    case BoardTap::kCollect: ShowCollected(tapped); return;
     case BoardTap::kProduce:
       if (tapped.refusal == Refusal::kNoStock) {
         CheckCanDropItem();  // refilling: its clock shows
@@ -88,8 +86,7 @@ void ItemController::OnSelectItem(bool keepTweens) {
       ShowDrop(tapped);
       b->tutorial().ReCheckMergeTut(nullptr);
       return;
-    case BoardTap::kNothing:
-      return;
+    case BoardTap::kNothing: return;
   }
 }
 
@@ -158,10 +155,10 @@ void ItemController::ShowCollected(const BoardOutcome& got) {
     b->OnUseItemSpeedUp(got.timeSkipSeconds);
     PlaySound(sound);
     if (cloud) {
-      cloud->FASetEvent("booster_used",
-                        {{"source", CloudServiceController::ConvertTaskID2Number(itemData->ID.value_or(""))},
-                         {std::string(StandardAnalytics::kParameterLevelName),
-                          data ? data->GetCurrentTopTask() : std::string()}});
+      cloud->FASetEvent(
+          "booster_used",
+          {{"source", CloudServiceController::ConvertTaskID2Number(itemData->ID.value_or(""))},
+           {std::string(StandardAnalytics::kParameterLevelName), data ? data->GetCurrentTopTask() : std::string()}});
     }
   }
   for (const BoardGrant& grant : got.grants) {
@@ -202,8 +199,7 @@ void ItemController::ShowCollected(const BoardOutcome& got) {
           data->AddEXP(amount, true);
         }
         break;
-      case BoardGrant::Currency::kEventExperience:
-        break;  // only event boards hold event EXP
+      case BoardGrant::Currency::kEventExperience: break;  // only event boards hold event EXP
     }
   }
   OnRemove();

@@ -21,8 +21,8 @@ class ItemSourceController final : public platform::Component {
   std::shared_ptr<const ItemDataBase> itemDataBase;
   platform::WeakRef<lumidell::EffectItemController> EffectItemController;
 
-  void SetUpData(ItemRef data, std::shared_ptr<const ItemDataBase> definition,
-                 lumidell::EffectItemController* effects, BoardController* board);
+  void SetUpData(ItemRef data, std::shared_ptr<const ItemDataBase> definition, lumidell::EffectItemController* effects,
+                 BoardController* board);
   // True when the marks need a refresh.
   bool SetCurrentItemCandrop();
   bool OnTick();

@@ -4,10 +4,10 @@
 #include "board/display_item.h"
 #include "board/inventory.h"
 #include "board/ports/board_hooks.h"
-#include "core/ports/translations.h"
 #include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
 #include "core/data/item_id.h"
+#include "core/ports/translations.h"
 #include "core/ui/panel_protocol.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
@@ -64,9 +64,12 @@ void ListItemInfoPanelController::OnShow(const std::string& ID) {
   gameObject().SetActive(true);
   SetUpData(ID);
   platform::WeakRef<BoardController> b(board());
-  world().Invoke(*this, kTutorialCheckDelay, [b] {
-    if (BoardController* live = b.get()) live->tutorial().CheckFirstMergeTutorial();
-  }, true);
+  world().Invoke(
+      *this, kTutorialCheckDelay,
+      [b] {
+        if (BoardController* live = b.get()) live->tutorial().CheckFirstMergeTutorial();
+      },
+      true);
   GameObject* cells = TaskContent.get();
   if (GameObject* scrolled = cells ? cells->parent() : nullptr) scrolled->SetAnchoredPosition({0.0, 0.0});
 }

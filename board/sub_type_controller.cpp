@@ -12,8 +12,8 @@ void SubTypeController::SetUpData(ItemRef data, std::shared_ptr<const ItemDataBa
   itemDataBase = std::move(definition);
   EffectItemController = effects ? platform::WeakRef<lumidell::EffectItemController>(*effects)
                                  : platform::WeakRef<lumidell::EffectItemController>();
-  BoardController = board ? platform::WeakRef<lumidell::BoardController>(*board)
-                          : platform::WeakRef<lumidell::BoardController>();
+  BoardController =
+      board ? platform::WeakRef<lumidell::BoardController>(*board) : platform::WeakRef<lumidell::BoardController>();
 }
 
 double SubTypeController::Now() const {

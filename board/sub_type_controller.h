@@ -22,8 +22,8 @@ class SubTypeController final : public platform::Component {
   platform::WeakRef<lumidell::EffectItemController> EffectItemController;
   platform::WeakRef<lumidell::BoardController> BoardController;
 
-  void SetUpData(ItemRef data, std::shared_ptr<const ItemDataBase> definition,
-                 lumidell::EffectItemController* effects, lumidell::BoardController* board);
+  void SetUpData(ItemRef data, std::shared_ptr<const ItemDataBase> definition, lumidell::EffectItemController* effects,
+                 lumidell::BoardController* board);
   // True when the automatic stock is used up.
   bool DropItem();
   // True when the marks need a refresh.

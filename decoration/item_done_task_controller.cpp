@@ -192,9 +192,7 @@ void ItemDoneTaskController::Rested(const std::shared_ptr<Flight>& flight) {
   };
   // Real time, and dropped with the flyer should the flyer be swept back into the pool.
   if (platform::TweenManager* tweens = platform::TweenManager::Of(world)) {
-    tweens->DelayedCall(delay, std::move(takeOff), true)
-        .SetTarget(*flyer)
-        .OnUpdate([flight] { flight->Look(); });
+    tweens->DelayedCall(delay, std::move(takeOff), true).SetTarget(*flyer).OnUpdate([flight] { flight->Look(); });
   } else {
     world.Invoke(*flyer, delay, std::move(takeOff), true);
   }

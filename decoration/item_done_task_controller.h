@@ -59,12 +59,12 @@ class ItemDoneTaskController final : public platform::Component {
 
   // Flies with the generic flyer. With ajustSpawnPos it rests up to 1.5 units left and up of
   // where it was placed (x in [-1.5, 0], y in [0, 1.5]), else where it was placed.
-  void SetUpData(const std::string& ItemID, platform::WeakRef<platform::GameObject> FunitureTarget,
-                 Callback callback, bool ajustSpawnPos);
+  void SetUpData(const std::string& ItemID, platform::WeakRef<platform::GameObject> FunitureTarget, Callback callback,
+                 bool ajustSpawnPos);
   // Rests at x in RanX and y in RanY units from where it was placed, and flies with the flyer of
   // its kind word (the coin, gem, energy or EXP flyer; the generic one for item ids).
-  void SetUpData(const std::string& ItemID, platform::WeakRef<platform::GameObject> FunitureTarget,
-                 Callback callback, Range RanX, Range RanY);
+  void SetUpData(const std::string& ItemID, platform::WeakRef<platform::GameObject> FunitureTarget, Callback callback,
+                 Range RanX, Range RanY);
 
  protected:
   void Awake() override;

@@ -89,7 +89,8 @@ TemplateRef ItemCellTemplate(std::string name, ItemCellLook look) {
     item.image = picture;
     item.txtText = text;
     if (look.checkMark) {
-      GameObject& mark = theme::Place(cell, "Check", {look.size.x / 2.0 - 24.0, -look.size.y / 2.0 + 24.0}, {56.0, 56.0});
+      GameObject& mark =
+          theme::Place(cell, "Check", {look.size.x / 2.0 - 24.0, -look.size.y / 2.0 + 24.0}, {56.0, 56.0});
       theme::Fill(mark, theme::colors::kPrimary, 28.0).SetRaycastTarget(false);
       GameObject& tick = theme::Stretch(mark, "Tick");
       platform::Text& glyph = theme::AddText(tick, "\xE2\x9C\x94", theme::TextStyle::Button);
@@ -104,7 +105,8 @@ TemplateRef ItemCellTemplate(std::string name, ItemCellLook look) {
 
 platform::Button& HideableButton(GameObject& parent, std::string name, platform::Vec2 offset, platform::Vec2 size,
                                  const std::string& label, int style) {
-  GameObject& holder = theme::Place(parent, std::move(name), offset, {size.x, size.y + theme::metrics::kShadowDrop * 2});
+  GameObject& holder =
+      theme::Place(parent, std::move(name), offset, {size.x, size.y + theme::metrics::kShadowDrop * 2});
   return theme::MakeButton(holder, "Button", {0.0, theme::metrics::kShadowDrop}, size, label,
                            static_cast<theme::ButtonStyle>(style));
 }

@@ -87,9 +87,10 @@ bool SendAll(int sock, const char* bytes, std::size_t size) {
 // A refusal written before the connection is closed, without taking a worker.
 void Refuse(int sock, int status, const char* reason, const std::string& message) {
   const std::string body = json{{"error", message}}.dump();
-  const std::string answer = "HTTP/1.1 " + std::to_string(status) + " " + reason +
-                             "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                             std::to_string(body.size()) + "\r\n\r\n" + body;
+  const std::string answer =
+      "HTTP/1.1 " + std::to_string(status) + " " + reason +
+      "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) +
+      "\r\n\r\n" + body;
   (void)SendAll(sock, answer.data(), answer.size());
 }
 
@@ -103,7 +104,8 @@ std::string Lower(std::string_view text) {
 // goes straight to the socket.
 class BufferedStream final : public httplib::Stream {
  public:
-  BufferedStream(int sock, std::string_view request, std::string address) : sock_(sock), request_(request), address_(std::move(address)) {}
+  BufferedStream(int sock, std::string_view request, std::string address)
+      : sock_(sock), request_(request), address_(std::move(address)) {}
   bool is_readable() const override { return read_ < request_.size(); }
   bool is_writable() const override { return true; }
   ssize_t read(char* ptr, size_t size) override {
@@ -187,8 +189,8 @@ class Listener final : public httplib::Server {
     std::uint64_t key = 0;
     std::string address;
     std::string buffer;
-    std::size_t headEnd = 0;      // past the blank line once the head is in, else 0
-    std::size_t needed = 0;       // head and body bytes of the request being read
+    std::size_t headEnd = 0;  // past the blank line once the head is in, else 0
+    std::size_t needed = 0;   // head and body bytes of the request being read
     std::size_t answered = 0;
     Clock::time_point idleSince;
     std::optional<Clock::time_point> deadline;  // set by the first byte of a request
@@ -334,7 +336,8 @@ class Listener final : public httplib::Server {
         if (name == "content-length") {
           std::size_t parsed = 0;
           const auto [ptr, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
-          if (value.empty() || error != std::errc() || ptr != value.data() + value.size() || (sawLength && parsed != length)) {
+          if (value.empty() || error != std::errc() || ptr != value.data() + value.size() ||
+              (sawLength && parsed != length)) {
             Refuse(c.sock, 400, "Bad Request", "the Content-Length cannot be read");
             return Read::Refused;
           }
@@ -351,7 +354,8 @@ class Listener final : public httplib::Server {
       }
       // Only the node may be large; any other body fits a record.
       const std::size_t space = target.find(' ');
-      const std::string_view path = space == std::string::npos ? std::string_view() : std::string_view(target).substr(space + 1);
+      const std::string_view path =
+          space == std::string::npos ? std::string_view() : std::string_view(target).substr(space + 1);
       const std::size_t limit = path.starts_with("/db/") ? store::kMaxNodeBytes : kMaxRecordBodyBytes;
       if (length > limit) {
         Refuse(c.sock, 413, "Payload Too Large", "the body is larger than " + std::to_string(limit) + " bytes");
@@ -558,7 +562,6 @@ std::optional<std::string> BearerToken(const httplib::Request& req) {
   return value.substr(kScheme.size());
 }
 
-
 // "Retry-After" in whole seconds, at least 1.
 void TooMany(httplib::Response& res, std::int64_t waitMs, const std::string& message) {
   res.set_header("Retry-After", std::to_string(std::max<std::int64_t>(1, (waitMs + 999) / 1000)));
@@ -593,7 +596,7 @@ class HashingTurn {
 };
 
 std::uint64_t FreeBytes(const std::filesystem::path& folder) {
-  struct statvfs disk{};
+  struct statvfs disk {};
   if (folder.empty() || ::statvfs(folder.c_str(), &disk) != 0) return ~std::uint64_t{0};
   return static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
 }
@@ -727,8 +730,8 @@ void HttpServer::Impl::SignIn(const httplib::Request& req, httplib::Response& re
     TooMany(res, *wait, "too many wrong passwords for this name; try again later");
     return;
   }
-  auto session = cloud.SignIn(typed, body["password"].get_ref<const std::string&>(),
-                              accountsByAddress.Left(req.remote_addr));
+  auto session =
+      cloud.SignIn(typed, body["password"].get_ref<const std::string&>(), accountsByAddress.Left(req.remote_addr));
   if (!session) {
     if (session.error().kind == ErrorKind::Unauthorized) failuresByName.Failed(nameKey);
     if (session.error().kind == ErrorKind::Forbidden) {

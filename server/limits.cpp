@@ -21,7 +21,8 @@ std::optional<std::int64_t> RateLimiter::Take(const std::string& key) {
   const std::int64_t now = clock_.NowMs();
   std::lock_guard lock(mutex_);
   auto refilled = [&](Bucket& bucket) {
-    const double gained = static_cast<double>(std::max<std::int64_t>(0, now - bucket.atMs)) / static_cast<double>(refillMs_);
+    const double gained =
+        static_cast<double>(std::max<std::int64_t>(0, now - bucket.atMs)) / static_cast<double>(refillMs_);
     bucket.tokens = std::min(static_cast<double>(burst_), bucket.tokens + gained);
     bucket.atMs = now;
   };

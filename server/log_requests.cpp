@@ -68,10 +68,11 @@ Result<store::TaskEvent> ParseTaskEvent(std::string_view body) {
                                   {kCloudUserIdKey, Type::String},
                                   {"iapType", Type::Integer}});
   if (!record) return record.error();
-  store::TaskEvent event{Text(*record, "name"),          Text(*record, "value"),      Text(*record, "appId"),
-                         Text(*record, "deviceId"),      Text(*record, "version"),    Text(*record, "os"),
-                         Text(*record, "deviceName"),    Text(*record, kSocialIdKey), Text(*record, kCloudUserIdKey),
-                         0};
+  store::TaskEvent event{Text(*record, "name"),          Text(*record, "value"),
+                         Text(*record, "appId"),         Text(*record, "deviceId"),
+                         Text(*record, "version"),       Text(*record, "os"),
+                         Text(*record, "deviceName"),    Text(*record, kSocialIdKey),
+                         Text(*record, kCloudUserIdKey), 0};
   const json& tier = record->at("iapType");
   if (tier.is_number_unsigned() && tier.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
     return Invalid("\"iapType\" is out of range");
@@ -111,9 +112,7 @@ std::string GiftCodeReply(const store::GiftCodeAnswer& answer) {
   return reply.dump();
 }
 
-std::string ServerTimeReply(std::int64_t nowMs) {
-  return json{{"code", 0}, {"result", {{"time", nowMs}}}}.dump();
-}
+std::string ServerTimeReply(std::int64_t nowMs) { return json{{"code", 0}, {"result", {{"time", nowMs}}}}.dump(); }
 
 }  // namespace lumidell::server
 
@@ -129,7 +128,8 @@ Result<store::CampaignReport> ParseCampaignReport(std::string_view body) {
   if (!record) return record.error();
   auto small = [&](const char* key, std::int64_t low, std::int64_t high) -> std::optional<std::int64_t> {
     const json& value = record->at(key);
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)) return std::nullopt;
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high))
+      return std::nullopt;
     const std::int64_t number = value.get<std::int64_t>();
     if (number < low || number > high) return std::nullopt;
     return number;

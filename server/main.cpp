@@ -39,8 +39,8 @@ int AddCampaign(const server::ServerCommand& command, store::SqliteStore& db) {
       return 1;
     }
     const bool video = kind == store::kMediumVideoLandscape || kind == store::kMediumVideoVertical;
-    campaign.media.push_back(
-        store::CampaignMedium{kind, command.campaignId + "-" + std::to_string(i + 1) + (video ? ".webp" : ".png"), std::move(bytes)});
+    campaign.media.push_back(store::CampaignMedium{
+        kind, command.campaignId + "-" + std::to_string(i + 1) + (video ? ".webp" : ".png"), std::move(bytes)});
   }
   if (auto status = db.AddCampaign(campaign); !status) {
     std::fprintf(stderr, "lumidell-server: %s\n", status.message().c_str());

@@ -74,7 +74,8 @@ platform::Result<ServerCommand> ParseCommandLine(const std::vector<std::string>&
     return Error{"gift-code add needs a code and at least one ID=AMOUNT"};
   }
   if (words.size() < 4 || words[0] != "gift-code" || words[1] != "add") {
-    return Error{"unknown command '" + words[0] + "'; the commands are: gift-code add CODE ID=AMOUNT..., campaign add ID LINK KIND=FILE..."};
+    return Error{"unknown command '" + words[0] +
+                 "'; the commands are: gift-code add CODE ID=AMOUNT..., campaign add ID LINK KIND=FILE..."};
   }
   command.kind = ServerCommand::Kind::AddGiftCode;
   command.giftCode = words[2];

@@ -35,10 +35,10 @@ inline constexpr std::size_t kMaxNodeBytes = 4u << 20;
 inline constexpr std::size_t kTokenHexDigits = 64;
 
 struct Session {
-  std::string userId;         // 32 lower-case hexadecimal digits: the key of the user's node
-  std::string token;          // 64 lower-case hexadecimal digits; the store keeps only a digest
+  std::string userId;            // 32 lower-case hexadecimal digits: the key of the user's node
+  std::string token;             // 64 lower-case hexadecimal digits; the store keeps only a digest
   std::int64_t expiresAtMs = 0;  // UTC milliseconds since 1970
-  bool created = false;           // this sign-in made the account
+  bool created = false;          // this sign-in made the account
 };
 
 class ICloudStore {

@@ -1,7 +1,7 @@
 #include "store/sqlite_store.h"
 
-#include <charconv>
 #include <sys/statvfs.h>
+#include <charconv>
 
 #include "platform/base/log.h"
 #include "platform/json/json_value.h"
@@ -169,7 +169,7 @@ std::size_t Utf8Chars(std::string_view text) {
 
 // The reason to name when the store cannot be written.
 std::string WhyNotWritable(const std::filesystem::path& file) {
-  struct statvfs disk{};
+  struct statvfs disk {};
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
   if (::statvfs(folder.c_str(), &disk) == 0) {
     if (static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize < (1u << 20)) return "the disk holding it is full";
@@ -212,7 +212,8 @@ bool IsGiftCode(std::string_view code) {
 }
 
 Status CheckNodeText(std::string_view json, std::string_view userId) {
-  if (json.size() > kMaxNodeBytes) return Invalid("the node is larger than " + std::to_string(kMaxNodeBytes) + " bytes");
+  if (json.size() > kMaxNodeBytes)
+    return Invalid("the node is larger than " + std::to_string(kMaxNodeBytes) + " bytes");
   const auto node = nlohmann::json::parse(json, nullptr, false);
   if (node.is_discarded()) return Invalid("the node is not valid JSON");
   if (!node.is_object() || node.size() != 3) {
@@ -221,8 +222,8 @@ Status CheckNodeText(std::string_view json, std::string_view userId) {
   const auto client = node.find("ClientID");
   const auto time = node.find("DateTime");
   const auto data = node.find("GameData");
-  if (client == node.end() || !client->is_string() || time == node.end() || !time->is_number() ||
-      data == node.end() || !data->is_object()) {
+  if (client == node.end() || !client->is_string() || time == node.end() || !time->is_number() || data == node.end() ||
+      !data->is_object()) {
     return Invalid("the node must be an object of \"ClientID\", \"DateTime\" and \"GameData\"");
   }
   if (client->get_ref<const std::string&>() != userId) return Invalid("\"ClientID\" is not the node's user");
@@ -245,9 +246,7 @@ Result<Gift> ParseGift(std::string_view text) {
   return Gift{std::string(id), std::string(amount)};
 }
 
-StoreOptions DefaultStoreOptions() {
-  return StoreOptions{kDefaultPasswordIterations, std::chrono::hours(24 * 30)};
-}
+StoreOptions DefaultStoreOptions() { return StoreOptions{kDefaultPasswordIterations, std::chrono::hours(24 * 30)}; }
 
 SqliteStore::SqliteStore(std::unique_ptr<SqliteDb> db, const IUtcClock& clock, StoreOptions options)
     : db_(std::move(db)), clock_(clock), options_(options) {}
@@ -283,7 +282,8 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::pa
                                      "ROLLBACK");
       !status) {
     (void)store->db_->Exec("ROLLBACK");
-    return Logged(Error{"cannot write to " + file.string() + ": " + WhyNotWritable(file) + " (" + status.message() + ")"});
+    return Logged(
+        Error{"cannot write to " + file.string() + ": " + WhyNotWritable(file) + " (" + status.message() + ")"});
   }
   return store;
 }
@@ -569,7 +569,7 @@ Status SqliteStore::RecordTaskEvent(const TaskEvent& event) {
 }
 
 Result<GiftCodeAnswer> SqliteStore::RedeemGiftCode(std::string_view code, std::string_view deviceId,
-                                                 std::string_view userId) {
+                                                   std::string_view userId) {
   GiftCodeAnswer answer;
   if (!IsGiftCode(code)) return answer;  // no such code can exist
   if (deviceId.empty()) return Invalid("a gift code needs the device id");
@@ -649,8 +649,11 @@ Status SqliteStore::AddGiftCode(std::string_view code, const std::vector<Gift>& 
   for (std::size_t i = 0; i < gifts.size(); ++i) {
     auto item = db_->Prepare("INSERT INTO gift_items (code, position, reward_id, amount) VALUES (?1, ?2, ?3, ?4)");
     if (!item) return fail(Logged(item.error()));
-    if (auto status =
-            item->Bind(1, code).Bind(2, static_cast<std::int64_t>(i)).Bind(3, gifts[i].key).Bind(4, gifts[i].value).Run();
+    if (auto status = item->Bind(1, code)
+                          .Bind(2, static_cast<std::int64_t>(i))
+                          .Bind(3, gifts[i].key)
+                          .Bind(4, gifts[i].value)
+                          .Run();
         !status) {
       return fail(Logged(status.error()));
     }
@@ -710,7 +713,8 @@ Status SqliteStore::AddCampaign(const Campaign& campaign) {
     return Invalid("a campaign has 1 to " + std::to_string(kMaxCampaignMedia) + " media");
   }
   for (const CampaignMedium& medium : campaign.media) {
-    if (!IsCampaignMediumName(medium.name)) return Invalid("the medium name '" + medium.name + "' is not a plain file name");
+    if (!IsCampaignMediumName(medium.name))
+      return Invalid("the medium name '" + medium.name + "' is not a plain file name");
     if (medium.bytes.size() > kMaxCampaignMediumBytes) {
       return Invalid(medium.name + " is larger than " + std::to_string(kMaxCampaignMediumBytes) + " bytes");
     }
@@ -740,7 +744,8 @@ Status SqliteStore::AddCampaign(const Campaign& campaign) {
     if (!row) return fail(Logged(row.error()));
     if (*row && last->Int(0) >= time) time = last->Int(0) + 1;
   }
-  if (auto status = upsert->Bind(1, campaign.id).Bind(2, campaign.packageId).Bind(3, campaign.targetUrl).Bind(4, time).Run();
+  if (auto status =
+          upsert->Bind(1, campaign.id).Bind(2, campaign.packageId).Bind(3, campaign.targetUrl).Bind(4, time).Run();
       !status) {
     return fail(Logged(status.error()));
   }
@@ -749,7 +754,8 @@ Status SqliteStore::AddCampaign(const Campaign& campaign) {
   if (auto status = clear->Bind(1, campaign.id).Run(); !status) return fail(Logged(status.error()));
   for (std::size_t i = 0; i < campaign.media.size(); ++i) {
     const CampaignMedium& medium = campaign.media[i];
-    auto insert = db_->Prepare("INSERT INTO campaign_media (camp_id, position, type, name, bytes) VALUES (?1, ?2, ?3, ?4, ?5)");
+    auto insert =
+        db_->Prepare("INSERT INTO campaign_media (camp_id, position, type, name, bytes) VALUES (?1, ?2, ?3, ?4, ?5)");
     if (!insert) return fail(Logged(insert.error()));
     if (auto status = insert->Bind(1, campaign.id)
                           .Bind(2, static_cast<std::int64_t>(i))
@@ -770,7 +776,8 @@ Status SqliteStore::AddCampaign(const Campaign& campaign) {
 Status SqliteStore::RecordCampaignReport(const CampaignReport& report) {
   std::lock_guard lock(mutex_);
   auto insert = db_->Prepare(
-      "INSERT INTO campaign_reports (received_at, app_id, device_id, camp_id, os, act, type) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+      "INSERT INTO campaign_reports (received_at, app_id, device_id, camp_id, os, act, type) VALUES (?1, ?2, ?3, ?4, "
+      "?5, ?6, ?7)");
   if (!insert) return Logged(insert.error());
   if (auto status = insert->Bind(1, clock_.NowMs())
                         .Bind(2, report.appId)

@@ -9,12 +9,12 @@
 #include "app/app.h"
 #include "app/run_calendar.h"
 #include "board/board_controller.h"
-#include "board/game_play_controller.h"
-#include "board/model/board_model.h"
 #include "board/drop_item_fly.h"
+#include "board/game_play_controller.h"
 #include "board/iholder.h"
 #include "board/iitem.h"
 #include "board/inventory.h"
+#include "board/model/board_model.h"
 #include "core/app/scene_controller.h"
 #include "core/data/data_controller.h"
 #include "core/data/deco_ids.h"
@@ -24,16 +24,16 @@
 #include "events/battle_pass/battle_pass_panels.h"
 #include "events/board/gameplay_event_controller.h"
 #include "events/event_data/battle_pass_data_controller.h"
+#include "events/event_data/event_data_manager.h"
 #include "events/event_data/game_season_event_data_controller.h"
 #include "events/home/home_season.h"
-#include "events/ui/ui_event_controller.h"
-#include "events/event_data/event_data_manager.h"
 #include "events/panels/panel_event_controller.h"
 #include "events/panels/task_event_panel.h"
 #include "events/tutorial/event_tutorial.h"
 #include "events/tutorial/simple_tutorial.h"
 #include "events/tutorial/tutorial_controller.h"
 #include "events/tutorial/tutorial_templates.h"
+#include "events/ui/ui_event_controller.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
@@ -129,8 +129,7 @@ std::string FiguresText(const BotRecord& record) {
 }
 
 BotDriver::BotDriver(platform::World& world, platform::Input& input, platform::ScriptedInputSource& pointer,
-                     RunCalendarClock& calendar, BotRecord& record, std::filesystem::path dataFolder,
-                     BotLimits limits)
+                     RunCalendarClock& calendar, BotRecord& record, std::filesystem::path dataFolder, BotLimits limits)
     : world_(world),
       input_(input),
       pointer_(pointer),
@@ -176,15 +175,16 @@ void BotDriver::RunEnded() {
     finished_ = true;
     outcome_ = "the run was ended from outside";
   }
-  if (DataController* data = DataController::Instance(world_); data && data->HasLoadedData() && !room_.empty() &&
-                                                                !record_.HouseEntered) {
+  if (DataController* data = DataController::Instance(world_);
+      data && data->HasLoadedData() && !room_.empty() && !record_.HouseEntered) {
     RoomFigures& figures = record_.Room(room_);
     figures.Seconds += calendar_.Seconds() - roomClockMark_;
     if (room_ != kEventRoom && room_ != kSeasonRoom) figures.Level = data->Level();
   }
   roomClockMark_ = calendar_.Seconds();
   record_.Clock = calendar_.Seconds();
-  if (auto saved = SaveBotRecord(dataFolder_, record_); !saved && saved.error().kind != platform::ErrorKind::NotDurable) {
+  if (auto saved = SaveBotRecord(dataFolder_, record_);
+      !saved && saved.error().kind != platform::ErrorKind::NotDurable) {
     Log::Error("Bot: could not keep its record: " + saved.message());
   }
   std::string text = FiguresText(record_);
@@ -245,7 +245,8 @@ bool BotDriver::HouseEntered(DataController& data) const {
 GameSnapshot BotDriver::Snapshot(DataController& data, BoardController* board) {
   GameSnapshot game;
   GameData& record = data.GetGameData();
-  game.now = board ? board->Now() : (GlobalTimer::Instance(world_) ? GlobalTimer::Instance(world_)->GetUnixTimeStampNow() : 0.0);
+  game.now = board ? board->Now()
+                   : (GlobalTimer::Instance(world_) ? GlobalTimer::Instance(world_)->GetUnixTimeStampNow() : 0.0);
   // The board's model, also while the home is on screen, once the board has been built; before,
   // the save's lists, which the model works on.
   const BoardModel* model = board ? board->Model() : nullptr;
@@ -263,8 +264,11 @@ GameSnapshot BotDriver::Snapshot(DataController& data, BoardController* board) {
   }
   for (const ItemRef& item : onBoard) {
     if (!item || !item->ID || !item->Point) continue;
-    BoardPiece piece{.id = *item->ID, .cell = *item->Point, .status = item->ITEM_STATUS,
-                     .stock = item->CurrentItemCandrop, .unlockStart = item->UnlockStart};
+    BoardPiece piece{.id = *item->ID,
+                     .cell = *item->Point,
+                     .status = item->ITEM_STATUS,
+                     .stock = item->CurrentItemCandrop,
+                     .unlockStart = item->UnlockStart};
     if (const ItemDataBase* definition = game.define(*item->ID)) {
       if (definition->StackRecharge > 0) {
         piece.refillAt = item->DropItemTimeStamp + definition->StackRecharge;
@@ -349,8 +353,8 @@ void BotDriver::Step() {
     return;
   }
   DataController* data = DataController::Instance(world_);
-  const bool onEventScene = (limits_.untilEvent && scene == "GamePlayEvent") ||
-                            (limits_.untilSeason && scene == kSeasonScene);
+  const bool onEventScene =
+      (limits_.untilEvent && scene == "GamePlayEvent") || (limits_.untilSeason && scene == kSeasonScene);
   if ((scene != "GamePlay" && !onEventScene) || !data || !data->HasLoadedData()) {
     WaitFor(0.5);
     return;
@@ -477,9 +481,10 @@ void BotDriver::Step() {
   }
   std::erase_if(avoid_, [this](const Avoid& a) { return a.until <= actions_; });
   for (const Avoid& a : avoid_) game.avoid.emplace_back(a.kind, a.cell);
-  if (actions_ - actionsAtLastFinish_ > kStuckActions || calendar_.Elapsed() - elapsedAtLastFinish_ > kStuckHours * 3600.0) {
-    Finish(kStuck, std::string(event ? std::string("stuck on ") + BoardWord() + " task " : "stuck on task ") + TaskInNeed(game) +
-                       ": no task was finished in " +
+  if (actions_ - actionsAtLastFinish_ > kStuckActions ||
+      calendar_.Elapsed() - elapsedAtLastFinish_ > kStuckHours * 3600.0) {
+    Finish(kStuck, std::string(event ? std::string("stuck on ") + BoardWord() + " task " : "stuck on task ") +
+                       TaskInNeed(game) + ": no task was finished in " +
                        std::to_string(actions_ - actionsAtLastFinish_) + " actions and " +
                        Hours(calendar_.Elapsed() - elapsedAtLastFinish_) + " of game time");
     return;
@@ -511,7 +516,8 @@ void BotDriver::Step() {
   }
   if (event && next.kind == ActionKind::FinishTask) {
     if (!FinishEventTask(next.task) && ++misses_ > kMaxMisses) {
-      Finish(kStuck, std::string("stuck on ") + BoardWord() + " task " + next.task + ": its finish button cannot be reached");
+      Finish(kStuck,
+             std::string("stuck on ") + BoardWord() + " task " + next.task + ": its finish button cannot be reached");
     }
     ++actions_;
     return;
@@ -554,7 +560,8 @@ std::string BotDriver::Fingerprint(DataController& data, BoardController* board)
       }
     }
   }
-  for (const char* panel : {"Close", "btnContinue", "btnRecieve", "BtnOpenChest", "BtnSell", "BtnSell2", "BtnSellConfirm"}) {
+  for (const char* panel :
+       {"Close", "btnContinue", "btnRecieve", "BtnOpenChest", "BtnSell", "BtnSell2", "BtnSellConfirm"}) {
     out << (Active(panel) ? '1' : '0');
   }
   return out.str();
@@ -634,7 +641,8 @@ bool BotDriver::FollowTutorial() {
   tutorialTries_ = step == tutorialStep_ ? tutorialTries_ + 1 : 1;
   tutorialStep_ = step;
   if (tutorialTries_ > kTutorialTries) {
-    if (tutorialTries_ == kTutorialTries + 1) Log::Warning("Bot: the tutorial step " + step + " does not go; left alone");
+    if (tutorialTries_ == kTutorialTries + 1)
+      Log::Warning("Bot: the tutorial step " + step + " does not go; left alone");
     return false;
   }
   const events::SimpleTutorial* overlay = events::FindShownSimpleTutorial(world_);
@@ -752,9 +760,7 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
   Log::Info(std::string("Bot: ") + KindName(action.kind) + ": " + action.why);
   if (action.kind != ActionKind::Wait) dueWaits_ = 0;
   switch (action.kind) {
-    case ActionKind::Stuck:
-      Finish(kStuck, "stuck on task " + action.task + ": " + action.why);
-      return;
+    case ActionKind::Stuck: Finish(kStuck, "stuck on task " + action.task + ": " + action.why); return;
     case ActionKind::Wait:
       // A refill or a chest that is due by now but still not there may only be waiting for the
       // board to show it: a player closes the board and opens it again.
@@ -769,12 +775,8 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
       WaitFor(kAfterButton);
       misses_ = 0;
       return;
-    case ActionKind::ClaimLevel:
-      acted = ClaimLevel();
-      break;
-    case ActionKind::FinishTask:
-      acted = FinishTask(action.task);
-      break;
+    case ActionKind::ClaimLevel: acted = ClaimLevel(); break;
+    case ActionKind::FinishTask: acted = FinishTask(action.task); break;
     default:
       if (!board) {
         acted = ShowBoard();
@@ -840,7 +842,8 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
           }
           for (const ItemRef& item : OnBoard(data, board)) {
             if (item && item->Point && *item->Point == action.from && item->ID) {
-              auto definition = board->Model() ? board->Model()->Definition(*item->ID) : data.GetItemDataBase(*item->ID);
+              auto definition =
+                  board->Model() ? board->Model()->Definition(*item->ID) : data.GetItemDataBase(*item->ID);
               if (definition) pendingMerge_ = PendingMerge{action.to, NextInChain(*definition)};
             }
           }
@@ -856,7 +859,8 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
             acted = false;
             break;
           }
-          gestures_.Drag(input_.CanvasToScreen(from->GetTransform().WorldRect().centre()), input_.CanvasToScreen(bag->WorldRect().centre()));
+          gestures_.Drag(input_.CanvasToScreen(from->GetTransform().WorldRect().centre()),
+                         input_.CanvasToScreen(bag->WorldRect().centre()));
           WaitFor(kAfterMerge);
           break;
         }
@@ -875,8 +879,7 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
             };
           };
           break;
-        default:
-          break;
+        default: break;
       }
   }
   ++actions_;
@@ -889,7 +892,6 @@ void BotDriver::Do(const Action& action, DataController& data, BoardController* 
     WaitFor(kAfterButton);
   }
 }
-
 
 // --- the limited-time event ---------------------------------------------------------------------
 
@@ -987,8 +989,8 @@ void BotDriver::EventStep(DataController& data, const std::string& scene) {
         break;
       case EventMove::ClosePanel:
         if (const GameObject* button = Active(target)) {
-          Log::Info("Bot: " + next.why + " (" + target + "): " +
-                    WhatIsOnTop(input_.CanvasToScreen(button->WorldRect().centre())));
+          Log::Info("Bot: " + next.why + " (" + target +
+                    "): " + WhatIsOnTop(input_.CanvasToScreen(button->WorldRect().centre())));
         }
         acted = CloseOpenPanel();
         break;
@@ -1077,9 +1079,7 @@ void BotDriver::SeasonStep(DataController& data, const std::string& scene) {
         Finish(0, "the season reached level " + std::to_string(record_.Room(room_).Level) +
                       " with its free rewards claimed");
         return;
-      case SeasonMove::NoSeason:
-        Finish(kStuck, "stuck on season task " + seasonTask() + ": " + next.why);
-        return;
+      case SeasonMove::NoSeason: Finish(kStuck, "stuck on season task " + seasonTask() + ": " + next.why); return;
       case SeasonMove::Wait:
         Log::Info("Bot: " + next.why + "; it waits " + Hours(next.seconds) + " at home");
         JumpClock(next.seconds);
@@ -1089,8 +1089,8 @@ void BotDriver::SeasonStep(DataController& data, const std::string& scene) {
         break;
       case SeasonMove::ClosePanel:
         if (const GameObject* button = Active(target)) {
-          Log::Info("Bot: " + next.why + " (" + target + "): " +
-                    WhatIsOnTop(input_.CanvasToScreen(button->WorldRect().centre())));
+          Log::Info("Bot: " + next.why + " (" + target +
+                    "): " + WhatIsOnTop(input_.CanvasToScreen(button->WorldRect().centre())));
         }
         acted = CloseOpenPanel();
         break;
@@ -1131,16 +1131,13 @@ bool BotDriver::SeasonPassStep() {
                         (panel && panel->gameObject().activeInHierarchy() && panel->ShowsLastSeason());
   const PassAction next = PlanSeasonPass(seen);
   switch (next.move) {
-    case PassMove::Play:
-      return false;
+    case PassMove::Play: return false;
     case PassMove::Done:
       record_.SeasonDone = true;
       Finish(0, "the season reached level " + std::to_string(seen.level) + " with its free rewards up to level " +
                     std::to_string(kSeasonGoalLevel) + " claimed");
       return true;
-    case PassMove::Stuck:
-      Finish(kStuck, "stuck on season task " + EventTaskInNeed() + ": " + next.why);
-      return true;
+    case PassMove::Stuck: Finish(kStuck, "stuck on season task " + EventTaskInNeed() + ": " + next.why); return true;
     case PassMove::ClosePass:
       Log::Info("Bot: " + next.why);
       if (!CloseOpenPanel()) ++misses_;
@@ -1230,8 +1227,11 @@ GameSnapshot BotDriver::EventSnapshot(DataController& data, BoardController& boa
   }
   for (const ItemRef& item : model->OnBoard()) {
     if (!item || !item->ID || !item->Point) continue;
-    BoardPiece piece{.id = *item->ID, .cell = *item->Point, .status = item->ITEM_STATUS,
-                     .stock = item->CurrentItemCandrop, .unlockStart = item->UnlockStart};
+    BoardPiece piece{.id = *item->ID,
+                     .cell = *item->Point,
+                     .status = item->ITEM_STATUS,
+                     .stock = item->CurrentItemCandrop,
+                     .unlockStart = item->UnlockStart};
     if (const ItemDataBase* definition = game.define(*item->ID); definition && definition->StackRecharge > 0) {
       piece.refillAt = item->DropItemTimeStamp + definition->StackRecharge;
       piece.refills = true;
@@ -1288,10 +1288,9 @@ bool BotDriver::FinishEventTask(const std::string& taskID) {
 std::unique_ptr<bot::BotDriver> StartBot(App& app, platform::Input& input, platform::ScriptedInputSource& pointer) {
   if (!app.runClock() || !app.botRecord()) return nullptr;
   const Options& options = app.options();
-  return std::make_unique<bot::BotDriver>(app.world(), input, pointer, *app.runClock(), *app.botRecord(),
-                                          app.dataFolder().root(),
-                                          bot::BotLimits{options.botActions, options.botHours, options.botUntilEvent,
-                                                         options.botUntilSeason});
+  return std::make_unique<bot::BotDriver>(
+      app.world(), input, pointer, *app.runClock(), *app.botRecord(), app.dataFolder().root(),
+      bot::BotLimits{options.botActions, options.botHours, options.botUntilEvent, options.botUntilSeason});
 }
 
 }  // namespace lumidell::app

@@ -37,8 +37,8 @@
 #include "app/bot/bot_planner.h"
 #include "app/bot/bot_record.h"
 #include "app/pointer_gestures.h"
-#include "platform/engine/geometry.h"
 #include "core/data/ingame_item_data.h"
+#include "platform/engine/geometry.h"
 
 namespace lumidell {
 class BaseEventDataController;
@@ -157,7 +157,7 @@ class BotDriver {
   BotLimits limits_;
 
   PointerGestures gestures_;
-  double resumeAt_ = 0;   // world clock
+  double resumeAt_ = 0;  // world clock
   double busySince_ = -1;
   std::function<void()> followUp_;
   // The screen-level steps that did not take (a button that is not there): given up after a few.
@@ -208,7 +208,7 @@ class BotDriver {
   // Game seconds the bot lets pass at home before it goes back to the event board.
   double homeWait_ = 0;
   std::size_t eventDone_ = 0;
-  int eventPresses_ = 0;  // presses at home in a row (event button, play, claim) that led nowhere
+  int eventPresses_ = 0;          // presses at home in a row (event button, play, claim) that led nowhere
   std::vector<int> pressedFree_;  // the season pass's free rewards pressed, by level
   int passDrags_ = 0;             // drags in a row towards a pass reward outside the view
 

@@ -82,12 +82,14 @@ class Planner {
       }
     }
     for (const BoardPiece& piece : game_.board) {
-      if (piece.status == ITEM_STATUS::NONE && IsCurrency(Define(piece.id)) && !Avoided(ActionKind::Collect, piece.cell)) {
+      if (piece.status == ITEM_STATUS::NONE && IsCurrency(Define(piece.id)) &&
+          !Avoided(ActionKind::Collect, piece.cell)) {
         return At(ActionKind::Collect, piece.cell, "collect " + piece.id);
       }
     }
     if (auto chest = Chests()) return *chest;
-    if (game_.queued > 0 && freeCells_ > kRoomToTap && !Avoided(ActionKind::TakeQueue)) return Make(ActionKind::TakeQueue, "take from the queue");
+    if (game_.queued > 0 && freeCells_ > kRoomToTap && !Avoided(ActionKind::TakeQueue))
+      return Make(ActionKind::TakeQueue, "take from the queue");
     if (freeCells_ > kRoomToTap && !Avoided(ActionKind::TakeInventory)) {
       for (std::size_t i = 0; i < game_.inventory.size(); ++i) {
         if (Wanted(game_.inventory[i])) {
@@ -253,7 +255,8 @@ class Planner {
         const int slot = game_.containerSlot(piece.cell, container->cell);
         if (slot < 0 || slot >= static_cast<int>(recipe->sources.size())) continue;
         const auto at = static_cast<std::size_t>(slot);
-        if (recipe->sources[at] != piece.id || (at < container->slots.size() && !container->slots[at].empty())) continue;
+        if (recipe->sources[at] != piece.id || (at < container->slots.size() && !container->slots[at].empty()))
+          continue;
         Action a = At(ActionKind::Merge, piece.cell, "put " + piece.id + " into the container " + container->id);
         a.to = container->cell;
         return a;
@@ -328,7 +331,8 @@ class Planner {
         }
         if (!pick) continue;
         if (freeCells_ < kRoomToTap) return MakeRoom(task);
-        return At(ActionKind::TapProducer, pick->cell, "tap " + pick->id + " for " + need.id + " (task " + task.id + ")");
+        return At(ActionKind::TapProducer, pick->cell,
+                  "tap " + pick->id + " for " + need.id + " (task " + task.id + ")");
       }
     }
     if (outOfEnergy) {
@@ -344,7 +348,7 @@ class Planner {
     if (auto opening = ChestOpeningWait()) return *opening;
     // What the tasks need may be waiting in the queue or the inventory for a free cell.
     const bool waitingOutside = game_.queued > 0 || std::any_of(game_.inventory.begin(), game_.inventory.end(),
-                                                                 [this](const std::string& id) { return Wanted(id); });
+                                                                [this](const std::string& id) { return Wanted(id); });
     if (waitingOutside && freeCells_ <= kRoomToTap && !game_.tasks.empty()) return MakeRoom(game_.tasks.front());
     Action stuck = Make(ActionKind::Stuck, "nothing on the board can make what the tasks need" +
                                                (looked.empty() ? std::string() : ":" + looked));
@@ -379,7 +383,8 @@ class Planner {
         spareLevel = level;
       }
     }
-    if (spare && game_.inventoryOpen && !Avoided(ActionKind::Store, spare->cell)) return At(ActionKind::Store, spare->cell, "store " + spare->id + " to make room");
+    if (spare && game_.inventoryOpen && !Avoided(ActionKind::Store, spare->cell))
+      return At(ActionKind::Store, spare->cell, "store " + spare->id + " to make room");
     if (spare && game_.sellingOpen) return At(ActionKind::Sell, spare->cell, "sell " + spare->id + " to make room");
     Action stuck = Make(ActionKind::Stuck, "the board is full and nothing on it can go");
     // A container's ingredients are wanted for a task: that task is named.
@@ -459,7 +464,8 @@ PassAction PlanSeasonPass(const SeasonPass& pass) {
   std::sort(due.begin(), due.end());
   for (int level : due) {
     if (std::find(pass.pressed.begin(), pass.pressed.end(), level) != pass.pressed.end()) {
-      return {PassMove::Stuck, level, "the free reward of level " + std::to_string(level) + " was pressed but not paid"};
+      return {PassMove::Stuck, level,
+              "the free reward of level " + std::to_string(level) + " was pressed but not paid"};
     }
   }
   if (!due.empty() && pass.otherPanelOpen) return {PassMove::ClosePass, 0, "a panel lies over the pass"};

@@ -8,8 +8,8 @@
 // first; collect currencies; open chests that are ready; take items out of the queue and the
 // inventory while there is room; merge what climbs towards an open task (never an item a task
 // needs at its own level) and producer lines; put into a recipe container, slot by slot, the
-// ingredients of a recipe that makes what a task lacks (the missing ones count as needs); tap the producer that drops what a task still
-// lacks; make room when the board is full; and otherwise wait for energy or a producer's refill.
+// ingredients of a recipe that makes what a task lacks (the missing ones count as needs); tap the producer that drops
+// what a task still lacks; make room when the board is full; and otherwise wait for energy or a producer's refill.
 
 #include <functional>
 #include <map>
@@ -29,9 +29,9 @@ struct BoardPiece {
   std::string id;
   Point cell;
   ITEM_STATUS status = ITEM_STATUS::NONE;
-  int stock = 0;          // taps left (producers, open chests)
-  int unlockStart = 0;    // chests: 0 closed, 1 opening, 2 open
-  double refillAt = 0;    // producers without stock: when the next taps come back (game clock)
+  int stock = 0;        // taps left (producers, open chests)
+  int unlockStart = 0;  // chests: 0 closed, 1 opening, 2 open
+  double refillAt = 0;  // producers without stock: when the next taps come back (game clock)
   // The producer's stock comes back with time. Its refill time may lie before the clock's 0: a
   // time skip moves the stamp of a producer that never dropped (stamp 0) below it.
   bool refills = false;
@@ -59,15 +59,15 @@ struct OpenTask {
 enum class ActionKind {
   ClaimLevel,
   FinishTask,
-  Collect,       // a currency item: select, then tap
-  TapProducer,   // a producer or an open chest
-  OpenChest,     // start a closed chest opening
+  Collect,      // a currency item: select, then tap
+  TapProducer,  // a producer or an open chest
+  OpenChest,    // start a closed chest opening
   TakeQueue,
   TakeInventory,
-  Merge,         // drag `from` onto `to`
-  Store,         // drag `from` into the inventory
+  Merge,  // drag `from` onto `to`
+  Store,  // drag `from` into the inventory
   Sell,
-  Wait,          // jump the clock by `seconds`
+  Wait,  // jump the clock by `seconds`
   Stuck,
 };
 
@@ -75,8 +75,8 @@ struct GameSnapshot {
   std::vector<BoardPiece> board;
   int queued = 0;
   std::vector<std::string> inventory;  // item ids, in the panel's order
-  bool inventoryOpen = false;         // the inventory takes items (unlocked, a slot free)
-  bool sellingOpen = false;           // the information bar sells
+  bool inventoryOpen = false;          // the inventory takes items (unlocked, a slot free)
+  bool sellingOpen = false;            // the information bar sells
   // The open tasks in the order the task panel lists them.
   std::vector<OpenTask> tasks;
   int energy = 0;
@@ -100,15 +100,14 @@ struct GameSnapshot {
   std::vector<std::pair<ActionKind, Point>> avoid;
 };
 
-
 struct Action {
   ActionKind kind = ActionKind::Stuck;
   Point from;
   Point to;
-  std::string task;      // FinishTask; Stuck: the task it cannot go on with
-  std::string item;      // TakeInventory: the item id to take
-  double seconds = 0;    // Wait
-  std::string why;       // for the log
+  std::string task;    // FinishTask; Stuck: the task it cannot go on with
+  std::string item;    // TakeInventory: the item id to take
+  double seconds = 0;  // Wait
+  std::string why;     // for the log
 };
 
 // The cells a drop needs to land in; below this the bot makes room before it taps.
@@ -125,13 +124,13 @@ enum class EventRun { Cooldown, Ready, Running, Over };
 
 struct EventHome {
   EventRun run = EventRun::Ready;
-  bool started = false;         // the bot has started a run (kept across its restarts)
-  bool tasksLeft = false;       // the run has open tasks
-  bool tasksDone = false;       // and has finished some
-  double homeWait = 0;          // game seconds the event board asked to be left alone
-  double runRemaining = 0;      // seconds of the run left
-  double cooldownRemaining = 0; // seconds of the cool-down left
-  bool eventPanelOpen = false;  // the event panel shows its buttons
+  bool started = false;          // the bot has started a run (kept across its restarts)
+  bool tasksLeft = false;        // the run has open tasks
+  bool tasksDone = false;        // and has finished some
+  double homeWait = 0;           // game seconds the event board asked to be left alone
+  double runRemaining = 0;       // seconds of the run left
+  double cooldownRemaining = 0;  // seconds of the cool-down left
+  bool eventPanelOpen = false;   // the event panel shows its buttons
   // Something (a shop, an offer) lies over the button to press next: the panel's own while it
   // is open, else the event button.
   bool buttonCovered = false;
@@ -156,12 +155,12 @@ EventAction PlanEventHome(const EventHome& home);
 // The season seen from the home display: whether one runs, what the bot has left to do there
 // and what lies over the display.
 struct SeasonHome {
-  bool running = false;        // a season runs now (its board can be entered)
-  bool announced = false;      // the next one is announced: its button counts down to the start
-  double startsIn = 0;         // seconds to the announced season's start
-  bool goalReached = false;    // its level and free rewards are where the bot wanted them
-  double homeWait = 0;         // game seconds the season board asked to be left alone
-  bool introOpen = false;      // the intro pop-up shows its Play
+  bool running = false;      // a season runs now (its board can be entered)
+  bool announced = false;    // the next one is announced: its button counts down to the start
+  double startsIn = 0;       // seconds to the announced season's start
+  bool goalReached = false;  // its level and free rewards are where the bot wanted them
+  double homeWait = 0;       // game seconds the season board asked to be left alone
+  bool introOpen = false;    // the intro pop-up shows its Play
   // Something lies over the button to press next (the intro's Play while it shows, else the
   // season button).
   bool buttonCovered = false;
@@ -189,11 +188,11 @@ inline constexpr int kSeasonGoalLevel = 5;
 
 // The season board's pass as the bot sees it.
 struct SeasonPass {
-  int level = 1;                 // the season level
-  std::vector<int> claimable;    // the free rewards that can be claimed now, by level
-  std::vector<int> pressed;      // the free rewards the bot has pressed already
-  bool passOpen = false;         // the pass panel shows its rows
-  bool otherPanelOpen = false;   // another panel lies over the board (the VIP panel, say)
+  int level = 1;                // the season level
+  std::vector<int> claimable;   // the free rewards that can be claimed now, by level
+  std::vector<int> pressed;     // the free rewards the bot has pressed already
+  bool passOpen = false;        // the pass panel shows its rows
+  bool otherPanelOpen = false;  // another panel lies over the board (the VIP panel, say)
 };
 
 enum class PassMove {

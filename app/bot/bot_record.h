@@ -16,9 +16,9 @@ struct RoomFigures {
   std::string Room;  // "CH<house>_ROOM<room>"
   long Taps = 0;     // producer and chest taps
   long Merges = 0;
-  long Energy = 0;      // energy the taps cost
-  double Seconds = 0;   // game time spent while the room was the one being furnished
-  int Level = 0;        // the player level when the bot last worked on the room
+  long Energy = 0;     // energy the taps cost
+  double Seconds = 0;  // game time spent while the room was the one being furnished
+  int Level = 0;       // the player level when the bot last worked on the room
   long Actions = 0;
 
   template <class V>

@@ -224,7 +224,8 @@ int BoardModel::SpeedUpPrice(const ItemRef& record) const {
   const ItemKind kind = d->Kind();
   int cost = 0;
   if (kind.IsTimed() && record->UnlockStart == 1) cost = price(record->DropItemTimeStamp, d->StackRecharge);
-  if (kind.IsStepProducer() && record->CurrentItemCandrop == 0) cost = price(record->DropItemTimeStamp, d->StackRecharge);
+  if (kind.IsStepProducer() && record->CurrentItemCandrop == 0)
+    cost = price(record->DropItemTimeStamp, d->StackRecharge);
   if (d->SubType == 1 && record->CurrentSubTypeItemCandrop == 0) {
     cost = price(record->SubTypeDropTimeStamp, d->SubTypeRecharge);
   }
@@ -253,7 +254,8 @@ void BoardModel::RecordChainLevel(const std::string& id) {
   if (second == std::string::npos) return;
   const auto third = id.find('_', second + 1);
   auto chain = ParseIntText(std::string_view(id).substr(0, first));
-  auto level = ParseIntText(std::string_view(id).substr(second + 1, third == std::string::npos ? third : third - second - 1));
+  auto level =
+      ParseIntText(std::string_view(id).substr(second + 1, third == std::string::npos ? third : third - second - 1));
   if (!chain.ok() || !level.ok()) return;
   for (KeyValue& entry : *lists_.unlockItemLevel) {
     if (!entry.Key || TextAsInt(entry.Key) != *chain) continue;
@@ -304,7 +306,8 @@ ItemRef BoardModel::ChangeInto(BoardOutcome& o, const ItemRef& record, const std
 
 BoardOutcome BoardModel::ChangeItem(const ItemRef& record, const std::string& id) {
   // An item that left the board meanwhile stays gone: a change must not bring its record back.
-  if (!record || id.empty() || std::find(lists_.onBoard->begin(), lists_.onBoard->end(), record) == lists_.onBoard->end()) {
+  if (!record || id.empty() ||
+      std::find(lists_.onBoard->begin(), lists_.onBoard->end(), record) == lists_.onBoard->end()) {
     return BoardOutcome::Refused(Refusal::kNoItem);
   }
   BoardOutcome o;
@@ -407,10 +410,10 @@ void BoardModel::FillMergeStock(IngameItemData& result, const ItemDataBase& resu
     if (fromOrdinary) {
       result.StackSubType = 1;
     } else {
-      result.StackSubType = merged.DropPerStackSubType > 0
-                                ? (target.CurrentSubTypeItemCandrop + dragged.CurrentSubTypeItemCandrop) /
-                                      merged.DropPerStackSubType
-                                : 0;
+      result.StackSubType =
+          merged.DropPerStackSubType > 0
+              ? (target.CurrentSubTypeItemCandrop + dragged.CurrentSubTypeItemCandrop) / merged.DropPerStackSubType
+              : 0;
     }
     result.CurrentSubTypeItemCandrop = result.StackSubType * resultDef.DropPerStackSubType;
     result.SubTypeDropPoint = resultDef.SubTypeDropPoint;
@@ -544,7 +547,8 @@ int BoardModel::ContainerSlotFor(const ItemRef& container, const std::string& id
   const auto& slots = *container->Type8SlotIDs;
   for (int slot = 0; slot < 3; ++slot) {
     const std::vector<std::string>* accepted = config->SlotIds(slot);
-    if (!accepted || static_cast<std::size_t>(slot) >= slots.size() || !slots[static_cast<std::size_t>(slot)].empty()) continue;
+    if (!accepted || static_cast<std::size_t>(slot) >= slots.size() || !slots[static_cast<std::size_t>(slot)].empty())
+      continue;
     if (std::find(accepted->begin(), accepted->end(), id) != accepted->end()) return slot;
   }
   return -1;
@@ -708,7 +712,9 @@ BoardOutcome BoardModel::CollectFrom(const ItemRef& record, const ItemDataBase& 
     case 20: pays(AmountAtLevel(rules::kGoldItem, level), BoardGrant::Currency::kCoins, "sfx_collect_coins"); break;
     case 22: pays(AmountAtLevel(rules::kEnergyItem, level), BoardGrant::Currency::kEnergy, "sfx_collect_energy"); break;
     case 35: pays(AmountAtLevel(rules::kGemItem, level), BoardGrant::Currency::kGems, "sfx_collect_gems"); break;
-    case 36: pays(AmountAtLevel(rules::kExpItem, level), BoardGrant::Currency::kExperience, "sfx_collect_experience"); break;
+    case 36:
+      pays(AmountAtLevel(rules::kExpItem, level), BoardGrant::Currency::kExperience, "sfx_collect_experience");
+      break;
     // The event's own EXP, silent: the event board adds it to the running event.
     case 1023:
     case 1123: pays(AmountAtLevel(rules::kExpItem, level), BoardGrant::Currency::kEventExperience, ""); break;
@@ -829,7 +835,8 @@ BoardOutcome BoardModel::Sell(Point at) {
   const ItemRef record = At(at);
   const auto def = Definition(record);
   if (!record || !def) return BoardOutcome::Refused(Refusal::kNoItem);
-  if (!def->IsSellable() || record->ITEM_STATUS != ITEM_STATUS::NONE) return BoardOutcome::Refused(Refusal::kNotSellable);
+  if (!def->IsSellable() || record->ITEM_STATUS != ITEM_STATUS::NONE)
+    return BoardOutcome::Refused(Refusal::kNotSellable);
   BoardOutcome o;
   RemoveFromBoard(record);
   account_->AddCoins(def->SellPrice);

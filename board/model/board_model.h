@@ -66,15 +66,15 @@ struct BoardModelParts {
 
 enum class Refusal {
   kNone,
-  kNoItem,          // no record at that cell (or no such record)
-  kCannotMove,      // cobwebbed or sealed
-  kCellTaken,       // a move onto an occupied cell
-  kCannotMerge,     // not the same id, last level, or a status that does not merge
-  kCannotSwap,      // the occupant stays put
-  kNoFreeCell,      // the board is full
+  kNoItem,       // no record at that cell (or no such record)
+  kCannotMove,   // cobwebbed or sealed
+  kCellTaken,    // a move onto an occupied cell
+  kCannotMerge,  // not the same id, last level, or a status that does not merge
+  kCannotSwap,   // the occupant stays put
+  kNoFreeCell,   // the board is full
   kNoEnergy,
-  kNoStock,         // an empty producer, a closed chest
-  kNothingToDo,     // the item does nothing on a tap (or is not free)
+  kNoStock,      // an empty producer, a closed chest
+  kNothingToDo,  // the item does nothing on a tap (or is not free)
   kInventoryFull,
   kNotInInventory,
   kQueueEmpty,
@@ -90,10 +90,10 @@ enum class Refusal {
 const char* RefusalName(Refusal refusal);
 
 enum class BoardEffect {
-  kSpawn,         // arrived or made: the spawn effect
-  kSpawnPop,      // the pop of a merge result, a changed item, an opened carton
-  kUseTimeSkip,   // a time skip moved one of its clocks
-  kClockFilled,   // a speed-up filled its clock
+  kSpawn,        // arrived or made: the spawn effect
+  kSpawnPop,     // the pop of a merge result, a changed item, an opened carton
+  kUseTimeSkip,  // a time skip moved one of its clocks
+  kClockFilled,  // a speed-up filled its clock
 };
 
 struct BoardEffectCue {

@@ -35,7 +35,8 @@ class AudioController final : public platform::Component {
 
   // `preferences` must outlive the controller. `soundGameplays`: the effect clips that can be
   // played by name.
-  explicit AudioController(platform::IPreferences& preferences, std::vector<std::string> soundGameplays = GameplayClipNames());
+  explicit AudioController(platform::IPreferences& preferences,
+                           std::vector<std::string> soundGameplays = GameplayClipNames());
   ~AudioController() override;
 
   // The kept instance of `world`, or nullptr before the first one wakes and once it is being

@@ -59,7 +59,8 @@ std::string TwoDecimals(double value) {
     if (static_cast<std::size_t>(keep) > significant.size()) hundredths.append(keep - significant.size(), '0');
     if (kept < significant.size() && significant[kept] >= '5') {
       int i = static_cast<int>(hundredths.size()) - 1;
-      for (; i >= 0 && hundredths[static_cast<std::size_t>(i)] == '9'; --i) hundredths[static_cast<std::size_t>(i)] = '0';
+      for (; i >= 0 && hundredths[static_cast<std::size_t>(i)] == '9'; --i)
+        hundredths[static_cast<std::size_t>(i)] = '0';
       if (i < 0) {
         hundredths.insert(hundredths.begin(), '1');
       } else {
@@ -81,12 +82,11 @@ struct NamedColor {
   std::uint32_t rgb;
 };
 constexpr NamedColor kNamedColors[] = {
-    {"red", 0xFF0000},      {"cyan", 0x00FFFF},  {"blue", 0x0000FF},   {"darkblue", 0x00008B},
-    {"lightblue", 0xADD8E6}, {"purple", 0x800080}, {"yellow", 0xFFFF00}, {"lime", 0x00FF00},
-    {"fuchsia", 0xFF00FF},  {"white", 0xFFFFFF}, {"silver", 0xC0C0C0}, {"grey", 0x808080},
-    {"gray", 0x808080},     {"black", 0x000000}, {"orange", 0xFFA500}, {"brown", 0xA52A2A},
-    {"maroon", 0x800000},   {"green", 0x008000}, {"olive", 0x808000},  {"navy", 0x000080},
-    {"teal", 0x008080},     {"aqua", 0x00FFFF},  {"magenta", 0xFF00FF},
+    {"red", 0xFF0000},    {"cyan", 0x00FFFF},   {"blue", 0x0000FF},    {"darkblue", 0x00008B}, {"lightblue", 0xADD8E6},
+    {"purple", 0x800080}, {"yellow", 0xFFFF00}, {"lime", 0x00FF00},    {"fuchsia", 0xFF00FF},  {"white", 0xFFFFFF},
+    {"silver", 0xC0C0C0}, {"grey", 0x808080},   {"gray", 0x808080},    {"black", 0x000000},    {"orange", 0xFFA500},
+    {"brown", 0xA52A2A},  {"maroon", 0x800000}, {"green", 0x008000},   {"olive", 0x808000},    {"navy", 0x000080},
+    {"teal", 0x008080},   {"aqua", 0x00FFFF},   {"magenta", 0xFF00FF},
 };
 
 int HexDigit(char c) {

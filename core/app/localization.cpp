@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::array<LanguageInfo, kELanguageCount + 1> kLanguages{{
     {"English", "en", "English"},
-    {"French", "fr", "Fran\xC3\xA7" "ais"},
+    {"French", "fr",
+     "Fran\xC3\xA7"
+     "ais"},
     {"Japanese", "ja", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
     {"Italian", "it", "Italiano"},
     {"Korean", "ko", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4"},
@@ -113,7 +115,8 @@ bool Localization::SetCurrentLanguage(platform::World& world, std::string_view n
   ++revision_;
   if (auto* preferences = world.services().Get<platform::IPreferences>()) {
     preferences->SetString(kLanguagePreference, current_);
-    if (auto saved = preferences->Save(); !saved) platform::Log::Warning("Cannot keep the language: " + saved.message());
+    if (auto saved = preferences->Save(); !saved)
+      platform::Log::Warning("Cannot keep the language: " + saved.message());
   }
   Apply(world);
   platform::Log::Info("Language: " + current_);
@@ -122,14 +125,16 @@ bool Localization::SetCurrentLanguage(platform::World& world, std::string_view n
 
 void Localization::Restore(platform::World& world) {
   const auto* preferences = world.services().Get<platform::IPreferences>();
-  const std::string stored = preferences ? preferences->GetString(kLanguagePreference, kDefaultLanguage) : kDefaultLanguage;
+  const std::string stored =
+      preferences ? preferences->GetString(kLanguagePreference, kDefaultLanguage) : kDefaultLanguage;
   const LanguageInfo* info = FindLanguage(stored);
   auto table = info && info->code != "en" ? ReadTable(info->code) : std::nullopt;
   if (table) {
     table_ = std::move(*table);
     current_ = stored;
   } else {
-    if (stored != kDefaultLanguage) platform::Log::Warning("The stored language \"" + stored + "\" has no texts; English it is");
+    if (stored != kDefaultLanguage)
+      platform::Log::Warning("The stored language \"" + stored + "\" has no texts; English it is");
     table_ = english_;
     current_ = kDefaultLanguage;
   }
@@ -165,7 +170,8 @@ void TranslatedText::Refresh() {
   const ITranslations* texts = world().parts().Get<ITranslations>();
   shownRevision_ = texts ? texts->revision() : 0;
   if (key_.empty()) return;
-  if (platform::Text* text = gameObject().GetComponent<platform::Text>()) text->SetText(Format(GameText(world(), key_), argument_));
+  if (platform::Text* text = gameObject().GetComponent<platform::Text>())
+    text->SetText(Format(GameText(world(), key_), argument_));
 }
 
 TranslatedText& BindKey(platform::Text& text, std::string key, std::optional<std::string> argument) {

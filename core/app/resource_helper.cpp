@@ -128,20 +128,14 @@ std::optional<int> ResourceHelper::GetItemAmount(std::string_view itemID) const 
   const std::optional<ItemIdParts> id = ParseItemId(itemID);
   if (!id) return std::nullopt;
   switch (id->chain) {
-    case rules::kCoinChain:
-      return AmountAtLevel(GoldItem, id->level);
-    case rules::kEnergyChain:
-      return AmountAtLevel(EnergyItem, id->level);
-    case rules::kTimeSkipChain:
-      return AmountAtLevel(TimeSipItem, id->level);
-    case rules::kGemChain:
-      return AmountAtLevel(GemItem, id->level);
+    case rules::kCoinChain: return AmountAtLevel(GoldItem, id->level);
+    case rules::kEnergyChain: return AmountAtLevel(EnergyItem, id->level);
+    case rules::kTimeSkipChain: return AmountAtLevel(TimeSipItem, id->level);
+    case rules::kGemChain: return AmountAtLevel(GemItem, id->level);
     case rules::kExpChain:
     case rules::kEventExpChains[0]:
-    case rules::kEventExpChains[1]:
-      return AmountAtLevel(ExpItem, id->level);
-    default:
-      return std::nullopt;
+    case rules::kEventExpChains[1]: return AmountAtLevel(ExpItem, id->level);
+    default: return std::nullopt;
   }
 }
 

@@ -41,7 +41,8 @@ class FPSDisplay final : public platform::Component {
 // "Ver " and the version, with "_" and the player's tier when asked.
 class SHowVersion final : public platform::Component {
  public:
-  SHowVersion(std::string appVersion, IPlayerClassify* classify) : version_(std::move(appVersion)), classify_(classify) {}
+  SHowVersion(std::string appVersion, IPlayerClassify* classify)
+      : version_(std::move(appVersion)), classify_(classify) {}
   bool ShowPlayerClassifyLevel = false;
 
  protected:

@@ -18,7 +18,7 @@ struct IconData {
 };
 
 struct DailyData {
-  int ID = 0;  // the week
+  int ID = 0;                       // the week
   std::vector<KeyValue> KeyValues;  // one reward per day
 
   // The reward of that day; a day outside the list (negative too) gives the first. Null when

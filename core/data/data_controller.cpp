@@ -27,8 +27,7 @@ using platform::Status;
 
 std::string TimeForFileName(const platform::CalendarTime& t) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
-                t.second);
+  std::snprintf(buffer, sizeof buffer, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
   return buffer;
 }
 

@@ -68,8 +68,8 @@ void DataController::QueueRoomBundlesOfCurrentTasks() {
     if (!task || task->TaskType == 4 || task->TaskType == 5) continue;
     auto bundleName = task->FunitureID ? RoomBundleName(*task->FunitureID) : std::nullopt;
     if (!bundleName) {
-      Log::Warning("LoadData: task " + task->TaskID.value_or("?") + " names no room: " +
-                   task->FunitureID.value_or("null"));
+      Log::Warning("LoadData: task " + task->TaskID.value_or("?") +
+                   " names no room: " + task->FunitureID.value_or("null"));
       continue;
     }
     if (*bundleName == kBuiltInRoomBundle) continue;
@@ -86,7 +86,8 @@ void DataController::QueueRoomBundlesOfCurrentTasks() {
 void DataController::PrepareGameData() {
   IConfigTexts& texts = services_.configTexts;
   LoadVersiondata();
-  ParseText(texts, ConfigKey::kInfoMaxLevel, [&](const std::string& t) { return ReadInfoMaxLevel(t, ListInfoMaxLevel); });
+  ParseText(texts, ConfigKey::kInfoMaxLevel,
+            [&](const std::string& t) { return ReadInfoMaxLevel(t, ListInfoMaxLevel); });
   ParseText(texts, ConfigKey::kItemData, [&](const std::string& t) { return ReadItemData(t, ItemDataBases); });
   ParseText(texts, ConfigKey::kTaskData, [&](const std::string& t) { return ReadTaskData(t, ListGameTasksData); });
   ParseText(texts, ConfigKey::kBuySlot, [&](const std::string& t) { return ReadBuySlot(t, BuySlotInventory); });
@@ -135,8 +136,7 @@ void DataController::LoadLocalData() {
     Log::Error("LoadLocalData: the save file cannot be read: " + read.message());
     if (!MoveAsideUnreadable()) {
       savingBlocked_ = true;
-      Log::Error("LoadLocalData: " + dataPath.string() +
-                 " stays as it is; the new player of this run is not saved");
+      Log::Error("LoadLocalData: " + dataPath.string() + " stays as it is; the new player of this run is not saved");
     }
     (void)ResetData();
   }

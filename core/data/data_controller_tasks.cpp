@@ -47,9 +47,7 @@ void DataController::AddCheckFADoneTasks(const std::string& TaskID) {
   services_.taskEngine.AddCheckFADoneTasks(*this, TaskID);
 }
 
-void DataController::RemoveCheckFADoneTasks(std::string_view TaskID) {
-  gameData.RemoveCheckFADoneTasks(TaskID);
-}
+void DataController::RemoveCheckFADoneTasks(std::string_view TaskID) { gameData.RemoveCheckFADoneTasks(TaskID); }
 
 platform::Status DataController::OnFinishTask(const GameTask& gameTask) {
   return services_.taskEngine.OnFinishTask(*this, gameTask);

@@ -24,9 +24,9 @@ class FurnitureData {
   FurnitureData() : UnlockItem(std::vector<int>{}) {}  // what the reader starts from
   explicit FurnitureData(std::string id) : ID(std::move(id)), Status(kLocked), UnlockItem(std::vector<int>{}) {}
 
-  std::optional<std::string> ID;                 // "CH<house>_ROOM<room>_<slot>"
-  int Status = 0;                                // -1 locked, else the chosen style 0..2 (9999: video style)
-  std::optional<std::vector<int>> UnlockItem;    // unlocked styles in unlock order
+  std::optional<std::string> ID;               // "CH<house>_ROOM<room>_<slot>"
+  int Status = 0;                              // -1 locked, else the chosen style 0..2 (9999: video style)
+  std::optional<std::vector<int>> UnlockItem;  // unlocked styles in unlock order
 
   // Three different styles unlocked. Older saves may list a style more than once; it counts once.
   bool IsFinish() const;

@@ -7,7 +7,8 @@ GameData::GameData(double now, std::shared_ptr<lumidell::IAPData> shop)
 
 void CompleteLoadedItems(GameData& data, platform::IGuidSource& guids) {
   CompleteLoadedItems(static_cast<BoardState&>(data), guids);
-  for (GameDataEvent* event : {data.CurrentGameEvent.get(), data.CurrentGameSeasonEvent.get(), data.LastGameSeasonEvent.get()}) {
+  for (GameDataEvent* event :
+       {data.CurrentGameEvent.get(), data.CurrentGameSeasonEvent.get(), data.LastGameSeasonEvent.get()}) {
     if (event) CompleteLoadedItems(static_cast<BoardState&>(*event), guids);
   }
 }

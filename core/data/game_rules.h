@@ -57,15 +57,14 @@ inline constexpr std::array<std::string_view, 4> kShopBoxes{"30_5_1", "31_5_1", 
 inline constexpr std::array<std::string_view, 2> kTutorialChests{"23_6_1", "24_6_1"};
 
 // Main tasks the code hooks into.
-inline constexpr std::array<std::string_view, 14> kHookedTasks{
-    "0_1_1", "0_1_2", "0_1_3", "0_1_4", "0_1_7", "0_1_8", "0_1_9",
-    "0_1_12", "0_1_13", "0_1_15", "0_1_16", "0_1_33", "0_4_1", "1_5_1"};
+inline constexpr std::array<std::string_view, 14> kHookedTasks{"0_1_1",  "0_1_2",  "0_1_3",  "0_1_4",  "0_1_7",
+                                                               "0_1_8",  "0_1_9",  "0_1_12", "0_1_13", "0_1_15",
+                                                               "0_1_16", "0_1_33", "0_4_1",  "1_5_1"};
 inline constexpr std::string_view kStartTask = "0_1_1";
 
 // The placements whose quotas the classification sets.
 inline constexpr std::array<std::string_view, 8> kAdPlacements{
-    "Ad_EnergyItem", "Ad_Bubble", "Ad_ItemRecharge", "Ad_ShopItem",
-    "Ad_Coin", "Ad_Gem", "Ad_ShopRefresh", "Ad_Relax"};
+    "Ad_EnergyItem", "Ad_Bubble", "Ad_ItemRecharge", "Ad_ShopItem", "Ad_Coin", "Ad_Gem", "Ad_ShopRefresh", "Ad_Relax"};
 // The shop's first daily slot becomes a free-video slot from this quota on.
 inline constexpr int kFreeVideoSlotQuota = 5;
 

@@ -35,9 +35,7 @@ std::int64_t WholePeriods(double now, double stamp, double period) {
   return static_cast<std::int64_t>(std::min(n, static_cast<double>(INT_MAX)));
 }
 
-int ClampToInt(std::int64_t value) {
-  return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
-}
+int ClampToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
 
 int CounterValue(const KeyValue& counter) {
   auto value = counter.GetValueToInt();
@@ -145,9 +143,8 @@ void IngameItemData::SetCurrentItemCandrop(const ItemDataBase& itemDataBase, dou
 void IngameItemData::SetCurrentSubTypeItemCandrop(const ItemDataBase& itemDataBase, double now) {
   const double period = itemDataBase.SubTypeRecharge > 0 ? itemDataBase.SubTypeRecharge : 1;
   const std::int64_t n = WholePeriods(now, SubTypeDropTimeStamp, period);
-  const std::int64_t stock =
-      std::min<std::int64_t>(CurrentSubTypeItemCandrop + n * itemDataBase.DropPerStackSubType,
-                             itemDataBase.MaxSubTypeCanDrop());
+  const std::int64_t stock = std::min<std::int64_t>(CurrentSubTypeItemCandrop + n * itemDataBase.DropPerStackSubType,
+                                                    itemDataBase.MaxSubTypeCanDrop());
   CurrentSubTypeItemCandrop = ClampToInt(stock);
   StackSubType = ClampToInt(n);
   SubTypeDropTimeStamp += static_cast<double>(n) * period;

@@ -41,8 +41,8 @@ class IngameItemData {
   lumidell::ITEM_STATUS ITEM_STATUS = lumidell::ITEM_STATUS::NONE;
   std::optional<std::vector<KeyValue>> DropItemPoint;  // tap-drop counters, counting down
   int Stack = 0;
-  int CurrentItemCandrop = 0;     // tap stock
-  double DropItemTimeStamp = 0;   // start of the tap recharge period; chests: opening start
+  int CurrentItemCandrop = 0;    // tap stock
+  double DropItemTimeStamp = 0;  // start of the tap recharge period; chests: opening start
   std::optional<std::vector<KeyValue>> SubTypeDropPoint;
   int StackSubType = 0;
   double SubTypeDropTimeStamp = 0;

@@ -10,9 +10,7 @@ namespace lumidell {
 namespace {
 
 // The texts are trusted to be sane, but a product of two large numbers must not overflow.
-int ClampToInt(std::int64_t value) {
-  return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
-}
+int ClampToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
 
 int At(const std::vector<int>& list, std::size_t index) { return index < list.size() ? list[index] : 0; }
 
@@ -38,12 +36,9 @@ int ItemDataBase::GetDropDoubleBubblePercent(bool isTaskConditionContainItem, co
     case ItemKind::kStepProducer:
       return ClampToInt(
           std::min<std::int64_t>(At(config.Max, 1), static_cast<std::int64_t>(ItemLevel) * At(config.PerLevel, 1)));
-    case ItemKind::kWholeProducer:
-      return isTaskConditionContainItem ? At(config.BasePercent, 2) : 0;
-    case ItemKind::kConsumable:
-      return ItemTypeID == kExperienceChain ? 0 : At(config.BasePercent, 3);
-    default:
-      return 0;
+    case ItemKind::kWholeProducer: return isTaskConditionContainItem ? At(config.BasePercent, 2) : 0;
+    case ItemKind::kConsumable: return ItemTypeID == kExperienceChain ? 0 : At(config.BasePercent, 3);
+    default: return 0;
   }
 }
 

@@ -7,9 +7,7 @@
 
 namespace lumidell::SaveFile {
 
-std::string Encode(const GameData& record) {
-  return platform::nrbf::EncodeString(platform::json::Write(record));
-}
+std::string Encode(const GameData& record) { return platform::nrbf::EncodeString(platform::json::Write(record)); }
 
 platform::Status Decode(std::string_view bytes, GameData& into) {
   auto text = platform::nrbf::DecodeString(bytes);

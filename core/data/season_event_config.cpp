@@ -64,7 +64,8 @@ std::vector<std::string> CheckSeasonSchedule(const std::vector<SeasonEventConfig
     }
   }
   if (schedule.front().TimeStampUTCStart > coverFrom) {
-    faults.push_back("the first season starts after " + std::to_string(coverFrom) + ": the years before are not covered");
+    faults.push_back("the first season starts after " + std::to_string(coverFrom) +
+                     ": the years before are not covered");
   }
   if (schedule.back().TimeStampUTCEnd < coverUntil) {
     faults.push_back("the last season ends before " + std::to_string(coverUntil) + ": the years after are not covered");

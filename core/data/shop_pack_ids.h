@@ -15,15 +15,15 @@ inline constexpr const char* kSpecialOffer1 = "lumidell.special_offer_1";
 inline constexpr const char* kSpecialOffer2 = "lumidell.special_offer_2";
 inline constexpr const char* kSpecialOffer3 = "lumidell.special_offer_3";
 
-inline constexpr std::array<const char*, 7> kSalePacks = {kStarterPack1, kStarterPack2, kItemPack1,    kItemPack2,
-                                                           kSpecialOffer1, kSpecialOffer2, kSpecialOffer3};
+inline constexpr std::array<const char*, 7> kSalePacks = {kStarterPack1,  kStarterPack2,  kItemPack1,    kItemPack2,
+                                                          kSpecialOffer1, kSpecialOffer2, kSpecialOffer3};
 // The season view's cards, in card order.
 inline constexpr std::array<const char*, 4> kSeasonPacks = {"lumidell.season_pack_1", "lumidell.season_pack_2",
-                                                             "lumidell.season_pack_3", "lumidell.season_pack_4"};
+                                                            "lumidell.season_pack_3", "lumidell.season_pack_4"};
 inline constexpr std::array<const char*, 4> kCoinPacks = {"lumidell.coins_1", "lumidell.coins_2", "lumidell.coins_3",
-                                                           "lumidell.coins_4"};
+                                                          "lumidell.coins_4"};
 inline constexpr std::array<const char*, 4> kGemPacks = {"lumidell.gems_1", "lumidell.gems_2", "lumidell.gems_3",
-                                                          "lumidell.gems_4"};
+                                                         "lumidell.gems_4"};
 // The event shop's pack cards.
 inline constexpr std::array<const char*, 2> kEventPacks = {"lumidell.event_pack_1", "lumidell.event_pack_2"};
 // The season pass's VIP track: a pack whose one entry unlocks the track of the season record, so

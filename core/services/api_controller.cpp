@@ -129,30 +129,32 @@ void APIController::CheckGiftCode(const std::string& code, GiftSuccess success, 
   // Signed in, the account proves itself, and the code is granted once per account.
   std::string token;
   if (const DatabaseController* cloud = DatabaseController::Instance(world())) token = cloud->SessionToken();
-  Send("POST", kGiftCodeUrl, platform::json::WriteEngine(MakeGiftCodeChecking(code)), kRequestSeconds,
-       [success, fail](const LogServerReply& reply) {
-         if (reply.failed) {
-           platform::Log::Warning("Error : " + reply.error);
-           fail(reply.error);
-           return;
-         }
-         if (Blank(reply.body)) {
-           platform::Log::Warning("Error : the gift-code answer was empty");
-           fail("The server did not answer.");
-           return;
-         }
-         platform::Log::Info("Gift code answer: " + reply.body);
-         GiftCodeRespone answer;
-         if (!platform::json::ReadEngine(reply.body, answer) || !answer.code) {
-           fail("The server's answer could not be read.");
-           return;
-         }
-         if (*answer.code == 0) {
-           if (success) success(answer.result.gift);
-         } else {
-           fail(answer.result.message);
-         }
-       }, token);
+  Send(
+      "POST", kGiftCodeUrl, platform::json::WriteEngine(MakeGiftCodeChecking(code)), kRequestSeconds,
+      [success, fail](const LogServerReply& reply) {
+        if (reply.failed) {
+          platform::Log::Warning("Error : " + reply.error);
+          fail(reply.error);
+          return;
+        }
+        if (Blank(reply.body)) {
+          platform::Log::Warning("Error : the gift-code answer was empty");
+          fail("The server did not answer.");
+          return;
+        }
+        platform::Log::Info("Gift code answer: " + reply.body);
+        GiftCodeRespone answer;
+        if (!platform::json::ReadEngine(reply.body, answer) || !answer.code) {
+          fail("The server's answer could not be read.");
+          return;
+        }
+        if (*answer.code == 0) {
+          if (success) success(answer.result.gift);
+        } else {
+          fail(answer.result.message);
+        }
+      },
+      token);
 }
 
 void APIController::GetServerUTCTime(std::function<void(std::int64_t)> onSuccess, std::function<void()> onFail) {

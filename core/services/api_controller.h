@@ -1,7 +1,7 @@
 #pragma once
 // The client of the log server: tracking of tasks, rooms, downloads, screens, ads and log lines
-// (fire and forget), the gift-code check and the server time. A single manager on a kept object of the first scene; a later copy removes its
-// own object. Requests run side by side and are polled per frame, so every answer arrives on the
+// (fire and forget), the gift-code check and the server time. A single manager on a kept object of the first scene; a
+// later copy removes its own object. Requests run side by side and are polled per frame, so every answer arrives on the
 // main thread; each request has a time-out.
 //
 // Bodies are written by the field-mapping JSON writer, so whatever a player types into a gift

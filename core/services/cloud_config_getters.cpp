@@ -12,7 +12,9 @@
 namespace lumidell {
 namespace {
 
-std::string EventKey(int EventID, std::string_view ending) { return "EV" + std::to_string(EventID) + std::string(ending); }
+std::string EventKey(int EventID, std::string_view ending) {
+  return "EV" + std::to_string(EventID) + std::string(ending);
+}
 
 constexpr std::string_view kSeasonEvent = "SSEV100_";
 
@@ -62,18 +64,30 @@ platform::Result<std::string> CloudServiceController::GetText(std::string_view k
   return platform::Error{std::move(message)};
 }
 
-platform::Result<std::string> CloudServiceController::GetVersionApp() const { return GetConfig("version_data", "version_data"); }
-platform::Result<std::string> CloudServiceController::GetInfoMaxLevel() const { return GetConfig("Info_Max_Level", "Info_Max_Level"); }
-platform::Result<std::string> CloudServiceController::GetItemData() const { return GetConfig("Item_Data", "Item_Data"); }
-platform::Result<std::string> CloudServiceController::GetTaskData() const { return GetConfig("Task_Data", "Task_Data"); }
-platform::Result<std::string> CloudServiceController::GetLevelData() const { return GetConfig("Level_Data", "Level_Data"); }
+platform::Result<std::string> CloudServiceController::GetVersionApp() const {
+  return GetConfig("version_data", "version_data");
+}
+platform::Result<std::string> CloudServiceController::GetInfoMaxLevel() const {
+  return GetConfig("Info_Max_Level", "Info_Max_Level");
+}
+platform::Result<std::string> CloudServiceController::GetItemData() const {
+  return GetConfig("Item_Data", "Item_Data");
+}
+platform::Result<std::string> CloudServiceController::GetTaskData() const {
+  return GetConfig("Task_Data", "Task_Data");
+}
+platform::Result<std::string> CloudServiceController::GetLevelData() const {
+  return GetConfig("Level_Data", "Level_Data");
+}
 platform::Result<std::string> CloudServiceController::GetDoubleBubbleConfig() const {
   return GetConfig("Double_Bubble_Config", "Double_Bubble_Config");
 }
 platform::Result<std::string> CloudServiceController::GetShopItemConfig() const {
   return GetConfig("Shop_Item_Config", "Shop_Item_Config");
 }
-platform::Result<std::string> CloudServiceController::GetIAPPacksData() const { return GetConfig("IAP_Config", "IAP_Config"); }
+platform::Result<std::string> CloudServiceController::GetIAPPacksData() const {
+  return GetConfig("IAP_Config", "IAP_Config");
+}
 platform::Result<std::string> CloudServiceController::GetPlayerClassifyData() const {
   return GetConfig("Player_Classify_Data", "Player_Classify_Data");
 }
@@ -83,7 +97,9 @@ platform::Result<std::string> CloudServiceController::GetFirstDropsData() const 
 platform::Result<std::string> CloudServiceController::GetFirstBoardData() const {
   return GetConfig("First_Board_Data", "First_Board_Data");
 }
-platform::Result<std::string> CloudServiceController::GetDecorateConfig() const { return GetConfig("DecorateConfig", "DecorateConfig"); }
+platform::Result<std::string> CloudServiceController::GetDecorateConfig() const {
+  return GetConfig("DecorateConfig", "DecorateConfig");
+}
 
 platform::Result<std::string> CloudServiceController::GetDefaultBundleVersion() const {
   if (isTestMode) {

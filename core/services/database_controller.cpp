@@ -349,9 +349,9 @@ void DatabaseController::Choose() {
   offeredKept_ = BestKeptAside();
   if (offeredKept_) {
     const GameData& winner = choice == ProgressChoice::TakeCloud ? downloaded_->GameData : local;
-    const bool further = CompareProgress(offeredKept_->record, winner) > 0 &&
-                         (choice != ProgressChoice::AskPlayer ||
-                          CompareProgress(offeredKept_->record, downloaded_->GameData) > 0);
+    const bool further =
+        CompareProgress(offeredKept_->record, winner) > 0 &&
+        (choice != ProgressChoice::AskPlayer || CompareProgress(offeredKept_->record, downloaded_->GameData) > 0);
     if (further) {
       choice = ProgressChoice::AskPlayer;
     } else {
@@ -489,8 +489,8 @@ void DatabaseController::PostData(const GameData& gameData) {
   // Not before this run has compared with the copy in the cloud, and never a record of another
   // account.
   if (!compared_ || gameData.userID.value_or("") != signedInUser_) return;
-  uploads_.push_back(
-      Track(services_.backend.WriteNode(*providerSession_, signedInUser_, DatabaseClientJson(signedInUser_, gameData))));
+  uploads_.push_back(Track(
+      services_.backend.WriteNode(*providerSession_, signedInUser_, DatabaseClientJson(signedInUser_, gameData))));
 }
 
 void DatabaseController::FinishUploads(double maxSeconds) {

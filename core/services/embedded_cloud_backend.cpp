@@ -11,9 +11,8 @@ namespace {
 using Kind = CloudCallResult::Kind;
 
 CloudCallResult FromError(const platform::Error& error) {
-  const bool refused =
-      error.kind == platform::ErrorKind::Unauthorized || error.kind == platform::ErrorKind::Forbidden ||
-      error.kind == platform::ErrorKind::Invalid;
+  const bool refused = error.kind == platform::ErrorKind::Unauthorized ||
+                       error.kind == platform::ErrorKind::Forbidden || error.kind == platform::ErrorKind::Invalid;
   return CloudCallResult{.kind = refused ? Kind::Refused : Kind::Failed, .error = error.message};
 }
 
@@ -90,7 +89,8 @@ std::unique_ptr<ICloudCall> EmbeddedCloudBackend::SignIn(const std::string& name
 std::unique_ptr<ICloudCall> EmbeddedCloudBackend::CheckSession(const CloudSession& session) {
   auto user = store_.UserOfToken(session.token);
   if (!user) return FinishedCloudCall(FromError(user.error()));
-  if (*user != session.userId) return FinishedCloudCall({.kind = Kind::Refused, .error = "the token is another user's"});
+  if (*user != session.userId)
+    return FinishedCloudCall({.kind = Kind::Refused, .error = "the token is another user's"});
   return FinishedCloudCall({.kind = Kind::Ok, .session = session});
 }
 

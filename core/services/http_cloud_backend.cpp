@@ -127,10 +127,9 @@ std::unique_ptr<ICloudCall> HttpCloudBackend::SignOut(const CloudSession& sessio
 
 std::unique_ptr<ICloudCall> HttpCloudBackend::CheckSession(const CloudSession& session) {
   if (!store::IsUserId(session.userId)) return FinishedCloudCall({.kind = Kind::Refused, .error = "no user"});
-  return std::make_unique<HttpCall>(http_, WithToken(Request(baseUrl_ + "/db/" + session.userId, "GET"), session),
-                                    [session](const std::string&) -> CloudCallResult {
-                                      return {.kind = Kind::Ok, .session = session};
-                                    });
+  return std::make_unique<HttpCall>(
+      http_, WithToken(Request(baseUrl_ + "/db/" + session.userId, "GET"), session),
+      [session](const std::string&) -> CloudCallResult { return {.kind = Kind::Ok, .session = session}; });
 }
 
 std::unique_ptr<ICloudCall> HttpCloudBackend::ReadNode(const CloudSession& session, const std::string& userId) {

@@ -69,8 +69,8 @@ platform::Result<LocalRemoteConfig::Values> LocalRemoteConfig::ReadValues() cons
     if (bytes.error().kind == platform::ErrorKind::NotFound) return Values{};
     return bytes.error();
   }
-  const auto root = NestsTooDeep(*bytes) ? nlohmann::json()
-                                         : nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
+  const auto root =
+      NestsTooDeep(*bytes) ? nlohmann::json() : nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
   if (!root.is_object()) {
     std::string message = file_.string() + " is not a JSON object of configuration values";
     Log::Error(message);

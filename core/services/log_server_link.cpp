@@ -1,6 +1,6 @@
 #include "core/services/log_server_link.h"
-#include "store/secrets.h"
 #include "store/cloud_store.h"
+#include "store/secrets.h"
 
 #include "core/services/api_records.h"
 #include "platform/json/reader.h"
@@ -75,14 +75,14 @@ std::unique_ptr<ILogServerRequest> HttpLogServerLink::Send(const std::string& me
   request.timeoutSeconds = timeoutSeconds;
   if (!body.empty()) request.headers.emplace_back("Content-Type", "application/json");
   // Only a token of the server's own form goes into a header.
-  if (store::IsLowerHex(bearerToken, store::kTokenHexDigits)) request.headers.emplace_back("Authorization", "Bearer " + bearerToken);
+  if (store::IsLowerHex(bearerToken, store::kTokenHexDigits))
+    request.headers.emplace_back("Authorization", "Bearer " + bearerToken);
   return std::make_unique<HttpRequestCall>(http_, std::move(request));
 }
 
 std::unique_ptr<ILogServerRequest> EmbeddedLogServerLink::Send(const std::string& method,
-                                                               const std::string& pathAndQuery,
-                                                               const std::string& body, double,
-                                                               const std::string& bearerToken) {
+                                                               const std::string& pathAndQuery, const std::string& body,
+                                                               double, const std::string& bearerToken) {
   if (method == "POST" && pathAndQuery == "/api/user/event") {
     APITaskEvent record;
     if (!platform::json::ReadEngine(body, record)) return Refused("HTTP/1.1 400");

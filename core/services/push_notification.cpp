@@ -28,7 +28,7 @@ platform::CalendarTime Midnight(const platform::CalendarTime& t) { return {t.yea
 double Seconds(const platform::CalendarTime& t) { return platform::SecondsSince2000(t); }
 
 const std::vector<PushNotificationType> kUnscheduled{
-    PushNotificationType::Noti_Piggy_Bank, PushNotificationType::Energ,    PushNotificationType::Noti_Night,
+    PushNotificationType::Noti_Piggy_Bank, PushNotificationType::Energ,     PushNotificationType::Noti_Night,
     PushNotificationType::Noti_Morning,    PushNotificationType::Noti_Noon, PushNotificationType::DailyLogin,
 };
 

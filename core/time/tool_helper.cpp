@@ -84,8 +84,7 @@ std::string Suffix(int index) {
 
 std::string GetTextTime(double sec, bool ignoreHour00) {
   const double ms = sec * 1000.0;
-  const std::int64_t total =
-      std::isfinite(ms) ? std::llround(std::clamp(ms, -kMaxMilliseconds, kMaxMilliseconds)) : 0;
+  const std::int64_t total = std::isfinite(ms) ? std::llround(std::clamp(ms, -kMaxMilliseconds, kMaxMilliseconds)) : 0;
   return JoinTimeParts(total / 3600000 % 24, total / 60000 % 60, total / 1000 % 60, ignoreHour00);
 }
 

@@ -27,19 +27,14 @@ void HLEasyController::Update() {
   }
   for (const platform::Touch& touch : input->touches()) {
     switch (touch.phase) {
-      case TouchPhase::Began:
-        fp = lp = touch.position;
-        break;
+      case TouchPhase::Began: fp = lp = touch.position; break;
       case TouchPhase::Moved:
         lp = touch.position;
         swipeDistanceX = static_cast<float>(std::abs(lp.x - fp.x));
         swipeDistanceY = static_cast<float>(std::abs(lp.y - fp.y));
         break;
-      case TouchPhase::Ended:
-        OnSwipeEnd();
-        break;
-      default:
-        break;
+      case TouchPhase::Ended: OnSwipeEnd(); break;
+      default: break;
     }
   }
 }

@@ -93,7 +93,8 @@ std::vector<T> GetRandom(const std::vector<T>& list, int Number, platform::IRand
   std::vector<T> picked;
   if (list.empty()) return picked;
   const std::vector<T> copy = list;
-  for (int i = 0; i < Number; ++i) picked.push_back(copy[static_cast<std::size_t>(random.Range(0, static_cast<int>(copy.size())))]);
+  for (int i = 0; i < Number; ++i)
+    picked.push_back(copy[static_cast<std::size_t>(random.Range(0, static_cast<int>(copy.size())))]);
   return picked;
 }
 

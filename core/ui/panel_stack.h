@@ -2,10 +2,10 @@
 // The stack of open panels, beside the open-and-close convention (panel_protocol.h), so the
 // panels below the shell take part in it themselves: the base of the panels on it (the furniture
 // slot, the room view's change mode, the house selection, the language and rate-us panels, the
-// screenshot share), and the stand-in entry of a panel that is no BasePanel (EntryOf). OnShow puts the panel on the stack and OnHide takes the top entry off; while a
-// Tutorial panel is on top, other panels neither push nor pop. The stack counts open panels in
-// order rather than matching each hide to its own show: hiding a panel that is not on top pops
-// the top one.
+// screenshot share), and the stand-in entry of a panel that is no BasePanel (EntryOf). OnShow puts the panel on the
+// stack and OnHide takes the top entry off; while a Tutorial panel is on top, other panels neither push nor pop. The
+// stack counts open panels in order rather than matching each hide to its own show: hiding a panel that is not on top
+// pops the top one.
 //
 // The stack ("CurrentUI") is one per World and lives for the whole run, across scene changes.
 // It holds weak handles only: a panel destroyed without its OnHide (a scene change) drops out of
@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/tools/kept_service.h"
+#include "core/ui/panel_type.h"
 #include "platform/engine/component.h"
 #include "platform/engine/weak_ref.h"
-#include "core/ui/panel_type.h"
 
 namespace lumidell::ui {
 

@@ -65,7 +65,9 @@ void VertexRevealAnimation::Upload() {
   m_TextComponent->SetCharacterColors(std::move(colours));
 }
 
-double VertexRevealAnimation::StepSeconds() const { return std::max(0.0, 0.25 - 0.01 * static_cast<double>(FadeSpeed)); }
+double VertexRevealAnimation::StepSeconds() const {
+  return std::max(0.0, 0.25 - 0.01 * static_cast<double>(FadeSpeed));
+}
 
 int VertexRevealAnimation::AlphaStep() const {
   const int spread = RolloverCharacterSpread == 0 ? 1 : RolloverCharacterSpread;
@@ -97,8 +99,8 @@ void VertexRevealAnimation::AnimateVertexFadeOutColors() { StartCoroutine(FadeOu
 void VertexRevealAnimation::StopAnimateVertexFadeInColors() {
   StopAllCoroutines();
   revealing_ = 0;
-  if (vertices_.size() != static_cast<std::size_t>(m_TextComponent ? m_TextComponent->characterCount() : 0) *
-                              kVerticesPerCharacter) {
+  if (vertices_.size() !=
+      static_cast<std::size_t>(m_TextComponent ? m_TextComponent->characterCount() : 0) * kVerticesPerCharacter) {
     Rebuild();
   }
   for (auto& v : vertices_) v[3] = 255;

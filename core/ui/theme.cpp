@@ -51,16 +51,11 @@ void ScaleCard(GameObject& panel, double scale) {
 
 double FontSize(TextStyle style) {
   switch (style) {
-    case TextStyle::Title:
-      return 58.0;
-    case TextStyle::Heading:
-      return 48.0;
-    case TextStyle::Body:
-      return 42.0;
-    case TextStyle::Button:
-      return 46.0;
-    case TextStyle::Caption:
-      return 32.0;
+    case TextStyle::Title: return 58.0;
+    case TextStyle::Heading: return 48.0;
+    case TextStyle::Body: return 42.0;
+    case TextStyle::Button: return 46.0;
+    case TextStyle::Caption: return 32.0;
   }
   return 42.0;
 }
@@ -68,37 +63,28 @@ double FontSize(TextStyle style) {
 Color TextColor(TextStyle style) {
   switch (style) {
     case TextStyle::Title:
-    case TextStyle::Button:
-      return colors::kInkOnColor;
-    case TextStyle::Caption:
-      return colors::kInkSoft;
+    case TextStyle::Button: return colors::kInkOnColor;
+    case TextStyle::Caption: return colors::kInkSoft;
     case TextStyle::Heading:
-    case TextStyle::Body:
-      return colors::kInk;
+    case TextStyle::Body: return colors::kInk;
   }
   return colors::kInk;
 }
 
 Color ButtonFace(ButtonStyle style) {
   switch (style) {
-    case ButtonStyle::Primary:
-      return colors::kPrimary;
-    case ButtonStyle::Secondary:
-      return colors::kSecondary;
-    case ButtonStyle::Danger:
-      return colors::kDanger;
+    case ButtonStyle::Primary: return colors::kPrimary;
+    case ButtonStyle::Secondary: return colors::kSecondary;
+    case ButtonStyle::Danger: return colors::kDanger;
   }
   return colors::kPrimary;
 }
 
 Color ButtonEdge(ButtonStyle style) {
   switch (style) {
-    case ButtonStyle::Primary:
-      return colors::kPrimaryEdge;
-    case ButtonStyle::Secondary:
-      return colors::kSecondaryEdge;
-    case ButtonStyle::Danger:
-      return colors::kDangerEdge;
+    case ButtonStyle::Primary: return colors::kPrimaryEdge;
+    case ButtonStyle::Secondary: return colors::kSecondaryEdge;
+    case ButtonStyle::Danger: return colors::kDangerEdge;
   }
   return colors::kPrimaryEdge;
 }
@@ -223,8 +209,9 @@ PanelFrame BuildPanelFrame(GameObject& canvas, std::string name, const PanelFram
   frame.title = &AddText(titleObject, options.title, TextStyle::Title);
 
   const double top = metrics::kRibbonHeight / 2.0 + 8.0;
-  GameObject& content = Place(card, "Content", {0.0, -top / 2.0},
-                              {size.x - 2.0 * metrics::kCardPadding, size.y - top - 2.0 * metrics::kCardPadding + 24.0});
+  GameObject& content =
+      Place(card, "Content", {0.0, -top / 2.0},
+            {size.x - 2.0 * metrics::kCardPadding, size.y - top - 2.0 * metrics::kCardPadding + 24.0});
   frame.content = &content;
 
   if (options.closeButton) {
@@ -237,12 +224,18 @@ Animator& AddPanelAnimator(GameObject& panel) {
   if (auto* existing = panel.GetComponent<Animator>()) return *existing;
   if (!panel.GetComponent<platform::CanvasGroup>()) panel.AddComponent<platform::CanvasGroup>();
   return panel.AddComponent<Animator>(std::vector<AnimatorState>{
-      {"Appear", kAppearSeconds, false, {},
+      {"Appear",
+       kAppearSeconds,
+       false,
+       {},
        [](GameObject& go, double t) {
          SetGroupAlpha(go, t * 2.0);
          ScaleCard(go, 0.7 + 0.3 * EaseOutBack(t));
        }},
-      {"Disappear", kDisappearSeconds, false, {},
+      {"Disappear",
+       kDisappearSeconds,
+       false,
+       {},
        [](GameObject& go, double t) {
          SetGroupAlpha(go, 1.0 - t);
          ScaleCard(go, 1.0 - 0.2 * EaseInQuad(t));
@@ -257,12 +250,18 @@ Animator& AddToastAnimator(GameObject& toast) {
     if (GameObject* body = go.Find("Body")) body->SetAnchoredPosition({0.0, lift});
   };
   return toast.AddComponent<Animator>(std::vector<AnimatorState>{
-      {"NotiOn", kToastOnSeconds, false, {},
+      {"NotiOn",
+       kToastOnSeconds,
+       false,
+       {},
        [slide](GameObject& go, double t) {
          SetGroupAlpha(go, t * 1.5);
          slide(go, kToastDrop * (1.0 - EaseOutBack(t)));
        }},
-      {"NotiOff", kToastOffSeconds, false, {},
+      {"NotiOff",
+       kToastOffSeconds,
+       false,
+       {},
        [slide](GameObject& go, double t) {
          SetGroupAlpha(go, 1.0 - t);
          slide(go, kToastDrop * EaseInQuad(t));

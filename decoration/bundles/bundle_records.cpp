@@ -45,7 +45,8 @@ std::optional<VersionDataCollection> VersionDataCollection::Parse(std::string_vi
     }
     if (auto v = item.find("version"); v != item.end()) data.version = U32(*v).value_or(0);
     if (auto c = item.find("crc"); c != item.end()) data.crc = U32(*c).value_or(0);
-    if (auto s = item.find("sha256"); s != item.end() && s->is_string() && platform::IsSha256Hex(s->get<std::string>())) {
+    if (auto s = item.find("sha256");
+        s != item.end() && s->is_string() && platform::IsSha256Hex(s->get<std::string>())) {
       data.sha256 = s->get<std::string>();
     }
     collection.bundles.push_back(std::move(data));

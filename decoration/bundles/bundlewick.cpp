@@ -6,10 +6,10 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/base/file_io.h"
 #include "platform/base/ipreferences.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
-#include "platform/base/file_io.h"
 #include "platform/base/stream_file.h"
 #include "platform/bundle/sha256.h"
 #include "platform/engine/game_object.h"
@@ -192,15 +192,19 @@ void Bundlewick::StartPrepareBundle() {
   Log::Info(std::string("Start Prepare Bundle: ") + seconds);
   std::string versions;
   if (versionsText_) {
-    if (auto text = versionsText_(); text) versions = std::move(text).value();
-    else Log::Warning("Bundlewick: no versions text: " + text.message());
+    if (auto text = versionsText_(); text)
+      versions = std::move(text).value();
+    else
+      Log::Warning("Bundlewick: no versions text: " + text.message());
   }
   ApplyVersionsText(versions);
   // Downloads of a run that was killed leave their temporary files.
   if (CacheFolderUsable()) platform::RemoveStalePartFiles(settings_.dataFolder / kCacheFolder);
   for (const char* name : {"iconitem", "roomavatar", "newbundle"}) LoadDefaultBundle(name);
-  if (loadData_) loadData_();
-  else Log::Error("Start Prepare Bundle: there is no data load to hand over to");
+  if (loadData_)
+    loadData_();
+  else
+    Log::Error("Start Prepare Bundle: there is no data load to hand over to");
   StartCoroutine(CheckInternetConnection(nullptr, ""));
 }
 
@@ -275,7 +279,7 @@ std::shared_ptr<Progress> Bundlewick::LoadBundleFromLocalStorage(const std::stri
     auto file = ReadBundle(CachePath(bundleName));
     platform::Status vouched = file ? Vouch(bundleName, *file) : platform::Status::Ok();
     if (!file || file->name() != bundleName || !vouched) {
-      const std::string message = !file ? "cannot load the cached bundle " + bundleName + ": " + file.message()
+      const std::string message = !file      ? "cannot load the cached bundle " + bundleName + ": " + file.message()
                                   : !vouched ? "the cached bundle " + bundleName + " is refused: " + vouched.message()
                                              : "the cache file of " + bundleName + " holds the bundle " + file->name();
       Log::Error("LoadBundleFromLocalStorage: " + message);
@@ -439,7 +443,8 @@ void Bundlewick::UnloadBundle(const std::string& bundleName, bool unloadAssets, 
 std::string Bundlewick::GetURLDownLoad(std::string_view link) const {
   std::string rest(link);
   if (!settings_.BundlesBaseUrl.empty()) {
-    for (auto at = rest.find(settings_.BundlesBaseUrl); at != std::string::npos; at = rest.find(settings_.BundlesBaseUrl)) {
+    for (auto at = rest.find(settings_.BundlesBaseUrl); at != std::string::npos;
+         at = rest.find(settings_.BundlesBaseUrl)) {
       rest.erase(at, settings_.BundlesBaseUrl.size());
     }
   }
@@ -451,8 +456,8 @@ std::string Bundlewick::CombineForceDownLink(std::string_view bundleName) const 
 }
 
 platform::Routine Bundlewick::CheckInternetConnection(std::function<void(bool)> action, std::string) {
-  auto transfer = services_.http.Get(platform::HttpRequest{.url = settings_.probeUrl, .timeoutSeconds = kFirstProbeTimeout},
-                                     nullptr);
+  auto transfer = services_.http.Get(
+      platform::HttpRequest{.url = settings_.probeUrl, .timeoutSeconds = kFirstProbeTimeout}, nullptr);
   co_await platform::WaitUntil{[&transfer] { return transfer->Poll(); }};
   const platform::HttpOutcome& outcome = transfer->outcome();
   if (outcome.transportError || !platform::IsSuccessStatus(outcome.status)) {

@@ -36,9 +36,9 @@
 #include "decoration/bundles/bundle_records.h"
 #include "decoration/bundles/loaded_bundle.h"
 #include "decoration/bundles/progress.h"
-#include "platform/engine/kept_instance.h"
 #include "platform/base/result.h"
 #include "platform/engine/component.h"
+#include "platform/engine/kept_instance.h"
 #include "platform/engine/routine.h"
 
 namespace lumidell {
@@ -148,7 +148,9 @@ class Bundlewick final : public platform::Component,
   // True when the record and the expected values agree on the bundle's version and checksum.
   bool IsCurrent(std::string_view bundleName) const;
   std::filesystem::path CachePath(std::string_view bundleName) const;
-  std::string PlatformKey(std::string_view bundleName) const { return settings_.platformName + "/" + std::string(bundleName); }
+  std::string PlatformKey(std::string_view bundleName) const {
+    return settings_.platformName + "/" + std::string(bundleName);
+  }
 
   std::map<std::string, std::uint32_t, std::less<>> Versions;
   std::map<std::string, std::uint32_t, std::less<>> CRCs;

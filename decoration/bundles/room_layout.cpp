@@ -66,7 +66,8 @@ platform::Result<RoomLayout> RoomLayout::Parse(std::string_view text) {
         !Number(item, "y", slot.y) || !Number(item, "width", slot.width) || !Number(item, "height", slot.height) ||
         !Number(item, "order", order) || slot.width < 0 || slot.height < 0 || std::abs(order) > 1e6 ||
         !Flag(item, "HasDefaultImage", slot.HasDefaultImage) ||
-        !Flag(item, "HasTransactionEffect", slot.HasTransactionEffect) || !Flag(item, "isFirstUnlock", slot.isFirstUnlock)) {
+        !Flag(item, "HasTransactionEffect", slot.HasTransactionEffect) ||
+        !Flag(item, "isFirstUnlock", slot.isFirstUnlock)) {
       return platform::Error{"room layout " + layout.RoomID + ": a slot is malformed"};
     }
     slot.ID = id->get<std::string>();

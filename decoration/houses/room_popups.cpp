@@ -205,11 +205,11 @@ void NewRoomPanel::OnHide() {
 void NewApartment::ShowNewApartment(int CH) {
   house_ = CH;
   platform::World& w = world();
-  if (platform::Text* name = txtAparmentName.get()) name->SetText(deco_panels::Translate(w, "NAME_CH" + std::to_string(CH)));
+  if (platform::Text* name = txtAparmentName.get())
+    name->SetText(deco_panels::Translate(w, "NAME_CH" + std::to_string(CH)));
   if (platform::Image* icon = imgApartmentIcon.get()) {
     const bool known = CH >= 0 && static_cast<std::size_t>(CH) < sprApartments.size();
-    const std::string picture = known ? sprApartments[static_cast<std::size_t>(CH)]
-                                      : DecoIds::House(CH) + "_AVA";
+    const std::string picture = known ? sprApartments[static_cast<std::size_t>(CH)] : DecoIds::House(CH) + "_AVA";
     deco_panels::ShowPicture(*icon, deco_panels::RoomAvatar(w, picture));
   }
 }

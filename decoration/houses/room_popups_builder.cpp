@@ -23,7 +23,8 @@ constexpr double kBoxSeconds = 1.6;
 constexpr double kBoxOpensAt = 1.0;
 
 void Look(GameObject& panel, double alpha, double scale) {
-  if (auto* group = panel.GetComponent<platform::CanvasGroup>()) group->SetAlpha(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+  if (auto* group = panel.GetComponent<platform::CanvasGroup>())
+    group->SetAlpha(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
   if (GameObject* card = panel.Find("Card")) card->SetLocalScale({scale, scale, 1.0});
 }
 
@@ -35,7 +36,11 @@ double EaseOutBack(double t) {
 
 platform::Animator& AddPopupAnimator(GameObject& panel) {
   return panel.AddComponent<platform::Animator>(std::vector<platform::AnimatorState>{
-      {"Popup", kPopSeconds, false, {}, [](GameObject& go, double t) { Look(go, t * 2.0, 0.6 + 0.4 * EaseOutBack(t)); }},
+      {"Popup",
+       kPopSeconds,
+       false,
+       {},
+       [](GameObject& go, double t) { Look(go, t * 2.0, 0.6 + 0.4 * EaseOutBack(t)); }},
       {"Popdown", kPopSeconds * 0.8, false, {}, [](GameObject& go, double t) { Look(go, 1.0 - t, 1.0 - 0.3 * t); }},
   });
 }
@@ -55,7 +60,8 @@ GameObject& Halo(GameObject& parent, std::string name, platform::Vec2 at, double
   return halo;
 }
 
-platform::Text& Line(GameObject& parent, std::string name, platform::Vec2 at, platform::Vec2 size, theme::TextStyle style) {
+platform::Text& Line(GameObject& parent, std::string name, platform::Vec2 at, platform::Vec2 size,
+                     theme::TextStyle style) {
   GameObject& go = theme::Place(parent, std::move(name), at, size);
   return theme::AddText(go, "", style);
 }
@@ -65,7 +71,8 @@ platform::Text& Line(GameObject& parent, std::string name, platform::Vec2 at, pl
 TemplateRef CompleteRoomGiftTemplate() {
   return MakeTemplate("CompleteRoomGiftPanel", [](GameObject& go) {
     StretchRoot(go);
-    theme::PanelFrame frame = theme::BuildPanelFrame(go, "Panel", {.title = "Room gifts", .cardSize = {880.0, 1000.0}, .closeButton = false, .sortingOrder = 30});
+    theme::PanelFrame frame = theme::BuildPanelFrame(
+        go, "Panel", {.title = "Room gifts", .cardSize = {880.0, 1000.0}, .closeButton = false, .sortingOrder = 30});
     GameObject& content = *frame.content;
     const double top = content.sizeDelta().y / 2.0;
     auto& box = go.AddComponent<CompleteRoomGiftPanel>();
@@ -77,8 +84,8 @@ TemplateRef CompleteRoomGiftTemplate() {
     closed.AddComponent<platform::Image>().SetEmoji("\xF0\x9F\x8E\x81");
     GameObject& opened = theme::Place(content, "Obj2", {0.0, top - 220.0}, {240.0, 240.0});
     opened.AddComponent<platform::Image>().SetEmoji("\xE2\x9C\xA8");
-    auto& skeleton = closed.AddComponent<platform::SkeletonAnimation>(std::vector<platform::SkeletonAnimationData>{
-        {"start", kBoxSeconds, {{"open", kBoxOpensAt}}}});
+    auto& skeleton = closed.AddComponent<platform::SkeletonAnimation>(
+        std::vector<platform::SkeletonAnimationData>{{"start", kBoxSeconds, {{"open", kBoxOpensAt}}}});
     box.Obj1 = closed;
     box.Obj2 = opened;
     box.Effect = effect;
@@ -101,7 +108,8 @@ TemplateRef NewRoomTemplate() {
   return MakeTemplate("pfNewRoom", [gifts](GameObject& go) {
     StretchRoot(go);
     auto& panel = go.AddComponent<NewRoomPanel>();
-    theme::PanelFrame frame = theme::BuildPanelFrame(go, "Panel", {.title = "New room!", .cardSize = {900.0, 1180.0}, .closeButton = true, .sortingOrder = 30});
+    theme::PanelFrame frame = theme::BuildPanelFrame(
+        go, "Panel", {.title = "New room!", .cardSize = {900.0, 1180.0}, .closeButton = true, .sortingOrder = 30});
     panel.anim = AddPopupAnimator(*frame.root);
     GameObject& content = *frame.content;
     const double top = content.sizeDelta().y / 2.0;
@@ -114,7 +122,8 @@ TemplateRef NewRoomTemplate() {
     theme::Fill(desWell, colors::kPaperDeep, theme::radii::kMedium).SetRaycastTarget(false);
     GameObject& des = theme::Stretch(desWell, "txtDes", 28.0);
     panel.txtDes = theme::AddText(des, "", theme::TextStyle::Body);
-    platform::Button& go_on = theme::MakeButton(content, "btnContinue", {0.0, top - 900.0}, {420.0, 120.0}, "Let's go!");
+    platform::Button& go_on =
+        theme::MakeButton(content, "btnContinue", {0.0, top - 900.0}, {420.0, 120.0}, "Let's go!");
     go_on.onClick.Add(panel, [&panel] { panel.OnHide(); });
     frame.close->onClick.Add(panel, [&panel] { panel.OnHide(); });
     panel.goCompletteRoomReward = gifts;
@@ -126,7 +135,8 @@ TemplateRef NewApartmentTemplate() {
   return MakeTemplate("pfNewApartment", [gifts](GameObject& go) {
     StretchRoot(go);
     auto& panel = go.AddComponent<NewApartment>();
-    theme::PanelFrame frame = theme::BuildPanelFrame(go, "Panel", {.title = "New house!", .cardSize = {900.0, 1000.0}, .closeButton = true, .sortingOrder = 30});
+    theme::PanelFrame frame = theme::BuildPanelFrame(
+        go, "Panel", {.title = "New house!", .cardSize = {900.0, 1000.0}, .closeButton = true, .sortingOrder = 30});
     GameObject& content = *frame.content;
     const double top = content.sizeDelta().y / 2.0;
     Halo(content, "Effect", {0.0, top - 260.0}, 500.0);

@@ -105,7 +105,8 @@ void RoomButton::SetUpData(std::shared_ptr<const DecoRoomData> room, bool) {
     const int done = saved ? saved->NumberFurnitureUnlock() : 0;
     const int total = saved && saved->Furniture ? static_cast<int>(saved->Furniture->size()) : 0;
     if (platform::Text* count = txtFuriture.get()) count->SetText(std::to_string(done) + "/" + std::to_string(total));
-    if (platform::Image* bar = imgUnlockBar.get()) bar->SetFillAmount(total > 0 ? static_cast<double>(done) / total : 0.0);
+    if (platform::Image* bar = imgUnlockBar.get())
+      bar->SetFillAmount(total > 0 ? static_cast<double>(done) / total : 0.0);
     showBtnEnter = link ? isPredownload : true;
     showBtnDownLoad = link && !isPredownload;
     const bool finished = saved && saved->IsFinish();
@@ -136,7 +137,8 @@ void RoomButton::ShowDownload(float percent) {
   if (GameObject* bar = goDownload.get(); bar && !bar->activeSelf()) bar->SetActive(true);
   if (GameObject* go = goUnlock.get(); go && go->activeSelf()) go->SetActive(false);
   if (GameObject* icon = iconDownload.get(); icon && icon->activeSelf()) icon->SetActive(false);
-  if (platform::Image* fill = imgprocessBar.get()) fill->SetFillAmount(std::clamp(static_cast<double>(percent), 0.0, 1.0));
+  if (platform::Image* fill = imgprocessBar.get())
+    fill->SetFillAmount(std::clamp(static_cast<double>(percent), 0.0, 1.0));
 }
 
 void RoomButton::HideUIWhenDownloading() {
@@ -286,7 +288,8 @@ platform::Routine SelectHouseController::Download(std::string roomID, std::share
     fileStorage->GetDownloadUrl(bundles->GetURLDownLoad(*room->LinkDownloadAsset),
                                 [answer](platform::Result<std::string> found) {
                                   *answer = found ? *found : std::string();
-                                  if (!found) Log::Warning("OnDownLoadRoom: the file storage answered " + found.message());
+                                  if (!found)
+                                    Log::Warning("OnDownLoadRoom: the file storage answered " + found.message());
                                 });
     const double until = world().time().realtimeSinceStartup() + kStorageSeconds;
     while (!answer->has_value() && world().time().realtimeSinceStartup() < until) co_await platform::NextFrame{};
@@ -319,7 +322,8 @@ platform::Routine SelectHouseController::Download(std::string roomID, std::share
   if (progress) (void)StartCoroutine(WatchProgress(roomID, parts.house, progress, ended));
 }
 
-platform::Routine SelectHouseController::WatchProgress(std::string roomID, int house, std::shared_ptr<Progress> progress,
+platform::Routine SelectHouseController::WatchProgress(std::string roomID, int house,
+                                                       std::shared_ptr<Progress> progress,
                                                        std::shared_ptr<bool> ended) {
   platform::WeakRef<RoomButton> card;
   while (true) {

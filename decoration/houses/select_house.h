@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/component.h"
 #include "core/ui/panel_type.h"
+#include "platform/engine/component.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/weak_ref.h"
 

@@ -22,7 +22,8 @@ namespace {
 constexpr double kCardHeight = 300.0;
 
 void Look(GameObject& panel, double alpha, double scale) {
-  if (auto* group = panel.GetComponent<platform::CanvasGroup>()) group->SetAlpha(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+  if (auto* group = panel.GetComponent<platform::CanvasGroup>())
+    group->SetAlpha(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
   if (GameObject* card = panel.Find("Card")) card->SetLocalScale({scale, scale, 1.0});
 }
 
@@ -49,9 +50,9 @@ GameObject& Emoji(GameObject& parent, std::string name, Vec2 at, double size, co
 }
 
 RoomButton& MakeRoomCard(GameObject& content, int index, double width, double height, SelectHouseController& screen) {
-  GameObject& card = theme::Place(content, "RoomButton" + std::to_string(index),
-                                  {0.0, height / 2.0 - kCardHeight / 2.0 - index * (kCardHeight + 24.0)},
-                                  {width, kCardHeight});
+  GameObject& card =
+      theme::Place(content, "RoomButton" + std::to_string(index),
+                   {0.0, height / 2.0 - kCardHeight / 2.0 - index * (kCardHeight + 24.0)}, {width, kCardHeight});
   theme::AddShadow(card, {0.0, 0.0}, {width, kCardHeight}, theme::radii::kMedium);
   GameObject& face = theme::Stretch(card, "Face");
   theme::Fill(face, colors::kPaperDeep, theme::radii::kMedium);
@@ -80,7 +81,8 @@ RoomButton& MakeRoomCard(GameObject& content, int index, double width, double he
   room.txtFuriture = theme::AddText(countObject, "0/0", theme::TextStyle::Body, platform::TextAnchor::MiddleLeft);
   room.imgUnlockBar = Bar(unlock, "imgUnlockBar", {0.0, -24.0}, {480.0, 40.0}, colors::kPrimary);
 
-  room.goFull = Emoji(card, "goFull", {width / 2.0 - 70.0, kCardHeight / 2.0 - 60.0}, 84.0, "\xE2\xAD\x90", colors::kSecondary);
+  room.goFull =
+      Emoji(card, "goFull", {width / 2.0 - 70.0, kCardHeight / 2.0 - 60.0}, 84.0, "\xE2\xAD\x90", colors::kSecondary);
   GameObject& lock = theme::Place(card, "goLock", {0.0, 0.0}, {width, kCardHeight});
   theme::Fill(lock, colors::kShade.WithAlpha(0.25f), theme::radii::kMedium).SetRaycastTarget(false);
   Emoji(lock, "LockMark", {infoX, 40.0}, 110.0, "\xF0\x9F\x94\x92", colors::kPaper);
@@ -91,7 +93,8 @@ RoomButton& MakeRoomCard(GameObject& content, int index, double width, double he
   GameObject& download = theme::Place(card, "goDownload", {infoX, -30.0}, {480.0, 70.0});
   room.imgprocessBar = Bar(download, "imgprocessBar", {0.0, 0.0}, {480.0, 44.0}, colors::kSecondary);
   room.goDownload = download;
-  room.iconDownload = Emoji(card, "iconDownload", {width / 2.0 - 70.0, -kCardHeight / 2.0 + 60.0}, 88.0, "\xE2\xAC\x87\xEF\xB8\x8F", colors::kPrimary);
+  room.iconDownload = Emoji(card, "iconDownload", {width / 2.0 - 70.0, -kCardHeight / 2.0 + 60.0}, 88.0,
+                            "\xE2\xAC\x87\xEF\xB8\x8F", colors::kPrimary);
 
   unlock.SetActive(false);
   lock.SetActive(false);
@@ -112,7 +115,11 @@ SelectHouseController& BuildSelectHouse(GameObject& canvas, int houses, int card
   GameObject& panel = *frame.root;
   screen.goPanel = panel;
   screen.AniPanel = panel.AddComponent<platform::Animator>(std::vector<platform::AnimatorState>{
-      {"PanelSelectRestaurantOn", 0.35, false, {}, [](GameObject& go, double t) { Look(go, t * 2.0, 0.85 + 0.15 * t); }},
+      {"PanelSelectRestaurantOn",
+       0.35,
+       false,
+       {},
+       [](GameObject& go, double t) { Look(go, t * 2.0, 0.85 + 0.15 * t); }},
       {"PanelSelectRestaurantOff", 0.3, false, {}, [](GameObject& go, double t) { Look(go, 1.0 - t, 1.0 - 0.1 * t); }},
   });
   frame.close->onClick.Add(screen, [&screen] { screen.OnHide(); });
@@ -143,7 +150,8 @@ SelectHouseController& BuildSelectHouse(GameObject& canvas, int houses, int card
     select.SetActive(false);
   }
 
-  GameObject& unlock = theme::Place(content, "Unlock", {0.0, top - 190.0 - cardListHeight / 2.0}, {width, cardListHeight});
+  GameObject& unlock =
+      theme::Place(content, "Unlock", {0.0, top - 190.0 - cardListHeight / 2.0}, {width, cardListHeight});
   screen.Unlock = unlock;
   GameObject& list = theme::Stretch(unlock, "Content");
   screen.Content = list;

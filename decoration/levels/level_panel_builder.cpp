@@ -13,7 +13,8 @@ using platform::GameObject;
 namespace colors = theme::colors;
 
 PanelLevelController& BuildLevelPanel(GameObject& canvas) {
-  theme::PanelFrame frame = theme::BuildPanelFrame(canvas, "PanelLevel", {.title = "Level", .cardSize = {880.0, 940.0}});
+  theme::PanelFrame frame =
+      theme::BuildPanelFrame(canvas, "PanelLevel", {.title = "Level", .cardSize = {880.0, 940.0}});
   GameObject& root = *frame.root;
   GameObject& content = *frame.content;
   auto& panel = root.AddComponent<PanelLevelController>();
@@ -55,7 +56,8 @@ PanelLevelController& BuildLevelPanel(GameObject& canvas) {
   panel.Contain = contain;
   panel.pfItemReward = deco_panels::ItemCellTemplate("pfItemReward", {.size = {140.0, 140.0}, .fontSize = 26.0});
 
-  platform::Button& claim = deco_panels::HideableButton(content, "BtnLevelUp", {0.0, top - 720.0}, {380.0, 120.0}, "Claim");
+  platform::Button& claim =
+      deco_panels::HideableButton(content, "BtnLevelUp", {0.0, top - 720.0}, {380.0, 120.0}, "Claim");
   claim.onClick.Add(panel, [&panel] { panel.OnBtnLevelUpClick(); });
   panel.BtnLevelUp = claim.gameObject().parent();
 
@@ -64,8 +66,8 @@ PanelLevelController& BuildLevelPanel(GameObject& canvas) {
 }
 
 RewardPanelController& BuildRewardPanel(GameObject& canvas) {
-  theme::PanelFrame frame = theme::BuildPanelFrame(canvas, "RewardPanel",
-                                                   {.title = "Rewards", .cardSize = {880.0, 640.0}, .closeButton = false});
+  theme::PanelFrame frame = theme::BuildPanelFrame(
+      canvas, "RewardPanel", {.title = "Rewards", .cardSize = {880.0, 640.0}, .closeButton = false});
   GameObject& root = *frame.root;
   GameObject& content = *frame.content;
   auto& panel = root.AddComponent<RewardPanelController>();

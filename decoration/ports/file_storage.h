@@ -23,8 +23,7 @@ class IFileStorage {
 // address already is the download address. Anything that is not an address is refused.
 class LocalFileStorage final : public IFileStorage {
  public:
-  void GetDownloadUrl(const std::string& storageUrl,
-                      std::function<void(platform::Result<std::string>)> done) override;
+  void GetDownloadUrl(const std::string& storageUrl, std::function<void(platform::Result<std::string>)> done) override;
 };
 
 }  // namespace lumidell

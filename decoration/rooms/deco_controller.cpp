@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "core/data/data_controller.h"
@@ -306,7 +306,8 @@ void DecoController::FallBackToFirstRoom(const std::string& why) {
   // the next start tries it again instead of opening the first house.
   DataController* loaded = data();
   const std::optional<std::pair<int, int>> chosen =
-      loaded ? std::optional(std::pair{loaded->GetGameData().CurrentSelectedHouse, loaded->GetGameData().CurrentSelectedRoom})
+      loaded ? std::optional(
+                   std::pair{loaded->GetGameData().CurrentSelectedHouse, loaded->GetGameData().CurrentSelectedRoom})
              : std::nullopt;
   InitRoom(0, 0);
   if (chosen && (loaded = data()) != nullptr) {
@@ -496,8 +497,14 @@ platform::Routine DecoController::WaitAndLoad(std::string bundleName, std::share
     co_return;
   }
   manager->LoadBundle(
-      *address, bundleName, [success](const LoadedBundle&) { if (success) success(); },
-      [fail](const std::string&) { if (fail) fail(); }, true);
+      *address, bundleName,
+      [success](const LoadedBundle&) {
+        if (success) success();
+      },
+      [fail](const std::string&) {
+        if (fail) fail();
+      },
+      true);
 }
 
 }  // namespace lumidell

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/app/audio_controller.h"
-#include "core/ports/translations.h"
 #include "core/app/resource_helper.h"
+#include "core/ports/translations.h"
 #include "decoration/bundles/loaded_bundle.h"
 #include "decoration/mask_wipe.h"
 #include "decoration/ports/room_shell.h"
@@ -289,9 +289,9 @@ void ItemDecoController::ShowPanelSelectItem() {
     icon->SetSprite(BundleSprite(ID + "_" + std::to_string(number) + "_ICON", true));
     const int style = k == 3 ? kAdStyle : static_cast<int>(k);
     const bool unlocked = furnitureData && furnitureData->IsUnlockStyle(style);
-    const platform::UiMaterial material =
-        unlocked ? (catalogue ? catalogue->DefaultMaterial : platform::UiMaterial::Default)
-                 : (catalogue ? catalogue->GrayMaterial : platform::UiMaterial::Grey);
+    const platform::UiMaterial material = unlocked
+                                              ? (catalogue ? catalogue->DefaultMaterial : platform::UiMaterial::Default)
+                                              : (catalogue ? catalogue->GrayMaterial : platform::UiMaterial::Grey);
     icon->SetMaterial(material);
     if (GameObject* cell = icon->gameObject().parent()) {
       if (auto* cellImage = cell->GetComponent<platform::Image>()) cellImage->SetMaterial(material);

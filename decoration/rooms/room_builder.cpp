@@ -109,7 +109,8 @@ platform::Button& PillButton(GameObject& parent, std::string name, Vec2 at, Vec2
 
 void Scale(GameObject& go, double s) { go.SetLocalScale({s, s, 1.0}); }
 void Alpha(GameObject& go, double a) {
-  if (auto* group = go.GetComponent<platform::CanvasGroup>()) group->SetAlpha(static_cast<float>(std::clamp(a, 0.0, 1.0)));
+  if (auto* group = go.GetComponent<platform::CanvasGroup>())
+    group->SetAlpha(static_cast<float>(std::clamp(a, 0.0, 1.0)));
 }
 double OutBack(double t) {
   const double c = 1.70158, u = t - 1.0;
@@ -140,9 +141,8 @@ platform::Animator& BounceAnimator(GameObject& go, std::vector<const char*> name
   std::vector<AnimatorState> states;
   for (const char* name : names) {
     const bool off = std::string(name).ends_with("Off") || std::string(name).ends_with("Hide");
-    states.push_back({name, 0.25, false, {}, [off](GameObject& g, double t) {
-                        Scale(g, off ? 1.0 - t : 0.6 + 0.4 * OutBack(t));
-                      }});
+    states.push_back(
+        {name, 0.25, false, {}, [off](GameObject& g, double t) { Scale(g, off ? 1.0 - t : 0.6 + 0.4 * OutBack(t)); }});
   }
   return go.AddComponent<platform::Animator>(std::move(states));
 }
@@ -154,8 +154,8 @@ std::optional<platform::Sprite> SpriteOf(const LoadedBundle& bundle, const std::
 
 void BuildStylePicker(ItemDecoController& slot, GameObject& slotObject, const RoomSlotLayout& layout) {
   // The picker hangs under its slot but stands at the bottom of the screen, over everything.
-  GameObject& picker = Card(slotObject, "goPanelSelectItem", {kPickerAt.x - layout.x, kPickerAt.y - layout.y},
-                            kPickerSize, 48.0);
+  GameObject& picker =
+      Card(slotObject, "goPanelSelectItem", {kPickerAt.x - layout.x, kPickerAt.y - layout.y}, kPickerSize, 48.0);
   auto& canvas = picker.AddComponent<platform::Canvas>();
   canvas.SetOverrideSorting(true);
   canvas.SetSortingOrder(9999);
@@ -206,7 +206,8 @@ void BuildStylePicker(ItemDecoController& slot, GameObject& slotObject, const Ro
   ads.SetActive(false);
 
   platform::WeakRef<ItemDecoController> self(slot);
-  auto& confirm = PillButton(picker, "BtnConfirm", {0.0, -162.0}, {300.0, 104.0}, colors::kPrimary, colors::kPrimaryEdge);
+  auto& confirm =
+      PillButton(picker, "BtnConfirm", {0.0, -162.0}, {300.0, 104.0}, colors::kPrimary, colors::kPrimaryEdge);
   GameObject& tick = Stretch(confirm.gameObject(), "Label");
   Label(tick, "\xE2\x9C\x93", 72.0, colors::kInkOnColor);
   confirm.onClick.Add([self] {
@@ -218,8 +219,8 @@ void BuildStylePicker(ItemDecoController& slot, GameObject& slotObject, const Ro
   confirmAds.SetActive(false);
   slot.BtnConfirmAds = confirmAds;
 
-  auto& close = PillButton(picker, "BtnClose", {kPickerSize.x / 2.0 - 30.0, kPickerSize.y / 2.0 - 30.0},
-                           {96.0, 96.0}, colors::kDanger, colors::kDangerEdge);
+  auto& close = PillButton(picker, "BtnClose", {kPickerSize.x / 2.0 - 30.0, kPickerSize.y / 2.0 - 30.0}, {96.0, 96.0},
+                           colors::kDanger, colors::kDangerEdge);
   for (double turn : {45.0, -45.0}) {
     GameObject& bar = Place(close.gameObject(), "Cross", {0.0, 0.0}, {50.0, 12.0});
     Fill(bar, colors::kInkOnColor, 6.0);
@@ -341,8 +342,8 @@ void BuildSlot(GameObject& room, const RoomSlotLayout& layout, const LoadedBundl
   GameObject& change = Place(object, "aniChangeFurnitureBtn", {0.0, 0.0}, {112.0, 112.0});
   slot.aniChangeFurnitureBtn =
       BounceAnimator(change, {"RoomItemDecoChangeFurnitureBtn", "RoomItemDecoChangeFurnitureBtnOff"});
-  auto& changeButton = PillButton(change, "btnChange", {0.0, 0.0}, {112.0, 112.0}, colors::kSecondary,
-                                  colors::kSecondaryEdge);
+  auto& changeButton =
+      PillButton(change, "btnChange", {0.0, 0.0}, {112.0, 112.0}, colors::kSecondary, colors::kSecondaryEdge);
   Emoji(Place(changeButton.gameObject(), "Icon", {0.0, 4.0}, {64.0, 64.0}), kEmojiChange);
   auto& lockButton = PillButton(change, "btnLock", {0.0, 0.0}, {112.0, 112.0}, colors::kPaperDeep, colors::kFrame);
   Emoji(Place(lockButton.gameObject(), "Icon", {0.0, 4.0}, {60.0, 60.0}), kEmojiLock);

@@ -9,9 +9,9 @@
 #include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
 #include "core/data/data_controller.h"
-#include "core/services/database_controller.h"
 #include "core/data/deco_ids.h"
 #include "core/data/item_id.h"
+#include "core/services/database_controller.h"
 #include "core/time/global_timer.h"
 #include "core/ui/panel_protocol.h"
 #include "core/ui/theme.h"
@@ -95,8 +95,8 @@ void TaskItemController::SetUpFurnitureTask() {
     }
     ShowRoomIcon("room_" + std::to_string(h) + "_" + std::to_string(r));
   } else {
-    Log::Error("TaskItemController: task \"" + gameTask->TaskID.value_or("") + "\" names no furniture: \"" +
-               furniture + "\"");
+    Log::Error("TaskItemController: task \"" + gameTask->TaskID.value_or("") + "\" names no furniture: \"" + furniture +
+               "\"");
   }
 
   ClearChildren(Content.get());
@@ -193,7 +193,8 @@ void TaskItemController::SetUpRoomTask() {
     avatar = newHouse;
   }
   if (!avatar.empty()) {
-    if (platform::Image* house = HouseIcon.get()) deco_panels::ShowPicture(*house, deco_panels::RoomAvatar(w, avatar + "_AVA"));
+    if (platform::Image* house = HouseIcon.get())
+      deco_panels::ShowPicture(*house, deco_panels::RoomAvatar(w, avatar + "_AVA"));
   }
 
   int required = 0;
@@ -211,7 +212,7 @@ void TaskItemController::SetUpRoomTask() {
   }
   const IHomeHooks* hooks = deco_panels::Hooks(w);
   SetActive(BtnGo, !(hooks && hooks->IsInGamePlay()));
-  const char* key = !newRoom.empty() ? "txt_Task_NewRoom_Not_Enough_Level_des"
+  const char* key = !newRoom.empty()    ? "txt_Task_NewRoom_Not_Enough_Level_des"
                     : !newHouse.empty() ? "txt_Task_NewApartment_Not_Enough_Level_des"
                                         : nullptr;
   if (key) {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "board/ports/board_hooks.h"
-#include "core/ports/account_screens.h"
 #include "core/data/game_task.h"
+#include "core/ports/account_screens.h"
 #include "core/tools/template.h"
 #include "platform/engine/component.h"
 #include "platform/engine/part_registry.h"

@@ -3,9 +3,9 @@
 
 #include "core/app/localization.h"
 #include "core/ui/theme.h"
-#include "platform/anim/animator.h"
 #include "decoration/panel_parts.h"
 #include "decoration/tasks/task_panel.h"
+#include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -26,12 +26,12 @@ void KeyLabel(platform::Button& button, std::string key) {
   if (auto* label = button.gameObject().GetComponentInChildren<platform::Text>(true)) BindKey(*label, std::move(key));
 }
 
-
 constexpr Vec2 kCard{1000.0, 1640.0};
 constexpr double kRowWidth = 860.0;
 
 TemplateRef TaskRowTemplate() {
-  TemplateRef condition = deco_panels::ItemCellTemplate("pfItem", {.size = {120.0, 120.0}, .checkMark = true, .button = true, .fontSize = 30.0});
+  TemplateRef condition = deco_panels::ItemCellTemplate(
+      "pfItem", {.size = {120.0, 120.0}, .checkMark = true, .button = true, .fontSize = 30.0});
   TemplateRef reward = deco_panels::ItemCellTemplate("pfItemReward", {.size = {92.0, 92.0}, .fontSize = 26.0});
   return MakeTemplate("pfTaskItem", [condition, reward](GameObject& row) {
     row.SetAnchorMin({0.5, 1.0});
@@ -55,7 +55,8 @@ TemplateRef TaskRowTemplate() {
     item.RoomIcon = roomPicture;
 
     GameObject& name = theme::Place(type1, "txtTaskName", {-105.0, 92.0}, {270.0, 44.0});
-    platform::Text& taskName = theme::AddText(name, "Bring these", theme::TextStyle::Caption, platform::TextAnchor::MiddleLeft);
+    platform::Text& taskName =
+        theme::AddText(name, "Bring these", theme::TextStyle::Caption, platform::TextAnchor::MiddleLeft);
     BindKey(taskName, "txt_bring_these");
     item.txtTaskName = taskName;
     GameObject& conditions = theme::Place(type1, "Content", {-105.0, -5.0}, {270.0, 130.0});
@@ -165,9 +166,11 @@ TaskPanelController& BuildTaskPanel(GameObject& canvas) {
   for (int i = 0; i < kHouses; ++i) {
     const double y = 32.0 - i * 64.0;
     GameObject& label = theme::Place(header, "House" + std::to_string(i), {40.0, y}, {160.0, 44.0});
-    BindKey(theme::AddText(label, "House " + std::to_string(i + 1), theme::TextStyle::Caption, platform::TextAnchor::MiddleLeft),
+    BindKey(theme::AddText(label, "House " + std::to_string(i + 1), theme::TextStyle::Caption,
+                           platform::TextAnchor::MiddleLeft),
             "txt_house_n", std::to_string(i + 1));
-    GameObject& track = theme::Place(header, "Track" + std::to_string(i), {215.0, y}, {TaskPanelController::kBarWidth + 8.0, 32.0});
+    GameObject& track =
+        theme::Place(header, "Track" + std::to_string(i), {215.0, y}, {TaskPanelController::kBarWidth + 8.0, 32.0});
     theme::Fill(track, colors::kInk.WithAlpha(0.18f), 16.0).SetRaycastTarget(false);
     GameObject& bar = track.CreateChild("tasksProgressBar");
     bar.SetAnchorMin({0.0, 0.5});
@@ -183,7 +186,8 @@ TaskPanelController& BuildTaskPanel(GameObject& canvas) {
 
   const double listTop = top - 300.0;
   const double listHeight = listTop + content.sizeDelta().y / 2.0;
-  GameObject& view = theme::Place(taskPage, "TaskList", {0.0, listTop - listHeight / 2.0}, {kRowWidth + 40.0, listHeight});
+  GameObject& view =
+      theme::Place(taskPage, "TaskList", {0.0, listTop - listHeight / 2.0}, {kRowWidth + 40.0, listHeight});
   theme::Fill(view, colors::kPaper, 0.0);
   view.AddComponent<platform::Mask>().SetShowMaskGraphic(false);
   auto& scroll = view.AddComponent<platform::ScrollRect>();
@@ -206,21 +210,22 @@ TaskPanelController& BuildTaskPanel(GameObject& canvas) {
   panel.imgAvatar = avatar;
   GameObject& nameObject = theme::Place(profilePage, "txtPlayerName", {0.0, top - 510.0}, {700.0, 70.0});
   panel.txtPlayerName = theme::AddText(nameObject, "Player", theme::TextStyle::Heading);
-  platform::Button& login = deco_panels::HideableButton(profilePage, "btnLogin", {0.0, top - 680.0}, {420.0, 120.0}, "Log in");
+  platform::Button& login =
+      deco_panels::HideableButton(profilePage, "btnLogin", {0.0, top - 680.0}, {420.0, 120.0}, "Log in");
   KeyLabel(login, "txt_log_in");
   login.onClick.Add(panel, [&panel] { panel.OnLoginClick(); });
   panel.btnLogin = login.gameObject().parent();
   panel.goLoginNotification = RedDot(login.gameObject(), {190.0, 48.0});
   panel.goLoginNotification->SetName("goLoginNotification");
-  platform::Button& logout =
-      deco_panels::HideableButton(profilePage, "btnLogOut", {0.0, top - 680.0}, {420.0, 120.0}, "Log out",
-                                  static_cast<int>(theme::ButtonStyle::Danger));
+  platform::Button& logout = deco_panels::HideableButton(profilePage, "btnLogOut", {0.0, top - 680.0}, {420.0, 120.0},
+                                                         "Log out", static_cast<int>(theme::ButtonStyle::Danger));
   KeyLabel(logout, "txt_log_out");
   logout.onClick.Add(panel, [&panel] { panel.OnClickLogOut(); });
   panel.btnLogOut = logout.gameObject().parent();
   GameObject& unavailable = theme::Place(profilePage, "goSignInUnavailable", {0.0, top - 820.0}, {720.0, 90.0});
   theme::Fill(unavailable, colors::kToast, 45.0).SetRaycastTarget(false);
-  platform::Text& note = theme::AddText(theme::Stretch(unavailable, "Text", 16.0), "Sign-in is not available here.", theme::TextStyle::Body);
+  platform::Text& note = theme::AddText(theme::Stretch(unavailable, "Text", 16.0), "Sign-in is not available here.",
+                                        theme::TextStyle::Body);
   BindKey(note, "txt_sign_in_unavailable");
   note.SetColor(colors::kInkOnColor);
   unavailable.SetActive(false);

@@ -10,8 +10,8 @@
 #include "core/ui/gray_all_image.h"
 #include "core/ui/panel_protocol.h"
 #include "core/ui/theme.h"
-#include "events/tutorial/event_tutorial.h"
 #include "events/event_data/game_season_event_data_controller.h"
+#include "events/tutorial/event_tutorial.h"
 #include "events/ui/ui_event_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/base/asset_store.h"
@@ -229,8 +229,8 @@ BattlePassPanelController& BuildPassPanel(GameObject& canvas, BattlePassControll
   }
   other.gameObject().SetActive(false);
   // The season's core-loop picture, again at any time.
-  platform::Button& info = theme::MakeButton(content, "BtnInfo", {388.0, top - 140.0}, {80.0, 80.0}, "?",
-                                             theme::ButtonStyle::Secondary);
+  platform::Button& info =
+      theme::MakeButton(content, "BtnInfo", {388.0, top - 140.0}, {80.0, 80.0}, "?", theme::ButtonStyle::Secondary);
   info.onClick.Add(panel, [&panel] { panel.OnBtnInfoClick(); });
   return panel;
 }
@@ -554,10 +554,11 @@ void BattlePassBuyPanelController::OnBtnBuyClick() {
                     BattlePassController* passButton = panel->button.get();
                     std::optional<BattlePassDataController> livePass = passButton ? passButton->Pass() : std::nullopt;
                     if (!data || !livePass) return;
-                    const bool granted = shell::GrantPurchaseOnce(*data, *store, purchase, table, [&livePass](const Pack&) {
-                      // Saved with upload.
-                      if (auto saved = livePass->UnlockVIP(); !saved) Log::Error("Season pass: " + saved.message());
-                    });
+                    const bool granted =
+                        shell::GrantPurchaseOnce(*data, *store, purchase, table, [&livePass](const Pack&) {
+                          // Saved with upload.
+                          if (auto saved = livePass->UnlockVIP(); !saved) Log::Error("Season pass: " + saved.message());
+                        });
                     if (!granted && !livePass->IsUnlockVIP()) {
                       Log::Error("Season pass: the VIP purchase " + purchase.TransactionID + " was not granted");
                       panel->buying_ = false;

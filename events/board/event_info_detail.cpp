@@ -1,12 +1,12 @@
 #include "events/board/event_info_detail.h"
 
 #include "board/board_panels_look.h"
+#include "board/ports/board_screen.h"
+#include "board/ports/rewarded_ads.h"
 #include "core/app/resource_helper.h"
 #include "core/ports/game_analytics.h"
 #include "core/time/tool_helper.h"
 #include "core/ui/theme.h"
-#include "board/ports/board_screen.h"
-#include "board/ports/rewarded_ads.h"
 #include "events/board/gameplay_event_controller.h"
 #include "events/event_data/base_event_data_controller.h"
 #include "platform/base/log.h"
@@ -76,8 +76,8 @@ void EventInfoDetailPolicy::ReportSpeedUpSpend(InfoDetailController& bar, int co
 }
 
 void EventInfoDetailPolicy::ReportUnlockSpend(InfoDetailController& bar, bool bubble, int price) {
-  LogEventSpendVirtualCurrency(bar.analytics(), "gem", Track(bubble ? "gem_spend_bubble_break" : "gem_spend_coweb_break"),
-                               price);
+  LogEventSpendVirtualCurrency(bar.analytics(), "gem",
+                               Track(bubble ? "gem_spend_bubble_break" : "gem_spend_coweb_break"), price);
 }
 
 void EventInfoDetailPolicy::OnSold(InfoDetailController& bar, int price) {
@@ -240,15 +240,15 @@ InfoDetailController& BuildEventInfoDetailView(GameObject& parent, GameplayEvent
     theme::Fill(effect, theme::colors::kSecondary.WithAlpha(0.55f), 22.0).SetRaycastTarget(false);
     effect.SetActive(false);
     parts.SpawnEffect[static_cast<std::size_t>(slot)] = effect;
-    platform::Button& info = theme::MakeButton(frame, "BtnInfoSlot" + n, {-14.0, 0.0}, {96.0, 96.0}, "",
-                                               theme::ButtonStyle::Secondary);
+    platform::Button& info =
+        theme::MakeButton(frame, "BtnInfoSlot" + n, {-14.0, 0.0}, {96.0, 96.0}, "", theme::ButtonStyle::Secondary);
     auto& icon = theme::Place(info.gameObject(), "Icon", {0.0, 0.0}, {80.0, 80.0}).AddComponent<platform::Image>();
     icon.SetPreserveAspect(true);
     icon.SetRaycastTarget(false);
     parts.SlotsIcon[static_cast<std::size_t>(slot)] = icon;
     info.onClick.Add(parts, [&parts, slot] { parts.OnBtnInfoSlotClick(slot); });
-    platform::Button& remove = theme::MakeButton(frame, "BtnRemoveSlot" + n, {50.0, 36.0}, {44.0, 44.0}, "x",
-                                                 theme::ButtonStyle::Danger);
+    platform::Button& remove =
+        theme::MakeButton(frame, "BtnRemoveSlot" + n, {50.0, 36.0}, {44.0, 44.0}, "x", theme::ButtonStyle::Danger);
     remove.onClick.Add(parts, [&parts, slot] { parts.OnBtnRemoveSlotClick(slot); });
     remove.gameObject().SetActive(false);
     parts.BtnRemoveSlot[static_cast<std::size_t>(slot)] = remove.gameObject();

@@ -1,12 +1,12 @@
 #include "events/board/item_event_controller.h"
 
 #include "board/effect_item_controller.h"
+#include "board/info_detail_controller.h"
 #include "board/item_source_controller.h"
 #include "board/ports/board_display.h"
 #include "board/ports/board_hooks.h"
 #include "core/services/cloud_service_controller.h"
 #include "core/tools/smart_pool.h"
-#include "board/info_detail_controller.h"
 #include "events/board/event_info_detail.h"
 #include "events/board/gameplay_event_controller.h"
 #include "events/event_data/base_event_data_controller.h"
@@ -18,7 +18,9 @@ namespace lumidell {
 using platform::GameObject;
 using platform::Log;
 
-GameplayEventController* ItemEventController::eventBoard() const { return dynamic_cast<GameplayEventController*>(board()); }
+GameplayEventController* ItemEventController::eventBoard() const {
+  return dynamic_cast<GameplayEventController*>(board());
+}
 
 std::shared_ptr<const ItemDataBase> ItemEventController::ResolveItemDataBase(const std::string& ID) {
   const BoardController* b = board();
@@ -27,8 +29,8 @@ std::shared_ptr<const ItemDataBase> ItemEventController::ResolveItemDataBase(con
 }
 
 bool ItemEventController::CanMerge(const std::string& ID) const {
-  if (!itemData || itemData->ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE || itemData->ITEM_STATUS == ITEM_STATUS::SEAL_CARTON ||
-      itemData->ITEM_STATUS == ITEM_STATUS::SEAL_TO_NONE) {
+  if (!itemData || itemData->ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE ||
+      itemData->ITEM_STATUS == ITEM_STATUS::SEAL_CARTON || itemData->ITEM_STATUS == ITEM_STATUS::SEAL_TO_NONE) {
     return false;
   }
   return BaseItemController::CanMerge(ID);
@@ -166,9 +168,7 @@ void ItemEventController::OnSelectItem(bool keepTweens) {
   if (!model) return;
   const BoardOutcome tapped = model->Tap(point(), false, false);
   switch (tapped.tap) {
-    case BoardTap::kCollect:
-      ShowCollected(tapped);
-      return;
+    case BoardTap::kCollect: ShowCollected(tapped); return;
     case BoardTap::kProduce:
       if (tapped.refusal == Refusal::kNoStock) {
         CheckCanDropItem();
@@ -180,8 +180,7 @@ void ItemEventController::OnSelectItem(bool keepTweens) {
       ShowDrop(tapped);
       b->tutorial().ReCheckMergeTut(nullptr);
       return;
-    case BoardTap::kNothing:
-      return;
+    case BoardTap::kNothing: return;
   }
 }
 
@@ -247,9 +246,7 @@ void ItemEventController::ShowCollected(const BoardOutcome& got) {
           data->AddEXP(amount, true);
         }
         break;
-      case BoardGrant::Currency::kEventExperience:
-        event.AddEXPEvent(amount, false);
-        break;
+      case BoardGrant::Currency::kEventExperience: event.AddEXPEvent(amount, false); break;
     }
   }
   OnRemove();

@@ -42,7 +42,9 @@ std::vector<std::string> SplitComma(const std::string& text) {
   return parts;
 }
 
-std::string EventText(int EventID, std::string_view ending) { return "EV" + std::to_string(EventID) + std::string(ending); }
+std::string EventText(int EventID, std::string_view ending) {
+  return "EV" + std::to_string(EventID) + std::string(ending);
+}
 
 template <std::size_t N>
 int TableEntry(const std::array<int, N>& table, int level) {
@@ -87,7 +89,8 @@ Status BaseEventDataController::LoadDataDefault() {
   if (ListGameEventTasksData.empty()) {
     read("_Task_Data", [&](const std::string& t) { return ReadTaskData(t, ListGameEventTasksData); });
   }
-  if (PlayerLevelDatas.empty()) read("_Level_Data", [&](const std::string& t) { return ReadLevelData(t, PlayerLevelDatas); });
+  if (PlayerLevelDatas.empty())
+    read("_Level_Data", [&](const std::string& t) { return ReadLevelData(t, PlayerLevelDatas); });
   return result;
 }
 
@@ -112,7 +115,8 @@ Status BaseEventDataController::StartNewEvent(int EventID) {
     if (Status status = ReadFirstDropsData(*drops, record->ListInitItemIDs); !status) loaded = status;
   }
   for (const auto& task : ListGameEventTasksData) {
-    if (task && task->TaskID && !task->UnlockRequirements.empty() && HasKey(task->UnlockRequirements.front(), kStartTask)) {
+    if (task && task->TaskID && !task->UnlockRequirements.empty() &&
+        HasKey(task->UnlockRequirements.front(), kStartTask)) {
       OpenTask(*task->TaskID, "start task");
     }
   }
@@ -154,9 +158,9 @@ void BaseEventDataController::ReCheckGameTask() {
         task->UnlockRequirements.empty()) {
       continue;
     }
-    const bool ready = std::all_of(task->UnlockRequirements.begin(), task->UnlockRequirements.end(), [&](const KeyValue& kv) {
-      return !HasKey(kv, kRequirePrerequisite) || (kv.Value && IsDoneTask(*kv.Value));
-    });
+    const bool ready = std::all_of(
+        task->UnlockRequirements.begin(), task->UnlockRequirements.end(),
+        [&](const KeyValue& kv) { return !HasKey(kv, kRequirePrerequisite) || (kv.Value && IsDoneTask(*kv.Value)); });
     if (ready) OpenTask(id, "re-check");
   }
   if (scene_ != nullptr) scene_->CheckItemOnBoardTaskSoon();
@@ -263,7 +267,9 @@ int BaseEventDataController::IsCompleteTask(const std::string& ID) {
   return kFinishable;
 }
 
-bool BaseEventDataController::IsDoneTask(std::string_view TaskID) const { return record_ && record_->IsDoneTask(TaskID); }
+bool BaseEventDataController::IsDoneTask(std::string_view TaskID) const {
+  return record_ && record_->IsDoneTask(TaskID);
+}
 bool BaseEventDataController::IsInCurrentTask(std::string_view TaskID) const {
   return record_ && record_->IsInCurrentTask(TaskID);
 }
@@ -284,7 +290,8 @@ Status BaseEventDataController::CheckCanFinish(const GameTask& gameTask) {
   if (!record_) return platform::Error{"OnFinishTask: no event record is bound"};
   if (!gameTask.TaskID) return platform::Error{"OnFinishTask: an event task without an id"};
   const std::string& id = *gameTask.TaskID;
-  if (!IsInCurrentTask(id) || IsDoneTask(id)) return platform::Error{"OnFinishTask: event task " + id + " is not current"};
+  if (!IsInCurrentTask(id) || IsDoneTask(id))
+    return platform::Error{"OnFinishTask: event task " + id + " is not current"};
   if (IsRoomOrHouseTask(gameTask) && !GatesOpen(gameTask)) {
     return platform::Error{"OnFinishTask: event task " + id + " is not open yet (prerequisites or level)"};
   }
@@ -350,7 +357,8 @@ void BaseEventDataController::PayTaskRewards(const GameTask& task) {
       continue;
     }
     for (int n = 0; n < *count; ++n) {
-      if (std::find(rules::kEventExpChains.begin(), rules::kEventExpChains.end(), parts->chain) != rules::kEventExpChains.end()) {
+      if (std::find(rules::kEventExpChains.begin(), rules::kEventExpChains.end(), parts->chain) !=
+          rules::kEventExpChains.end()) {
         AddEXPEvent(TableEntry(rules::kExpItem, parts->level), true);
       } else if (parts->chain == rules::kCoinChain) {
         main.Gold += TableEntry(rules::kGoldItem, parts->level);
@@ -388,7 +396,9 @@ std::vector<KeyValue>& BaseEventDataController::GetItemRandomConditionTask(const
 
 // --- the board record ---------------------------------------------------------------------------
 
-int BaseEventDataController::CountItem(std::string_view ItemID) const { return record_ ? record_->CountItem(ItemID) : 0; }
+int BaseEventDataController::CountItem(std::string_view ItemID) const {
+  return record_ ? record_->CountItem(ItemID) : 0;
+}
 bool BaseEventDataController::HasItem(std::string_view ItemID) const { return record_ && record_->HasItem(ItemID); }
 ItemRef BaseEventDataController::GetRandomIngameItemData(std::string_view ID) const {
   return record_ ? record_->GetRandomIngameItemData(ID, &services_.random) : nullptr;

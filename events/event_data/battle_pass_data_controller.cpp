@@ -37,8 +37,7 @@ const char* ToString(BPClaimRefusal refusal) {
 }
 
 BattlePassDataController::BattlePassDataController(BaseEventDataController& event, const BattlePassTables& tables,
-                                                   std::optional<SeasonEventConfig> season,
-                                                   BattlePassServices services)
+                                                   std::optional<SeasonEventConfig> season, BattlePassServices services)
     : event_(event), tables_(tables), season_(std::move(season)), services_(services) {}
 
 GameDataEvent* BattlePassDataController::Record() const { return event_.Record(); }
@@ -174,7 +173,8 @@ BattlePassClaim BattlePassDataController::AddClaimBPE(int BPLevel, BPType type) 
   if (!id || !amount || *amount <= 0) return refuse(BPClaimRefusal::UnreadableReward);
   const bool currency = id->chain == rules::kCoinChain || id->chain == rules::kGemChain ||
                         id->chain == rules::kEnergyChain || id->chain == rules::kExpChain || IsEventExp(id->chain);
-  if (*amount > (currency ? kBattlePassMaxCurrency : kBattlePassMaxItems)) return refuse(BPClaimRefusal::UnreadableReward);
+  if (*amount > (currency ? kBattlePassMaxCurrency : kBattlePassMaxItems))
+    return refuse(BPClaimRefusal::UnreadableReward);
 
   BattlePassData& data = *Data();
   auto entry = std::find_if(data.ClaimedDatas.begin(), data.ClaimedDatas.end(),

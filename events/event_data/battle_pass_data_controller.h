@@ -65,9 +65,9 @@ enum class BPRewardKind { Coins, Gems, Energy, Exp, EventExp, SeasonItem, HomeIt
 
 struct BattlePassClaim {
   BPClaimRefusal refusal = BPClaimRefusal::None;
-  KeyValue reward;                       // the row's reward on the claimed track
+  KeyValue reward;  // the row's reward on the claimed track
   BPRewardKind kind = BPRewardKind::Coins;
-  int amount = 0;                        // what was paid: currency units or items
+  int amount = 0;  // what was paid: currency units or items
   platform::Status saved = platform::Status::Ok();
   bool Paid() const { return refusal == BPClaimRefusal::None; }
 };
@@ -78,7 +78,7 @@ enum class BPRewardState {
   Locked,     // the event level is below the row: not interactable
   VIPLocked,  // VIP track locked: the lock shows, the button opens the VIP panel
   Claimable,
-  Claimed,    // the tick shows, not interactable
+  Claimed,  // the tick shows, not interactable
 };
 
 // What a row shows.

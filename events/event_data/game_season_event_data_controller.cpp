@@ -88,9 +88,11 @@ Status GameSeasonEventDataController::LoadDataDefault() {
   if (ListGameEventTasksData.empty()) {
     read("_Task_Data", [&](const std::string& t) { return ReadTaskData(t, ListGameEventTasksData); });
   }
-  if (PlayerLevelDatas.empty()) read("_Level_Data", [&](const std::string& t) { return ReadLevelData(t, PlayerLevelDatas); });
+  if (PlayerLevelDatas.empty())
+    read("_Level_Data", [&](const std::string& t) { return ReadLevelData(t, PlayerLevelDatas); });
   if (tables_.BattlePassLevelDatas.empty()) {
-    read("_BPLevel_Data", [&](const std::string& t) { return ReadBattlePassLevelData(t, tables_.BattlePassLevelDatas); });
+    read("_BPLevel_Data",
+         [&](const std::string& t) { return ReadBattlePassLevelData(t, tables_.BattlePassLevelDatas); });
   }
   if (tables_.BattlePassElementsData.empty()) {
     read("_BPElements_Data",

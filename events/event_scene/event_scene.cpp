@@ -10,32 +10,32 @@
 #include "core/app/audio_controller.h"
 #include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
+#include "core/services/cloud_service_controller.h"
 #include "core/time/global_timer.h"
 #include "core/tools/smart_pool.h"
 #include "core/ui/theme.h"
 #include "decoration/bundles/bundlewick.h"
 #include "decoration/fly_templates.h"
-#include "core/services/cloud_service_controller.h"
+#include "events/battle_pass/battle_pass_panels.h"
 #include "events/board/event_info_detail.h"
 #include "events/board/event_list_item_info.h"
 #include "events/board/gameplay_event_controller.h"
-#include "events/event_data/base_event_data_controller.h"
 #include "events/board/item_event_controller.h"
-#include "events/battle_pass/battle_pass_panels.h"
+#include "events/event_data/base_event_data_controller.h"
 #include "events/event_data/event_data_manager.h"
 #include "events/event_data/game_season_event_data_controller.h"
-#include "events/ui/event_hud_builder.h"
 #include "events/panels/task_event_panel.h"
 #include "events/tutorial/event_tutorial.h"
 #include "events/tutorial/tutorial_templates.h"
+#include "events/ui/event_hud_builder.h"
 #include "events/ui/ui_event_controller.h"
 #include "platform/base/log.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/world.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "shell/shop/event_shop.h"
 #include "shell/shop/shop_builder.h"
@@ -80,10 +80,11 @@ UIEventController* BuildEventBoardScene(platform::Scene& scene, const EventScene
                         .AddComponent<ResourceHelper>(ResourceHelperServices{
                             .bundles = bundles,
                             .enteredEventID = [eventID] { return eventID; },
-                            .isDoneTask = [world = &world](std::string_view TaskID) {
-                              const DataController* loaded = DataController::Instance(*world);
-                              return loaded && loaded->IsDoneTask(TaskID);
-                            },
+                            .isDoneTask =
+                                [world = &world](std::string_view TaskID) {
+                                  const DataController* loaded = DataController::Instance(*world);
+                                  return loaded && loaded->IsDoneTask(TaskID);
+                                },
                         });
   InstallFlyTemplates(catalogue);
   board_look::Install(catalogue);
@@ -168,15 +169,16 @@ UIEventController* BuildEventBoardScene(platform::Scene& scene, const EventScene
       }
     };
     shell::ShopEvent1Controller& shop = shell::BuildEventShopWindow(
-        canvas, shopServices, [data, record = kind.shopRecord]() -> GameDataEvent* { return record(data->GetGameData()); },
+        canvas, shopServices,
+        [data, record = kind.shopRecord]() -> GameDataEvent* { return record(data->GetGameData()); },
         shell::Event1ShopCards());
     shopServices->openPage = [window = platform::WeakRef<shell::ShopEvent1Controller>(shop)](int page) {
       if (shell::ShopEvent1Controller* s = window.get()) s->OnShow(page);
     };
     hud->shop = shop;
     shell::BuildTestStorePanel(canvas);
-    platform::Button& open = theme::MakeButton(hud->gameObject(), "goBtnShops", {195.0, 682.0}, {180.0, 100.0},
-                                               "Shop", theme::ButtonStyle::Primary);
+    platform::Button& open = theme::MakeButton(hud->gameObject(), "goBtnShops", {195.0, 682.0}, {180.0, 100.0}, "Shop",
+                                               theme::ButtonStyle::Primary);
     open.onClick.Add(shop, [&shop] { shop.OnShow(1); });
   } else {
     Log::Warning(std::string(kind.name) + ": the shop's services are missing; the scene has no shop");
@@ -227,13 +229,13 @@ void BuildGamePlaySeasonEventScene(platform::Scene& scene, const EventSceneServi
   platform::World& world = scene.world();
   GameObject* canvas = hud->gameObject().parent();
   if (!canvas) return;
-  BattlePassController& pass = BuildBattlePassButton(
-      hud->gameObject(), *canvas,
-      BattlePassScreenServices{.season = [&world]() -> GameSeasonEventDataController* {
-                                 EventDataManager* manager = EventDataManager::Instance(world);
-                                 return manager ? &manager->SeasonEvent() : nullptr;
-                               },
-                               .store = services.purchases});
+  BattlePassController& pass =
+      BuildBattlePassButton(hud->gameObject(), *canvas,
+                            BattlePassScreenServices{.season = [&world]() -> GameSeasonEventDataController* {
+                                                       EventDataManager* manager = EventDataManager::Instance(world);
+                                                       return manager ? &manager->SeasonEvent() : nullptr;
+                                                     },
+                                                     .store = services.purchases});
   pass.uec = *hud;
   hud->battlePass = pass;
   // The pass button joins the display's row: the row's buttons narrow so that the board's queue
@@ -259,7 +261,8 @@ void BuildGamePlaySeasonEventScene(platform::Scene& scene, const EventSceneServi
   }
   (void)events::PlaceEventTutorial(
       world, *hud, events::EventTutorialKind::kSeason,
-      events::SeasonCoreLoopTemplate([](const platform::World& w) -> const ILoadedBundles* { return Bundlewick::Instance(w); }));
+      events::SeasonCoreLoopTemplate(
+          [](const platform::World& w) -> const ILoadedBundles* { return Bundlewick::Instance(w); }));
 }
 
 }  // namespace lumidell

@@ -16,7 +16,6 @@ namespace {
 constexpr const char* kEventScene = "GamePlayEvent";
 }
 
-
 BaseEventDataController* CurrentEvent(const platform::World& world) {
   EventDataManager* manager = EventDataManager::Instance(world);
   if (!manager) return nullptr;

@@ -52,7 +52,8 @@ PanelEventController& BuildPanelEvent(GameObject& canvas) {
   panel.SelectEvent = select;
   Badge(select, top - 170.0, "\xF0\x9F\x8E\xAA", colors::kSecondary);
   panel.txtEventName = Line(select, "txtEventName", {0.0, top - 350.0}, {width, 70.0}, "", theme::TextStyle::Heading);
-  panel.txtEventDes = Line(select, "txtEventDes", {0.0, top - 470.0}, {width - 40.0, 160.0}, "", theme::TextStyle::Body);
+  panel.txtEventDes =
+      Line(select, "txtEventDes", {0.0, top - 470.0}, {width - 40.0, 160.0}, "", theme::TextStyle::Body);
   platform::Button& go = theme::MakeButton(select, "BtnGo", {0.0, top - 640.0}, {380.0, 120.0}, "Play");
   go.onClick.Add(panel, [&panel] { panel.OnBtnGoCLick(BaseEventDataController::kLimitedEventID); });
 
@@ -101,7 +102,8 @@ PanelEventController& BuildPanelEvent(GameObject& canvas) {
   theme::AddText(none, "Reach level 2 to earn rewards", theme::TextStyle::Body).SetColor(colors::kInkSoft);
   panel.goNoReward = none;
   panel.pfReward = deco_panels::ItemCellTemplate("pfReward", {.size = {140.0, 140.0}, .fontSize = 28.0});
-  platform::Button& claim = deco_panels::HideableButton(reward, "BtnClaim", {0.0, top - 680.0}, {380.0, 120.0}, "Claim");
+  platform::Button& claim =
+      deco_panels::HideableButton(reward, "BtnClaim", {0.0, top - 680.0}, {380.0, 120.0}, "Claim");
   claim.onClick.Add(panel, [&panel] { panel.OnBtnClaimClick(); });
   panel.BtnClaim = claim.gameObject().parent();
   platform::Button& ok = deco_panels::HideableButton(reward, "BtnOk", {0.0, top - 680.0}, {380.0, 120.0}, "Ok");

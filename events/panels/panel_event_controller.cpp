@@ -5,11 +5,11 @@
 #include "events/event_data/event_data_manager.h"
 #include "events/panels/event_panel_parts.h"
 #include "events/tutorial/tutorial_controller.h"
-#include "platform/tween/tween_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/tween/tween_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "shell/home/ui_controller.h"
@@ -198,8 +198,8 @@ void PanelEventController::OnBtnClaimClick() {
   UIMainController* home = display.get();
   GameObject* contain = RewardContain.get();
   for (std::size_t i = 0; i < paid.size() && home; ++i) {
-    GameObject* cell = contain && static_cast<int>(i) < contain->childCount() ? contain->GetChild(static_cast<int>(i))
-                                                                              : nullptr;
+    GameObject* cell =
+        contain && static_cast<int>(i) < contain->childCount() ? contain->GetChild(static_cast<int>(i)) : nullptr;
     const int count = paid[i].GetValueToInt().value_or(0);
     for (int n = 0; n < count; ++n) {
       (void)home->FlyGrantedReward(paid[i].Key.value_or(""), cell ? *cell : gameObject(), true);

@@ -76,7 +76,8 @@ void PanelLevelEventController::SetUpData() {
   const double p = row->Exp > 0 ? std::min(1.0, static_cast<double>(event->EXPEvent()) / row->Exp) : 1.0;
   if (GameObject* bar = imgProgressBar.get()) bar->SetSizeDelta({p * kBarWidth, kBarHeight});
   if (platform::Text* text = txtLevel.get()) text->SetText(std::to_string(level));
-  if (platform::Text* text = txtEXP.get()) text->SetText(std::to_string(event->EXPEvent()) + "/" + std::to_string(row->Exp));
+  if (platform::Text* text = txtEXP.get())
+    text->SetText(std::to_string(event->EXPEvent()) + "/" + std::to_string(row->Exp));
   if (GameObject* contain = ContainNext.get()) FillRow(w, pfItemReward, *contain, row, true);
   if (GameObject* contain = ContainCurrent.get()) {
     FillRow(w, pfItemReward, *contain, level > 1 ? collected : nullptr, false);

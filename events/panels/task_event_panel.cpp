@@ -194,11 +194,11 @@ void TaskEventPanelController::ActiveNotification(bool active) {
 }
 
 void TaskEventPanelController::ReorderTaskPos() {
-  std::stable_sort(taskItemControllers.begin(), taskItemControllers.end(),
-                   [](const platform::WeakRef<TaskEvent1ItemController>& a,
-                      const platform::WeakRef<TaskEvent1ItemController>& b) {
-                     return (a ? a->TaskStatus : INT_MIN) > (b ? b->TaskStatus : INT_MIN);
-                   });
+  std::stable_sort(
+      taskItemControllers.begin(), taskItemControllers.end(),
+      [](const platform::WeakRef<TaskEvent1ItemController>& a, const platform::WeakRef<TaskEvent1ItemController>& b) {
+        return (a ? a->TaskStatus : INT_MIN) > (b ? b->TaskStatus : INT_MIN);
+      });
   int index = 0;
   for (const auto& row : taskItemControllers) {
     TaskEvent1ItemController* item = row.get();
@@ -224,7 +224,8 @@ void TaskEventPanelController::OnTick() {
   const BaseEventDataController* event = event_panels::CurrentEvent(world());
   if (!event || !event->Record() || event->Record()->EventID == 0) return;
   const double remaining = event->RunRemaining();
-  UpdateEventTextTime(remaining > 0 ? event_panels::TimeText(remaining) : deco_panels::Translate(world(), "txt_finish"));
+  UpdateEventTextTime(remaining > 0 ? event_panels::TimeText(remaining)
+                                    : deco_panels::Translate(world(), "txt_finish"));
 }
 
 void TaskEventPanelController::UpdateEventTextTime(const std::string& text) {
@@ -242,8 +243,8 @@ constexpr Vec2 kCard{1000.0, 1500.0};
 constexpr double kRowWidth = 860.0;
 
 TemplateRef TaskRowTemplate() {
-  TemplateRef condition =
-      deco_panels::ItemCellTemplate("pfItem", {.size = {120.0, 120.0}, .checkMark = true, .button = true, .fontSize = 30.0});
+  TemplateRef condition = deco_panels::ItemCellTemplate(
+      "pfItem", {.size = {120.0, 120.0}, .checkMark = true, .button = true, .fontSize = 30.0});
   TemplateRef reward = deco_panels::ItemCellTemplate("pfItemReward", {.size = {92.0, 92.0}, .fontSize = 26.0});
   return MakeTemplate("pfTaskItem", [condition, reward](GameObject& row) {
     row.SetAnchorMin({0.5, 1.0});
@@ -283,7 +284,8 @@ TemplateRef TaskRowTemplate() {
 }  // namespace
 
 TaskEventPanelController& BuildTaskEventPanel(GameObject& canvas) {
-  theme::PanelFrame frame = theme::BuildPanelFrame(canvas, "TaskEventPanel", {.title = "Event tasks", .cardSize = kCard});
+  theme::PanelFrame frame =
+      theme::BuildPanelFrame(canvas, "TaskEventPanel", {.title = "Event tasks", .cardSize = kCard});
   GameObject& root = *frame.root;
   GameObject& content = *frame.content;
   auto& panel = root.AddComponent<TaskEventPanelController>();

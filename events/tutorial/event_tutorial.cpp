@@ -91,7 +91,7 @@ TemplateRef EventTutorial::Prefab(int n) const {
   const ResourceHelper* r = catalogue();
   if (!r) return nullptr;
   return kind_ == EventTutorialKind::kEvent1 ? r->GetMergeTutorialEventCanvas(n)
-                                              : r->GetMergeTutorialEventHalloweenCanvas(n);
+                                             : r->GetMergeTutorialEventHalloweenCanvas(n);
 }
 
 EventTutorialSnapshot EventTutorial::Snapshot() const {
@@ -320,8 +320,7 @@ bool EventTutorial::Show(const EventTutorialRow& row) {
              t.CheckTutorial();
            }));
       return true;
-    case EventStepKind::kDrill:
-      return Drill(row);
+    case EventStepKind::kDrill: return Drill(row);
     case EventStepKind::kProducerTap: {
       if (!NewOverlay(Prefab(row.prefab), id)) return false;
       CurrentTut = id;
@@ -443,8 +442,7 @@ platform::Routine EventTutorial::WaitForQueueButton(platform::WeakRef<GameObject
 void EventTutorial::ReCheckMergeTut(const ItemRef&) {
   const std::string current = CurrentTut;
   switch (EventReCheckFor(kind_, current)) {
-    case EventReCheck::kNothing:
-      return;
+    case EventReCheck::kNothing: return;
     case EventReCheck::kDrillDone:
       PutSlotsBack();
       Record(current);

@@ -87,8 +87,7 @@ EventTutorialChoice ChooseEventTutorialStep(EventTutorialKind kind, const EventT
       case K::kCloseLevelPanel:
         if (!snapshot.levelPanelOpen) return choice;
         break;
-      default:
-        break;
+      default: break;
     }
     choice.row = &row;
     return choice;
@@ -101,13 +100,10 @@ EventReCheck EventReCheckFor(EventTutorialKind kind, std::string_view currentTut
   const EventTutorialRow* row = FindEventTutorialRow(kind, currentTut);
   if (!row) return EventReCheck::kNothing;
   switch (row->kind) {
-    case K::kDrill:
-      return EventReCheck::kDrillDone;
+    case K::kDrill: return EventReCheck::kDrillDone;
     case K::kProducerTap:
-    case K::kWaitForItem:
-      return EventReCheck::kTapDone;
-    default:
-      return EventReCheck::kNothing;
+    case K::kWaitForItem: return EventReCheck::kTapDone;
+    default: return EventReCheck::kNothing;
   }
 }
 

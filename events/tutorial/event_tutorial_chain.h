@@ -24,19 +24,19 @@ namespace lumidell::events {
 enum class EventTutorialKind { kEvent1, kSeason };
 
 enum class EventStepKind {
-  kStory,          // the event story's two lines; its end records and checks again
-  kWelcome,        // a tap on the screen-centre highlight records and checks again
-  kDrill,          // the hinted drag; the re-check records
-  kProducerTap,    // the tap makes the highlighted producer drop once; the re-check records
-  kWaitForItem,    // shown until the next re-check, which records it; recorded at once when
-                   // `liveItem` is already on the board
-  kOpenTaskPanel,  // the tap opens the event task panel and records
-  kFinishTask,     // needs the task panel open; the tap presses the first row's finish button
-  kOpenLevelPanel,    // the tap opens the event level panel and records
-  kCloseLevelPanel,   // needs the level panel open; the tap records, closes it, shows the loop
-  kQueue,          // passed over while the queue is empty; the tap places the head, records
-                   // once the queue is empty
-  kOpenPass,       // the tap opens the pass panel, records and starts the pass steps
+  kStory,            // the event story's two lines; its end records and checks again
+  kWelcome,          // a tap on the screen-centre highlight records and checks again
+  kDrill,            // the hinted drag; the re-check records
+  kProducerTap,      // the tap makes the highlighted producer drop once; the re-check records
+  kWaitForItem,      // shown until the next re-check, which records it; recorded at once when
+                     // `liveItem` is already on the board
+  kOpenTaskPanel,    // the tap opens the event task panel and records
+  kFinishTask,       // needs the task panel open; the tap presses the first row's finish button
+  kOpenLevelPanel,   // the tap opens the event level panel and records
+  kCloseLevelPanel,  // needs the level panel open; the tap records, closes it, shows the loop
+  kQueue,            // passed over while the queue is empty; the tap places the head, records
+                     // once the queue is empty
+  kOpenPass,         // the tap opens the pass panel, records and starts the pass steps
 };
 
 // A board slot of the table (X, Y); X -1 for none.
@@ -50,10 +50,10 @@ struct TutorialSlot {
 struct EventTutorialRow {
   const char* id;
   EventStepKind kind;
-  int prefab;             // the template number
-  const char* text;       // the translation key
-  TutorialSlot from;      // a drill's source, or the highlighted slot
-  TutorialSlot to;        // a drill's target
+  int prefab;                 // the template number
+  const char* text;           // the translation key
+  TutorialSlot from;          // a drill's source, or the highlighted slot
+  TutorialSlot to;            // a drill's target
   const char* liveItem = "";  // kWaitForItem: the item whose presence records the step
 };
 

@@ -45,13 +45,13 @@ constexpr std::array<TutorialChainRow, 19> kRows{{
 
 constexpr std::array<const char*, 19 + 16 + 17> kAllIds{
     // The main chain with the story, the inventory and the level-up steps.
-    "0001", "0003", "0004", "0005", "0006", "0006_1", "0006_2", "0006_3", "0007", "0007_1", "0008", "0009",
-    "0010", "0011", "0012", "0013", "0014", "0020", "Event1_01",
+    "0001", "0003", "0004", "0005", "0006", "0006_1", "0006_2", "0006_3", "0007", "0007_1", "0008", "0009", "0010",
+    "0011", "0012", "0013", "0014", "0020", "Event1_01",
     // Event 1.
-    "Event_Gameplay_0001", "Event_Gameplay_0002", "Event_Gameplay_0003", "Event_Gameplay_0004",
-    "Event_Gameplay_0005", "Event_Gameplay_0005_2", "Event_Gameplay_0006", "Event_Gameplay_0007",
-    "Event_Gameplay_0008", "Event_Gameplay_0009", "Event_Gameplay_0010", "Event_Gameplay_0011",
-    "Event_Gameplay_0012", "Event_Gameplay_0013", "Event_Gameplay_0014", "Event_Gameplay_0015",
+    "Event_Gameplay_0001", "Event_Gameplay_0002", "Event_Gameplay_0003", "Event_Gameplay_0004", "Event_Gameplay_0005",
+    "Event_Gameplay_0005_2", "Event_Gameplay_0006", "Event_Gameplay_0007", "Event_Gameplay_0008", "Event_Gameplay_0009",
+    "Event_Gameplay_0010", "Event_Gameplay_0011", "Event_Gameplay_0012", "Event_Gameplay_0013", "Event_Gameplay_0014",
+    "Event_Gameplay_0015",
     // The season event.
     "SSEvent_Gameplay_0001", "SSEvent_Gameplay_0002", "SSEvent_Gameplay_0003", "SSEvent_Gameplay_0004",
     "SSEvent_Gameplay_0005", "SSEvent_Gameplay_0006", "SSEvent_Gameplay_0007", "SSEvent_Gameplay_0008",

@@ -15,6 +15,7 @@
 #include "core/data/data_controller.h"
 #include "core/data/game_task.h"
 #include "core/ports/translations.h"
+#include "core/ui/theme.h"
 #include "decoration/levels/level_panel.h"
 #include "decoration/tasks/task_panel.h"
 #include "events/home/home_event.h"
@@ -29,11 +30,10 @@
 #include "platform/engine/world.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "shell/home/home_panels.h"
 #include "shell/home/ui_controller.h"
-#include "core/ui/theme.h"
-#include "platform/ui/canvas.h"
 
 namespace lumidell::events {
 
@@ -407,24 +407,14 @@ bool TutorialController::ShowStep(TutorialStep step) {
   };
   GamePlayController* b = board();
   switch (step) {
-    case TutorialStep::kNone:
-      return false;
-    case TutorialStep::kDrill0003:
-      return Drill("0003", 1, "Tut0003_1", Point(2, 4), Point(3, 4));
-    case TutorialStep::kDrill0004:
-      return Drill("0004", 2, "Tut0004_1", Point(3, 4), Point(4, 4));
-    case TutorialStep::kDrill0005:
-      return Drill("0005", 3, "Tut0005_1", Point(4, 4), Point(2, 5));
-    case TutorialStep::kProducer0006:
-      ProducerStep("0006");
-      return true;
-    case TutorialStep::kProducer0006_1:
-      ProducerStep("0006_1");
-      return true;
-    case TutorialStep::kDrill0006_2:
-      return Drill("0006_2", 62, "Tut0006_2", Point(3, 4), Point(3, 3));
-    case TutorialStep::kDrill0006_3:
-      return Drill("0006_3", 63, "Tut0006_3", Point(3, 3), Point(4, 5));
+    case TutorialStep::kNone: return false;
+    case TutorialStep::kDrill0003: return Drill("0003", 1, "Tut0003_1", Point(2, 4), Point(3, 4));
+    case TutorialStep::kDrill0004: return Drill("0004", 2, "Tut0004_1", Point(3, 4), Point(4, 4));
+    case TutorialStep::kDrill0005: return Drill("0005", 3, "Tut0005_1", Point(4, 4), Point(2, 5));
+    case TutorialStep::kProducer0006: ProducerStep("0006"); return true;
+    case TutorialStep::kProducer0006_1: ProducerStep("0006_1"); return true;
+    case TutorialStep::kDrill0006_2: return Drill("0006_2", 62, "Tut0006_2", Point(3, 4), Point(3, 3));
+    case TutorialStep::kDrill0006_3: return Drill("0006_3", 63, "Tut0006_3", Point(3, 3), Point(4, 5));
     case TutorialStep::kFirstTaskItem: {
       IItem* item = b ? b->GetItemControllerByItemID("3_1_3") : nullptr;
       if (!item || !NewOverlay(merge(5), "0007")) return false;
@@ -448,7 +438,11 @@ bool TutorialController::ShowStep(TutorialStep step) {
     case TutorialStep::kChainList:
       if (!NewOverlay(merge(713), "0007_1")) return false;
       Fill(Text("Tut0007_1_3"), on([](TutorialController& d) {
-             if (!d.NewOverlay(ResourceHelper::Instance(d.world()) ? ResourceHelper::Instance(d.world())->GetMergeTutorialCanvas(714) : nullptr, "0007_1")) return;
+             if (!d.NewOverlay(ResourceHelper::Instance(d.world())
+                                   ? ResourceHelper::Instance(d.world())->GetMergeTutorialCanvas(714)
+                                   : nullptr,
+                               "0007_1"))
+               return;
              d.Fill(d.Text("Tut0007_1_4"), [self = platform::WeakRef<TutorialController>(d)] {
                TutorialController* driver = self.get();
                if (!driver) return;
@@ -459,7 +453,8 @@ bool TutorialController::ShowStep(TutorialStep step) {
                  if (!last) return;
                  last->CloseOverlay();
                  GamePlayController* mainBoard = last->board();
-                 if (ListItemInfoPanelController* list = mainBoard ? mainBoard->listItemInfo.get() : nullptr) list->OnHide();
+                 if (ListItemInfoPanelController* list = mainBoard ? mainBoard->listItemInfo.get() : nullptr)
+                   list->OnHide();
                  last->Record("0007_1");
                });
              });
@@ -474,7 +469,8 @@ bool TutorialController::ShowStep(TutorialStep step) {
                  tasks && !tasks->taskItemControllers.empty() ? tasks->taskItemControllers.front().get() : nullptr;
              GameObject* content = first ? first->Content.get() : nullptr;
              GameObject* cell = content && content->childCount() > 0 ? content->GetChild(0) : nullptr;
-             if (auto* button = cell ? cell->GetComponentInChildren<platform::Button>(true) : nullptr) button->onClick.Emit();
+             if (auto* button = cell ? cell->GetComponentInChildren<platform::Button>(true) : nullptr)
+               button->onClick.Emit();
            }));
       return true;
     case TutorialStep::kChainTaskButton: {
@@ -851,8 +847,8 @@ TutorialController* PlaceHomeTutorial(platform::World& world, shell::UIControlle
   platform::Text& finger = theme::AddText(hand, "\xF0\x9F\x91\x86", theme::TextStyle::Title);
   finger.SetFontSize(110.0);
   finger.SetRaycastTarget(false);
-  hand.AddComponent<platform::SkeletonAnimation>(std::vector<platform::SkeletonAnimationData>{
-      {"press", 0.3, {}}, {"idle", 1.0, {}}, {"throw", 0.4, {}}});
+  hand.AddComponent<platform::SkeletonAnimation>(
+      std::vector<platform::SkeletonAnimationData>{{"press", 0.3, {}}, {"idle", 1.0, {}}, {"throw", 0.4, {}}});
   hand.SetActive(false);
 
   auto& driver = layer.AddComponent<TutorialController>();

@@ -102,7 +102,9 @@ class TutorialTapHint final : public platform::Component {
   void OnEnable() override {
     if (platform::TweenManager* tweens = platform::TweenManager::Of(world())) {
       gameObject().SetLocalScale({1.0, 1.0, 1.0});
-      tweens->DOScale(gameObject(), 0.86, 0.45).SetEase(platform::Ease::InOutSine).SetLoops(-1, platform::LoopType::Yoyo);
+      tweens->DOScale(gameObject(), 0.86, 0.45)
+          .SetEase(platform::Ease::InOutSine)
+          .SetLoops(-1, platform::LoopType::Yoyo);
     }
   }
   void OnDisable() override {
@@ -229,8 +231,8 @@ void BuildSimpleOverlay(GameObject& root, const OverlayLook& look, const Tutoria
   Picture(pictures, world, "tut_hand", "\xF0\x9F\x91\x86").ShowIn(handImage);
   handImage.SetPreserveAspect(true);
   handImage.SetRaycastTarget(false);
-  auto& skeleton = hand.AddComponent<platform::SkeletonAnimation>(std::vector<platform::SkeletonAnimationData>{
-      {"press", 0.3, {}}, {"idle", 1.0, {}}, {"throw", 0.4, {}}});
+  auto& skeleton = hand.AddComponent<platform::SkeletonAnimation>(
+      std::vector<platform::SkeletonAnimationData>{{"press", 0.3, {}}, {"idle", 1.0, {}}, {"throw", 0.4, {}}});
   auto& handLook = hand.AddComponent<TutorialHandLook>();
   handLook.skeleton = &skeleton;
   handLook.picture = &handImage;
@@ -364,19 +366,27 @@ void BuildCoreLoop(GameObject& root, const LoopLook& look, const TutorialPicture
 std::string Path(const std::string& prefix, int n) { return prefix + std::to_string(n); }
 
 TemplateRef SimpleTemplate(const std::string& path, OverlayLook look, const TutorialPictureSource& pictures) {
-  return MakeTemplate(path, [look = std::move(look), pictures](GameObject& root) {
-    BuildSimpleOverlay(root, look, pictures);
-  });
+  return MakeTemplate(
+      path, [look = std::move(look), pictures](GameObject& root) { BuildSimpleOverlay(root, look, pictures); });
 }
 
 LoopLook MainLoop() {
-  return {"tut_coreloop", "\xF0\x9F\x94\x84", "How to play", {"Merge two alike", "Deliver them to tasks", "Decorate your home"}};
+  return {"tut_coreloop",
+          "\xF0\x9F\x94\x84",
+          "How to play",
+          {"Merge two alike", "Deliver them to tasks", "Decorate your home"}};
 }
 LoopLook EventLoop() {
-  return {"tut_coreloop_event", "\xF0\x9F\x94\x84", "The event", {"Merge two alike", "Fill the event's orders", "Win its prizes"}};
+  return {"tut_coreloop_event",
+          "\xF0\x9F\x94\x84",
+          "The event",
+          {"Merge two alike", "Fill the event's orders", "Win its prizes"}};
 }
 LoopLook SeasonLoop() {
-  return {"tut_coreloop_season", "\xF0\x9F\x8E\x83", "The season", {"Merge two alike", "Fill orders for candy", "Claim the pass's rewards"}};
+  return {"tut_coreloop_season",
+          "\xF0\x9F\x8E\x83",
+          "The season",
+          {"Merge two alike", "Fill orders for candy", "Claim the pass's rewards"}};
 }
 
 OverlayLook Drill() {
@@ -425,22 +435,22 @@ const std::vector<int>& SeasonTutorialNumbers() {
 }
 
 void AddTutorialTemplates(TemplateLibrary& library, TutorialPictureSource pictures) {
-  library.Add("Tutorials/ConversationStory",
-              MakeTemplate("ConversationStory", [pictures](GameObject& root) {
-                BuildStory(root, {{"tut_story_1", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x8D\xB3"},
-                                  {"tut_story_2", "\xF0\x9F\x91\xB4"},
-                                  {"tut_story_3", "\xF0\x9F\x91\xA7"}},
+  library.Add("Tutorials/ConversationStory", MakeTemplate("ConversationStory", [pictures](GameObject& root) {
+                BuildStory(root,
+                           {{"tut_story_1", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x8D\xB3"},
+                            {"tut_story_2", "\xF0\x9F\x91\xB4"},
+                            {"tut_story_3", "\xF0\x9F\x91\xA7"}},
                            pictures);
               }));
   library.Add("Tutorials/Event/ConversationStoryEvent",
               MakeTemplate("ConversationStoryEvent", [pictures](GameObject& root) {
-                BuildStory(root, {{"tut_event_story_1", "\xF0\x9F\xA7\x91\xE2\x80\x8D\xF0\x9F\x8C\xBE"},
-                                  {"tut_event_story_2", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x8D\xB3"}},
+                BuildStory(root,
+                           {{"tut_event_story_1", "\xF0\x9F\xA7\x91\xE2\x80\x8D\xF0\x9F\x8C\xBE"},
+                            {"tut_event_story_2", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x8D\xB3"}},
                            pictures);
               }));
-  library.Add("Tutorials/TutCoreLoop", MakeTemplate("TutCoreLoop", [pictures](GameObject& root) {
-                BuildCoreLoop(root, MainLoop(), pictures);
-              }));
+  library.Add("Tutorials/TutCoreLoop",
+              MakeTemplate("TutCoreLoop", [pictures](GameObject& root) { BuildCoreLoop(root, MainLoop(), pictures); }));
   library.Add("Tutorials/Event/TutCoreLoopEvent", MakeTemplate("TutCoreLoopEvent", [pictures](GameObject& root) {
                 BuildCoreLoop(root, EventLoop(), pictures);
               }));
@@ -475,10 +485,10 @@ void AddTutorialTemplates(TemplateLibrary& library, TutorialPictureSource pictur
   const std::vector<int> seasonLow{9, 17, 18};
   for (int n : SeasonTutorialNumbers()) {
     // The welcome step opens the whole board.
-    OverlayLook look = n == 1                       ? Highlight(760.0)
-                       : Contains(seasonDrills, n)  ? Drill()
-                       : Contains(seasonSlots, n)   ? Highlight(kSlotHole)
-                                                    : Highlight(kButtonHole, !Contains(seasonLow, n));
+    OverlayLook look = n == 1                      ? Highlight(760.0)
+                       : Contains(seasonDrills, n) ? Drill()
+                       : Contains(seasonSlots, n)  ? Highlight(kSlotHole)
+                                                   : Highlight(kButtonHole, !Contains(seasonLow, n));
     library.Add(Path("Tutorials/SSEvent/Halloween/Tutorial", n),
                 SimpleTemplate(Path("SSEventTutorial", n), SeasonGuide(look), pictures));
   }

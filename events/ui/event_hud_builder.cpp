@@ -69,7 +69,8 @@ UIEventController& BuildEventHud(GameObject& canvas, HudServices services) {
   GameObject& star = theme::Place(level, "Star", {-70.0, 0.0}, {92.0, 92.0});
   theme::Fill(star, colors::kRibbonEdge, 48.0).SetRaycastTarget(false);
   theme::Fill(theme::Stretch(star, "Face", 6.0), colors::kRibbon, 42.0).SetRaycastTarget(false);
-  platform::Text& levelText = theme::AddText(theme::Stretch(star, "txtEventLevel", 6.0), "1", theme::TextStyle::Heading);
+  platform::Text& levelText =
+      theme::AddText(theme::Stretch(star, "txtEventLevel", 6.0), "1", theme::TextStyle::Heading);
   levelText.SetColor(colors::kInkOnColor);
   levelText.SetRaycastTarget(false);
   display.txtEventLevel = levelText;

@@ -50,8 +50,6 @@ bool IsEventExp(int chain) {
 
 UIEventController::UIEventController(HudServices services) : UIMainController(std::move(services), Slot::Event) {}
 
-
-
 UIEventController::~UIEventController() = default;
 
 UIEventController* UIEventController::Instance(const platform::World& world) {
@@ -151,8 +149,9 @@ void UIEventController::SpawnTaskReward(const GameTask& gameTask) {
       FlyGranted(id, gameObject(), true);
       if (!analytics) continue;
       if (parts->chain == rules::kGemChain) {
-        LogEventEarnVirtualCurrency(*analytics, "gem", "game_event_" + eventID + "_gem_earn",
-                                    ResourceHelper::AmountAtLevel(services().resources.GemItem, parts->level).value_or(0));
+        LogEventEarnVirtualCurrency(
+            *analytics, "gem", "game_event_" + eventID + "_gem_earn",
+            ResourceHelper::AmountAtLevel(services().resources.GemItem, parts->level).value_or(0));
       } else if (parts->chain == rules::kEnergyChain) {
         LogEventEarnVirtualCurrency(
             *analytics, "energy", "game_event_" + eventID + "_energy_earn",
@@ -166,9 +165,10 @@ void UIEventController::FlyGranted(const std::string& rewardID, const GameObject
   const std::optional<ItemIdParts> id = ParseItemId(rewardID);
   if (id && IsEventExp(id->chain)) {
     GameObject* counter = txtEventLevel ? &txtEventLevel->gameObject() : nullptr;
-    FlyIcon(rewardID, counter ? platform::WeakRef<GameObject>(*counter) : platform::WeakRef<GameObject>(),
-            [](UIMainController& d) { static_cast<UIEventController&>(d).SetTextLevelEvent(); }, spawnPosition,
-            ajustSpawnPos);
+    FlyIcon(
+        rewardID, counter ? platform::WeakRef<GameObject>(*counter) : platform::WeakRef<GameObject>(),
+        [](UIMainController& d) { static_cast<UIEventController&>(d).SetTextLevelEvent(); }, spawnPosition,
+        ajustSpawnPos);
     return;
   }
   (void)FlyGrantedReward(rewardID, spawnPosition, ajustSpawnPos);
@@ -182,10 +182,8 @@ platform::Status UIEventController::SpawnReward(const std::string& rewardID, con
     case rules::kCoinChain:
     case rules::kEnergyChain:
     case rules::kGemChain:
-    case rules::kExpChain:
-      return UIMainController::SpawnReward(rewardID, spawnPosition, ajustSpawnPos);
-    default:
-      break;
+    case rules::kExpChain: return UIMainController::SpawnReward(rewardID, spawnPosition, ajustSpawnPos);
+    default: break;
   }
   BaseEventDataController* event = Event();
   if (!event || !event->Record()) return Refused("no event to pay \"" + rewardID + "\" into; nothing granted");
@@ -194,18 +192,20 @@ platform::Status UIEventController::SpawnReward(const std::string& rewardID, con
     if (!amount) return Refused("event EXP \"" + rewardID + "\" names a level the EXP table does not cover");
     event->AddEXPEvent(*amount, false);
     GameObject* counter = txtEventLevel ? &txtEventLevel->gameObject() : nullptr;
-    FlyIcon(rewardID, counter ? platform::WeakRef<GameObject>(*counter) : platform::WeakRef<GameObject>(),
-            [](UIMainController& d) {
-              auto& display = static_cast<UIEventController&>(d);
-              if (BaseEventDataController* current = display.Event()) current->AddEXPEvent(0, true);
-              display.SetTextLevelEvent();
-            },
-            spawnPosition, ajustSpawnPos);
+    FlyIcon(
+        rewardID, counter ? platform::WeakRef<GameObject>(*counter) : platform::WeakRef<GameObject>(),
+        [](UIMainController& d) {
+          auto& display = static_cast<UIEventController&>(d);
+          if (BaseEventDataController* current = display.Event()) current->AddEXPEvent(0, true);
+          display.SetTextLevelEvent();
+        },
+        spawnPosition, ajustSpawnPos);
     return platform::Status::Ok();
   }
   event->AddItemInQueue(std::make_shared<IngameItemData>(rewardID, nullptr, services().guids), false);
-  FlyIcon(rewardID, GetFlyAnimationTarget(id->chain), [](UIMainController& d) { d.SpawnRewardInQueue(); },
-          spawnPosition, ajustSpawnPos);
+  FlyIcon(
+      rewardID, GetFlyAnimationTarget(id->chain), [](UIMainController& d) { d.SpawnRewardInQueue(); }, spawnPosition,
+      ajustSpawnPos);
   return platform::Status::Ok();
 }
 
@@ -277,18 +277,10 @@ void UIEventController::FlyBPReward(const std::string& rewardID, BPRewardKind ki
   std::function<void(UIMainController&)> landed = [](UIMainController&) {};
   platform::WeakRef<GameObject> target = GetFlyAnimationTarget(id->chain);
   switch (kind) {
-    case BPRewardKind::Coins:
-      landed = [](UIMainController& d) { d.SetTextGold(); };
-      break;
-    case BPRewardKind::Gems:
-      landed = [](UIMainController& d) { d.SetTextGem(); };
-      break;
-    case BPRewardKind::Energy:
-      landed = [](UIMainController& d) { d.SetTextEnergy(); };
-      break;
-    case BPRewardKind::Exp:
-      landed = [](UIMainController& d) { d.UpdateEXP(true); };
-      break;
+    case BPRewardKind::Coins: landed = [](UIMainController& d) { d.SetTextGold(); }; break;
+    case BPRewardKind::Gems: landed = [](UIMainController& d) { d.SetTextGem(); }; break;
+    case BPRewardKind::Energy: landed = [](UIMainController& d) { d.SetTextEnergy(); }; break;
+    case BPRewardKind::Exp: landed = [](UIMainController& d) { d.UpdateEXP(true); }; break;
     case BPRewardKind::EventExp: {
       GameObject* counter = txtEventLevel ? &txtEventLevel->gameObject() : nullptr;
       target = counter ? platform::WeakRef<GameObject>(*counter) : platform::WeakRef<GameObject>();
@@ -299,12 +291,8 @@ void UIEventController::FlyBPReward(const std::string& rewardID, BPRewardKind ki
       };
       break;
     }
-    case BPRewardKind::SeasonItem:
-      landed = [](UIMainController& d) { d.SpawnRewardInQueue(); };
-      break;
-    case BPRewardKind::HomeItem:
-      target = goBtnBack;
-      break;
+    case BPRewardKind::SeasonItem: landed = [](UIMainController& d) { d.SpawnRewardInQueue(); }; break;
+    case BPRewardKind::HomeItem: target = goBtnBack; break;
   }
   FlyIcon(rewardID, target, std::move(landed), from, ajustSpawnPos);
 }

@@ -139,7 +139,6 @@ class UIEventController final : public UIMainController, public IBoardDisplay {
   void Start() override;
 
  private:
-
   platform::Routine StartSequence();
   // The flight of a reward already granted.
   void FlyGranted(const std::string& rewardID, const platform::GameObject& spawnPosition, bool ajustSpawnPos);

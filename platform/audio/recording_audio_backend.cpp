@@ -7,27 +7,13 @@ namespace lumidell::platform {
 std::string Describe(const AudioCall& call) {
   std::ostringstream out;
   switch (call.kind) {
-    case AudioCall::Kind::SetMusicClip:
-      out << "SetMusicClip " << call.clip << (call.loop ? " loop" : " once");
-      break;
-    case AudioCall::Kind::PlayMusic:
-      out << "PlayMusic " << call.clip;
-      break;
-    case AudioCall::Kind::StopMusic:
-      out << "StopMusic";
-      break;
-    case AudioCall::Kind::SetMusicVolume:
-      out << "SetMusicVolume " << call.volume;
-      break;
-    case AudioCall::Kind::FadeMusicIn:
-      out << "FadeMusicIn " << call.seconds << " " << call.volume;
-      break;
-    case AudioCall::Kind::FadeMusicOut:
-      out << "FadeMusicOut " << call.seconds;
-      break;
-    case AudioCall::Kind::PlayEffect:
-      out << "PlayEffect " << call.clip << " " << call.volume;
-      break;
+    case AudioCall::Kind::SetMusicClip: out << "SetMusicClip " << call.clip << (call.loop ? " loop" : " once"); break;
+    case AudioCall::Kind::PlayMusic: out << "PlayMusic " << call.clip; break;
+    case AudioCall::Kind::StopMusic: out << "StopMusic"; break;
+    case AudioCall::Kind::SetMusicVolume: out << "SetMusicVolume " << call.volume; break;
+    case AudioCall::Kind::FadeMusicIn: out << "FadeMusicIn " << call.seconds << " " << call.volume; break;
+    case AudioCall::Kind::FadeMusicOut: out << "FadeMusicOut " << call.seconds; break;
+    case AudioCall::Kind::PlayEffect: out << "PlayEffect " << call.clip << " " << call.volume; break;
   }
   return out.str();
 }

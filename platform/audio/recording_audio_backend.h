@@ -12,10 +12,10 @@ namespace lumidell::platform {
 struct AudioCall {
   enum class Kind { SetMusicClip, PlayMusic, StopMusic, SetMusicVolume, FadeMusicIn, FadeMusicOut, PlayEffect };
   Kind kind = Kind::PlayEffect;
-  std::string clip;     // SetMusicClip, PlayEffect, and the clip held at PlayMusic
-  double volume = 0.0;  // SetMusicVolume, FadeMusicIn, PlayEffect
+  std::string clip;      // SetMusicClip, PlayEffect, and the clip held at PlayMusic
+  double volume = 0.0;   // SetMusicVolume, FadeMusicIn, PlayEffect
   double seconds = 0.0;  // the fades
-  bool loop = false;    // SetMusicClip
+  bool loop = false;     // SetMusicClip
 
   bool operator==(const AudioCall&) const = default;
 };

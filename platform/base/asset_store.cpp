@@ -39,9 +39,9 @@ Result<std::string> AssetStore::LoadText(std::string_view path) const {
   for (const std::string& candidate : std::array{exact, exact + ".json", exact + ".txt"}) {
     if (IsRegularFile(candidate)) return ReadFileBytes(candidate);
   }
-  return Logged(Error{"Asset not found: " + std::string(path) + " (no such file, .json or .txt in " + folder_.string() +
-                          ")",
-                      ErrorKind::NotFound});
+  return Logged(
+      Error{"Asset not found: " + std::string(path) + " (no such file, .json or .txt in " + folder_.string() + ")",
+            ErrorKind::NotFound});
 }
 
 bool AssetStore::HasText(std::string_view path) const {

@@ -62,8 +62,7 @@ int DayOfYear(const CalendarTime& t) {
 
 double SecondsSince2000(const CalendarTime& t) {
   const std::int64_t days = DaysFromCivil(t.year, t.month, t.day) - kDays2000;
-  return static_cast<double>(days) * 86400.0 + t.hour * 3600.0 + t.minute * 60.0 + t.second +
-         t.millisecond / 1000.0;
+  return static_cast<double>(days) * 86400.0 + t.hour * 3600.0 + t.minute * 60.0 + t.second + t.millisecond / 1000.0;
 }
 
 CalendarTime FromSecondsSince2000(double seconds) {
@@ -100,7 +99,7 @@ CalendarTime SystemCalendarClock::LocalNow() const {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
   localtime_r(&secs, &local);
-  return CalendarTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+  return CalendarTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,       local.tm_hour,
                       local.tm_min,         local.tm_sec,     static_cast<int>(ms)};
 }
 
@@ -110,8 +109,8 @@ CalendarTime SystemCalendarClock::UtcNow() const {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm utc{};
   gmtime_r(&secs, &utc);
-  return CalendarTime{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
-                      utc.tm_min,         utc.tm_sec,   static_cast<int>(ms)};
+  return CalendarTime{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,         utc.tm_hour,
+                      utc.tm_min,         utc.tm_sec,     static_cast<int>(ms)};
 }
 
 }  // namespace lumidell::platform

@@ -38,8 +38,8 @@ class ManualClock final : public IMonotonicClock {
 // A local calendar date and time, as the device shows it (no time zone: it is already local).
 struct CalendarTime {
   int year = 2000;
-  int month = 1;   // 1..12
-  int day = 1;     // 1..31
+  int month = 1;  // 1..12
+  int day = 1;    // 1..31
   int hour = 0;
   int minute = 0;
   int second = 0;

@@ -66,8 +66,9 @@ class AtomicWriter {
 
   // After the rename the new file is in place; only its surviving a power cut is in doubt.
   Status NotDurable(int error) const {
-    std::string message = path_.string() + " was written but may not survive a power cut: " +
-                          ToString(AtomicWriteStep::SyncFolder) + " failed: " + ErrnoText(error);
+    std::string message = path_.string() +
+                          " was written but may not survive a power cut: " + ToString(AtomicWriteStep::SyncFolder) +
+                          " failed: " + ErrnoText(error);
     Log::Warning(message);
     return Error{std::move(message), ErrorKind::NotDurable};
   }
@@ -173,8 +174,7 @@ Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes
   return WriteFileAtomicImpl(path, bytes, std::nullopt);
 }
 
-Status WriteFileAtomicFailingAt(const std::filesystem::path& path, std::string_view bytes,
-                                AtomicWriteStep failAt) {
+Status WriteFileAtomicFailingAt(const std::filesystem::path& path, std::string_view bytes, AtomicWriteStep failAt) {
   return WriteFileAtomicImpl(path, bytes, failAt);
 }
 
@@ -383,8 +383,9 @@ std::optional<long> TemporaryOwner(std::string_view name, const std::vector<std:
 }  // namespace
 
 EntryType TypeOf(const std::filesystem::path& path) {
-  struct stat info{};
-  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? EntryType::Missing : EntryType::Other;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? EntryType::Missing : EntryType::Other;
   if (S_ISLNK(info.st_mode)) return EntryType::Link;
   if (S_ISREG(info.st_mode)) return EntryType::File;
   if (S_ISDIR(info.st_mode)) return EntryType::Folder;
@@ -402,7 +403,7 @@ Status RestrictToOwner(const std::filesystem::path& path) {
     if (errno == ENOENT) return Status::Ok();
     return Error{"cannot open " + path.string() + ": " + ErrnoText(errno)};
   }
-  struct stat info{};
+  struct stat info {};
   Status status = Status::Ok();
   if (::fstat(fd, &info) != 0) {
     status = Error{"cannot look at " + path.string() + ": " + ErrnoText(errno)};

@@ -3,12 +3,12 @@
 // device id, cached downloads) goes through WriteFileAtomic, so a crash or a full disk in the
 // middle of a write leaves either the old file or the new one, never a torn mix.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <cstdint>
 
 #include "platform/base/result.h"
 
@@ -81,7 +81,6 @@ const char* ToString(AtomicWriteStep step);
 
 // Behaves like WriteFileAtomic but fails at `failAt` as if the system call had answered EIO.
 // Lets tests prove that each step's failure is caught and cleaned up; the game never calls it.
-Status WriteFileAtomicFailingAt(const std::filesystem::path& path, std::string_view bytes,
-                                AtomicWriteStep failAt);
+Status WriteFileAtomicFailingAt(const std::filesystem::path& path, std::string_view bytes, AtomicWriteStep failAt);
 
 }  // namespace lumidell::platform

@@ -33,8 +33,8 @@ void Preferences::Load() {
       Log::Error(loadStatus_.message());
       return;
     }
-    Log::Warning("Preferences file " + file_.string() + " is corrupted; moved aside to " +
-                 kept->filename().string() + " and starting empty");
+    Log::Warning("Preferences file " + file_.string() + " is corrupted; moved aside to " + kept->filename().string() +
+                 " and starting empty");
     return;
   }
   for (const auto& [key, value] : root.items()) {

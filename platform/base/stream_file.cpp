@@ -30,7 +30,8 @@ void RemoveStalePartFiles(const std::filesystem::path& folder) {
     const std::string rest = name.substr(at + 6);
     const std::size_t dash = rest.find('-');
     if (dash == 0 || dash == std::string::npos || dash > 9 ||
-        !std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(dash), [](char c) { return c >= '0' && c <= '9'; })) {
+        !std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(dash),
+                     [](char c) { return c >= '0' && c <= '9'; })) {
       continue;
     }
     const long owner = std::stol(rest.substr(0, dash));
@@ -46,9 +47,9 @@ Result<StreamFileWriter> StreamFileWriter::Open(const std::filesystem::path& tar
   std::error_code ec;
   std::filesystem::create_directories(target.parent_path(), ec);
   if (ec) return Error{"cannot make the folder " + target.parent_path().string() + ": " + ec.message()};
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".part-" +
-                                                 std::to_string(::getpid()) + "-XXXXXX"))
-                            .string();
+  std::string pattern =
+      (target.parent_path() / ("." + target.filename().string() + ".part-" + std::to_string(::getpid()) + "-XXXXXX"))
+          .string();
   const int fd = mkstemp(pattern.data());
   if (fd < 0) return SystemError("cannot create a temporary file for", target);
   return StreamFileWriter(target, std::filesystem::path(pattern), fd);

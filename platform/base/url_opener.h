@@ -5,8 +5,8 @@
 // command.
 
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/result.h"

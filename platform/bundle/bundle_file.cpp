@@ -176,7 +176,8 @@ Result<BundleFile> BundleFile::Load(const std::filesystem::path& path) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) return Error{"bundle file " + path.string() + ": " + ec.message(), ErrorKind::NotFound};
-  if (size > kMaxFileBytes) return Broken(path.string() + " is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  if (size > kMaxFileBytes)
+    return Broken(path.string() + " is larger than " + std::to_string(kMaxFileBytes) + " bytes");
   auto bytes = ReadFileBytes(path);
   if (!bytes) return bytes.error();
   auto parsed = Parse(std::move(bytes).value());

@@ -51,7 +51,7 @@ class PartRegistry {
 
   // Plugs `part` as the `Port`, above any part plugged before.
   template <class Port, class Part>
-    requires std::derived_from<Part, Port>
+  requires std::derived_from<Part, Port>
   [[nodiscard]] PartPlug Plug(Part& part) {
     PartPlug plug;
     Entry& entry = Push(slots_[std::type_index(typeid(Port))].parts, plug);
@@ -65,7 +65,7 @@ class PartRegistry {
 
   // Answered while no part of that port is plugged.
   template <class Port, class StandIn>
-    requires std::derived_from<StandIn, Port>
+  requires std::derived_from<StandIn, Port>
   [[nodiscard]] PartPlug PlugStandIn(StandIn& standIn) {
     PartPlug plug;
     Push(slots_[std::type_index(typeid(Port))].standIns, plug).pointer = static_cast<Port*>(&standIn);

@@ -4,7 +4,8 @@
 
 namespace lumidell::platform {
 
-Scene::Scene(Key, World& world, std::string name, int handle) : world_(world), name_(std::move(name)), handle_(handle) {}
+Scene::Scene(Key, World& world, std::string name, int handle)
+    : world_(world), name_(std::move(name)), handle_(handle) {}
 
 Scene::~Scene() = default;
 

@@ -78,8 +78,8 @@ class SceneManager {
   friend class World;
 
   std::unique_ptr<Scene> MakeScene(std::string name);
-  std::shared_ptr<AsyncOperation> MakeOperation(AsyncOperation::Kind kind, const std::string& name,
-                                                LoadSceneMode mode, bool async);
+  std::shared_ptr<AsyncOperation> MakeOperation(AsyncOperation::Kind kind, const std::string& name, LoadSceneMode mode,
+                                                bool async);
   static void Fail(AsyncOperation& op, std::string message);
   void Complete(AsyncOperation& op);
   // Does the next part of the operation's work; true once it has ended.

@@ -15,12 +15,12 @@ class WeakRef {
  public:
   WeakRef() = default;
   WeakRef(T& object) : life_(object.life_), ptr_(&object) {}  // NOLINT(google-explicit-constructor)
-  WeakRef(T* object) {                                         // NOLINT(google-explicit-constructor)
+  WeakRef(T* object) {                                        // NOLINT(google-explicit-constructor)
     if (object) *this = WeakRef(*object);
   }
   template <class U>
-    requires std::convertible_to<U*, T*>
-  WeakRef(const WeakRef<U>& other) : life_(other.life_), ptr_(other.ptr_) {}  // NOLINT
+  requires std::convertible_to<U*, T*> WeakRef(const WeakRef<U>& other)
+      : life_(other.life_), ptr_(other.ptr_) {}  // NOLINT
 
   T* get() const { return life_.expired() ? nullptr : ptr_; }
   T* operator->() const { return get(); }

@@ -8,7 +8,9 @@
 namespace lumidell::platform {
 
 World::World(const IMonotonicClock& clock)
-    : time_(clock), routines_(std::make_unique<RoutineScheduler>(*this)), scenes_(std::make_unique<SceneManager>(*this)) {}
+    : time_(clock),
+      routines_(std::make_unique<RoutineScheduler>(*this)),
+      scenes_(std::make_unique<SceneManager>(*this)) {}
 
 World::~World() {
   scenes_->DestroyEverything();
@@ -42,7 +44,8 @@ void World::Destroy(Component& component, double delaySeconds) {
 
 void World::DestroyImmediate(GameObject& object) {
   if (ticking_ || callbackDepth_ > 0) {
-    Log::Warning("DestroyImmediate of '" + object.name() + "' from inside a frame or callback: destroyed at the end of the frame");
+    Log::Warning("DestroyImmediate of '" + object.name() +
+                 "' from inside a frame or callback: destroyed at the end of the frame");
     Destroy(object);
     return;
   }

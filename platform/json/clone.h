@@ -31,8 +31,7 @@ inline constexpr bool kIsList<std::vector<E>> = true;
 }  // namespace detail
 
 template <class T>
-  requires Record<T> || detail::kIsList<T>
-T CloneJson(const T& source) {
+requires Record<T> || detail::kIsList<T> T CloneJson(const T& source) {
   T copy{};
   const std::string text = Write(source);
   Status status;

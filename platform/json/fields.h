@@ -59,11 +59,14 @@ struct PropertyProbe {
 
 template <class R>
 concept Record = std::is_class_v<R> && std::is_default_constructible_v<R> &&
-                 requires(R& record, detail::FieldProbe& visitor) { record.Fields(visitor); };
+    requires(R& record, detail::FieldProbe& visitor) {
+  record.Fields(visitor);
+};
 
 template <class R>
-concept HasProperties =
-    Record<R> && requires(const R& record, detail::PropertyProbe& visitor) { record.Properties(visitor); };
+concept HasProperties = Record<R> && requires(const R& record, detail::PropertyProbe& visitor) {
+  record.Properties(visitor);
+};
 
 // Fields() is one non-const member so a record lists its fields only once; the writer and the
 // copies reach it through here and only read what the visitor is handed.
@@ -110,8 +113,7 @@ struct FieldTraits<bool> {
 };
 
 template <class T>
-  requires std::integral<T> && (!std::same_as<T, bool>)
-struct FieldTraits<T> {
+requires std::integral<T> &&(!std::same_as<T, bool>)struct FieldTraits<T> {
   template <class W>
   static void Write(W& w, T value) {
     w.Integer(value);
@@ -124,7 +126,7 @@ struct FieldTraits<T> {
 };
 
 template <class T>
-  requires std::same_as<T, float> || std::same_as<T, double>
+requires std::same_as<T, float> || std::same_as<T, double>
 struct FieldTraits<T> {
   template <class W>
   static void Write(W& w, T value) {
@@ -138,7 +140,7 @@ struct FieldTraits<T> {
 };
 
 template <class T>
-  requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct FieldTraits<T> {
   using Underlying = std::underlying_type_t<T>;
   template <class W>

@@ -106,9 +106,9 @@ Result<std::string> DecodeString(std::string_view bytes) {
     const char* name;
     std::int32_t expected;
   };
-  for (const HeaderValue& field : {HeaderValue{"root id", kRootId}, HeaderValue{"header id", kHeaderId},
-                                   HeaderValue{"major version", kMajorVersion},
-                                   HeaderValue{"minor version", kMinorVersion}}) {
+  for (const HeaderValue& field :
+       {HeaderValue{"root id", kRootId}, HeaderValue{"header id", kHeaderId},
+        HeaderValue{"major version", kMajorVersion}, HeaderValue{"minor version", kMinorVersion}}) {
     std::int32_t value = 0;
     if (!in.Int32(value)) return Fail(std::string("cut short in the header (") + field.name + ")");
     if (value != field.expected) {

@@ -66,8 +66,8 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
 
 void WriteUnicodeEscape(std::string& out, unsigned code) {
   static constexpr char kHex[] = "0123456789abcdef";
-  const char escape[6] = {'\\', 'u', kHex[(code >> 12) & 0xF], kHex[(code >> 8) & 0xF], kHex[(code >> 4) & 0xF],
-                          kHex[code & 0xF]};
+  const char escape[6] = {
+      '\\', 'u', kHex[(code >> 12) & 0xF], kHex[(code >> 8) & 0xF], kHex[(code >> 4) & 0xF], kHex[code & 0xF]};
   out.append(escape, sizeof escape);
 }
 

@@ -10,11 +10,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <utility>
-#include <vector>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace lumidell::platform {
 

@@ -64,7 +64,7 @@ class SdlFonts final : public IFontMetrics {
   mutable std::unordered_map<char32_t, std::size_t> faceOf_;
   mutable std::unordered_map<char32_t, int> textAdvances_;
   std::unordered_map<std::uint64_t, CachedTexture> glyphs_;
-  mutable std::map<std::u32string, int> shapedAdvances_;  // at the metrics size
+  mutable std::map<std::u32string, int> shapedAdvances_;                // at the metrics size
   std::map<std::pair<int, std::u32string>, CachedTexture> shapedRuns_;  // by pixel size and text
 };
 

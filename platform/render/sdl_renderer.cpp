@@ -192,8 +192,7 @@ class SdlRenderer final : public IRenderer {
       if (run.face == FontFace::Emoji) c.r = c.g = c.b = 255;
       SDL_SetTextureColorMod(t, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(t, c.a);
-      const Rect canvas{penX + glyph.left, run.baselineOrigin.y + glyph.top - glyph.height, glyph.width,
-                        glyph.height};
+      const Rect canvas{penX + glyph.left, run.baselineOrigin.y + glyph.top - glyph.height, glyph.width, glyph.height};
       const SDL_FRect dst = ToFRect(viewport_.CanvasRectToScreen(canvas));
       SDL_RenderCopyF(renderer_.get(), t, nullptr, &dst);
     };
@@ -205,7 +204,8 @@ class SdlRenderer final : public IRenderer {
         // Devanagari is shaped a whole run at a time; everything else is placed glyph by glyph.
         const std::size_t end = DevanagariRunEnd(run.text, i);
         const std::u32string_view shaped = run.text.substr(i, end - i);
-        if (auto picture = fonts_->ShapedRun(renderer_.get(), shaped, run.size, viewport_.scale())) draw(*picture, penX);
+        if (auto picture = fonts_->ShapedRun(renderer_.get(), shaped, run.size, viewport_.scale()))
+          draw(*picture, penX);
         penX += fonts_->ShapedAdvance(run.face, shaped, run.size);
         i = end;
         continue;

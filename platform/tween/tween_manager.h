@@ -60,8 +60,8 @@ class TweenManager {
   Tween DOPunchScale(GameObject& object, Vec3 punch, double seconds, int vibrato = 10, double elasticity = 1.0);
 
   // --- values reached through functions, owned by `owner` -----------------------------------
-  Tween DOFade(const Object& owner, std::function<double()> getAlpha, std::function<void(double)> setAlpha,
-               double to, double seconds);
+  Tween DOFade(const Object& owner, std::function<double()> getAlpha, std::function<void(double)> setAlpha, double to,
+               double seconds);
   Tween DOFillAmount(const Object& owner, std::function<double()> getFill, std::function<void(double)> setFill,
                      double to, double seconds);
   Tween DOColor(const Object& owner, std::function<TweenRgba()> getColor,
@@ -93,7 +93,7 @@ class TweenManager {
   // --- the UI's own values: anything with the accessors of an image, a text or a canvas group
   // An alpha: a graphic's (image, text) or a canvas group's.
   template <class G>
-    requires std::derived_from<G, Object> && requires(G& g) { g.SetAlpha(g.alpha()); }
+  requires std::derived_from<G, Object> && requires(G& g) { g.SetAlpha(g.alpha()); }
   Tween DOFade(G& target, double to, double seconds) {
     using Alpha = decltype(target.alpha());
     // The target is captured by reference: the tween checks it is alive before each use.
@@ -103,7 +103,7 @@ class TweenManager {
   }
   // A graphic's colour.
   template <class G>
-    requires std::derived_from<G, Object> && requires(G& g) { g.SetColor(g.color()); }
+  requires std::derived_from<G, Object> && requires(G& g) { g.SetColor(g.color()); }
   Tween DOColor(G& target, decltype(std::declval<G&>().color()) to, double seconds) {
     using C = decltype(target.color());
     return DOColor<C>(
@@ -111,7 +111,7 @@ class TweenManager {
   }
   // An image's fill amount.
   template <class G>
-    requires std::derived_from<G, Object> && requires(G& g) { g.SetFillAmount(g.fillAmount()); }
+  requires std::derived_from<G, Object> && requires(G& g) { g.SetFillAmount(g.fillAmount()); }
   Tween DOFillAmount(G& target, double to, double seconds) {
     return DOFillAmount(
         target, [&target] { return static_cast<double>(target.fillAmount()); },

@@ -66,16 +66,12 @@ void Input::Poll() {
     switch (event.type) {
       case InputEventType::PointerDown:
       case InputEventType::PointerMove:
-      case InputEventType::PointerUp:
-        HandlePointer(event);
-        break;
+      case InputEventType::PointerUp: HandlePointer(event); break;
       case InputEventType::KeyDown:
         keyboard_.push_back({event.key, {}});
         if (event.key == Key::Escape) onBackRequested.Emit();
         break;
-      case InputEventType::Text:
-        keyboard_.push_back({Key::Unknown, event.text});
-        break;
+      case InputEventType::Text: keyboard_.push_back({Key::Unknown, event.text}); break;
     }
   }
 }

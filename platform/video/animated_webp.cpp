@@ -9,7 +9,8 @@ namespace {
 
 std::uint32_t Le(std::string_view bytes, std::size_t at, int count) {
   std::uint32_t value = 0;
-  for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  for (int i = count - 1; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
   return value;
 }
 
@@ -23,7 +24,8 @@ struct AnimatedWebp::Decoder {
 };
 
 bool LooksLikeAnimatedWebp(std::string_view bytes) {
-  if (bytes.size() < 30 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WEBP" || bytes.substr(12, 4) != "VP8X") {
+  if (bytes.size() < 30 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WEBP" ||
+      bytes.substr(12, 4) != "VP8X") {
     return false;
   }
   if (static_cast<std::size_t>(Le(bytes, 4, 4)) + 8 > bytes.size()) return false;
@@ -51,7 +53,8 @@ Result<std::unique_ptr<AnimatedWebp>> AnimatedWebp::Open(std::string_view bytes)
   video->decoder_->decoder = WebPAnimDecoderNew(&data, &options);
   if (!video->decoder_->decoder) return Error{"the video cannot be read", ErrorKind::Invalid};
   WebPAnimInfo info;
-  if (!WebPAnimDecoderGetInfo(video->decoder_->decoder, &info)) return Error{"the video cannot be read", ErrorKind::Invalid};
+  if (!WebPAnimDecoderGetInfo(video->decoder_->decoder, &info))
+    return Error{"the video cannot be read", ErrorKind::Invalid};
   if (info.canvas_width != width || info.canvas_height != height || info.frame_count == 0 ||
       info.frame_count > kMaxVideoFrames) {
     return Error{"the video has no frames, too many, or a size that does not match its header", ErrorKind::Invalid};

@@ -56,7 +56,8 @@ std::optional<AdsCampaignCollection> ParseAdsCampaignCollection(std::string_view
       continue;
     }
     if (const auto time = entry.find("time"); time != entry.end()) {
-      if (!time->is_number_integer() || (time->is_number_unsigned() && time->get<std::uint64_t>() > INT64_MAX)) continue;
+      if (!time->is_number_integer() || (time->is_number_unsigned() && time->get<std::uint64_t>() > INT64_MAX))
+        continue;
       campaign.time = time->get<std::int64_t>();
     }
     if (const auto images = entry.find("arrImages"); images != entry.end() && images->is_array()) {
@@ -82,7 +83,8 @@ std::string WriteAdsCampaignCollection(const AdsCampaignCollection& collection) 
     for (const AdsCampaign& campaign : *collection.result) {
       json images = json::array();
       for (const AdsElement& e : campaign.arrImages) {
-        images.push_back({{"type", e.type}, {"url", e.url}, {"name", e.name}, {"targetUrl", e.targetUrl}, {"id", e.id}});
+        images.push_back(
+            {{"type", e.type}, {"url", e.url}, {"name", e.name}, {"targetUrl", e.targetUrl}, {"id", e.id}});
       }
       list.push_back({{"id", campaign.id},
                       {"pknId", campaign.pknId},
@@ -103,8 +105,9 @@ std::string AdsCampaignStatusBody(const std::string& appId, const std::string& d
   // nlohmann's objects sort their keys; the report's order is fixed, so it is written by hand.
   return "{\"appId\":" + json(appId).dump(-1, ' ', false, json::error_handler_t::replace) +
          ",\"deviceId\":" + json(deviceId).dump(-1, ' ', false, json::error_handler_t::replace) +
-         ",\"campId\":" + json(campId).dump(-1, ' ', false, json::error_handler_t::replace) + ",\"os\":" +
-         std::to_string(os) + ",\"act\":" + std::to_string(act) + ",\"type\":" + std::to_string(kind) + "}";
+         ",\"campId\":" + json(campId).dump(-1, ' ', false, json::error_handler_t::replace) +
+         ",\"os\":" + std::to_string(os) + ",\"act\":" + std::to_string(act) + ",\"type\":" + std::to_string(kind) +
+         "}";
 }
 
 }  // namespace lumidell::shell

@@ -95,8 +95,8 @@ void AdsController::Load() {
   if (!bytes) {
     if (bytes.error().kind != platform::ErrorKind::NotFound) {
       Log::Error("AdsController: " + bytes.message());
-      (void)platform::KeepAside(dataPath_, std::string(kFileName) + ".broken-" +
-                                               StampForFileName(services_.device.LocalNow()));
+      (void)platform::KeepAside(dataPath_,
+                                std::string(kFileName) + ".broken-" + StampForFileName(services_.device.LocalNow()));
     }
     Reset();
     return;
@@ -106,8 +106,8 @@ void AdsController::Load() {
   platform::Status parsed = text ? platform::json::ReadFull(*text, read) : platform::Status(text.error());
   if (!parsed) {
     Log::Error("AdsController: " + std::string(kFileName) + " is damaged: " + parsed.message());
-    auto kept = platform::KeepAside(dataPath_, std::string(kFileName) + ".broken-" +
-                                                   StampForFileName(services_.device.LocalNow()));
+    auto kept = platform::KeepAside(
+        dataPath_, std::string(kFileName) + ".broken-" + StampForFileName(services_.device.LocalNow()));
     if (kept) Log::Warning("AdsController: kept the damaged counters as " + kept->string());
     Reset();
     return;

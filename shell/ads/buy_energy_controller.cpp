@@ -67,7 +67,8 @@ void BuyEnergyController::OnShow() {
         true);
   }
   const DataController* data = DataController::Instance(world());
-  const int bought = data && data->HasLoadedData() && data->GetGameData().IAPData ? data->GetGameData().IAPData->BuyEnergyByGem : 0;
+  const int bought =
+      data && data->HasLoadedData() && data->GetGameData().IAPData ? data->GetGameData().IAPData->BuyEnergyByGem : 0;
   cost = EnergyGemPrice(bought);
   if (platform::Text* t = txtGem.get()) t->SetText("x" + std::to_string(cost));
   Log::Info("BuyEnergy: opened, " + std::to_string(cost) + " gems, video " + (bCanshowAds ? "offered" : "not offered"));
@@ -94,7 +95,8 @@ void BuyEnergyController::OnBtngemClick() {
     LogEventEarnVirtualCurrency(*analytics, "energy", Form("gem"), kGemEnergy);
     LogEventSpendVirtualCurrency(*analytics, "gem", Form("gem_spend_energy_buy"), paid);
   }
-  if (auto saved = data->SaveData(false); !saved) Log::Error("BuyEnergy: the purchase was not saved: " + saved.message());
+  if (auto saved = data->SaveData(false); !saved)
+    Log::Error("BuyEnergy: the purchase was not saved: " + saved.message());
   OnHide();
 }
 
@@ -122,7 +124,8 @@ void BuyEnergyController::OnClaimAdsReward() {
   if (IGameAnalytics* analytics = CloudServiceController::Instance(world())) {
     LogEventEarnVirtualCurrency(*analytics, "energy", Form("ads"), kVideoEnergy);
   }
-  if (auto saved = data->SaveData(false); !saved) Log::Error("BuyEnergy: the video's energy was not saved: " + saved.message());
+  if (auto saved = data->SaveData(false); !saved)
+    Log::Error("BuyEnergy: the video's energy was not saved: " + saved.message());
   OnHide();
 }
 
@@ -130,14 +133,17 @@ void BuyEnergyController::OnHide() {
   if (!gameObject().activeSelf()) return;
   UIMainController* hud = display.get();
   if (hud) hud->ActiveBlock(true);
-  const platform::WeakRef<UIMainController> held = hud ? platform::WeakRef<UIMainController>(*hud) : platform::WeakRef<UIMainController>();
+  const platform::WeakRef<UIMainController> held =
+      hud ? platform::WeakRef<UIMainController>(*hud) : platform::WeakRef<UIMainController>();
   ui::ClosePanel(gameObject(), ui::panel_close::kBuyEnergy, [held] {
     if (UIMainController* h = held.get()) h->ActiveBlock(false);
   });
 }
 
 BuyEnergyController& BuildBuyEnergyPanel(GameObject& canvas, UIMainController& display) {
-  theme::PanelFrame frame = theme::BuildPanelFrame(canvas, "BuyEnergy", {.title = "More energy", .cardSize = {880.0, 760.0}, .closeButton = true, .sortingOrder = 30});
+  theme::PanelFrame frame = theme::BuildPanelFrame(
+      canvas, "BuyEnergy",
+      {.title = "More energy", .cardSize = {880.0, 760.0}, .closeButton = true, .sortingOrder = 30});
   GameObject& root = *frame.root;
   BuyEnergyController& panel = root.AddComponent<BuyEnergyController>();
   panel.display = display;
@@ -170,8 +176,9 @@ BuyEnergyController& BuildBuyEnergyPanel(GameObject& canvas, UIMainController& d
     label->SetText("x5");
     panel.txtGem = *label;
   }
-  platform::Button& free = theme::MakeButton(content, "btnWatchAds", {200.0, -200.0}, {320.0, theme::metrics::kButtonHeight},
-                                             "Free", theme::ButtonStyle::Primary);
+  platform::Button& free =
+      theme::MakeButton(content, "btnWatchAds", {200.0, -200.0}, {320.0, theme::metrics::kButtonHeight}, "Free",
+                        theme::ButtonStyle::Primary);
   free.onClick.Add(panel, [&panel] { panel.OnbtnFreeClick(); });
   panel.freeGai = free.gameObject().AddComponent<ui::GrayAllImage>();
   root.SetActive(false);

@@ -278,7 +278,8 @@ void VideoAdsPanelController::OnBtnWatchClick() {
   // Our own ad cards need no connection: a video ready to show is as good as one.
   const bool online = (bundles && bundles->hasInternet) || (service && service->CanShowAds(adsName, true, false));
   if (!online || !service) {
-    if (IGameNotice* notice = world().parts().Get<IGameNotice>()) notice->ShowNotification(GameText(world(), "txt_need_internet"));
+    if (IGameNotice* notice = world().parts().Get<IGameNotice>())
+      notice->ShowNotification(GameText(world(), "txt_need_internet"));
     return;
   }
   const platform::WeakRef<FreeRubyVideoRewards> corner = owner;
@@ -316,7 +317,8 @@ FreeRubyVideoRewards& BuildRelaxCorner(GameObject& canvas, UIMainController& dis
   GameObject& parent = menuColumn ? *menuColumn : canvas;
   // Above the house button: the shop and its starter offer sit below it.
   const theme::Vec2 at = menuColumn ? theme::Vec2{0.0, 480.0} : theme::Vec2{440.0, -220.0};
-  platform::Button& button = theme::MakeButton(parent, "menuVideoRewardBtn", at, {150.0, 150.0}, "", theme::ButtonStyle::Secondary);
+  platform::Button& button =
+      theme::MakeButton(parent, "menuVideoRewardBtn", at, {150.0, 150.0}, "", theme::ButtonStyle::Secondary);
   GameObject& disc = theme::Stretch(button.gameObject(), "Disc", 6.0);
   theme::Fill(disc, theme::colors::kPrimary, 69.0).SetRaycastTarget(false);
   auto& icon = theme::Place(button.gameObject(), "Icon", {0.0, 8.0}, {96.0, 96.0}).AddComponent<platform::Image>();
@@ -334,7 +336,8 @@ FreeRubyVideoRewards& BuildRelaxCorner(GameObject& canvas, UIMainController& dis
 
 VideoAdsPanelController& BuildVideoAdsPanel(GameObject& parent, const std::vector<KeyValue>& ladder) {
   theme::PanelFrame frame = theme::BuildPanelFrame(
-      parent, "VideoAdsPanel", {.title = "Relax corner", .cardSize = {960.0, 1320.0}, .closeButton = true, .sortingOrder = 30});
+      parent, "VideoAdsPanel",
+      {.title = "Relax corner", .cardSize = {960.0, 1320.0}, .closeButton = true, .sortingOrder = 30});
   GameObject& root = *frame.root;
   root.AddComponent<ui::AppearOnStart>();
   theme::AddPanelAnimator(root);
@@ -362,7 +365,8 @@ VideoAdsPanelController& BuildVideoAdsPanel(GameObject& parent, const std::vecto
     icon.SetPreserveAspect(true);
     icon.SetRaycastTarget(false);
     GameObject& amount = theme::Place(box, "Amount", {0.0, -48.0}, {140.0, 40.0});
-    theme::AddText(amount, gift && (key == "Gem" || key == "Coin" || key == "Energy") ? "x" + gift->Value.value_or("") : "",
+    theme::AddText(amount,
+                   gift && (key == "Gem" || key == "Coin" || key == "Energy") ? "x" + gift->Value.value_or("") : "",
                    theme::TextStyle::Caption);
     GameObject& number = theme::Place(box, "Number", {-52.0, 52.0}, {44.0, 44.0});
     theme::Fill(number, theme::colors::kSecondary, 22.0).SetRaycastTarget(false);
@@ -390,8 +394,8 @@ VideoAdsPanelController& BuildVideoAdsPanel(GameObject& parent, const std::vecto
   GameObject& quota = theme::Place(quotaRow, "txtRemainQuota", {300.0, 0.0}, {120.0, 56.0});
   panel.txtRemainQuota = theme::AddText(quota, "", theme::TextStyle::Heading);
 
-  platform::Button& claim = theme::MakeButton(content, "BtnClaim", {0.0, -500.0}, {420.0, theme::metrics::kButtonHeight},
-                                              "Watch", theme::ButtonStyle::Primary);
+  platform::Button& claim = theme::MakeButton(
+      content, "BtnClaim", {0.0, -500.0}, {420.0, theme::metrics::kButtonHeight}, "Watch", theme::ButtonStyle::Primary);
   claim.onClick.Add(panel, [&panel] { panel.OnBtnWatchClick(); });
   panel.BtnClaim = claim.gameObject();
   GameObject& wait = theme::Place(content, "BtnWait", {0.0, -500.0}, {420.0, theme::metrics::kButtonHeight});

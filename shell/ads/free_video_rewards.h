@@ -38,7 +38,7 @@ struct FreeVideosAdsData {
   double lastWatchTimeSpan = 0;  // UTC, seconds since 2000
   int Count = 0;
   int ResetCount = 0;
-  std::string lastResetTime;  // local date-time text
+  std::string lastResetTime;       // local date-time text
   double lastResetTimeDouble = 0;  // local, seconds since 2000
 
   template <class V>
@@ -77,8 +77,8 @@ class FreeRubyVideoRewards final : public platform::Component, public ITimer {
   static constexpr const char* kPreference = "FreeVideosAds";
   static constexpr const char* kLastShown = "LastShowVideoAdsRelax";
   static constexpr const char* kTaskToUnlock = "0_1_9";
-  static constexpr double kStartWait = 10.0;       // scaled time
-  static constexpr double kGiftWait = 0.2;         // scaled time
+  static constexpr double kStartWait = 10.0;        // scaled time
+  static constexpr double kGiftWait = 0.2;          // scaled time
   static constexpr double kOfferInterval = 1800.0;  // UTC seconds between two offers after the shop
 
   std::string adsName = "Ad_Relax";

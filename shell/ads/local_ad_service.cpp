@@ -184,7 +184,8 @@ void AdCard::Update() {
   if (closed_) return;
   elapsed_ += world().time().unscaledDeltaTime();
   const double left = seconds_ - elapsed_;
-  if (platform::Text* t = txtCountdown.get()) t->SetText(left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) : "");
+  if (platform::Text* t = txtCountdown.get())
+    t->SetText(left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) : "");
   if (ended_ || left > 0) return;
   ended_ = true;
   if (platform::GameObject* b = btnClose.get()) b->SetActive(true);
@@ -207,7 +208,8 @@ void AdCard::OnBtnCloseClick() {
 
 // --- attribution -----------------------------------------------------------------------------
 
-void LocalAttributionRecorder::SendEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {
+void LocalAttributionRecorder::SendEvent(const std::string& name,
+                                         const std::map<std::string, std::string>& parameters) {
   events_.push_back(Event{name, parameters});
   if (folder_.empty()) return;
   std::string line = "{\"event\":";

@@ -25,10 +25,10 @@ class World;
 namespace lumidell::shell {
 
 struct LocalAdSettings {
-  double loadSeconds = 0.5;  // real time until a load ends
-  int failRewardedLoads = 0;  // this many rewarded loads fail first (each retried after loadSeconds)
+  double loadSeconds = 0.5;       // real time until a load ends
+  int failRewardedLoads = 0;      // this many rewarded loads fail first (each retried after loadSeconds)
   int failInterstitialLoads = 0;  // this many interstitial loads fail (not retried)
-  double rewardedSeconds = 5.0;  // the countdown of a rewarded card
+  double rewardedSeconds = 5.0;   // the countdown of a rewarded card
   double interstitialSeconds = 3.0;
   std::string advertiserId = "local-desktop";
 };
@@ -87,7 +87,8 @@ class LocalAdService final : public IMediationService {
 // The card itself, on its own canvas above everything.
 class AdCard final : public platform::Component {
  public:
-  AdCard(LocalAdService& service, bool rewarded, double seconds) : service_(&service), rewarded_(rewarded), seconds_(seconds) {}
+  AdCard(LocalAdService& service, bool rewarded, double seconds)
+      : service_(&service), rewarded_(rewarded), seconds_(seconds) {}
   bool rewarded() const { return rewarded_; }
   bool ended() const { return ended_; }
   double remaining() const { return seconds_ - elapsed_; }

@@ -92,9 +92,7 @@ void MediationAdsController::RewardedVideoAdClosedEvent() {
   if (auto closed = std::exchange(onAdClosed_, nullptr)) closed();
 }
 
-bool MediationAdsController::IsInterstialAdReady() const {
-  return started_ && services_.service.IsInterstitialReady();
-}
+bool MediationAdsController::IsInterstialAdReady() const { return started_ && services_.service.IsInterstitialReady(); }
 
 void MediationAdsController::OnShowInterstialAd() {
   if (IsInterstialAdReady()) {

@@ -74,8 +74,9 @@ platform::Routine PlenkoAdsController::StartRoutine() {
     co_return;
   }
   Fetched list;
-  co_await Fetch(services_.serverAddress + "/api/camp/get?appId=" + services_.appKey + "&os=" + std::to_string(kDesktopOs),
-                 services_.listTimeoutSeconds, kMaxCampaignListBytes, list);
+  co_await Fetch(
+      services_.serverAddress + "/api/camp/get?appId=" + services_.appKey + "&os=" + std::to_string(kDesktopOs),
+      services_.listTimeoutSeconds, kMaxCampaignListBytes, list);
   if (!list.ok) {
     platform::Log::Warning("Cross-promotion: the campaign list did not come: " + list.error);
     Finish();
@@ -269,7 +270,8 @@ bool PlenkoAdsController::HasInternet() const {
 }
 
 bool PlenkoAdsController::IsVideoRewardAdsReady() const {
-  const bool any = !GetAdsElementWithType(kAdsVideoLandscape).empty() || !GetAdsElementWithType(kAdsVideoVertical).empty();
+  const bool any =
+      !GetAdsElementWithType(kAdsVideoLandscape).empty() || !GetAdsElementWithType(kAdsVideoVertical).empty();
   return any && (HasInternet() || canShowRewardOffline_);
 }
 

@@ -124,8 +124,9 @@ void PlenkoInterstitialAds::OnClickClose() {
 
 // --- the video ---------------------------------------------------------------------------------
 
-PlenkoVideoAds& PlenkoVideoAds::Spawn(platform::World& world, PlenkoAdsController& controller, const AdsElement& element,
-                                      std::function<void()> onCloseAndReward, std::function<void()> onClose) {
+PlenkoVideoAds& PlenkoVideoAds::Spawn(platform::World& world, PlenkoAdsController& controller,
+                                      const AdsElement& element, std::function<void()> onCloseAndReward,
+                                      std::function<void()> onClose) {
   GameObject& root = FullScreenRoot(world, "PlenkoVideoAds");
   const bool landscape = element.type == kAdsVideoLandscape;
   GameObject& video = theme::Place(root, "videoPlayer", {0.0, 0.0},
@@ -185,7 +186,8 @@ void PlenkoVideoAds::Start() {
         GameObject& video = video_->gameObject();
         video.SetSizeDelta(FitInside(player_->width(), player_->height(), {kCanvasWidth, kCanvasHeight}));
       } else {
-        platform::Log::Warning("Cross-promotion: the video " + adsData_.name + " cannot be played: " + opened.message());
+        platform::Log::Warning("Cross-promotion: the video " + adsData_.name +
+                               " cannot be played: " + opened.message());
       }
     }
   }
@@ -309,7 +311,8 @@ platform::Routine PlenkoAdsIcon::Appear() {
   }
   adsData_ = icons.size() == 1 ? icons.front() : controller->Pick(icons);
   const bool allowed = controller->IsDoneTask(kIconTask) && controller->classify() &&
-                       controller->classify()->GetPlayerClassifyLevel() <= kIconHighestClass && controller->HasInternet();
+                       controller->classify()->GetPlayerClassifyLevel() <= kIconHighestClass &&
+                       controller->HasInternet();
   if (!allowed) {
     holder_->SetActive(false);
     co_return;

@@ -48,7 +48,8 @@ class OwnedTexture {
 
 class PlenkoInterstitialAds final : public platform::Component {
  public:
-  static PlenkoInterstitialAds& Spawn(platform::World& world, PlenkoAdsController& controller, const AdsElement& element);
+  static PlenkoInterstitialAds& Spawn(platform::World& world, PlenkoAdsController& controller,
+                                      const AdsElement& element);
 
   void Start() override;
   void OnDestroy() override;
@@ -136,6 +137,5 @@ class PlenkoAdsIcon final : public platform::Component {
 // The icon's holder on a canvas of its own in the scene being built, at the right of the home
 // screen below the top bar.
 platform::GameObject& BuildPlenkoAdsIcon(platform::World& world);
-
 
 }  // namespace lumidell::shell

@@ -55,7 +55,8 @@ GameObject& Group(GameObject& root, const std::string& name, Vec2 at, Vec2 size)
 
 // A round button with a picture and a caption under it.
 platform::Button& RoundButton(GameObject& parent, const std::string& name, Vec2 at, const IconSprite& icon,
-                              const std::string& caption, platform::Color face, platform::Text** captionText = nullptr) {
+                              const std::string& caption, platform::Color face,
+                              platform::Text** captionText = nullptr) {
   platform::Button& button = theme::MakeButton(parent, name, at, {150.0, 150.0}, "", theme::ButtonStyle::Secondary);
   GameObject& go = button.gameObject();
   GameObject& disc = theme::Stretch(go, "Disc", 6.0);
@@ -123,15 +124,16 @@ UIController& BuildHomeHud(GameObject& canvas, HudServices services) {
   GameObject& bottomLeft = Group(root, "BottomLeft", {-400.0, -800.0}, {200.0, 200.0});
   display.AniBotLeft = AddMenu(bottomLeft, "BottomLeftOn", "BottomLeftOff", {-400.0, 0.0});
   display.goBtnTask =
-      RoundButton(bottomLeft, "goBtnTask", {0.0, 10.0}, IconSprite{"task", std::nullopt, "\xF0\x9F\x93\x8B"}, "txt_tasks",
-                  theme::colors::kSecondary)
+      RoundButton(bottomLeft, "goBtnTask", {0.0, 10.0}, IconSprite{"task", std::nullopt, "\xF0\x9F\x93\x8B"},
+                  "txt_tasks", theme::colors::kSecondary)
           .gameObject();
 
   // Left: the limited-time event and its locked twin, with the event's countdown.
   GameObject& left = Group(root, "Left", {-440.0, 420.0}, {200.0, 220.0});
   display.AniLeft = AddMenu(left, "LeftOn", "LeftOff", {-300.0, 0.0});
-  platform::Button& event = RoundButton(left, "goBtnEvent", {0.0, 0.0}, IconSprite{"event", std::nullopt, "\xF0\x9F\x8E\xAA"},
-                                        "txt_event", theme::colors::kRibbon);
+  platform::Button& event =
+      RoundButton(left, "goBtnEvent", {0.0, 0.0}, IconSprite{"event", std::nullopt, "\xF0\x9F\x8E\xAA"}, "txt_event",
+                  theme::colors::kRibbon);
   display.goBtnEvent = event.gameObject();
   GameObject& timer = theme::Place(event.gameObject(), "EventTimer", {0.0, 90.0}, {180.0, 44.0});
   theme::Fill(timer, theme::colors::kToast, 22.0).SetRaycastTarget(false);
@@ -150,9 +152,9 @@ UIController& BuildHomeHud(GameObject& canvas, HudServices services) {
   display.AniRight = AddMenu(right, "RightOn", "RightOff", {300.0, 0.0});
   platform::Text* seasonTime = nullptr;
   platform::Text* saleTime = nullptr;
-  platform::Button& season = RoundButton(right, "goBtnEventSS", {0.0, 100.0},
-                                         IconSprite{"season", std::nullopt, "\xF0\x9F\x8E\x83"}, "", theme::colors::kRibbon,
-                                         &seasonTime);
+  platform::Button& season =
+      RoundButton(right, "goBtnEventSS", {0.0, 100.0}, IconSprite{"season", std::nullopt, "\xF0\x9F\x8E\x83"}, "",
+                  theme::colors::kRibbon, &seasonTime);
   display.goBtnEventSS = season.gameObject();
   display.txtCountDownEndSSEvent = *seasonTime;
   platform::Button& seasonLocked =
@@ -160,9 +162,9 @@ UIController& BuildHomeHud(GameObject& canvas, HudServices services) {
                   "txt_season", theme::colors::kPaperDeep);
   display.goBtnEventSSDisable = seasonLocked.gameObject();
   seasonLocked.onClick.Add(display, [&display] { display.OnBtnPlayHalloweenDisable(); });
-  platform::Button& sale = RoundButton(right, "goSSESaleBtn", {0.0, -110.0},
-                                       IconSprite{"sale", std::nullopt, "\xF0\x9F\x8F\xB7"}, "", theme::colors::kSecondary,
-                                       &saleTime);
+  platform::Button& sale =
+      RoundButton(right, "goSSESaleBtn", {0.0, -110.0}, IconSprite{"sale", std::nullopt, "\xF0\x9F\x8F\xB7"}, "",
+                  theme::colors::kSecondary, &saleTime);
   display.goSSESaleBtn = sale.gameObject();
   display.txtCountDownSaleEvent = *saleTime;
   // The season's calendar comes with the season event; until then its buttons stay hidden.
@@ -173,8 +175,9 @@ UIController& BuildHomeHud(GameObject& canvas, HudServices services) {
   // The column at the right: the house selection (later panels add their buttons under it).
   GameObject& column = Group(root, "ButtonRight", {440.0, -300.0}, {200.0, 400.0});
   display.AniButtonRight = AddMenu(column, "BtnRightIn", "BtnRightOut", {300.0, 0.0});
-  display.btnHouse = RoundButton(column, "goBtnHouse", {0.0, 280.0}, IconSprite{"house", std::nullopt, "\xF0\x9F\x8F\xA1"},
-                                 "txt_houses", theme::colors::kSecondary);
+  display.btnHouse =
+      RoundButton(column, "goBtnHouse", {0.0, 280.0}, IconSprite{"house", std::nullopt, "\xF0\x9F\x8F\xA1"},
+                  "txt_houses", theme::colors::kSecondary);
 
   // The level pill as a whole is the level button: a clear hit area over it.
   if (GameObject* levelBar = widgets.goExp ? widgets.goExp->parent() : nullptr) {

@@ -16,18 +16,18 @@
 #include "core/app/localization.h"
 #include "core/app/resource_helper.h"
 #include "core/app/scene_controller.h"
-#include "decoration/ports/main_tutorial.h"
+#include "core/data/data_controller.h"
+#include "core/services/cloud_service_controller.h"
+#include "core/time/global_timer.h"
+#include "core/tools/smart_pool.h"
 #include "decoration/bundles/bundlewick.h"
 #include "decoration/fly_templates.h"
 #include "decoration/houses/room_popups.h"
 #include "decoration/houses/select_house.h"
 #include "decoration/levels/level_panel.h"
+#include "decoration/ports/main_tutorial.h"
 #include "decoration/rooms/deco_controller.h"
 #include "decoration/tasks/task_panel.h"
-#include "core/data/data_controller.h"
-#include "core/services/cloud_service_controller.h"
-#include "core/time/global_timer.h"
-#include "core/tools/smart_pool.h"
 #include "platform/anim/animator.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
@@ -85,9 +85,12 @@ void BuildLoginScene(platform::Scene& scene) {
   theme::Fill(glow, theme::colors::kPaper.WithAlpha(0.7f), 410.0).SetRaycastTarget(false);
 
   // A small board of tiles under the title: what the game is about at a glance.
-  const char* tiles[] = {"\xF0\x9F\x8C\xB1", "\xF0\x9F\x8C\xBF", "\xF0\x9F\x8C\xB3",   // sprout, herb, tree
-                         "\xF0\x9F\x8D\x8B", "\xF0\x9F\x8D\x8A", "\xF0\x9F\x8D\x8E",   // lemon, tangerine, apple
-                         "\xF0\x9F\xAA\xB4", "\xF0\x9F\x9B\x8B\xEF\xB8\x8F", "\xF0\x9F\x8F\xA0"};  // plant, sofa, house
+  const char* tiles[] = {"\xF0\x9F\x8C\xB1", "\xF0\x9F\x8C\xBF",
+                         "\xF0\x9F\x8C\xB3",  // sprout, herb, tree
+                         "\xF0\x9F\x8D\x8B", "\xF0\x9F\x8D\x8A",
+                         "\xF0\x9F\x8D\x8E",  // lemon, tangerine, apple
+                         "\xF0\x9F\xAA\xB4", "\xF0\x9F\x9B\x8B\xEF\xB8\x8F",
+                         "\xF0\x9F\x8F\xA0"};  // plant, sofa, house
   GameObject& grid = theme::Place(canvas, "Tiles", {0.0, 80.0}, {560.0, 560.0});
   theme::AddShadow(grid, {0.0, 0.0}, {560.0, 560.0}, theme::radii::kLarge);
   GameObject& frame = theme::Stretch(grid, "Frame");
@@ -128,10 +131,11 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
                         .AddComponent<ResourceHelper>(ResourceHelperServices{
                             // The item pictures come from the packed icon bundle.
                             .bundles = Bundlewick::Instance(world),
-                            .isDoneTask = [world = &world](std::string_view TaskID) {
-                              const DataController* loaded = DataController::Instance(*world);
-                              return loaded && loaded->IsDoneTask(TaskID);
-                            },
+                            .isDoneTask =
+                                [world = &world](std::string_view TaskID) {
+                                  const DataController* loaded = DataController::Instance(*world);
+                                  return loaded && loaded->IsDoneTask(TaskID);
+                                },
                         });
   // The display's flights first: the board's own generic flyer is a bare picture frame.
   InstallFlyTemplates(catalogue);
@@ -154,8 +158,8 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
   if (data && clock) {
     mainBoard = &canvas.CreateChild("GamePlayController")
                      .AddComponent<GamePlayController>(BoardServices{*data, *clock, services.random, services.guids,
-                                                                     catalogue, pool, taskPanel,
-                                                                     services.tutorial, AudioController::Instance(world)});
+                                                                     catalogue, pool, taskPanel, services.tutorial,
+                                                                     AudioController::Instance(world)});
     board_look::BuildBoardView(view, *mainBoard, {540.0, 905.0});
     mainBoard->goGamePlay = view;
   } else {
@@ -218,7 +222,8 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
     SelectHouseController& selection = BuildSelectHouse(canvas);
     selection.fileStorage = services.fileStorage;
     panels.selectHouse = selection;
-    for (platform::Button* button : {hud.goBtnTask ? hud.goBtnTask->GetComponent<platform::Button>() : nullptr, &taskButton}) {
+    for (platform::Button* button :
+         {hud.goBtnTask ? hud.goBtnTask->GetComponent<platform::Button>() : nullptr, &taskButton}) {
       if (!button) continue;
       button->onClick.Add(panels, [&panels] { panels.OnBtnTaskClick(); });
       // A red dot on the button while some task can be finished; the panel switches it.
@@ -228,12 +233,15 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
       dot.SetActive(false);
       taskPanel.Notification.emplace_back(dot);
     }
-    if (platform::Button* level = hud.btnLevel.get()) level->onClick.Add(panels, [&panels] { panels.OnBtnLevelCLick(); });
-    if (platform::Button* houses = hud.btnHouse.get()) houses->onClick.Add(panels, [&panels] { panels.OnBtnHouseClick(); });
+    if (platform::Button* level = hud.btnLevel.get())
+      level->onClick.Add(panels, [&panels] { panels.OnBtnLevelCLick(); });
+    if (platform::Button* houses = hud.btnHouse.get())
+      houses->onClick.Add(panels, [&panels] { panels.OnBtnHouseClick(); });
     hud.buyEnergy = BuildBuyEnergyPanel(canvas, hud);
     hud.relaxCorner = BuildRelaxCorner(canvas, hud, hud.AniButtonRight ? &hud.AniButtonRight->gameObject() : nullptr);
     BuildHomeShop(canvas, view, hud, catalogue, services);
-    (void)BuildHomeSettings(canvas, view, hud, panels, SettingServices{.opener = services.urlOpener, .device = services.device});
+    (void)BuildHomeSettings(canvas, view, hud, panels,
+                            SettingServices{.opener = services.urlOpener, .device = services.device});
   } else {
     taskButton.gameObject().SetActive(false);
   }

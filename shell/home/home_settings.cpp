@@ -24,8 +24,8 @@ constexpr const char* kGear = "\xE2\x9A\x99";  // gear
 
 }  // namespace
 
-SettingPanelController* BuildHomeSettings(GameObject& canvas, GameObject& boardView, UIController& hud, HomePanels& panels,
-                                          SettingServices services) {
+SettingPanelController* BuildHomeSettings(GameObject& canvas, GameObject& boardView, UIController& hud,
+                                          HomePanels& panels, SettingServices services) {
   platform::World& world = canvas.world();
   auto* preferences = world.services().Get<platform::IPreferences>();
   if (!preferences) {
@@ -44,8 +44,8 @@ SettingPanelController* BuildHomeSettings(GameObject& canvas, GameObject& boardV
   // On the home screen: the top right corner, which slides with the top menus.
   platform::Animator* topRight = hud.AniTopRight.get();
   GameObject* corner = topRight ? &topRight->gameObject() : &hud.gameObject();
-  platform::Button& fromHome = theme::MakeButton(*corner, "btnSetting", {40.0, 0.0}, {110.0, 110.0}, "",
-                                                 theme::ButtonStyle::Secondary);
+  platform::Button& fromHome =
+      theme::MakeButton(*corner, "btnSetting", {40.0, 0.0}, {110.0, 110.0}, "", theme::ButtonStyle::Secondary);
   // Above the board: between the task button and the storage's.
   platform::Button& fromBoard =
       theme::MakeButton(boardView, "btnSetting", {-110.0, 690.0}, {84.0, 110.0}, "", theme::ButtonStyle::Secondary);

@@ -12,11 +12,14 @@
 #include "core/services/database_controller.h"
 #include "core/tools/smart_pool.h"
 #include "decoration/item_done_task_controller.h"
+#include "decoration/levels/level_panel.h"
+#include "decoration/ports/main_tutorial.h"
 #include "decoration/rooms/deco_controller.h"
 #include "decoration/rooms/deco_room_controller.h"
 #include "decoration/rooms/item_deco_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/skeleton_animation.h"
+#include "platform/base/guid.h"
 #include "platform/base/ipreferences.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
@@ -24,9 +27,6 @@
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "decoration/levels/level_panel.h"
-#include "decoration/ports/main_tutorial.h"
-#include "platform/base/guid.h"
 #include "shell/ads/ads_service.h"
 #include "shell/ads/buy_energy_controller.h"
 #include "shell/ads/free_video_rewards.h"
@@ -34,8 +34,8 @@
 #include "shell/panels/account_panels.h"
 #include "shell/panels/base_panel.h"
 #include "shell/panels/in_game_notification.h"
-#include "shell/shop/shop_window.h"
 #include "shell/panels/panel_infomation_controller.h"
+#include "shell/shop/shop_window.h"
 
 namespace lumidell::shell {
 
@@ -249,7 +249,9 @@ void UIController::ShowLoginRewardOnce() {
   DataController& data = services().data;
   if (!data.HasLoadedData() || data.GetGameData().hasClaimLoginReward != 0) return;
   const auto* preferences = world().services().Get<platform::IPreferences>();
-  if (!preferences || !preferences->HasKey(DatabaseController::LOGIN_TYPE) || preferences->GetInt(DatabaseController::LOGIN_TYPE, 0) != 1) return;
+  if (!preferences || !preferences->HasKey(DatabaseController::LOGIN_TYPE) ||
+      preferences->GetInt(DatabaseController::LOGIN_TYPE, 0) != 1)
+    return;
   // One panel at a time: the curtain opens many times before the player answers it. The panel
   // itself pays only while the record says it was not claimed.
   if (loginReward_) return;
@@ -506,16 +508,11 @@ void UIController::SpawnTaskReward(const GameTask& gameTask) {
 
 platform::WeakRef<GameObject> UIController::GetFlyAnimationTarget(int TypeItemID) {
   switch (TypeItemID) {
-    case 20:
-      return goCoin;
-    case 22:
-      return goEnergy;
-    case 35:
-      return goGem;
-    case 36:
-      return goExp;
-    default:
-      break;
+    case 20: return goCoin;
+    case 22: return goEnergy;
+    case 35: return goGem;
+    case 36: return goExp;
+    default: break;
   }
   const GamePlayController* mainBoard = board.get();
   if (mainBoard && mainBoard->IsInGamePlay()) return tfInQueue;

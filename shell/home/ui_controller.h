@@ -21,9 +21,9 @@
 
 #include "board/ports/board_display.h"
 #include "board/ports/board_screen.h"
-#include "core/ports/account_screens.h"
 #include "core/data/game_task.h"
 #include "core/data/key_value.h"
+#include "core/ports/account_screens.h"
 #include "decoration/ports/room_shell.h"
 #include "platform/engine/routine.h"
 #include "shell/hud/ui_main_controller.h"
@@ -66,10 +66,10 @@ class UIController final : public UIMainController,
                            public IBoardScreen,
                            public IGameNotice {
  public:
-  static constexpr double kCurtainTextDelay = 0.65;  // real time
-  static constexpr double kCurtainOpenWait = 0.65;   // scaled time
-  static constexpr double kCurtainOffWait = 1.0;     // scaled time
-  static constexpr double kSwitchDelay = 0.7;        // real time
+  static constexpr double kCurtainTextDelay = 0.65;    // real time
+  static constexpr double kCurtainOpenWait = 0.65;     // scaled time
+  static constexpr double kCurtainOffWait = 1.0;       // scaled time
+  static constexpr double kSwitchDelay = 0.7;          // real time
   static constexpr double kSameRoomFinishDelay = 0.2;  // real time
   static constexpr int kScoreFinishable = 999;
   // The display fills itself this long after it starts, once the room has loaded.

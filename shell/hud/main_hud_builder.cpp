@@ -46,9 +46,10 @@ Pill MakePill(GameObject& parent, std::string name, Vec2 centre, double width) {
 
 // The round badge that holds a currency's picture; the badge as a whole is the fly target and
 // what pulses.
-GameObject& MakeBadge(GameObject& pill, std::string name, double pillWidth, const IconSprite& icon, platform::Color face) {
-  GameObject& badge = theme::Place(pill, std::move(name), {-pillWidth / 2.0 + kBadge / 2.0 - kOverhang, 0.0},
-                                   {kBadge, kBadge});
+GameObject& MakeBadge(GameObject& pill, std::string name, double pillWidth, const IconSprite& icon,
+                      platform::Color face) {
+  GameObject& badge =
+      theme::Place(pill, std::move(name), {-pillWidth / 2.0 + kBadge / 2.0 - kOverhang, 0.0}, {kBadge, kBadge});
   GameObject& rim = theme::Stretch(badge, "Rim");
   theme::Fill(rim, colors::kFrame, kBadge / 2.0).SetRaycastTarget(false);
   GameObject& disc = theme::Stretch(badge, "Disc", kRim);
@@ -130,11 +131,10 @@ HudWidgets BuildHudWidgets(GameObject& canvas, const ResourceHelper& resources) 
   Pill energy = MakePill(row, "EnergyBar", {-50.0, 0.0}, kEnergyWidth);
   w.goEnergy = &MakeBadge(*energy.root, "goEnergy", kEnergyWidth, resources.IconEnergy, colors::kPaperDeep);
   w.txtEnergy = &MakeAmount(*energy.root, "txtEnergy", kEnergyWidth, kBuy / 2.0 + 6.0);
-  w.btnBuyEnergy = &theme::MakeButton(*energy.root, "btnBuyEnergy", {kEnergyWidth / 2.0 - 4.0, 4.0},
-                                      {kBuy, kBuy}, "+", theme::ButtonStyle::Primary);
-  GameObject& countdown =
-      theme::Place(*energy.root, "txtEnergyCountTime", {kBadge / 2.0 - kOverhang, -kPillHeight / 2.0 - 34.0},
-                   {140.0, 44.0});
+  w.btnBuyEnergy = &theme::MakeButton(*energy.root, "btnBuyEnergy", {kEnergyWidth / 2.0 - 4.0, 4.0}, {kBuy, kBuy}, "+",
+                                      theme::ButtonStyle::Primary);
+  GameObject& countdown = theme::Place(*energy.root, "txtEnergyCountTime",
+                                       {kBadge / 2.0 - kOverhang, -kPillHeight / 2.0 - 34.0}, {140.0, 44.0});
   theme::Fill(countdown, colors::kToast, 22.0).SetRaycastTarget(false);
   w.txtEnergyCountTime = &theme::AddText(countdown, "", theme::TextStyle::Caption);
   w.txtEnergyCountTime->SetFontSize(28.0);

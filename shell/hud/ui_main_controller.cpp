@@ -214,16 +214,11 @@ void UIMainController::SpawnRewardInQueue() {
 
 platform::WeakRef<GameObject> UIMainController::GetFlyAnimationTarget(int TypeItemID) {
   switch (TypeItemID) {
-    case kChainGold:
-      return goCoin;
-    case kChainEnergy:
-      return goEnergy;
-    case kChainGem:
-      return goGem;
-    case kChainExp:
-      return goExp;
-    default:
-      return tfInQueue;
+    case kChainGold: return goCoin;
+    case kChainEnergy: return goEnergy;
+    case kChainGem: return goGem;
+    case kChainExp: return goExp;
+    default: return tfInQueue;
   }
 }
 
@@ -277,14 +272,14 @@ platform::Status UIMainController::SpawnReward(const std::string& rewardID, cons
       table = &tables.ExpItem;
       grant = &DataController::AddEXP;
       break;
-    default:
-      break;
+    default: break;
   }
   if (table) {
     const std::optional<int> amount = ResourceHelper::AmountAtLevel(*table, id->level);
     if (!amount) {
       return Refused("reward id \"" + rewardID + "\" names level " + std::to_string(id->level) +
-                     ", which its table of " + std::to_string(table->size()) + " levels does not cover; nothing granted");
+                     ", which its table of " + std::to_string(table->size()) +
+                     " levels does not cover; nothing granted");
     }
     (data.*grant)(*amount, false);
   } else {
@@ -299,21 +294,11 @@ platform::Status UIMainController::FlyGrantedReward(const std::string& rewardID,
   if (!id) return Refused("reward id \"" + rewardID + "\" is not three numbers; nothing shown");
   std::function<void(UIMainController&)> landed;
   switch (id->chain) {
-    case kChainGold:
-      landed = [](UIMainController& d) { d.SetTextGold(); };
-      break;
-    case kChainEnergy:
-      landed = [](UIMainController& d) { d.SetTextEnergy(); };
-      break;
-    case kChainGem:
-      landed = [](UIMainController& d) { d.SetTextGem(); };
-      break;
-    case kChainExp:
-      landed = [](UIMainController& d) { d.UpdateEXP(true); };
-      break;
-    default:
-      landed = [](UIMainController& d) { d.SpawnRewardInQueue(); };
-      break;
+    case kChainGold: landed = [](UIMainController& d) { d.SetTextGold(); }; break;
+    case kChainEnergy: landed = [](UIMainController& d) { d.SetTextEnergy(); }; break;
+    case kChainGem: landed = [](UIMainController& d) { d.SetTextGem(); }; break;
+    case kChainExp: landed = [](UIMainController& d) { d.UpdateEXP(true); }; break;
+    default: landed = [](UIMainController& d) { d.SpawnRewardInQueue(); }; break;
   }
   std::function<void()> onLanded = WhileAlive(std::move(landed));
   GameObject* icon = SpawnIcon(spawnPosition);
@@ -335,7 +320,8 @@ void UIMainController::FlyIcon(const std::string& iconID, platform::WeakRef<Game
     onLanded();
     return;
   }
-  icon->GetComponent<ItemDoneTaskController>()->SetUpData(iconID, std::move(target), std::move(onLanded), ajustSpawnPos);
+  icon->GetComponent<ItemDoneTaskController>()->SetUpData(iconID, std::move(target), std::move(onLanded),
+                                                          ajustSpawnPos);
 }
 
 // --- currency bursts --------------------------------------------------------------------------

@@ -48,7 +48,7 @@ struct HudServices {
   ResourceHelper& resources;
   hollern::tools::SmartPool& pool;
   platform::IRandom& random;
-  platform::IGuidSource& guids;  // instance ids of queued item rewards
+  platform::IGuidSource& guids;      // instance ids of queued item rewards
   AudioController* audio = nullptr;  // silent when absent
   // The level-up tutorial's check; nothing while there are no tutorials.
   std::function<void()> checkLevelUpTutorial;

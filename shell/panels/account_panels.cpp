@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "board/ports/board_display.h"
 #include "core/app/localization.h"
 #include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
@@ -12,7 +13,6 @@
 #include "core/services/api_controller.h"
 #include "core/services/database_controller.h"
 #include "decoration/rewards/reward_grant.h"
-#include "board/ports/board_display.h"
 #include "platform/anim/animator.h"
 #include "platform/base/check.h"
 #include "platform/base/file_io.h"
@@ -25,8 +25,8 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
 #include "platform/ui/input.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/sprite.h"
@@ -288,8 +288,8 @@ LogOutController& BuildLogOutPanel(GameObject& canvas) {
   GameObject& body = theme::Place(*frame.content, "Text", {0.0, 80.0}, {720.0, 180.0});
   BindKey(theme::AddText(body, "", theme::TextStyle::Body), "txt_log_out_ask");
   auto& panel = frame.root->AddComponent<LogOutController>();
-  Labelled(theme::MakeButton(*frame.content, "btnConfirmLogOut", {-180.0, -140.0}, {330.0, theme::metrics::kButtonHeight}, "",
-                             theme::ButtonStyle::Danger),
+  Labelled(theme::MakeButton(*frame.content, "btnConfirmLogOut", {-180.0, -140.0},
+                             {330.0, theme::metrics::kButtonHeight}, "", theme::ButtonStyle::Danger),
            "txt_log_out")
       .onClick.Add(panel, [&panel] { panel.OnClickLogOut(); });
   Labelled(theme::MakeButton(*frame.content, "btnStay", {180.0, -140.0}, {330.0, theme::metrics::kButtonHeight}, "",
@@ -407,8 +407,7 @@ void GiftCodePanelController::OnClickClose() {
 }
 
 GiftCodePanelController& BuildGiftCodePanel(GameObject& canvas) {
-  theme::PanelFrame frame =
-      theme::BuildPanelFrame(canvas, "GiftCodePanel", {.title = "", .cardSize = {860.0, 700.0}});
+  theme::PanelFrame frame = theme::BuildPanelFrame(canvas, "GiftCodePanel", {.title = "", .cardSize = {860.0, 700.0}});
   if (frame.title) BindKey(*frame.title, "txt_gift_code");
   auto& panel = frame.root->AddComponent<GiftCodePanelController>();
 
@@ -420,7 +419,8 @@ GiftCodePanelController& BuildGiftCodePanel(GameObject& canvas) {
     if (auto* text = caption->GetComponent<platform::Text>()) BindKey(*text, "txt_code");
   }
   panel.giftCodeInput->SetCharacterLimit(64);
-  Labelled(theme::MakeButton(entry, "btnReward", {0.0, -190.0}, {520.0, theme::metrics::kButtonHeight}, ""), "txt_redeem")
+  Labelled(theme::MakeButton(entry, "btnReward", {0.0, -190.0}, {520.0, theme::metrics::kButtonHeight}, ""),
+           "txt_redeem")
       .onClick.Add(panel, [&panel] { panel.OnClickRewardBtn(); });
 
   GameObject& failure = theme::Stretch(*frame.content, "SendFailure");
@@ -483,7 +483,9 @@ void AccountAlert::OnClickToggle(bool) {
 void AccountAlert::OnClickContinue() {
   if (answered_ || !unlocked_) return;
   answered_ = true;
-  const auto picked = [&](std::size_t column) { return toogles.size() > column && toogles[column] && toogles[column]->isOn(); };
+  const auto picked = [&](std::size_t column) {
+    return toogles.size() > column && toogles[column] && toogles[column]->isOn();
+  };
   if (platform::IPreferences* preferences = Preferences(world())) {
     preferences->SetInt(kLoginType, 1);
     (void)preferences->Save();
@@ -548,12 +550,12 @@ AccountAlert& BuildAccountAlert(GameObject& canvas, bool withKeptAside) {
   const double step = withKeptAside ? 290.0 : 200.0;
   platform::Toggle& local = column("Local", -step, withKeptAside ? "Device" : "This device", &alert.localGold,
                                    &alert.localRuby, &alert.localLevel, &alert.localTasks);
-  platform::Toggle& remote = column("Remote", withKeptAside ? 0.0 : step, "Cloud", &alert.remoteGold,
-                                    &alert.remoteRuby, &alert.remoteLevel, &alert.remoteTasks);
+  platform::Toggle& remote = column("Remote", withKeptAside ? 0.0 : step, "Cloud", &alert.remoteGold, &alert.remoteRuby,
+                                    &alert.remoteLevel, &alert.remoteTasks);
   alert.toogles = {&local, &remote};
   if (withKeptAside) {
-    alert.toogles.push_back(&column("KeptAside", step, "Set aside", &alert.keptGold, &alert.keptRuby,
-                                    &alert.keptLevel, &alert.keptTasks));
+    alert.toogles.push_back(
+        &column("KeptAside", step, "Set aside", &alert.keptGold, &alert.keptRuby, &alert.keptLevel, &alert.keptTasks));
   }
   // They act as one choice: picking one clears the others.
   for (platform::Toggle* toggle : alert.toogles) {
@@ -566,8 +568,8 @@ AccountAlert& BuildAccountAlert(GameObject& canvas, bool withKeptAside) {
       alert.OnClickToggle(on);
     });
   }
-  alert.continueBtn =
-      &theme::MakeButton(*frame.content, "continueBtn", {0.0, -330.0}, {520.0, theme::metrics::kButtonHeight}, "Continue");
+  alert.continueBtn = &theme::MakeButton(*frame.content, "continueBtn", {0.0, -330.0},
+                                         {520.0, theme::metrics::kButtonHeight}, "Continue");
   alert.continueBtn->onClick.Add(alert, [&alert] { alert.OnClickContinue(); });
   frame.close->onClick.Add(alert, [&alert] { alert.OnClickClose(); });
   theme::AddPanelAnimator(*frame.root);

@@ -70,12 +70,12 @@ bool BackKey::Press() {
 }
 
 GameObject& BuildQuitQuestion(GameObject& canvas) {
-  theme::PanelFrame frame =
-      theme::BuildPanelFrame(canvas, "QuitQuestion", {.title = "Quit?", .cardSize = {820.0, 560.0}, .sortingOrder = 70});
+  theme::PanelFrame frame = theme::BuildPanelFrame(canvas, "QuitQuestion",
+                                                   {.title = "Quit?", .cardSize = {820.0, 560.0}, .sortingOrder = 70});
   GameObject& text = theme::Place(*frame.content, "Text", {0.0, 70.0}, {700.0, 160.0});
   theme::AddText(text, "Your home is saved.\nQuit the game now?", theme::TextStyle::Body);
-  platform::Button& quit = theme::MakeButton(*frame.content, "btnQuitGame", {0.0, -130.0},
-                                             {420.0, theme::metrics::kButtonHeight}, "Quit");
+  platform::Button& quit =
+      theme::MakeButton(*frame.content, "btnQuitGame", {0.0, -130.0}, {420.0, theme::metrics::kButtonHeight}, "Quit");
   GameObject* root = frame.root;
   quit.onClick.Add([root] {
     if (auto* run = root->world().services().Get<platform::IRunControl>()) {

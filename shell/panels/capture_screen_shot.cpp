@@ -13,9 +13,9 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/canvas_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_renderer.h"
 #include "platform/ui/image.h"
 #include "shell/uikit/theme.h"
 
@@ -66,9 +66,8 @@ platform::Routine ScreenShotTaker::TakeAtEndOfFrame() {
   if (sprite_) renderer->DestroyTexture(sprite_->texture);
   sprite_.reset();
   if (auto texture = renderer->CreateTexture(*shot)) {
-    sprite_ = platform::Sprite{.texture = *texture,
-                               .region = {0, 0, double(shot->width), double(shot->height)},
-                               .name = "Screenshot"};
+    sprite_ = platform::Sprite{
+        .texture = *texture, .region = {0, 0, double(shot->width), double(shot->height)}, .name = "Screenshot"};
   }
   picture_ = std::move(shot.value());
   onCaptureEnd.Emit();
@@ -78,8 +77,7 @@ CaptureScreenShot::CaptureScreenShot(CaptureScreenShotServices services) : servi
   panelType = PanelType::Sharing;
 }
 
-std::int64_t CaptureScreenShot::Ticks(int year, int month, int day, int hour, int minute, int second,
-                                      int millisecond) {
+std::int64_t CaptureScreenShot::Ticks(int year, int month, int day, int hour, int minute, int second, int millisecond) {
   const std::int64_t seconds = DaysFromYearOne(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
   return seconds * 10'000'000 + std::int64_t{millisecond} * 10'000;
 }
@@ -143,8 +141,11 @@ void CaptureScreenShot::RemoveOldScreenshots() const {
   for (const std::filesystem::path& file : platform::RegularFilesIn(services_.dataFolder)) {
     const std::string name = file.filename().string();
     if (!name.starts_with(kFilePrefix) || !name.ends_with(".png")) continue;
-    const std::string digits = name.substr(std::string(kFilePrefix).size(), name.size() - 4 - std::string(kFilePrefix).size());
-    if (digits.empty() || digits.size() > 18 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    const std::string digits =
+        name.substr(std::string(kFilePrefix).size(), name.size() - 4 - std::string(kFilePrefix).size());
+    if (digits.empty() || digits.size() > 18 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
     shots.emplace_back(std::stoll(digits), file);
   }
   std::sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -189,15 +190,16 @@ CaptureScreenShot& BuildCaptureScreenShot(GameObject& canvas, GameObject& roomCa
   flash.SetActive(false);
   panel.CaptureEffect = flash;
 
-  theme::PanelFrame frame = theme::BuildPanelFrame(root, "CanvasResult", {.title = "Your room", .cardSize = {900.0, 1380.0}});
+  theme::PanelFrame frame =
+      theme::BuildPanelFrame(root, "CanvasResult", {.title = "Your room", .cardSize = {900.0, 1380.0}});
   GameObject& well = theme::Place(*frame.content, "Picture", {0.0, 90.0}, {640.0, 1000.0});
   theme::Fill(well, theme::colors::kPaperDeep, theme::radii::kMedium).SetRaycastTarget(false);
   auto& picture = theme::Stretch(well, "imgResult", 16.0).AddComponent<platform::Image>();
   picture.SetPreserveAspect(true);
   picture.SetRaycastTarget(false);
   panel.imgResult = picture;
-  platform::Button& share = theme::MakeButton(*frame.content, "btnShare", {0.0, -520.0},
-                                              {420.0, theme::metrics::kButtonHeight}, "Share");
+  platform::Button& share =
+      theme::MakeButton(*frame.content, "btnShare", {0.0, -520.0}, {420.0, theme::metrics::kButtonHeight}, "Share");
   share.onClick.Add(panel, [&panel] { panel.OnBtnShareClick(); });
   frame.close->onClick.Add(panel, [&panel] { panel.OnBtnCloseClick(); });
   theme::AddPanelAnimator(*frame.root);
@@ -209,9 +211,8 @@ CaptureScreenShot& BuildCaptureScreenShot(GameObject& canvas, GameObject& roomCa
   taker.SetActive(false);
 
   panel.ChangeFuniture = roomCanvas.Find("ChangeFuniture");
-  platform::Button& camera =
-      theme::MakeButton(roomCanvas, "btnCaptureScreenShot", {-420.0, -450.0}, {132.0, 132.0}, "",
-                        theme::ButtonStyle::Secondary);
+  platform::Button& camera = theme::MakeButton(roomCanvas, "btnCaptureScreenShot", {-420.0, -450.0}, {132.0, 132.0}, "",
+                                               theme::ButtonStyle::Secondary);
   auto& icon = theme::Place(camera.gameObject(), "Icon", {0.0, 4.0}, {76.0, 76.0}).AddComponent<platform::Image>();
   icon.SetEmoji("\xF0\x9F\x93\xB7");  // camera
   icon.SetPreserveAspect(true);

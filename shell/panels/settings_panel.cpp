@@ -11,11 +11,11 @@
 #include "core/ui/gray_all_image.h"
 #include "decoration/bundles/bundlewick.h"
 #include "decoration/bundles/download_all.h"
+#include "platform/anim/animator.h"
 #include "platform/base/device_info.h"
 #include "platform/base/ipreferences.h"
 #include "platform/base/log.h"
 #include "platform/base/url_opener.h"
-#include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/json/json_value.h"
@@ -303,14 +303,16 @@ SettingPanelController& BuildSettingPanel(GameObject& canvas, SettingServices se
   RowLabel(content, "Account", 140.0, "");
   GameObject& account = *content.Find("AccountRow");
   platform::Button& login =
-      Labelled(theme::MakeButton(account, "btnLogin", {0.0, 0.0}, {560.0, 100.0}, "", theme::ButtonStyle::Primary), "txt_log_in");
+      Labelled(theme::MakeButton(account, "btnLogin", {0.0, 0.0}, {560.0, 100.0}, "", theme::ButtonStyle::Primary),
+               "txt_log_in");
   login.onClick.Add(settings, [&settings] { settings.OnClickLogin(); });
   settings.btnLogin = &login.gameObject();
   GameObject& loggedIn = theme::Stretch(account, "LoggedIn");
   BuildProfilePicture(loggedIn, {-320.0, 0.0}, 100.0);
   GameObject& name = theme::Place(loggedIn, "txtUserName", {-130.0, 0.0}, {250.0, 90.0});
   settings.txtUserName = &AddKeyText(name, "txt_logged_in", theme::TextStyle::Body, platform::TextAnchor::MiddleLeft);
-  Labelled(theme::MakeButton(loggedIn, "btnLogOut", {205.0, 0.0}, {320.0, 96.0}, "", theme::ButtonStyle::Danger), "txt_log_out")
+  Labelled(theme::MakeButton(loggedIn, "btnLogOut", {205.0, 0.0}, {320.0, 96.0}, "", theme::ButtonStyle::Danger),
+           "txt_log_out")
       .onClick.Add(settings, [&settings] { settings.OnClickLogOut(); });
   settings.btnLogOut = &loggedIn;
   loggedIn.SetActive(false);
@@ -320,10 +322,16 @@ SettingPanelController& BuildSettingPanel(GameObject& canvas, SettingServices se
   auto button = [&](const char* buttonName, Vec2 at, const char* labelKey) -> platform::Button& {
     return Labelled(theme::MakeButton(content, buttonName, at, size, "", theme::ButtonStyle::Secondary), labelKey);
   };
-  button("btnLanguage", {-195.0, -30.0}, "txt_language").onClick.Add(settings, [&settings] { settings.OnClickLanguageBtn(); });
+  button("btnLanguage", {-195.0, -30.0}, "txt_language").onClick.Add(settings, [&settings] {
+    settings.OnClickLanguageBtn();
+  });
   button("btnRateUs", {195.0, -30.0}, "txt_rate_us").onClick.Add(settings, [&settings] { settings.OnClickRateUs(); });
-  button("btnGiftCode", {-195.0, -170.0}, "txt_gift_code").onClick.Add(settings, [&settings] { settings.OnBtnGiftCodeClick(); });
-  button("btnContactUs", {195.0, -170.0}, "txt_contact_us").onClick.Add(settings, [&settings] { settings.OnClickContactUs(); });
+  button("btnGiftCode", {-195.0, -170.0}, "txt_gift_code").onClick.Add(settings, [&settings] {
+    settings.OnBtnGiftCodeClick();
+  });
+  button("btnContactUs", {195.0, -170.0}, "txt_contact_us").onClick.Add(settings, [&settings] {
+    settings.OnClickContactUs();
+  });
   platform::Button& newVersion = button("BtnNewversion1", {-195.0, -310.0}, "txt_new_version");
   newVersion.onClick.Add(settings, [&settings] { settings.OnClickNewVersion(); });
   settings.BtnNewversion1 = &newVersion.gameObject();
@@ -335,8 +343,12 @@ SettingPanelController& BuildSettingPanel(GameObject& canvas, SettingServices se
   theme::Fill(dot, theme::colors::kInkOnColor, 22.0).SetRaycastTarget(false);
   theme::Fill(theme::Stretch(dot, "Dot", 6.0), theme::colors::kDanger, 16.0).SetRaycastTarget(false);
   settings.newVersionNotification = &dot;
-  button("btnDownloadAll", {195.0, -310.0}, "txt_download_all").onClick.Add(settings, [&settings] { settings.OnDownloadAllAsset(); });
-  button("btnSubscribe", {0.0, -450.0}, "txt_newsletter").onClick.Add(settings, [&settings] { settings.OnClickSubscribe(); });
+  button("btnDownloadAll", {195.0, -310.0}, "txt_download_all").onClick.Add(settings, [&settings] {
+    settings.OnDownloadAllAsset();
+  });
+  button("btnSubscribe", {0.0, -450.0}, "txt_newsletter").onClick.Add(settings, [&settings] {
+    settings.OnClickSubscribe();
+  });
 
   frame.close->onClick.Add(settings, [&settings] { settings.OnClickClose(); });
   theme::AddPanelAnimator(*frame.root);
@@ -370,14 +382,16 @@ RateUsController& RateUsController::Spawn(GameObject& parent, SettingServices se
     panel.stars.push_back(&lit);
     tap.onClick.Add(panel, [&panel, star] { panel.OnClickStar(star); });
   }
-  platform::Button& toStore = Labelled(theme::MakeButton(page, "continueBtn", {0.0, -170.0},
-                                                         {520.0, theme::metrics::kButtonHeight}, "", theme::ButtonStyle::Primary),
-                                       "txt_rate_store");
+  platform::Button& toStore =
+      Labelled(theme::MakeButton(page, "continueBtn", {0.0, -170.0}, {520.0, theme::metrics::kButtonHeight}, "",
+                                 theme::ButtonStyle::Primary),
+               "txt_rate_store");
   toStore.onClick.Add(panel, [&panel] { panel.OnClickContinue(); });
   panel.continueBtn = &toStore.gameObject();
-  platform::Button& toFeedback = Labelled(theme::MakeButton(page, "continueFeedBackBtn", {0.0, -170.0},
-                                                            {520.0, theme::metrics::kButtonHeight}, "", theme::ButtonStyle::Primary),
-                                          "txt_continue");
+  platform::Button& toFeedback =
+      Labelled(theme::MakeButton(page, "continueFeedBackBtn", {0.0, -170.0}, {520.0, theme::metrics::kButtonHeight}, "",
+                                 theme::ButtonStyle::Primary),
+               "txt_continue");
   toFeedback.onClick.Add(panel, [&panel] { panel.OnClickContinue(); });
   panel.continueFeedBackBtn = &toFeedback.gameObject();
   frame.close->onClick.Add(panel, [&panel] { panel.OnClickClose(); });
@@ -396,7 +410,8 @@ void RateUsController::Start() {
   for (std::size_t i = 0; i < stars.size(); ++i) SetActive(stars[i], i < 5);
   // The fifth star glows faintly until a star is chosen.
   if (stars.size() >= 5 && stars[4]) {
-    if (auto* image = stars[4]->GetComponent<platform::Image>()) image->SetColor(platform::Color::White().WithAlpha(0.47f));
+    if (auto* image = stars[4]->GetComponent<platform::Image>())
+      image->SetColor(platform::Color::White().WithAlpha(0.47f));
   }
 }
 
@@ -542,13 +557,15 @@ SubscribePanelController& BuildSubscribePanel(GameObject& canvas, SettingService
   panel.toggle = &toggle;
   toggle.onValueChanged.Add(panel, [&panel](bool) { panel.ToggleValueChange(); });
 
-  platform::Button& send = Labelled(theme::MakeButton(*frame.content, "sendGiftBtn", {0.0, -120.0},
-                                                      {520.0, theme::metrics::kButtonHeight}, "", theme::ButtonStyle::Primary),
-                                    "txt_sign_up");
+  platform::Button& send =
+      Labelled(theme::MakeButton(*frame.content, "sendGiftBtn", {0.0, -120.0}, {520.0, theme::metrics::kButtonHeight},
+                                 "", theme::ButtonStyle::Primary),
+               "txt_sign_up");
   send.onClick.Add(panel, [&panel] { panel.OnClickSendGift(); });
   panel.sendGiftBtn = &send;
-  Labelled(theme::MakeButton(*frame.content, "btnPrivacy", {0.0, -260.0}, {520.0, 90.0}, "", theme::ButtonStyle::Secondary),
-           "txt_privacy_policy")
+  Labelled(
+      theme::MakeButton(*frame.content, "btnPrivacy", {0.0, -260.0}, {520.0, 90.0}, "", theme::ButtonStyle::Secondary),
+      "txt_privacy_policy")
       .onClick.Add(panel, [&panel] { panel.OnClickUrl(); });
   frame.close->onClick.Add(panel, [&panel] { panel.OnClickClose(); });
   theme::AddPanelAnimator(*frame.root);

@@ -72,7 +72,8 @@ void LanguagesPanel::OnHide() {
 }
 
 LanguagesPanel& OpenLanguagesPanel(GameObject& parent) {
-  theme::PanelFrame frame = theme::BuildPanelFrame(parent, "LanguagesPanel", {.title = "", .cardSize = kCard, .sortingOrder = kSortingOrder});
+  theme::PanelFrame frame =
+      theme::BuildPanelFrame(parent, "LanguagesPanel", {.title = "", .cardSize = kCard, .sortingOrder = kSortingOrder});
   if (frame.title) BindKey(*frame.title, "txt_language");
   auto& panel = frame.root->AddComponent<LanguagesPanel>();
   panel.panelType = PanelType::LanguagesPanel;

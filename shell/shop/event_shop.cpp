@@ -149,9 +149,8 @@ platform::Routine ShopEvent1Controller::DelayClose() {
 
 std::vector<EventShopCard> Event1ShopCards() {
   return {
-      {0, "1001_1_2", 1, 10, 5, 20, false},   {1, "1002_1_2", 1, 15, 5, 30, false},
-      {2, "1009_1_2", 2, 20, 10, 50, false},  {3, "1003_1_3", 1, 5, 2, 11, true},
-      {4, "1010_1_2", 1, 8, 4, 16, true},     {5, "1023_4_3", 1, 6, 3, 15, true},
+      {0, "1001_1_2", 1, 10, 5, 20, false}, {1, "1002_1_2", 1, 15, 5, 30, false}, {2, "1009_1_2", 2, 20, 10, 50, false},
+      {3, "1003_1_3", 1, 5, 2, 11, true},   {4, "1010_1_2", 1, 8, 4, 16, true},   {5, "1023_4_3", 1, 6, 3, 15, true},
   };
 }
 
@@ -184,7 +183,8 @@ ShopEvent1Controller& BuildEventShopWindow(GameObject& canvas, std::shared_ptr<S
   GameObject& holder = theme::Stretch(canvas, "ShopEvent1Controller");
   auto& shop = holder.AddComponent<ShopEvent1Controller>(services);
   theme::PanelFrame frame = theme::BuildPanelFrame(
-      holder, "EventShopContain", {.title = "Event shop", .cardSize = {1020.0, 1700.0}, .closeButton = true, .sortingOrder = 30});
+      holder, "EventShopContain",
+      {.title = "Event shop", .cardSize = {1020.0, 1700.0}, .closeButton = true, .sortingOrder = 30});
   shop.Contain = *frame.root;
   theme::AddPanelAnimator(*frame.root);
   if (frame.close) frame.close->onClick.Add(shop, [&shop] { shop.OnHide(); });

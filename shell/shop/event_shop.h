@@ -34,8 +34,7 @@ class UIShop : public platform::Component {
 class Event1ShopTabItem_ItemController final : public platform::Component {
  public:
   // `currentEvent` is the running event's record; none outside an event.
-  Event1ShopTabItem_ItemController(std::shared_ptr<ShopServices> services,
-                                   std::function<GameDataEvent*()> currentEvent)
+  Event1ShopTabItem_ItemController(std::shared_ptr<ShopServices> services, std::function<GameDataEvent*()> currentEvent)
       : services_(std::move(services)), currentEvent_(std::move(currentEvent)) {}
 
   int Slot = 0;

@@ -6,8 +6,8 @@
 #include "core/app/resource_helper.h"
 #include "core/data/data_controller.h"
 #include "core/time/global_timer.h"
-#include "platform/base/log.h"
 #include "platform/anim/animator.h"
+#include "platform/base/log.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/ui/button.h"
@@ -64,7 +64,8 @@ void BuildHomeShop(GameObject& canvas, GameObject& boardView, UIController& disp
     platform::Log::Warning("GamePlay: the shop's services are missing; the scene has no shop");
     return;
   }
-  platform::WeakRef<UIController> display = hud ? platform::WeakRef<UIController>(*hud) : platform::WeakRef<UIController>();
+  platform::WeakRef<UIController> display =
+      hud ? platform::WeakRef<UIController>(*hud) : platform::WeakRef<UIController>();
   auto shopServices = std::make_shared<ShopServices>(ShopServices{
       .data = *data,
       .device = *services.deviceClock,
@@ -123,12 +124,14 @@ void BuildHomeShop(GameObject& canvas, GameObject& boardView, UIController& disp
     // The season's sale button opens the season view; the season event shows the button.
     if (GameObject* sale = hud->goSSESaleBtn.get()) {
       shop.GoSSEventSale = *sale;
-      if (auto* button = sale->GetComponent<platform::Button>()) button->onClick.Add(shop, [&shop] { shop.ShowSSEventPack(); });
+      if (auto* button = sale->GetComponent<platform::Button>())
+        button->onClick.Add(shop, [&shop] { shop.ShowSSEventPack(); });
     }
   }
   platform::Button& fromBoard =
       theme::MakeButton(boardView, "goBtnShops", {128.0, 690.0}, {96.0, 110.0}, "", theme::ButtonStyle::Secondary);
-  auto& boardIcon = theme::Place(fromBoard.gameObject(), "Icon", {0.0, 4.0}, {70.0, 70.0}).AddComponent<platform::Image>();
+  auto& boardIcon =
+      theme::Place(fromBoard.gameObject(), "Icon", {0.0, 4.0}, {70.0, 70.0}).AddComponent<platform::Image>();
   boardIcon.SetEmoji("\xF0\x9F\x9B\x8D");
   boardIcon.SetPreserveAspect(true);
   boardIcon.SetRaycastTarget(false);

@@ -9,8 +9,8 @@
 #include "core/data/game_data_event.h"
 #include "core/data/ingame_item_data.h"
 #include "core/data/item_id.h"
-#include "core/ports/player_classify.h"
 #include "core/data/shop_pack_ids.h"
+#include "core/ports/player_classify.h"
 #include "platform/base/file_io.h"
 #include "platform/base/guid.h"
 #include "platform/base/log.h"
@@ -81,7 +81,8 @@ platform::Status TestStore::WriteLedger(const std::vector<StorePurchase>& purcha
 
 void TestStore::Purchase(const PurchaseRequest& request, Done done) {
   if (busy_ || !confirm_) {
-    Log::Warning("TestStore: \"" + request.packId + "\" refused: " + (busy_ ? "a purchase is open" : "no confirmation"));
+    Log::Warning("TestStore: \"" + request.packId +
+                 "\" refused: " + (busy_ ? "a purchase is open" : "no confirmation"));
     if (done) done(PurchaseOutcome::Failed, StorePurchase{});
     return;
   }
@@ -97,7 +98,8 @@ void TestStore::Purchase(const PurchaseRequest& request, Done done) {
       finish(PurchaseOutcome::Cancelled, StorePurchase{});
       return;
     }
-    StorePurchase purchase{.TransactionID = "test-" + guids_.NewGuid(), .PackID = request.packId, .Price = request.price};
+    StorePurchase purchase{
+        .TransactionID = "test-" + guids_.NewGuid(), .PackID = request.packId, .Price = request.price};
     std::vector<StorePurchase> held = Unconsumed();
     held.push_back(purchase);
     if (auto written = WriteLedger(held); !written) {
@@ -119,8 +121,8 @@ void TestStore::Consume(const std::string& transactionId) {
   if (auto written = WriteLedger(held); !written) Log::Error("TestStore: consuming failed: " + written.message());
 }
 
-bool GrantPurchaseOnce(DataController& data, IPurchaseService& store, const StorePurchase& purchase,
-                       const Packs& table, const GrantContents& grant) {
+bool GrantPurchaseOnce(DataController& data, IPurchaseService& store, const StorePurchase& purchase, const Packs& table,
+                       const GrantContents& grant) {
   GameData& save = data.GetGameData();
   if (!save.IAPData || purchase.TransactionID.empty()) return false;
   if (Named(*save.IAPData, purchase.TransactionID)) {

@@ -96,8 +96,8 @@ using GrantContents = std::function<void(const Pack& pack)>;
 // and, once saved, the consumption; the player's class is asked again. False when nothing was
 // granted (a known transaction, no such pack, a failed save: the store keeps it for the next
 // start).
-bool GrantPurchaseOnce(DataController& data, IPurchaseService& store, const StorePurchase& purchase,
-                       const Packs& table, const GrantContents& grant);
+bool GrantPurchaseOnce(DataController& data, IPurchaseService& store, const StorePurchase& purchase, const Packs& table,
+                       const GrantContents& grant);
 
 // A pack's goods straight into the save: coins, gems, and every other item into the reward queue
 // (energy items too, as board items).

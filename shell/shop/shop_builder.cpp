@@ -33,12 +33,12 @@ platform::Image& Emoji(GameObject& go, const char* emoji) {
   return image;
 }
 
-constexpr const char* kCoin = "\xF0\x9F\xAA\x99";     // coin
-constexpr const char* kGem = "\xF0\x9F\x92\x8E";      // gem
-constexpr const char* kVideo = "\xF0\x9F\x8E\xAC";    // clapper
-constexpr const char* kPiggy = "\xF0\x9F\x90\xB7";    // pig
-constexpr const char* kBolt = "\xE2\x9A\xA1";         // energy
-constexpr const char* kGift = "\xF0\x9F\x8E\x81";     // box
+constexpr const char* kCoin = "\xF0\x9F\xAA\x99";   // coin
+constexpr const char* kGem = "\xF0\x9F\x92\x8E";    // gem
+constexpr const char* kVideo = "\xF0\x9F\x8E\xAC";  // clapper
+constexpr const char* kPiggy = "\xF0\x9F\x90\xB7";  // pig
+constexpr const char* kBolt = "\xE2\x9A\xA1";       // energy
+constexpr const char* kGift = "\xF0\x9F\x8E\x81";   // box
 
 // A paper well with a heading, the frame of every card.
 GameObject& Well(GameObject& parent, std::string name, Vec2 offset, Vec2 size) {
@@ -60,12 +60,12 @@ ShopPackageController& PackCard(GameObject& parent, const std::shared_ptr<ShopSe
   auto& controller = card.AddComponent<ShopPackageController>(services);
   controller.PackeID = packId;
   controller.PackType = packType;
-  controller.txtTitle = Label(card, "txtTitle", {0.0, size.y / 2.0 - 60.0}, {size.x - 60.0, 80.0}, packId,
-                              theme::TextStyle::Heading);
+  controller.txtTitle =
+      Label(card, "txtTitle", {0.0, size.y / 2.0 - 60.0}, {size.x - 60.0, 80.0}, packId, theme::TextStyle::Heading);
   GameObject& contain = theme::Place(card, "contain", {0.0, 0.0}, {size.x - 80.0, 150.0});
   controller.contain = contain;
-  platform::Button& buy = theme::MakeButton(card, "BtnBuy", {0.0, -size.y / 2.0 + 80.0}, {340.0, 110.0}, "",
-                                            theme::ButtonStyle::Primary);
+  platform::Button& buy =
+      theme::MakeButton(card, "BtnBuy", {0.0, -size.y / 2.0 + 80.0}, {340.0, 110.0}, "", theme::ButtonStyle::Primary);
   controller.BtnBuy = buy;
   if (auto* label = buy.gameObject().Find("Face/Label")) controller.txtPrice = *label->GetComponent<platform::Text>();
   buy.onClick.Add(controller, [&controller] { controller.OnBtnBuyClick(); });
@@ -167,8 +167,8 @@ void AddSlot(GameObject& page, const std::shared_ptr<ShopServices>& services, Sh
 ShopController& BuildShopWindow(GameObject& canvas, std::shared_ptr<ShopServices> services) {
   GameObject& holder = theme::Stretch(canvas, "ShopController");
   auto& shop = holder.AddComponent<ShopController>(services);
-  theme::PanelFrame frame =
-      theme::BuildPanelFrame(holder, "ShopContain", {.title = "Shop", .cardSize = kCardSize, .closeButton = true, .sortingOrder = 30});
+  theme::PanelFrame frame = theme::BuildPanelFrame(
+      holder, "ShopContain", {.title = "Shop", .cardSize = kCardSize, .closeButton = true, .sortingOrder = 30});
   shop.Contain = *frame.root;
   theme::AddPanelAnimator(*frame.root);
   if (frame.close) {
@@ -184,10 +184,11 @@ ShopController& BuildShopWindow(GameObject& canvas, std::shared_ptr<ShopServices
   const char* tabLabels[] = {"Deals", "Daily", "Items", "Boxes", "Coins", "Gems"};
   for (int i = 0; i < 6; ++i) {
     const std::string page = std::to_string(i + 1);
-    platform::Button& tab =
-        theme::MakeButton(tabs, "ShopTab" + page, {0.0, 0.0}, {150.0, 90.0}, tabLabels[i], theme::ButtonStyle::Secondary);
+    platform::Button& tab = theme::MakeButton(tabs, "ShopTab" + page, {0.0, 0.0}, {150.0, 90.0}, tabLabels[i],
+                                              theme::ButtonStyle::Secondary);
     if (auto* label = tab.gameObject().Find("Face/Label")) {
-      if (auto* text = label->GetComponent<platform::Text>()) text->SetFontSize(theme::FontSize(theme::TextStyle::Caption));
+      if (auto* text = label->GetComponent<platform::Text>())
+        text->SetFontSize(theme::FontSize(theme::TextStyle::Caption));
     }
     GameObject& mark = theme::Place(tab.gameObject(), "Selected", {0.0, -58.0}, {120.0, 12.0});
     theme::Fill(mark, theme::colors::kRibbon, 6.0).SetRaycastTarget(false);
@@ -215,7 +216,8 @@ ShopController& BuildShopWindow(GameObject& canvas, std::shared_ptr<ShopServices
   for (int i = 0; i < 2; ++i) {
     GameObject& offer = Well(*page[1], i == 0 ? "OfferPiggy" : "OfferEnergy", {0.0, 300.0 - 460.0 * i}, {880.0, 400.0});
     Emoji(theme::Place(offer, "Icon", {-250.0, 30.0}, {200.0, 200.0}), i == 0 ? kPiggy : kBolt);
-    Label(offer, "txtName", {150.0, 70.0}, {520.0, 80.0}, i == 0 ? "Piggy bank" : "Energy boost", theme::TextStyle::Heading);
+    Label(offer, "txtName", {150.0, 70.0}, {520.0, 80.0}, i == 0 ? "Piggy bank" : "Energy boost",
+          theme::TextStyle::Heading);
     platform::Button& claim = theme::MakeButton(offer, i == 0 ? "BtnClaimPiggy" : "BtnClaimEnergy", {150.0, -80.0},
                                                 {340.0, 110.0}, i == 0 ? "Free" : "Watch",
                                                 i == 0 ? theme::ButtonStyle::Primary : theme::ButtonStyle::Secondary);
@@ -331,7 +333,8 @@ TestStorePanel& BuildTestStorePanel(GameObject& canvas) {
   GameObject& holder = theme::Stretch(canvas, "TestStore");
   auto& panel = holder.AddComponent<TestStorePanel>();
   theme::PanelFrame frame = theme::BuildPanelFrame(
-      holder, "TestStorePanel", {.title = "Test store", .cardSize = {880.0, 760.0}, .closeButton = false, .sortingOrder = 60});
+      holder, "TestStorePanel",
+      {.title = "Test store", .cardSize = {880.0, 760.0}, .closeButton = false, .sortingOrder = 60});
   panel.root = *frame.root;
   GameObject& well = theme::Stretch(*frame.content, "Well");
   theme::Fill(well, theme::colors::kPaperDeep, theme::radii::kMedium).SetRaycastTarget(false);

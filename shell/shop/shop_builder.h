@@ -11,9 +11,9 @@
 #include <functional>
 #include <memory>
 
+#include "core/data/shop_pack_ids.h"
 #include "platform/engine/component.h"
 #include "platform/engine/weak_ref.h"
-#include "core/data/shop_pack_ids.h"
 #include "shell/shop/purchases.h"
 #include "shell/shop/shop_window.h"
 

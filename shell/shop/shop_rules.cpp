@@ -77,13 +77,10 @@ std::string ShopRules::GetSaleOfTheDayPack1(IAPData& shop) {
     switch (platform::DayOfWeek(today)) {
       case kMonday:
       case kWednesday:
-      case kFriday:
-        return r.itemPack1;
+      case kFriday: return r.itemPack1;
       case kSunday:
-      case kThursday:
-        return r.specialOffer2;
-      default:
-        return r.specialOffer1;
+      case kThursday: return r.specialOffer2;
+      default: return r.specialOffer1;
     }
   }
   // Whole calendar days since the window opened; a stamp ahead of today (a clock set back)
@@ -100,13 +97,10 @@ std::string ShopRules::GetSaleOfTheDayPack2() const {
   switch (platform::DayOfWeek(services_.deviceClock.LocalNow())) {
     case kMonday:
     case kWednesday:
-    case kFriday:
-      return r.itemPack2;
+    case kFriday: return r.itemPack2;
     case kSunday:
-    case kThursday:
-      return r.specialOffer3;
-    default:
-      return r.specialOffer2;
+    case kThursday: return r.specialOffer3;
+    default: return r.specialOffer2;
   }
 }
 
@@ -140,7 +134,8 @@ void ShopRules::RefreshShopItem(IAPData& shop) {
     if (video.empty()) {
       Log::Warning("Shop: no row of Shop_Item_Config may fill the free-video slot; slot 0 stays empty");
     } else {
-      const ShopItemConfig& row = *video[static_cast<std::size_t>(services_.random.Range(0, static_cast<int>(video.size())))];
+      const ShopItemConfig& row =
+          *video[static_cast<std::size_t>(services_.random.Range(0, static_cast<int>(video.size())))];
       ShopItemData slot;
       slot.ID = row.ID;
       slot.Slot = 0;

@@ -17,11 +17,11 @@
 #include "core/ui/gray_all_image.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/ipreferences.h"
-#include "platform/json/reader.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/json/reader.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -116,15 +116,14 @@ void BuyThroughStore(const std::shared_ptr<ShopServices>& services, const std::s
     Log::Error("Shop: no pack \"" + packId + "\" in IAP_Config; nothing to buy");
     return;
   }
-  PurchaseRequest request{.packId = packId, .price = pack->Price,
-                          .title = GameText(s.data.world(), pack->PackName.value_or(packId))};
+  PurchaseRequest request{
+      .packId = packId, .price = pack->Price, .title = GameText(s.data.world(), pack->PackName.value_or(packId))};
   s.store.Purchase(request, [services, grant = std::move(grant), after = std::move(after)](
                                 PurchaseOutcome outcome, const StorePurchase& purchase) {
     if (outcome != PurchaseOutcome::Approved) return;
-    GrantPurchaseOnce(services->data, services->store, purchase, services->data.PacksIAPData,
-                      [&grant](const Pack& p) {
-                        if (grant) grant(p);
-                      });
+    GrantPurchaseOnce(services->data, services->store, purchase, services->data.PacksIAPData, [&grant](const Pack& p) {
+      if (grant) grant(p);
+    });
     if (after) after();
   });
 }
@@ -150,13 +149,22 @@ void GrantPackContents(const ShopServices& s, const Pack& pack, const std::vecto
     const auto parts = ParseItemId(key);
     if (key == "Coin") {
       LogEventEarnVirtualCurrency(data.Analytics(), "coin", prefix + "coin_earn_iap", value);
-      if (display && start) display->SpawnRewardCoin(value, *start, false); else data.AddGold(value, true);
+      if (display && start)
+        display->SpawnRewardCoin(value, *start, false);
+      else
+        data.AddGold(value, true);
     } else if (key == "Gem") {
       LogEventEarnVirtualCurrency(data.Analytics(), "gem", prefix + "gem_earn_iap", value);
-      if (display && start) display->SpawnRewardGem(value, *start, false); else data.AddGem(value, true);
+      if (display && start)
+        display->SpawnRewardGem(value, *start, false);
+      else
+        data.AddGem(value, true);
     } else if (parts && parts->chain == 22) {
       LogEventEarnVirtualCurrency(data.Analytics(), "energy", prefix + "iap", value);
-      if (display && start) display->SpawnRewardEnergy(value, *start, false); else data.AddEnergy(value, true);
+      if (display && start)
+        display->SpawnRewardEnergy(value, *start, false);
+      else
+        data.AddEnergy(value, true);
     } else if (parts && data.GetItemDataBase(key)) {
       for (int n = 0; n < value; ++n) {
         if (display && start) {
@@ -247,7 +255,8 @@ void ShopPackageController::OnBtnBuyClick() {
 void ShopPackageController::OnFinishPurchase(const Pack& pack) {
   ShopServices& s = *services_;
   LogIapOnTask(s, PackeID);
-  if (IAPData* shop = s.data.GetGameData().IAPData.get(); shop && s.rules) s.rules->OnPackTaken(*shop, PackeID, PackType);
+  if (IAPData* shop = s.data.GetGameData().IAPData.get(); shop && s.rules)
+    s.rules->OnPackTaken(*shop, PackeID, PackType);
   std::vector<GameObject*> from;
   if (GameObject* parent = contain.get()) {
     for (GameObject* child : ChildrenOf(*parent)) from.push_back(child);
@@ -359,9 +368,15 @@ void ShopCoinGemAdsItem::ClaimReward() {
   UIMainController* display = s.display ? s.display() : nullptr;
   GameObject* start = SpawnPos.get() ? SpawnPos.get() : &gameObject();
   if (Type == 1) {
-    if (display) display->SpawnRewardGem(amount, *start, true); else s.data.AddGem(amount, true);
+    if (display)
+      display->SpawnRewardGem(amount, *start, true);
+    else
+      s.data.AddGem(amount, true);
   } else {
-    if (display) display->SpawnRewardCoin(amount, *start, true); else s.data.AddGold(amount, true);
+    if (display)
+      display->SpawnRewardCoin(amount, *start, true);
+    else
+      s.data.AddGold(amount, true);
   }
   if (IAPData* shop = s.data.GetGameData().IAPData.get()) {
     (Type == 1 ? shop->ShopGemAdsTimeStamp : shop->ShopCoinAdsTimeStamp) = s.gameClock.GetUnixTimeStampNow(false);
@@ -520,7 +535,8 @@ void ShopController::CheckBtnStarterPack() {
   SetActive(goBtnStarterPack, !shop->BuyedStarterPack && services_->data.IsDoneTask(kUnlockShopTask));
   if (services_->rules) services_->rules->MoveStarterWindow(*shop);
   if (shop->BuyedStarterPack) return;
-  if (!isCountDownStarter && gameObject().activeInHierarchy()) starterCountdown_ = StartCoroutine(IECountDownStarterPack());
+  if (!isCountDownStarter && gameObject().activeInHierarchy())
+    starterCountdown_ = StartCoroutine(IECountDownStarterPack());
   const bool first = services_->rules && shop->SaleOfTheDayPack && !shop->SaleOfTheDayPack->empty() &&
                      (*shop->SaleOfTheDayPack)[0] == services_->rules->roles().starterPack1;
   SetText(txtSaleOffTag, first ? "35% \n Off" : "70% \n Off");
@@ -713,7 +729,8 @@ platform::Routine ShopController::IECountDown2Midnight() {
         shop->ShopItemRefreshTimeStamp = s.gameClock.GetUnixTimeStampNow(false);
       }
     }
-    SetText(txtCountDown2Noon, ToolHelper::GetTextTime(ToolHelper::GetSecondsLeft(targetHour, 59, 59, s.device), false));
+    SetText(txtCountDown2Noon,
+            ToolHelper::GetTextTime(ToolHelper::GetSecondsLeft(targetHour, 59, 59, s.device), false));
     co_await platform::WaitForSeconds{1.0};
   }
 }
@@ -871,7 +888,8 @@ void ShopController::OnBtnBuyBoxClick(int Index) {
   if (!Spend(s, false, price, "coin_spend_box_buy")) return;
   ShopBoxBuyTimes(*shop)[static_cast<std::size_t>(Index)] += 1;
   const auto i = static_cast<std::size_t>(Index);
-  GameObject* from = i < ShopTabBoxSpawnPos.size() && ShopTabBoxSpawnPos[i] ? ShopTabBoxSpawnPos[i].get() : &gameObject();
+  GameObject* from =
+      i < ShopTabBoxSpawnPos.size() && ShopTabBoxSpawnPos[i] ? ShopTabBoxSpawnPos[i].get() : &gameObject();
   if (s.spawnItem) s.spawnItem(ShopTabBoxID[i], *from);
   SetTextShopBox();
   Save(s.data);
@@ -913,8 +931,10 @@ platform::Routine IAPSilentProcesser::Run() {
   iapPacks.clear();
   for (const StorePurchase& purchase : store_.Unconsumed()) iapPacks.push_back(purchase.PackID);
   const int granted = GrantUnconsumedPurchases(data_, store_, Table());
-  if (granted > 0) platform::Log::Info("IAPSilentProcesser: granted " + std::to_string(granted) + " waiting purchase(s)");
-  if (auto saved = data_.SaveData(false); !saved) platform::Log::Error("IAPSilentProcesser: the save failed: " + saved.message());
+  if (granted > 0)
+    platform::Log::Info("IAPSilentProcesser: granted " + std::to_string(granted) + " waiting purchase(s)");
+  if (auto saved = data_.SaveData(false); !saved)
+    platform::Log::Error("IAPSilentProcesser: the save failed: " + saved.message());
   gameObject().world().Destroy(gameObject());
 }
 

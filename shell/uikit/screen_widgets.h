@@ -48,7 +48,7 @@ class Rotate final : public platform::Component {
 class SliderController final : public platform::Component {
  public:
   platform::WeakRef<platform::Image> handle;
-  std::vector<platform::Sprite> handleSprites;              // off, on
+  std::vector<platform::Sprite> handleSprites;                       // off, on
   std::vector<platform::WeakRef<platform::GameObject>> statusTexts;  // off, on
 
   // The slider of this object takes the value.

@@ -18,8 +18,8 @@ namespace lumidell::shell {
 
 class ScrollSnapController final : public platform::Component {
  public:
-  static constexpr double kPageOffset = 250.0;   // how far a page's stop lies from its place
-  static constexpr double kSnapSpeed = 2.5;      // share of the way per second
+  static constexpr double kPageOffset = 250.0;  // how far a page's stop lies from its place
+  static constexpr double kSnapSpeed = 2.5;     // share of the way per second
   static constexpr double kArrivedWithin = 20.0;
 
   platform::WeakRef<platform::GameObject> panel;

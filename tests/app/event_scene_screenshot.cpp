@@ -17,6 +17,7 @@
 #include "core/app/scene_controller.h"
 #include "core/data/data_controller.h"
 #include "core/ui/theme.h"
+#include "events/board/event_info_detail.h"
 #include "events/board/gameplay_event_controller.h"
 #include "events/event_data/event_data_manager.h"
 #include "platform/base/asset_store.h"
@@ -35,7 +36,6 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/input.h"
 #include "platform/ui/input_event.h"
-#include "events/board/event_info_detail.h"
 #include "tests/testkit/fake_http_client.h"
 #include "tests/testkit/pictures.h"
 #include "tests/testkit/temp_dir.h"
@@ -57,9 +57,9 @@ class EventSceneTest : public ::testing::Test {
     world.services().Set<platform::IRenderer>(renderer.get());
     world.services().Set<platform::IAssetSource>(&*assets);
     game = std::make_unique<app::GameStart>(
-        app::GameMachine{world, dir.path(), *assets, preferences, deviceClock, guids, nullptr,
-                         app::MakeBundlewickFactory(app::DefaultBundleSettings(resources, dir.path()), preferences,
-                                                    http, random)},
+        app::GameMachine{
+            world, dir.path(), *assets, preferences, deviceClock, guids, nullptr,
+            app::MakeBundlewickFactory(app::DefaultBundleSettings(resources, dir.path()), preferences, http, random)},
         // These screens are looked at without the guided steps over them.
         [] {
           app::GameStartOptions options{false, {RemoteFetchBehaviour::Fetch::Succeed, 0.3}};

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <memory>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,9 +22,10 @@
 #include "board/game_play_controller.h"
 #include "board/item_in_queue_controller.h"
 #include "core/app/resource_helper.h"
-#include "core/time/global_timer.h"
 #include "core/data/data_controller.h"
+#include "core/data/game_task.h"
 #include "core/data/item_id.h"
+#include "core/time/global_timer.h"
 #include "decoration/panel_parts.h"
 #include "decoration/ports/home_hooks.h"
 #include "decoration/tasks/task_panel.h"
@@ -34,11 +35,11 @@
 #include "events/tutorial/conversation_story_controller.h"
 #include "events/tutorial/simple_tutorial.h"
 #include "events/tutorial/tutorial_controller.h"
-#include "shell/home/ui_controller.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/clock.h"
 #include "platform/base/guid.h"
 #include "platform/base/memory_preferences.h"
+#include "platform/base/random.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/main_loop.h"
 #include "platform/engine/scene.h"
@@ -52,8 +53,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/input_event.h"
 #include "platform/ui/text.h"
-#include "platform/base/random.h"
-#include "core/data/game_task.h"
+#include "shell/home/ui_controller.h"
 #include "shell/panels/settings_panel.h"
 #include "tests/testkit/fake_http_client.h"
 #include "tests/testkit/pictures.h"
@@ -83,10 +83,11 @@ class HomeScenesTest : public ::testing::Test {
     app::GameStartOptions options{false, {RemoteFetchBehaviour::Fetch::Succeed, 0.3}};
     // These screens are looked at without the guided steps over them.
     options.tutorialsDone = TutorialsDone();
-    game = std::make_unique<app::GameStart>(app::GameMachine{world, dir.path(), *assets, preferences, deviceClock, guids, nullptr,
-                                                             app::MakeBundlewickFactory(app::DefaultBundleSettings(resources, dir.path()),
-                                                                                        preferences, http, random)},
-                                            options);
+    game = std::make_unique<app::GameStart>(
+        app::GameMachine{
+            world, dir.path(), *assets, preferences, deviceClock, guids, nullptr,
+            app::MakeBundlewickFactory(app::DefaultBundleSettings(resources, dir.path()), preferences, http, random)},
+        options);
     ASSERT_TRUE(game->RegisterScenes().ok());
     ASSERT_TRUE(game->Begin().ok());
     loop.RunFor(1.0);
@@ -296,7 +297,9 @@ TEST_F(HomeScenesTest, TheHomeScreensButtonsDoNotCoverEachOther) {
   loop.RunFor(2.0);
   // The room's furniture slots are buttons too; they overlap each other as the furniture does,
   // and the display may lie over their edges but never over their middle.
-  const auto isSlot = [](const GameObject& go) { return go.name().rfind("CH", 0) == 0 && go.name().find("_ROOM") != std::string::npos; };
+  const auto isSlot = [](const GameObject& go) {
+    return go.name().rfind("CH", 0) == 0 && go.name().find("_ROOM") != std::string::npos;
+  };
   std::vector<const GameObject*> menus;
   std::vector<const GameObject*> slots;
   for (const platform::Button* button : world.FindObjectsOfType<platform::Button>()) {
@@ -312,10 +315,12 @@ TEST_F(HomeScenesTest, TheHomeScreensButtonsDoNotCoverEachOther) {
       const platform::Rect rb = menus[j]->WorldRect();
       const double w = std::min(ra.xMax(), rb.xMax()) - std::max(ra.x, rb.x);
       const double h = std::min(ra.yMax(), rb.yMax()) - std::max(ra.y, rb.y);
-      EXPECT_FALSE(w > 1.0 && h > 1.0) << menus[i]->name() << " and " << menus[j]->name() << " overlap by " << w << " x " << h;
+      EXPECT_FALSE(w > 1.0 && h > 1.0) << menus[i]->name() << " and " << menus[j]->name() << " overlap by " << w
+                                       << " x " << h;
     }
     for (const GameObject* slot : slots) {
-      EXPECT_FALSE(ra.Contains(slot->WorldRect().centre())) << menus[i]->name() << " covers the middle of " << slot->name();
+      EXPECT_FALSE(ra.Contains(slot->WorldRect().centre()))
+          << menus[i]->name() << " covers the middle of " << slot->name();
     }
   }
 }
@@ -433,7 +438,8 @@ TEST_F(HomeScenesTest, TheFirstHouseBoardShowsEveryChainApart) {
     }
   }
   EXPECT_GT(distance(look(carton), looks.at(23)), 40.0) << "a sealed carton looks like the Parcel";
-  EXPECT_EQ(controller->GetItemHolder(bubble)->GetIItem()->GetIngameItemData()->ITEM_STATUS, ITEM_STATUS::DOUBLE_BUBBLE);
+  EXPECT_EQ(controller->GetItemHolder(bubble)->GetIItem()->GetIngameItemData()->ITEM_STATUS,
+            ITEM_STATUS::DOUBLE_BUBBLE);
 }
 
 // A pop-up closed over the board (the finished room's gift) asks for the home menus: they stay
@@ -580,7 +586,8 @@ TEST_F(NewPlayerTutorialTest, TheFirstTaskStepPressesFinishOnlyForAFinishableTas
   ToFirstDrill();
   DataController* data = DataController::Instance(world);
   // The drills and the producer taps, as the overlays ask.
-  for (auto [from, to] : {std::pair{Point(2, 4), Point(3, 4)}, {Point(3, 4), Point(4, 4)}, {Point(4, 4), Point(2, 5)}}) {
+  for (auto [from, to] :
+       {std::pair{Point(2, 4), Point(3, 4)}, {Point(3, 4), Point(4, 4)}, {Point(4, 4), Point(2, 5)}}) {
     DragCell(from, to);
   }
   for (const char* step : {"0006", "0006_1"}) {
@@ -710,7 +717,8 @@ TEST_F(HomeScenesTest, TheRowAboveTheBoardKeepsItsButtonsApartAndOpensTheSetting
       const platform::Rect b = row[j]->WorldRect();
       const double w = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
       const double h = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
-      EXPECT_FALSE(w > 1.0 && h > 1.0) << row[i]->name() << " and " << row[j]->name() << " overlap by " << w << " x " << h;
+      EXPECT_FALSE(w > 1.0 && h > 1.0) << row[i]->name() << " and " << row[j]->name() << " overlap by " << w << " x "
+                                       << h;
     }
   }
   TapName("btnSetting");

@@ -11,7 +11,8 @@ namespace lumidell::app {
 namespace {
 
 TEST(Options, SeedAndStartTime) {
-  const auto parsed = ParseOptions({"--headless", "--seed", "18446744073709551615", "--start-time", "2028-02-29T23:59:59"});
+  const auto parsed =
+      ParseOptions({"--headless", "--seed", "18446744073709551615", "--start-time", "2028-02-29T23:59:59"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.seed, 18446744073709551615ULL);
   // Leap day, last second: 10286 days and 86399 s after 2000-01-01.

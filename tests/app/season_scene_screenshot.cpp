@@ -324,7 +324,8 @@ TEST_F(SeasonScreensTest, TheDisplaysRowLeavesTheQueueReachable) {
     }
   }
   const platform::PixelImage shot = Shoot("season_row.png");
-  EXPECT_GT(Share(shot, *world.FindActiveObject("BattlePassButton"), theme::colors::kSecondary), 0.3) << "the pass button";
+  EXPECT_GT(Share(shot, *world.FindActiveObject("BattlePassButton"), theme::colors::kSecondary), 0.3)
+      << "the pass button";
 }
 
 TEST_F(SeasonScreensTest, TheVipPanelOffersTheTrackForItsPrice) {

@@ -144,9 +144,9 @@ TEST_F(BoardControllerTest, AHintStaysUntilAnotherReplacesItAndTheSweepStopsStal
 TEST_F(BoardControllerTest, TheHighestLevelPerChainOnlyGrows) {
   board->SetCurrentUnlockItemLevel("12_1_5");
   board->SetCurrentUnlockItemLevel("12_1_3");
-  board->SetCurrentUnlockItemLevel("7");         // no "_": nothing
-  board->SetCurrentUnlockItemLevel("7_1");       // two parts: nothing
-  board->SetCurrentUnlockItemLevel("9_x_2");     // the type part is not read
+  board->SetCurrentUnlockItemLevel("7");      // no "_": nothing
+  board->SetCurrentUnlockItemLevel("7_1");    // two parts: nothing
+  board->SetCurrentUnlockItemLevel("9_x_2");  // the type part is not read
   EXPECT_EQ(board->GetCurrentUnlockItemLevel(12), 5);
   EXPECT_EQ(board->GetCurrentUnlockItemLevel(7), 0);
   EXPECT_EQ(board->GetCurrentUnlockItemLevel(9), 2);

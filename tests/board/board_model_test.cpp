@@ -63,7 +63,12 @@ struct Rig {
     policy = std::make_unique<MainBoardPolicy>(MainBoardPolicy::Facts{
         [this] { return bubbles; },
         [this](const std::string& id) { return std::find(wanted.begin(), wanted.end(), id) != wanted.end(); },
-        [this](const std::string&) { return firstTaskDone; }, [this] { return inventorySlots; }, {}, {}, {}, &bubbleConfig,
+        [this](const std::string&) { return firstTaskDone; },
+        [this] { return inventorySlots; },
+        {},
+        {},
+        {},
+        &bubbleConfig,
         &firstDrops});
     BoardModelParts parts;
     parts.lists = {&board, &inventory, &queue, &levels, &opening};
@@ -410,8 +415,8 @@ TEST(BoardModelProducer, TapsCostEnergyByType) {
     ITEM_STATUS dropStatus;
   };
   const Row rows[] = {
-      {2, 1, Refusal::kNone, 0, ITEM_STATUS::NONE},     {2, 0, Refusal::kNoEnergy, 0, ITEM_STATUS::NONE},
-      {3, 1, Refusal::kNone, 0, ITEM_STATUS::NONE},     {5, 1, Refusal::kNone, 0, ITEM_STATUS::COBWEBBED},
+      {2, 1, Refusal::kNone, 0, ITEM_STATUS::NONE}, {2, 0, Refusal::kNoEnergy, 0, ITEM_STATUS::NONE},
+      {3, 1, Refusal::kNone, 0, ITEM_STATUS::NONE}, {5, 1, Refusal::kNone, 0, ITEM_STATUS::COBWEBBED},
       {7, 0, Refusal::kNone, 0, ITEM_STATUS::NONE},
   };
   for (const Row& r : rows) {
@@ -897,7 +902,8 @@ TEST(BoardModelInventory, StoresInChainOrderUpToItsSize) {
 TEST(BoardModelQueue, FirstInFirstOutWhileThereIsRoom) {
   Rig rig;
   EXPECT_EQ(rig.model->TakeFromQueue().refusal, Refusal::kQueueEmpty);
-  for (const char* id : {"1_1_1", "1_1_2"}) rig.queue.push_back(std::make_shared<IngameItemData>(id, nullptr, rig.guids));
+  for (const char* id : {"1_1_1", "1_1_2"})
+    rig.queue.push_back(std::make_shared<IngameItemData>(id, nullptr, rig.guids));
   const ItemRef first = rig.queue[0];
   ASSERT_EQ(rig.model->TakeFromQueue().result, first);
   EXPECT_EQ(rig.queue.size(), 1u);

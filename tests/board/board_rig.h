@@ -154,7 +154,9 @@ BasicBoardRig<Board>::BasicBoardRig() {
   world.services().Set<platform::IRenderer>(&renderer);
   world.services().Set<platform::IAssetSource>(&assets);
   timer = &world.CreateGameObject("GlobalTimer").AddComponent<GlobalTimer>(deviceClock, serverTime);
-  data = &world.CreateGameObject("DataController").AddComponent<DataController>(dir.path(), dataRig.Services(dataRig.taskEngine, nullptr, nullptr, &world.parts()));
+  data = &world.CreateGameObject("DataController")
+              .AddComponent<DataController>(dir.path(),
+                                            dataRig.Services(dataRig.taskEngine, nullptr, nullptr, &world.parts()));
   EXPECT_TRUE(ReadItemData(ReadText(ResourcesFolder() + "/Item_Data.json"), data->ItemDataBases).ok());
   EXPECT_TRUE(
       ReadDoubleBubbleConfig(ReadText(ResourcesFolder() + "/Double_Bubble_Config.json"), data->DoubleBubbleConfig)
@@ -165,8 +167,8 @@ BasicBoardRig<Board>::BasicBoardRig() {
   board_look::Install(*catalogue);
   pool = &world.CreateGameObject("SmartPool").AddComponent<hollern::tools::SmartPool>();
   canvas = &platform::CreateCanvasRoot(world, "Canvas");
-  board = &BoardFactory<Board>::Add(*canvas, BoardServices{*data, *timer, random, dataRig.guids, *catalogue, *pool,
-                                                                taskPanel, tutorial, audio});
+  board = &BoardFactory<Board>::Add(
+      *canvas, BoardServices{*data, *timer, random, dataRig.guids, *catalogue, *pool, taskPanel, tutorial, audio});
   view = &board_look::BuildBoardView(*canvas, *board, {540.0, 900.0});
   GameData& game = data->GetGameData();
   board->InitInGameData(game.IIDOnBoard, game.ListItemInQueue, game.IIDInInventory, game.CurrentUnlockItemLevel,
@@ -244,7 +246,8 @@ void BasicBoardRig<Board>::ExpectBoardAndSaveAgree() {
   for (const ItemRef& r : OnBoard()) {
     ASSERT_TRUE(r && r->Point) << "a record without a cell";
     EXPECT_TRUE(records.insert(r.get()).second) << "listed twice: " << r->ID.value_or("");
-    EXPECT_TRUE(cells.insert(r->Point->ToArrayIndex()).second) << "two records on " << r->Point->X << "," << r->Point->Y;
+    EXPECT_TRUE(cells.insert(r->Point->ToArrayIndex()).second)
+        << "two records on " << r->Point->X << "," << r->Point->Y;
   }
   const std::vector<IItem*> live = board->LiveItems();
   EXPECT_EQ(live.size(), OnBoard().size()) << "every record is shown by one live item";

@@ -24,7 +24,8 @@ class BoardScreenshotTest : public BoardRig {
   // The pixel at an offset (canvas units) from the centre of a slot.
   const std::uint8_t* At(const platform::PixelImage& shot, int x, int y, Vec2 offset = {}) {
     const platform::Rect r = SlotObject(x, y).WorldRect();
-    const Vec2 p = offscreen->viewport().CanvasToScreen({r.x + r.width / 2.0 + offset.x, r.y + r.height / 2.0 + offset.y});
+    const Vec2 p =
+        offscreen->viewport().CanvasToScreen({r.x + r.width / 2.0 + offset.x, r.y + r.height / 2.0 + offset.y});
     return shot.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
   }
   static int Spread(const std::uint8_t* p) { return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}); }
@@ -36,7 +37,7 @@ TEST_F(BoardScreenshotTest, EveryStatusReadsAtAGlance) {
   data->ListGameCurrentTasks.push_back(std::make_shared<GameTask>());
   data->ListGameCurrentTasks.back()->CompleteCondition = {KeyValue("8_1_2", "1")};
   std::vector<Placed> placed;
-  const char* ids[] = {"3_1_1", "3_1_3", "4_1_2", "5_1_4", "6_1_2", "7_1_1", "8_1_2", "9_1_3", "10_1_1",
+  const char* ids[] = {"3_1_1",  "3_1_3",  "4_1_2",  "5_1_4",  "6_1_2", "7_1_1",  "8_1_2",  "9_1_3",  "10_1_1",
                        "11_1_2", "12_1_5", "13_1_1", "14_1_3", "2_2_1", "16_3_1", "20_4_2", "22_4_1", "35_4_2"};
   for (int i = 0; i < 18; ++i) placed.push_back({ids[i], Point(i % 7, i / 7)});
   placed.push_back({"3_1_8", {4, 2}});
@@ -79,7 +80,8 @@ TEST_F(BoardScreenshotTest, EveryStatusReadsAtAGlance) {
 
   testkit::TempDir folder;
   ASSERT_TRUE(platform::SavePng(shot, folder / "board.png").ok());
-  if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR")) (void)platform::SavePng(shot, std::string(keep) + "/board.png");
+  if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR"))
+    (void)platform::SavePng(shot, std::string(keep) + "/board.png");
 }
 
 }  // namespace

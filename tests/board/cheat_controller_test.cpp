@@ -16,8 +16,10 @@ class CheatControllerTest : public PanelRig {
     data->version.CheatIDs = std::vector<std::string>{"someone else"};
     if (listed) data->version.CheatIDs->push_back(device.UniqueId());
     // A data controller that knows the device; the board's own was made without one.
-    auto& withDevice = world.CreateGameObject("DeviceData").AddComponent<DataController>(
-        dir.path() / "device", dataRig.Services(dataRig.taskEngine, nullptr, &device, &world.parts()));
+    auto& withDevice =
+        world.CreateGameObject("DeviceData")
+            .AddComponent<DataController>(dir.path() / "device",
+                                          dataRig.Services(dataRig.taskEngine, nullptr, &device, &world.parts()));
     withDevice.version = data->version;
     withDevice.ItemDataBases = data->ItemDataBases;
     CheatController& cheat = board_panels_look::BuildCheatPanel(*canvas, withDevice, *catalogue, {200.0, 1800.0});

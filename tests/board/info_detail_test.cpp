@@ -18,9 +18,9 @@ struct FillCase {
   const char* name;
   std::string id;
   S status = S::NONE;
-  int stock = 1;         // CurrentItemCandrop
-  int autoStock = 1;     // CurrentSubTypeItemCandrop
-  double elapsed = 0;    // seconds since the drop / chest / automatic stamp
+  int stock = 1;       // CurrentItemCandrop
+  int autoStock = 1;   // CurrentSubTypeItemCandrop
+  double elapsed = 0;  // seconds since the drop / chest / automatic stamp
   int unlockStart = 0;
   bool otherChestOpening = false;
   bool sellGate = true;  // "0_1_9" done
@@ -36,40 +36,96 @@ TEST_F(InfoDetailTest, FillShowsTheButtonsAndPricesOfEachKindOfItem) {
   const FillCase cases[] = {
       {.name = "ordinary item, sale open", .id = "90_1_1", .shown = {"BtnInfoDetail", "BtnSell2"}, .sellPrice = "5"},
       {.name = "ordinary item before the sale opens", .id = "90_1_1", .sellGate = false, .shown = {"BtnInfoDetail"}},
-      {.name = "producer of type 3 sells on the producers' button", .id = "94_3_1",
-       .shown = {"BtnInfoDetail", "BtnSell"}, .sellPrice = "7"},
-      {.name = "bubble, Cost 60: 2 gems or a video", .id = "90_1_1", .status = S::DOUBLE_BUBBLE,
-       .shown = {"BtnInfoDetail", "btnUnlock", "btnUnlockBubbleAds"}, .unlockPrice = "2"},
-      {.name = "bubble, Cost 100: no video, 4 gems", .id = "95_1_1", .status = S::DOUBLE_BUBBLE,
-       .shown = {"BtnInfoDetail", "btnUnlock"}, .unlockPrice = "4"},
-      {.name = "bubble, no video ready", .id = "90_1_1", .status = S::DOUBLE_BUBBLE, .videoReady = false,
-       .shown = {"BtnInfoDetail", "btnUnlock"}, .unlockPrice = "2"},
-      {.name = "bubble, Cost 24: 1 gem", .id = "90_1_2", .status = S::DOUBLE_BUBBLE,
-       .shown = {"BtnInfoDetail", "btnUnlock", "btnUnlockBubbleAds"}, .unlockPrice = "1"},
-      {.name = "cobweb, Cost 60: 14 gems, nothing else", .id = "90_1_1", .status = S::COBWEBBED,
-       .shown = {"btnUnlock"}, .unlockPrice = "14"},
-      {.name = "cobweb, Cost 24: 1 gem", .id = "90_1_2", .status = S::COBWEBBED, .shown = {"btnUnlock"},
+      {.name = "producer of type 3 sells on the producers' button",
+       .id = "94_3_1",
+       .shown = {"BtnInfoDetail", "BtnSell"},
+       .sellPrice = "7"},
+      {.name = "bubble, Cost 60: 2 gems or a video",
+       .id = "90_1_1",
+       .status = S::DOUBLE_BUBBLE,
+       .shown = {"BtnInfoDetail", "btnUnlock", "btnUnlockBubbleAds"},
+       .unlockPrice = "2"},
+      {.name = "bubble, Cost 100: no video, 4 gems",
+       .id = "95_1_1",
+       .status = S::DOUBLE_BUBBLE,
+       .shown = {"BtnInfoDetail", "btnUnlock"},
+       .unlockPrice = "4"},
+      {.name = "bubble, no video ready",
+       .id = "90_1_1",
+       .status = S::DOUBLE_BUBBLE,
+       .videoReady = false,
+       .shown = {"BtnInfoDetail", "btnUnlock"},
+       .unlockPrice = "2"},
+      {.name = "bubble, Cost 24: 1 gem",
+       .id = "90_1_2",
+       .status = S::DOUBLE_BUBBLE,
+       .shown = {"BtnInfoDetail", "btnUnlock", "btnUnlockBubbleAds"},
        .unlockPrice = "1"},
-      {.name = "empty producer, 1800 s of 3600 left at 30 gems: 15", .id = "91_2_1", .stock = 0, .elapsed = 1800,
-       .shown = {"BtnInfoDetail", "BtnSell", "BtnSpeedUp", "BtnSpeedUpAds"}, .speedUpPrice = "15",
+      {.name = "cobweb, Cost 60: 14 gems, nothing else",
+       .id = "90_1_1",
+       .status = S::COBWEBBED,
+       .shown = {"btnUnlock"},
+       .unlockPrice = "14"},
+      {.name = "cobweb, Cost 24: 1 gem",
+       .id = "90_1_2",
+       .status = S::COBWEBBED,
+       .shown = {"btnUnlock"},
+       .unlockPrice = "1"},
+      {.name = "empty producer, 1800 s of 3600 left at 30 gems: 15",
+       .id = "91_2_1",
+       .stock = 0,
+       .elapsed = 1800,
+       .shown = {"BtnInfoDetail", "BtnSell", "BtnSpeedUp", "BtnSpeedUpAds"},
+       .speedUpPrice = "15",
        .sellPrice = "10"},
-      {.name = "empty producer before 0_1_4: the video only", .id = "91_2_1", .stock = 0, .elapsed = 1800,
-       .sellGate = false, .gemGate = false, .shown = {"BtnInfoDetail", "BtnSpeedUpAds"}},
-      {.name = "empty producer, no video ready", .id = "91_2_1", .stock = 0, .elapsed = 1800, .sellGate = false,
-       .videoReady = false, .shown = {"BtnInfoDetail", "BtnSpeedUp"}, .speedUpPrice = "15"},
-      {.name = "empty producer whose clock ran out costs 1, never less", .id = "91_2_1", .stock = 0, .elapsed = 9000,
-       .sellGate = false, .shown = {"BtnInfoDetail", "BtnSpeedUp", "BtnSpeedUpAds"}, .speedUpPrice = "1"},
+      {.name = "empty producer before 0_1_4: the video only",
+       .id = "91_2_1",
+       .stock = 0,
+       .elapsed = 1800,
+       .sellGate = false,
+       .gemGate = false,
+       .shown = {"BtnInfoDetail", "BtnSpeedUpAds"}},
+      {.name = "empty producer, no video ready",
+       .id = "91_2_1",
+       .stock = 0,
+       .elapsed = 1800,
+       .sellGate = false,
+       .videoReady = false,
+       .shown = {"BtnInfoDetail", "BtnSpeedUp"},
+       .speedUpPrice = "15"},
+      {.name = "empty producer whose clock ran out costs 1, never less",
+       .id = "91_2_1",
+       .stock = 0,
+       .elapsed = 9000,
+       .sellGate = false,
+       .shown = {"BtnInfoDetail", "BtnSpeedUp", "BtnSpeedUpAds"},
+       .speedUpPrice = "1"},
       {.name = "producer with stock", .id = "91_2_1", .stock = 3, .sellGate = false, .shown = {"BtnInfoDetail"}},
       {.name = "closed chest, none opening", .id = "92_6_1", .shown = {"BtnInfoDetail", "BtnOpenChest"}},
-      {.name = "closed chest while another opens", .id = "92_6_1", .otherChestOpening = true,
+      {.name = "closed chest while another opens",
+       .id = "92_6_1",
+       .otherChestOpening = true,
        .shown = {"BtnInfoDetail"}},
-      {.name = "opening chest, 900 s of 1800 in, 12 gems: 6", .id = "92_6_1", .elapsed = 900, .unlockStart = 1,
-       .shown = {"BtnInfoDetail", "BtnSpeedUp"}, .speedUpPrice = "6"},
-      {.name = "opening chest before 0_1_4", .id = "92_6_1", .elapsed = 900, .unlockStart = 1, .gemGate = false,
+      {.name = "opening chest, 900 s of 1800 in, 12 gems: 6",
+       .id = "92_6_1",
+       .elapsed = 900,
+       .unlockStart = 1,
+       .shown = {"BtnInfoDetail", "BtnSpeedUp"},
+       .speedUpPrice = "6"},
+      {.name = "opening chest before 0_1_4",
+       .id = "92_6_1",
+       .elapsed = 900,
+       .unlockStart = 1,
+       .gemGate = false,
        .shown = {"BtnInfoDetail"}},
       {.name = "opened chest", .id = "92_6_1", .unlockStart = 2, .shown = {"BtnInfoDetail"}},
-      {.name = "empty automatic dropper, 300 s of 600 in, 10 gems: 5", .id = "93_1_1", .autoStock = 0, .elapsed = 300,
-       .shown = {"BtnInfoDetail", "BtnSell2", "BtnSpeedUp", "BtnSpeedUpAds"}, .speedUpPrice = "5", .sellPrice = "8"},
+      {.name = "empty automatic dropper, 300 s of 600 in, 10 gems: 5",
+       .id = "93_1_1",
+       .autoStock = 0,
+       .elapsed = 300,
+       .shown = {"BtnInfoDetail", "BtnSell2", "BtnSpeedUp", "BtnSpeedUpAds"},
+       .speedUpPrice = "5",
+       .sellPrice = "8"},
   };
   for (const FillCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,7 +315,8 @@ TEST_F(InfoDetailTest, ConfirmationRunsOutAfterFiveTicks) {
     EXPECT_FALSE(bar->BtnSellConfirm->activeSelf());
     EXPECT_EQ(TextOf(bar->txtBtnSellConfirmCooldown), "txt_Yes (0s)");
     // The sell button the fill chose comes back.
-    const Names back = std::string(id) == "94_3_1" ? Names{"BtnInfoDetail", "BtnSell"} : Names{"BtnInfoDetail", "BtnSell2"};
+    const Names back =
+        std::string(id) == "94_3_1" ? Names{"BtnInfoDetail", "BtnSell"} : Names{"BtnInfoDetail", "BtnSell2"};
     EXPECT_EQ(ShownButtons(), back);
   }
 }
@@ -365,7 +422,9 @@ TEST_F(InfoDetailTest, TheAutomaticDroppersPriceFollowsItsClock) {
 TEST_F(InfoDetailTest, LateVideoRewardsGoToTheItemThatWasShown) {
   OpenGates(false, true);
   ads.deferred = true;
-  Build({{"91_2_1", {1, 1}}, {"91_2_1", {4, 4}}, {"90_1_1", {2, 5}, S::DOUBLE_BUBBLE},
+  Build({{"91_2_1", {1, 1}},
+         {"91_2_1", {4, 4}},
+         {"90_1_1", {2, 5}, S::DOUBLE_BUBBLE},
          {"90_1_1", {5, 6}, S::DOUBLE_BUBBLE}});
   ItemRef first = RecordAt(1, 1);
   ItemRef second = RecordAt(4, 4);

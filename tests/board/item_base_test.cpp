@@ -73,8 +73,7 @@ TEST_F(ItemBaseTest, ATimeSkipMovesTheItemClocksBackButNeverABubbles) {
   // The skip ages the recharge period by 600 s, and the tick it runs at once spends the whole
   // periods that makes: only the remainder is left of the current one.
   const double recharge = data->GetItemDataBase("2_2_1")->StackRecharge;
-  EXPECT_DOUBLE_EQ(timer->GetUnixTimeStampNow() - producer->DropItemTimeStamp,
-                   std::fmod(periodAge + 600.0, recharge));
+  EXPECT_DOUBLE_EQ(timer->GetUnixTimeStampNow() - producer->DropItemTimeStamp, std::fmod(periodAge + 600.0, recharge));
   EXPECT_EQ(bubble->BubbleTimeStamp, bubbleStamp);
   EXPECT_TRUE(base->effects->IsEffectOn(ITEM_EFFECT::effUseTimeSkip));
   Seconds(0.6);
@@ -142,10 +141,8 @@ TEST_F(ItemBaseTest, TheDataControllerReachesTheBuiltBoardThroughItsPort) {
 TEST_F(ItemBaseTest, StatusesShowTheirMarksAndTapsFollowThem) {
   data->ListGameCurrentTasks.push_back(std::make_shared<GameTask>());
   data->ListGameCurrentTasks.back()->CompleteCondition = {KeyValue("5_1_1", "1")};
-  for (const Placed& p : std::vector<Placed>{{"3_1_8", {0, 0}},
-                                             {"5_1_1", {1, 0}},
-                                             {"5_1_1", {2, 0}, S::COBWEBBED},
-                                             {"5_1_1", {3, 0}, S::SEAL_CARTON}}) {
+  for (const Placed& p : std::vector<Placed>{
+           {"3_1_8", {0, 0}}, {"5_1_1", {1, 0}}, {"5_1_1", {2, 0}, S::COBWEBBED}, {"5_1_1", {3, 0}, S::SEAL_CARTON}}) {
     OnBoard().push_back(Record(p));
   }
   BuildRecords();

@@ -14,16 +14,11 @@ class ItemControllerTest : public BoardRig {};
 
 const char* Name(S s) {
   switch (s) {
-    case S::NONE:
-      return "NONE";
-    case S::DOUBLE_BUBBLE:
-      return "DOUBLE_BUBBLE";
-    case S::COBWEBBED:
-      return "COBWEBBED";
-    case S::SEAL_CARTON:
-      return "SEAL_CARTON";
-    default:
-      return "?";
+    case S::NONE: return "NONE";
+    case S::DOUBLE_BUBBLE: return "DOUBLE_BUBBLE";
+    case S::COBWEBBED: return "COBWEBBED";
+    case S::SEAL_CARTON: return "SEAL_CARTON";
+    default: return "?";
   }
 }
 
@@ -228,7 +223,8 @@ TEST_F(ItemControllerTest, OnAFullBoardTheFreedOriginTakesTheBubbleAndTheExpItem
   data->DoubleBubbleConfig.Max = {100, 0, 0, 0};
   std::vector<Placed> placed{{"3_1_4", {0, 0}}, {"3_1_4", {1, 0}}};
   for (int index = 0; index < 63; ++index) {
-    if (index != Point(0, 0).ToArrayIndex() && index != Point(1, 0).ToArrayIndex()) placed.push_back({"14_1_1", Point(index)});
+    if (index != Point(0, 0).ToArrayIndex() && index != Point(1, 0).ToArrayIndex())
+      placed.push_back({"14_1_1", Point(index)});
   }
   Build(placed);
   DragBy({0, 0}, {{1, 0}});

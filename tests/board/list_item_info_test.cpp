@@ -45,9 +45,14 @@ TEST_F(ListItemInfoTest, AReachedLevelUnmasksTheLevelsUpToIt) {
   panel->OnShow("3_1_2");
   EXPECT_TRUE(panel->gameObject().activeSelf());
   EXPECT_EQ(TextOf(panel->txtItemName), "name_3_1_2");
-  const std::vector<Cell> expected = {
-      {Emoji("3_1_1"), "1", true}, {Emoji("3_1_2"), "2", true}, {Emoji("3_1_3"), "3", true},
-      {Emoji("3_1_4"), "4", false}, {"?", "5", true}, {"?", "6", true}, {"?", "7", true}, {"?", "8", false}};
+  const std::vector<Cell> expected = {{Emoji("3_1_1"), "1", true},
+                                      {Emoji("3_1_2"), "2", true},
+                                      {Emoji("3_1_3"), "3", true},
+                                      {Emoji("3_1_4"), "4", false},
+                                      {"?", "5", true},
+                                      {"?", "6", true},
+                                      {"?", "7", true},
+                                      {"?", "8", false}};
   EXPECT_EQ(Cells(), expected);
 
   // An item the player has not made yet shows itself, the others above the reached level stay masked.
@@ -70,11 +75,9 @@ TEST_F(ListItemInfoTest, DropsPartByProducerType) {
     std::size_t cells;
     bool cobwebbed;
   } cases[] = {
-      {"1_2_4", false, 0, false},  // refills step by step: no drops part
-      {"16_3_1", true, 4, false},
-      {"23_6_1", true, 8, false},  // chest
-      {"21_7_1", true, 2, false},
-      {"30_5_1", true, 9, true},   // its drops arrive cobwebbed
+      {"1_2_4", false, 0, false},                              // refills step by step: no drops part
+      {"16_3_1", true, 4, false}, {"23_6_1", true, 8, false},  // chest
+      {"21_7_1", true, 2, false}, {"30_5_1", true, 9, true},   // its drops arrive cobwebbed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);

@@ -17,12 +17,26 @@ namespace lumidell::boardtest {
 class RecordingDisplay final : public IBoardDisplay {
  public:
   explicit RecordingDisplay(DataController& data) : data_(data) {}
-  void SpawnRewardCoin(int value, GameObject&, bool) override { data_.AddGold(value, false); paid.push_back("gold " + std::to_string(value)); }
-  void SpawnRewardGem(int value, GameObject&, bool) override { data_.AddGem(value, false); paid.push_back("gem " + std::to_string(value)); }
-  void SpawnRewardEnergy(int value, GameObject&, bool) override { data_.AddEnergy(value, false); paid.push_back("energy " + std::to_string(value)); }
-  void SpawnRewardEXP(int value, GameObject&, bool) override { data_.AddEXP(value, false); paid.push_back("exp " + std::to_string(value)); }
+  void SpawnRewardCoin(int value, GameObject&, bool) override {
+    data_.AddGold(value, false);
+    paid.push_back("gold " + std::to_string(value));
+  }
+  void SpawnRewardGem(int value, GameObject&, bool) override {
+    data_.AddGem(value, false);
+    paid.push_back("gem " + std::to_string(value));
+  }
+  void SpawnRewardEnergy(int value, GameObject&, bool) override {
+    data_.AddEnergy(value, false);
+    paid.push_back("energy " + std::to_string(value));
+  }
+  void SpawnRewardEXP(int value, GameObject&, bool) override {
+    data_.AddEXP(value, false);
+    paid.push_back("exp " + std::to_string(value));
+  }
   void ShowBuyEnergy() override { ++energyOffers; }
-  void UpdateTextEnergyCountTime(bool active, const std::string& text) override { countdown = active ? text : "hidden"; }
+  void UpdateTextEnergyCountTime(bool active, const std::string& text) override {
+    countdown = active ? text : "hidden";
+  }
   void CheckShopNotification() override { ++shopChecks; }
   GameObject* QueueAnchor() override { return anchor; }
 

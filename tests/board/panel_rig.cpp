@@ -16,7 +16,8 @@ bool ScriptedAds::CanShowAds(const std::string& adsName, bool, bool) {
   offers.push_back(adsName);
   return ready && GetRemainQuota(adsName) > 0;
 }
-void ScriptedAds::ShowVideoReward(const std::string& adsName, std::function<void()> reward, std::function<void()> closed) {
+void ScriptedAds::ShowVideoReward(const std::string& adsName, std::function<void()> reward,
+                                  std::function<void()> closed) {
   shown.push_back(adsName);
   if (!deferred) {
     if (reward) reward();
@@ -41,8 +42,15 @@ PanelRig::PanelRig() {
            Definition{.id = "90_1_1", .cost = 60, .sell = 5, .merge = "90_1_2"},
            Definition{.id = "90_1_2", .cost = 24, .sell = 3},
            Definition{.id = "95_1_1", .cost = 100},
-           Definition{.id = "91_2_1", .type = 2, .cost = 100, .sell = 10, .merge = "91_2_2", .stackRecharge = 3600,
-                      .speedUpCost = 30, .dropsPerStack = 4, .maxStack = 2},
+           Definition{.id = "91_2_1",
+           .type = 2,
+           .cost = 100,
+           .sell = 10,
+           .merge = "91_2_2",
+           .stackRecharge = 3600,
+           .speedUpCost = 30,
+           .dropsPerStack = 4,
+           .maxStack = 2},
            Definition{.id = "94_3_1", .type = 3, .sell = 7, .dropsPerStack = 2, .maxStack = 1},
            Definition{.id = "92_6_1", .type = 6, .stackRecharge = 1800, .speedUpCost = 12, .dropsPerStack = 3},
            Definition{.id = "93_1_1", .sell = 8, .speedUpCost = 10, .subType = 1, .subRecharge = 600, .subDrops = 3},
@@ -81,9 +89,9 @@ ItemRef PanelRig::Loose(const std::string& id, ITEM_STATUS status) {
 }
 std::vector<std::string> PanelRig::ShownButtons() const {
   std::vector<std::string> names;
-  for (const auto* part : {&bar->BtnInfoDetail, &bar->BtnSell, &bar->BtnSell2, &bar->BtnSellConfirm, &bar->BtnUndo,
-                           &bar->BtnSpeedUp, &bar->BtnSpeedUpAds, &bar->btnUnlock, &bar->btnUnlockBubbleAds,
-                           &bar->BtnOpenChest, &bar->btnRecharge}) {
+  for (const auto* part :
+       {&bar->BtnInfoDetail, &bar->BtnSell, &bar->BtnSell2, &bar->BtnSellConfirm, &bar->BtnUndo, &bar->BtnSpeedUp,
+        &bar->BtnSpeedUpAds, &bar->btnUnlock, &bar->btnUnlockBubbleAds, &bar->BtnOpenChest, &bar->btnRecharge}) {
     if (GameObject* go = part->get(); go && go->activeInHierarchy()) names.push_back(go->name());
   }
   return names;
@@ -93,7 +101,8 @@ int PanelRig::Events(const std::string& itemName) const {
   int n = 0;
   for (const auto& call : dataRig.analytics.calls) {
     for (const auto& p : call.parameters) {
-      if (p.name == "item_name" && std::get_if<std::string>(&p.value) && std::get<std::string>(p.value) == itemName) ++n;
+      if (p.name == "item_name" && std::get_if<std::string>(&p.value) && std::get<std::string>(p.value) == itemName)
+        ++n;
     }
   }
   return n;
@@ -105,6 +114,5 @@ void PanelRig::Click(const platform::WeakRef<GameObject>& part) {
   button->OnPointerClick(e);
 }
 void PanelRig::Tick(int n) { Seconds(n * 1.0); }
-
 
 }  // namespace lumidell::boardtest

@@ -12,9 +12,9 @@
 #include "platform/render/sdl_renderer.h"
 #include "platform/ui/canvas_renderer.h"
 #include "platform/ui/image.h"
-#include "tests/testkit/pictures.h"
 #include "tests/board/offscreen_board.h"
 #include "tests/board/panel_rig.h"
+#include "tests/testkit/pictures.h"
 
 namespace lumidell::boardtest {
 namespace {
@@ -34,8 +34,16 @@ class PanelsScreenshotTest : public PanelRig {
     data->GetItemDataBase("3_1_3")->SellPrice = 5;
     data->GetItemDataBase("1_2_4")->SellPrice = 10;
     OpenGates(true, true);
-    Build({{"3_1_3", {0, 0}}, {"3_1_3", {1, 0}}, {"1_2_4", {3, 0}}, {"23_6_1", {5, 0}}, {"4_1_2", {6, 1}},
-           {"5_1_2", {2, 2}}, {"16_3_1", {4, 3}}, {"8_1_2", {1, 5}}, {"9_1_3", {5, 5}}, {"24_6_1", {2, 7}}});
+    Build({{"3_1_3", {0, 0}},
+           {"3_1_3", {1, 0}},
+           {"1_2_4", {3, 0}},
+           {"23_6_1", {5, 0}},
+           {"4_1_2", {6, 1}},
+           {"5_1_2", {2, 2}},
+           {"16_3_1", {4, 3}},
+           {"8_1_2", {1, 5}},
+           {"9_1_3", {5, 5}},
+           {"24_6_1", {2, 7}}});
   }
 
   platform::PixelImage Shoot(const std::string& file) {
@@ -46,7 +54,8 @@ class PanelsScreenshotTest : public PanelRig {
         << "pictures that did not come";
     testkit::TempDir folder;
     EXPECT_TRUE(platform::SavePng(shot, folder / file).ok());
-    if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR")) (void)platform::SavePng(shot, std::string(keep) + "/" + file);
+    if (const char* keep = std::getenv("LUMIDELL_SHOT_DIR"))
+      (void)platform::SavePng(shot, std::string(keep) + "/" + file);
     return shot;
   }
   // The pixel at a canvas point.

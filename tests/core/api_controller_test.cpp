@@ -57,8 +57,7 @@ class FixedTier final : public IPlayerClassify {
 struct Client {
   explicit Client(ILogServerLink& link) : world(clock) {
     api = &world.CreateGameObject("APIController")
-               .AddComponent<APIController>(APIControllerSettings{kAppId},
-                                            APIControllerServices{link, &device, &tier});
+               .AddComponent<APIController>(APIControllerSettings{kAppId}, APIControllerServices{link, &device, &tier});
     Run(0.1);
   }
   void Run(double seconds) { platform::MainLoop(world, clock, 0.05).RunFor(seconds); }
@@ -144,9 +143,9 @@ TEST(APIControllerTest, IdentityKeysNameTheDownloadedCopy) {
   Client c(link);
   IdleBackend backend;
   platform::MemoryPreferences preferences;
-  DatabaseController& cloud = c.world.CreateGameObject("DatabaseController")
-                                  .AddComponent<DatabaseController>(
-                                      DatabaseControllerServices{.backend = backend, .preferences = preferences});
+  DatabaseController& cloud =
+      c.world.CreateGameObject("DatabaseController")
+          .AddComponent<DatabaseController>(DatabaseControllerServices{.backend = backend, .preferences = preferences});
   c.Run(0.1);
   EXPECT_EQ(c.api->MakeTaskEvent("ta_0_1_1", "tastart").common.socialId, "null");
   DatabaseClient copy;
@@ -181,13 +180,21 @@ TEST(APIControllerTest, GiftCodeReplies) {
     std::optional<std::vector<KeyValue>> gifts;  // success with these
     std::optional<std::string> failure;          // or failure with this
   } cases[] = {
-      {"granted", {.body = R"({"code":0,"result":{"giftType":1,"gift":[{"Key":"35_4_1","Value":"20"},{"Key":"1_1_3","Value":"1"}],"message":""}})"},
-       std::vector<KeyValue>{{"35_4_1", "20"}, {"1_1_3", "1"}}, std::nullopt},
+      {"granted",
+       {.body =
+            R"({"code":0,"result":{"giftType":1,"gift":[{"Key":"35_4_1","Value":"20"},{"Key":"1_1_3","Value":"1"}],"message":""}})"},
+       std::vector<KeyValue>{{"35_4_1", "20"}, {"1_1_3", "1"}},
+       std::nullopt},
       {"granted, nothing in it", {.body = R"({"code":0,"result":{"gift":[]}})"}, std::vector<KeyValue>{}, std::nullopt},
-      {"refused", {.body = R"({"code":3,"result":{"gift":[],"message":"Code expired"}})"}, std::nullopt, "Code expired"},
+      {"refused",
+       {.body = R"({"code":3,"result":{"gift":[],"message":"Code expired"}})"},
+       std::nullopt,
+       "Code expired"},
       {"empty answer", {.body = ""}, std::nullopt, "The server did not answer."},
       {"not JSON", {.body = "<html>"}, std::nullopt, "The server's answer could not be read."},
-      {"no code", {.body = R"({"result":{"gift":[{"Key":"35_4_1","Value":"99"}]}})"}, std::nullopt,
+      {"no code",
+       {.body = R"({"result":{"gift":[{"Key":"35_4_1","Value":"99"}]}})"},
+       std::nullopt,
        "The server's answer could not be read."},
       {"error status", {.status = 500, .body = R"({"error":"x"})"}, std::nullopt, "HTTP/1.1 500"},
       {"no connection", {.transportError = true}, std::nullopt, "unreachable"},
@@ -289,9 +296,10 @@ TEST(APIControllerTest, AGiftCodeOfASignedInAccountIsGrantedOncePerAccount) {
   ASSERT_TRUE(ann.ok());
   EmbeddedLogServerLink link(**db, utc, db->get());
   const auto check = [&](const std::string& device, const std::string& token) {
-    auto sent = link.Send("POST", "/api/giftcodev2/check",
-                          R"({"appId":")" + std::string(kAppId) + R"(","deviceId":")" + device + R"(","os":"2","code":"ONCE"})",
-                          1.0, token);
+    auto sent =
+        link.Send("POST", "/api/giftcodev2/check",
+                  R"({"appId":")" + std::string(kAppId) + R"(","deviceId":")" + device + R"(","os":"2","code":"ONCE"})",
+                  1.0, token);
     EXPECT_TRUE(sent->Poll());
     return sent->reply();
   };

@@ -171,7 +171,8 @@ TEST_F(CloudConfigTest, AnalyticsGoOutWithTheirExactNames) {
 
   auto currency = [](const char* event, const char* name, int value, const char* item) {
     return Logged{event,
-                  {{"virtual_currency_name", std::string(name)}, {"value", std::int64_t{value}},
+                  {{"virtual_currency_name", std::string(name)},
+                   {"value", std::int64_t{value}},
                    {"item_name", std::string(item)}},
                   ""};
   };
@@ -189,9 +190,8 @@ TEST_F(CloudConfigTest, AnalyticsGoOutWithTheirExactNames) {
 
 TEST(ConvertTaskID2NumberTest, TaskNumbers) {
   const std::pair<const char*, const char*> cases[] = {
-      {"0_1_9", "1009"},  {"0_1_15", "1015"},   {"0_1_123", "1123"}, {"1_2_4", "12004"},
-      {"00_1_9", "001009"}, {"0_1_1234", "1"}, {"0_1_", "1"},       {"2_1_7_9", "21007"},
-      {"0_4", "4"},       {"", ""},
+      {"0_1_9", "1009"}, {"0_1_15", "1015"}, {"0_1_123", "1123"},  {"1_2_4", "12004"}, {"00_1_9", "001009"},
+      {"0_1_1234", "1"}, {"0_1_", "1"},      {"2_1_7_9", "21007"}, {"0_4", "4"},       {"", ""},
   };
   for (const auto& [id, number] : cases) {
     EXPECT_EQ(CloudServiceController::ConvertTaskID2Number(id), number) << id;

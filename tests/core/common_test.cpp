@@ -156,7 +156,8 @@ TEST(MoveToPositionTest, PopsMovesThenCallsBackAndHides) {
 }
 
 TEST(ColorByIndexTest, ReadsNamesAndHexForms) {
-  const std::vector<std::string> colours = {"red", "LightBlue", "#FF8000", "#f80", "#11223344", "#1234", "ruby", "#12345"};
+  const std::vector<std::string> colours = {"red",       "LightBlue", "#FF8000", "#f80",
+                                            "#11223344", "#1234",     "ruby",    "#12345"};
   const struct {
     int index;
     Color colour;

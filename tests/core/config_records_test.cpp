@@ -84,7 +84,9 @@ TEST(ConfigRecordsTest, TasksShopRowsAndStartingTexts) {
   EXPECT_TRUE(tasks[1]->Rewards.empty());
 
   std::vector<ShopItemConfig> shop;
-  ASSERT_TRUE(ReadShopItemConfig(R"([{"ID":"1_1_3","Cost":[{"Key":"Coin","Value":"40"},{"Key":"Coin","Value":"45"}],"Ads":1}])", shop).ok());
+  ASSERT_TRUE(ReadShopItemConfig(
+                  R"([{"ID":"1_1_3","Cost":[{"Key":"Coin","Value":"40"},{"Key":"Coin","Value":"45"}],"Ads":1}])", shop)
+                  .ok());
   auto gem = shop[0].GetCost("Gem");
   EXPECT_FALSE(gem.has_value());
   auto coin = shop[0].GetCost("Coin");

@@ -38,7 +38,9 @@ platform::Status ScriptedTaskEngine::ReCheckGameTask(DataController&) {
 void RecordingGameAnalytics::FASetEvent(std::string_view name, const AnalyticsParameters& parameters) {
   calls.push_back({std::string(name), parameters, std::nullopt});
 }
-void RecordingGameAnalytics::FALogEvent(std::string_view name) { calls.push_back({std::string(name), {}, std::nullopt}); }
+void RecordingGameAnalytics::FALogEvent(std::string_view name) {
+  calls.push_back({std::string(name), {}, std::nullopt});
+}
 void RecordingGameAnalytics::FASetUserProperty(std::string_view name, std::string_view property) {
   calls.push_back({std::string(name), {}, std::string(property)});
 }
@@ -49,7 +51,8 @@ std::optional<std::string> RecordingGameAnalytics::Property(const std::string& n
   return std::nullopt;
 }
 int RecordingGameAnalytics::Count(const std::string& name) const {
-  return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const AnalyticsCall& c) { return c.name == name; }));
+  return static_cast<int>(
+      std::count_if(calls.begin(), calls.end(), [&](const AnalyticsCall& c) { return c.name == name; }));
 }
 
 void CountingAdsRules::InitAds() { ++inits; }
@@ -77,15 +80,21 @@ void RecordingScenes::LoadSceneDirect(const std::string& sceneName) { requests.p
 void RecordingDisplay::SetTextEnergy() { calls.push_back("SetTextEnergy"); }
 void RecordingDisplay::SetTextGold() { calls.push_back("SetTextGold"); }
 void RecordingDisplay::SetTextGem() { calls.push_back("SetTextGem"); }
-void RecordingDisplay::UpdateEXP(bool playSound) { calls.push_back(playSound ? "UpdateEXP(true)" : "UpdateEXP(false)"); }
-void RecordingDisplay::UpdateTextEnergyCountTime(bool, const std::string&) { calls.push_back("UpdateTextEnergyCountTime"); }
+void RecordingDisplay::UpdateEXP(bool playSound) {
+  calls.push_back(playSound ? "UpdateEXP(true)" : "UpdateEXP(false)");
+}
+void RecordingDisplay::UpdateTextEnergyCountTime(bool, const std::string&) {
+  calls.push_back("UpdateTextEnergyCountTime");
+}
 platform::Status RecordingDisplay::SpawnReward(const std::string&, const platform::GameObject&, bool) {
   calls.push_back("SpawnReward");
   return platform::Status::Ok();
 }
 void RecordingDisplay::SpawnRewardCoin(int, const platform::GameObject&, bool) { calls.push_back("SpawnRewardCoin"); }
 void RecordingDisplay::SpawnRewardGem(int, const platform::GameObject&, bool) { calls.push_back("SpawnRewardGem"); }
-void RecordingDisplay::SpawnRewardEnergy(int, const platform::GameObject&, bool) { calls.push_back("SpawnRewardEnergy"); }
+void RecordingDisplay::SpawnRewardEnergy(int, const platform::GameObject&, bool) {
+  calls.push_back("SpawnRewardEnergy");
+}
 void RecordingDisplay::SpawnRewardEXP(int, const platform::GameObject&, bool) { calls.push_back("SpawnRewardEXP"); }
 platform::WeakRef<platform::GameObject> RecordingDisplay::InQueueHolder() const { return {}; }
 
@@ -116,7 +125,9 @@ DataControllerServices DataControllerRig::Services(ITaskEngine& engine, platform
       .device = device,
   };
 }
-std::unique_ptr<DataController> DataControllerRig::Make() { return std::make_unique<DataController>(dataFolder, Services()); }
+std::unique_ptr<DataController> DataControllerRig::Make() {
+  return std::make_unique<DataController>(dataFolder, Services());
+}
 
 std::vector<std::string> Differences(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   std::vector<std::string> out;

@@ -77,7 +77,7 @@ class ScriptedTaskEngine final : public ITaskEngine {
 
 struct AnalyticsCall {
   std::string name;
-  AnalyticsParameters parameters;  // events
+  AnalyticsParameters parameters;       // events
   std::optional<std::string> property;  // user properties
   bool operator==(const AnalyticsCall&) const = default;
 };
@@ -169,8 +169,7 @@ struct DataControllerRig {
   // the cloud copy are the rig's own unless others are given.
   DataControllerServices Services(ITaskEngine& engine, platform::IRandom* random = nullptr,
                                   const platform::IDeviceInfo* device = nullptr,
-                                  const platform::PartRegistry* onParts = nullptr,
-                                  ICloudCopy* onCloud = nullptr);
+                                  const platform::PartRegistry* onParts = nullptr, ICloudCopy* onCloud = nullptr);
   std::unique_ptr<DataController> Make();
 
   std::filesystem::path dataFolder;
@@ -240,11 +239,13 @@ class Flattener {
   template <class E>
   void Compound(const std::vector<E>& list, const std::string& path) {
     Line(path, "size " + std::to_string(list.size()));
-    for (std::size_t i = 0; i < list.size(); ++i) Value(static_cast<const E&>(list[i]), path + "[" + std::to_string(i) + "]");
+    for (std::size_t i = 0; i < list.size(); ++i)
+      Value(static_cast<const E&>(list[i]), path + "[" + std::to_string(i) + "]");
   }
   void Compound(const std::vector<bool>& list, const std::string& path) {
     Line(path, "size " + std::to_string(list.size()));
-    for (std::size_t i = 0; i < list.size(); ++i) Line(path + "[" + std::to_string(i) + "]", list[i] ? "true" : "false");
+    for (std::size_t i = 0; i < list.size(); ++i)
+      Line(path + "[" + std::to_string(i) + "]", list[i] ? "true" : "false");
   }
   template <class R>
   void Compound(const std::shared_ptr<R>& pointer, const std::string& path) {

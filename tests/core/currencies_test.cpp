@@ -45,8 +45,7 @@ TEST_F(CurrenciesTest, EnergyStampsOnlyWhenLeavingTheFullMark) {
       {100, -1, 99, true},    // a tap from full starts regeneration
       {150, -1, 149, false},  // above the cap from rewards: still nothing to regenerate
       {99, -1, 98, false},    // already regenerating: the period runs on
-      {100, 5, 105, false},
-      {100, -100, 0, true},
+      {100, 5, 105, false},  {100, -100, 0, true},
   };
   for (const EnergyCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.energy) + " + " + std::to_string(c.added));
@@ -72,16 +71,16 @@ TEST_F(CurrenciesTest, AddsChangeTheRecordAndRedrawTheCountersWhenAsked) {
   const AddCase cases[] = {
       {"AddGold spends below zero", [](DataController& d, bool ui) { d.AddGold(-30, ui); },
        [](const GameData& g) { return g.Gold; }, 20, -10, "SetTextGold"},
-      {"AddGem", [](DataController& d, bool ui) { d.AddGem(5, ui); }, [](const GameData& g) { return g.Gem; }, 100,
-       105, "SetTextGem"},
+      {"AddGem", [](DataController& d, bool ui) { d.AddGem(5, ui); }, [](const GameData& g) { return g.Gem; }, 100, 105,
+       "SetTextGem"},
       {"AddGold past the int range stops there", [](DataController& d, bool ui) { d.AddGold(10, ui); },
        [](const GameData& g) { return g.Gold; }, kMax - 3, kMax, "SetTextGold"},
       {"AddEXP never below zero", [](DataController& d, bool ui) { d.AddEXP(-50, ui); },
        [](const GameData& g) { return g.EXP; }, 20, 0, "UpdateEXP(true)"},
       {"AddEXP", [](DataController& d, bool ui) { d.AddEXP(7, ui); }, [](const GameData& g) { return g.EXP; }, 20, 27,
        "UpdateEXP(true)"},
-      {"AddEnergy", [](DataController& d, bool ui) { d.AddEnergy(-1, ui); },
-       [](const GameData& g) { return g.Energy; }, 50, 49, "SetTextEnergy"},
+      {"AddEnergy", [](DataController& d, bool ui) { d.AddEnergy(-1, ui); }, [](const GameData& g) { return g.Energy; },
+       50, 49, "SetTextEnergy"},
   };
   for (const AddCase& c : cases) {
     for (bool updateUI : {false, true}) {

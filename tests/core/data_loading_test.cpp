@@ -36,8 +36,7 @@ constexpr const char* kTaskData = R"([
 ])";
 // Every task above but the last is current: two in house 1 room 2, one in the cached room 0_1,
 // one in the built-in room, a room and a house task, and two whose furniture id names no room.
-constexpr const char* kCurrentTasks =
-    R"(["0_1_1","1_1_1","1_1_2","0_1_5","0_4_1","0_5_1","1_1_3","1_1_4"])";
+constexpr const char* kCurrentTasks = R"(["0_1_1","1_1_1","1_1_2","0_1_5","0_4_1","0_5_1","1_1_3","1_1_4"])";
 
 double Stamp(const CalendarTime& t) { return platform::SecondsSince2000(t); }
 
@@ -130,9 +129,9 @@ TEST_F(DataLoadingTest, TextsAreParsedOnceInTheirOrderAndAReloadQueuesNothingTwi
   controller->LoadData();
   controller->LoadData();  // after a login
 
-  const std::vector<std::string> order{"version_data", "Info_Max_Level",       "Item_Data",        "Task_Data",
-                                       "Buy_Slot",     "Level_Data",           "Double_Bubble_Config",
-                                       "Shop_Item_Config", "IAP_Config"};
+  const std::vector<std::string> order{
+      "version_data", "Info_Max_Level",       "Item_Data",        "Task_Data", "Buy_Slot",
+      "Level_Data",   "Double_Bubble_Config", "Shop_Item_Config", "IAP_Config"};
   EXPECT_EQ(rig.texts.asked, order);
   EXPECT_EQ(rig.classify.loads, 1) << "the classification reads its text last, once";
   EXPECT_TRUE(controller->IsPrepareData);
@@ -198,14 +197,24 @@ struct PlayDayCase {
 
 TEST_F(DataLoadingTest, NewPlayDayIsCountedOncePerCalendarDay) {
   const PlayDayCase cases[] = {
-      {"same day as the first start", {2026, 4, 10, 8, 0, 0, 0}, std::nullopt, {2026, 4, 10, 23, 0, 0, 0}, std::nullopt},
+      {"same day as the first start",
+       {2026, 4, 10, 8, 0, 0, 0},
+       std::nullopt,
+       {2026, 4, 10, 23, 0, 0, 0},
+       std::nullopt},
       {"the next day", {2026, 4, 10, 8, 0, 0, 0}, std::nullopt, {2026, 4, 11, 0, 30, 0, 0}, "1"},
-      {"again on a counted day", {2026, 4, 10, 8, 0, 0, 0}, CalendarTime{2026, 4, 11, 0, 30, 0, 0},
-       {2026, 4, 11, 22, 0, 0, 0}, std::nullopt},
+      {"again on a counted day",
+       {2026, 4, 10, 8, 0, 0, 0},
+       CalendarTime{2026, 4, 11, 0, 30, 0, 0},
+       {2026, 4, 11, 22, 0, 0, 0},
+       std::nullopt},
       {"across a year's end", {2025, 12, 30, 9, 0, 0, 0}, std::nullopt, {2026, 1, 2, 9, 0, 0, 0}, "3"},
       {"from 31 December to 1 January", {2025, 12, 31, 9, 0, 0, 0}, std::nullopt, {2026, 1, 1, 9, 0, 0, 0}, "1"},
-      {"a year later on the same date", {2025, 4, 10, 9, 0, 0, 0}, CalendarTime{2025, 6, 1, 9, 0, 0, 0},
-       {2026, 4, 10, 9, 0, 0, 0}, "365"},
+      {"a year later on the same date",
+       {2025, 4, 10, 9, 0, 0, 0},
+       CalendarTime{2025, 6, 1, 9, 0, 0, 0},
+       {2026, 4, 10, 9, 0, 0, 0},
+       "365"},
   };
   for (const PlayDayCase& c : cases) {
     SCOPED_TRACE(c.name);

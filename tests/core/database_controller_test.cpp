@@ -12,16 +12,16 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "core/data/save_file.h"
 #include "core/ports/account_screens.h"
+#include "core/ports/server_time.h"
 #include "core/services/database_controller.h"
 #include "core/services/embedded_cloud_backend.h"
 #include "core/services/http_cloud_backend.h"
 #include "core/time/global_timer.h"
-#include "core/ports/server_time.h"
 #include "platform/base/file_io.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/main_loop.h"
@@ -85,14 +85,16 @@ TEST(ChooseProgressTest, Table) {
       {"unlinked save, cloud has fewer tasks", Cloud(me, 10, 2000.0), Local(std::nullopt, 12, 1000.0),
        ProgressChoice::AskPlayer},
       {"unlinked save, as many tasks", Cloud(me, 10, 2000.0), Local("", 10, 1000.0), ProgressChoice::AskPlayer},
-      {"unlinked save, cloud has more tasks but not this one's", Cloud(me, 12, 900.0), WithTask(Local("", 10, 1000.0), "9_9_9"),
-       ProgressChoice::AskPlayer},
-      {"another account's save on this device", Cloud(me, 12, 900.0), Local("fedcba9876543210fedcba9876543210", 10, 1000.0),
-       ProgressChoice::AskPlayer},
+      {"unlinked save, cloud has more tasks but not this one's", Cloud(me, 12, 900.0),
+       WithTask(Local("", 10, 1000.0), "9_9_9"), ProgressChoice::AskPlayer},
+      {"another account's save on this device", Cloud(me, 12, 900.0),
+       Local("fedcba9876543210fedcba9876543210", 10, 1000.0), ProgressChoice::AskPlayer},
       {"same user, an old device saved later: the copy further on", Cloud(me, 20, 1000.0), Local(me, 1, 1001.0),
        ProgressChoice::TakeCloud},
-      {"same user, this save further on, same time", Cloud(me, 1, 1000.0), Local(me, 20, 1000.0), ProgressChoice::KeepLocal},
-      {"same user, this save further on and earlier", Cloud(me, 1, 1000.0), Local(me, 20, 999.0), ProgressChoice::KeepLocal},
+      {"same user, this save further on, same time", Cloud(me, 1, 1000.0), Local(me, 20, 1000.0),
+       ProgressChoice::KeepLocal},
+      {"same user, this save further on and earlier", Cloud(me, 1, 1000.0), Local(me, 20, 999.0),
+       ProgressChoice::KeepLocal},
       {"same user, more tasks in the copy, one of this save's missing", Cloud(me, 20, 1000.0),
        WithTask(Local(me, 1, 1001.0), "9_9_9"), ProgressChoice::AskPlayer},
       {"same user, more tasks here, one of the copy's missing", WithTask(Cloud(me, 1, 1000.0), "9_9_9"),
@@ -103,7 +105,8 @@ TEST(ChooseProgressTest, Table) {
        ProgressChoice::AskPlayer},
       {"same user, as many tasks, not the same ones", Cloud(me, 5, 900.0), WithTask(Local(me, 4, 1000.0), "9_9_9"),
        ProgressChoice::AskPlayer},
-      {"same user, same progress, this save later", Cloud(me, 5, 1000.0), Local(me, 5, 1001.0), ProgressChoice::KeepLocal},
+      {"same user, same progress, this save later", Cloud(me, 5, 1000.0), Local(me, 5, 1001.0),
+       ProgressChoice::KeepLocal},
       {"same user, same progress, same time", Cloud(me, 5, 1000.0), Local(me, 5, 1000.0), ProgressChoice::TakeCloud},
       {"same user, same progress, same millisecond", Cloud(me, 5, 1000.0001), Local(me, 5, 1000.0004),
        ProgressChoice::TakeCloud},
@@ -210,7 +213,9 @@ class ScriptedBackend final : public ICloudBackend {
     CloudCallResult result_;
     bool done_ = false;
   };
-  static std::unique_ptr<ICloudCall> Next(std::deque<CloudCallResult>& queue) { return std::make_unique<Queued>(queue); }
+  static std::unique_ptr<ICloudCall> Next(std::deque<CloudCallResult>& queue) {
+    return std::make_unique<Queued>(queue);
+  }
 };
 
 constexpr const char* kUserA = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";

@@ -18,9 +18,17 @@ TEST(DecoIdsTest, HouseIds) {
     std::optional<int> house;
   };
   const Case cases[] = {
-      {"CH0", 0},        {"CH12", 12},          {"CH", std::nullopt},   {"CH+1", std::nullopt},
-      {"CH-1", std::nullopt}, {"XCH1", std::nullopt}, {"CH1 ", std::nullopt}, {"ch1", std::nullopt},
-      {"CH1_ROOM2", std::nullopt}, {"CH99999999999", std::nullopt}, {"", std::nullopt},
+      {"CH0", 0},
+      {"CH12", 12},
+      {"CH", std::nullopt},
+      {"CH+1", std::nullopt},
+      {"CH-1", std::nullopt},
+      {"XCH1", std::nullopt},
+      {"CH1 ", std::nullopt},
+      {"ch1", std::nullopt},
+      {"CH1_ROOM2", std::nullopt},
+      {"CH99999999999", std::nullopt},
+      {"", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -35,11 +43,11 @@ TEST(DecoIdsTest, RoomIds) {
     int house, room;
   };
   const Case cases[] = {
-      {"CH1_ROOM2", true, 1, 2},   {"CH0_ROOM0", true, 0, 0},    {"CH12_ROOM10", true, 12, 10},
-      {"CH+1_ROOM2", false, 0, 0}, {"CH1_ROOM-2", false, 0, 0},  {"XCH1_ROOM2", false, 0, 0},
+      {"CH1_ROOM2", true, 1, 2},    {"CH0_ROOM0", true, 0, 0},   {"CH12_ROOM10", true, 12, 10},
+      {"CH+1_ROOM2", false, 0, 0},  {"CH1_ROOM-2", false, 0, 0}, {"XCH1_ROOM2", false, 0, 0},
       {"CH1_ROOM2_5", false, 0, 0}, {"CH1_ROOM", false, 0, 0},   {"CH1-ROOM2", false, 0, 0},
-      {"CH1__ROOM2", false, 0, 0}, {"CH1_ROOMx", false, 0, 0},   {"CH1_KITCHEN2", false, 0, 0},
-      {"CH1_ROOM 2", false, 0, 0}, {"", false, 0, 0},
+      {"CH1__ROOM2", false, 0, 0},  {"CH1_ROOMx", false, 0, 0},  {"CH1_KITCHEN2", false, 0, 0},
+      {"CH1_ROOM 2", false, 0, 0},  {"", false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -54,25 +62,18 @@ TEST(DecoIdsTest, RoomIds) {
 TEST(DecoIdsTest, FurnitureAndFurnitureTaskIds) {
   struct Case {
     const char* id;
-    bool furniture;   // a slot id
-    bool task;        // a slot id with a style
+    bool furniture;  // a slot id
+    bool task;       // a slot id with a style
     int house, room, slot, style;
   };
   const Case cases[] = {
-      {"CH1_ROOM2_5", true, false, 1, 2, 5, 0},
-      {"CH0_ROOM0_12", true, false, 0, 0, 12, 0},
-      {"CH1_ROOM2_5_3", false, true, 1, 2, 5, 3},
-      {"CH0_ROOM0_1_1", false, true, 0, 0, 1, 1},
-      {"CH1_ROOM2", false, false, 0, 0, 0, 0},
-      {"CH1_ROOM2_", false, false, 0, 0, 0, 0},
-      {"CH1_ROOM2_-5", false, false, 0, 0, 0, 0},
-      {"CH1_ROOM2_5_+1", false, false, 0, 0, 0, 0},
-      {"CH+1_ROOM2_5_1", false, false, 0, 0, 0, 0},
-      {"CH1_ROOM-2_5_1", false, false, 0, 0, 0, 0},
-      {"XCH1_ROOM2_5_1", false, false, 0, 0, 0, 0},
-      {"CH1_ROOMx_1_1", false, false, 0, 0, 0, 0},
-      {"CH1_ROOM2_5_1_1", false, false, 0, 0, 0, 0},
-      {"CH1_ROOM2_5 ", false, false, 0, 0, 0, 0},
+      {"CH1_ROOM2_5", true, false, 1, 2, 5, 0},      {"CH0_ROOM0_12", true, false, 0, 0, 12, 0},
+      {"CH1_ROOM2_5_3", false, true, 1, 2, 5, 3},    {"CH0_ROOM0_1_1", false, true, 0, 0, 1, 1},
+      {"CH1_ROOM2", false, false, 0, 0, 0, 0},       {"CH1_ROOM2_", false, false, 0, 0, 0, 0},
+      {"CH1_ROOM2_-5", false, false, 0, 0, 0, 0},    {"CH1_ROOM2_5_+1", false, false, 0, 0, 0, 0},
+      {"CH+1_ROOM2_5_1", false, false, 0, 0, 0, 0},  {"CH1_ROOM-2_5_1", false, false, 0, 0, 0, 0},
+      {"XCH1_ROOM2_5_1", false, false, 0, 0, 0, 0},  {"CH1_ROOMx_1_1", false, false, 0, 0, 0, 0},
+      {"CH1_ROOM2_5_1_1", false, false, 0, 0, 0, 0}, {"CH1_ROOM2_5 ", false, false, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -102,7 +103,8 @@ TEST(DecoIdsTest, ConfiguredRoomsAndTaskBundlesRefuseWhatTheParsersRefuse) {
     const char* house;
     int room;
   };
-  const Case rooms[] = {{"CH12_ROOM10", "12", 10}, {"XCH1_ROOM2", "", -1}, {"CH1_ROOM-2", "", -1}, {"CH+1_ROOM2", "", -1}};
+  const Case rooms[] = {
+      {"CH12_ROOM10", "12", 10}, {"XCH1_ROOM2", "", -1}, {"CH1_ROOM-2", "", -1}, {"CH+1_ROOM2", "", -1}};
   for (const Case& c : rooms) {
     SCOPED_TRACE(c.roomId);
     DecoRoomData room;

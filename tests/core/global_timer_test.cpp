@@ -64,7 +64,9 @@ class GlobalTimerTest : public ::testing::Test {
     timer.SetSaveTarget(&save);
   }
 
-  Subscriber& Make(const std::string& name) { return *subscribers.emplace_back(std::make_unique<Subscriber>(journal, name)); }
+  Subscriber& Make(const std::string& name) {
+    return *subscribers.emplace_back(std::make_unique<Subscriber>(journal, name));
+  }
   // Starts the clock (its first pass runs at once) and lets `seconds` of real time pass.
   void RunFor(double seconds) { loop.RunFor(seconds); }
   Journal Take() { return std::exchange(journal, {}); }
@@ -130,12 +132,15 @@ TEST_F(GlobalTimerTest, ListsChangedDuringAPass) {
       {"unsubscribing itself does not skip the next one",
        [](GlobalTimerTest& t) { t.timer.UnSubcribeITimer(*t.subscribers[0]); },
        {"A", "B", "C", "I", "B", "C", "I"}},
-      {"an unsubscribed one is not ticked", [](GlobalTimerTest& t) { t.timer.UnSubcribeITimer(*t.subscribers[1]); },
+      {"an unsubscribed one is not ticked",
+       [](GlobalTimerTest& t) { t.timer.UnSubcribeITimer(*t.subscribers[1]); },
        {"A", "C", "I", "A", "C", "I"}},
-      {"a subscriber that goes away is dropped", [](GlobalTimerTest& t) { t.subscribers[1].reset(); },
+      {"a subscriber that goes away is dropped",
+       [](GlobalTimerTest& t) { t.subscribers[1].reset(); },
        {"A", "C", "I", "A", "C", "I"}},
       {"a failing subscriber does not stop the others",
-       [](GlobalTimerTest&) { throw std::runtime_error("broken panel"); }, {"A", "B", "C", "I", "A", "B", "C", "I"}},
+       [](GlobalTimerTest&) { throw std::runtime_error("broken panel"); },
+       {"A", "B", "C", "I", "A", "B", "C", "I"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -29,9 +29,8 @@ TEST(HLMaths, AnglesOfSwipesAndHeadings) {
     float heading;  // CalculateAngle
   };
   const std::vector<Case> cases = {
-      {{1, 0}, 0.0f, 270.0f},   {{0, 1}, 90.0f, 0.0f},      {{-1, 0}, 180.0f, 90.0f},
-      {{0, -1}, 270.0f, 180.0f}, {{-1, 1}, 135.0f, 45.0f},  {{-1, -1}, 225.0f, 135.0f},
-      {{1, 1}, 45.0f, -45.0f},  {{1, -1}, 315.0f, -135.0f},
+      {{1, 0}, 0.0f, 270.0f},   {{0, 1}, 90.0f, 0.0f},      {{-1, 0}, 180.0f, 90.0f}, {{0, -1}, 270.0f, 180.0f},
+      {{-1, 1}, 135.0f, 45.0f}, {{-1, -1}, 225.0f, 135.0f}, {{1, 1}, 45.0f, -45.0f},  {{1, -1}, 315.0f, -135.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.v.x << "," << c.v.y);
@@ -133,7 +132,7 @@ TEST(HLMaths, RandomPicksFromLists) {
 TEST(MMSwipeZone, SectorBoundaries) {
   MMSwipeZone zone;
   const std::vector<std::pair<float, Dir>> cases = {
-      {0.0f, Dir::Right},  {44.9f, Dir::Right}, {45.0f, Dir::Up},    {134.9f, Dir::Up},   {135.0f, Dir::Left},
+      {0.0f, Dir::Right},  {44.9f, Dir::Right}, {45.0f, Dir::Up},    {134.9f, Dir::Up},    {135.0f, Dir::Left},
       {224.9f, Dir::Left}, {225.0f, Dir::Down}, {314.9f, Dir::Down}, {315.0f, Dir::Right}, {359.9f, Dir::Right},
   };
   for (const auto& [angle, direction] : cases) {

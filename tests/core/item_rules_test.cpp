@@ -65,17 +65,14 @@ TEST(ItemDataBaseTest, DoubleBubblePercent) {
     int expected;
   };
   const Case cases[] = {
-      {1, 1, 3, true, 15, 25},    // base + level x per level
-      {1, 1, 3, false, 15, 15},   // the base only counts for an item a task asks for
-      {1, 1, 9, true, 15, 50},    // capped
-      {2, 2, 7, true, 15, 15},    // 7 x 3 = 21 capped at 15
-      {2, 2, 7, false, 30, 21},   // the argument plays no part
-      {2, 2, 7, true, 30, 21},
-      {3, 3, 4, true, 15, 7},
-      {3, 3, 4, false, 15, 0},
-      {4, 36, 1, true, 15, 0},    // the experience chain never bubbles
-      {4, 20, 1, false, 15, 4},
-      {6, 6, 1, true, 15, 0},
+      {1, 1, 3, true, 15, 25},   // base + level x per level
+      {1, 1, 3, false, 15, 15},  // the base only counts for an item a task asks for
+      {1, 1, 9, true, 15, 50},   // capped
+      {2, 2, 7, true, 15, 15},   // 7 x 3 = 21 capped at 15
+      {2, 2, 7, false, 30, 21},  // the argument plays no part
+      {2, 2, 7, true, 30, 21},  {3, 3, 4, true, 15, 7},
+      {3, 3, 4, false, 15, 0},  {4, 36, 1, true, 15, 0},  // the experience chain never bubbles
+      {4, 20, 1, false, 15, 4}, {6, 6, 1, true, 15, 0},
   };
   for (const Case& c : cases) {
     config.Max[1] = c.maxForType2;
@@ -114,7 +111,8 @@ TEST(IngameItemDataTest, IdPartsAndStatusGates) {
     std::optional<std::string> id;
     int chain, type, level;
   };
-  const IdCase ids[] = {{"1_2_4", 1, 2, 4}, {"36_4_5", 36, 4, 5}, {"12_3", 12, 3, 0}, {std::nullopt, 0, 0, 0}, {"a_b_c", 0, 0, 0}};
+  const IdCase ids[] = {
+      {"1_2_4", 1, 2, 4}, {"36_4_5", 36, 4, 5}, {"12_3", 12, 3, 0}, {std::nullopt, 0, 0, 0}, {"a_b_c", 0, 0, 0}};
   for (const IdCase& c : ids) {
     IngameItemData item;
     item.ID = c.id;
@@ -228,14 +226,56 @@ struct DropCase {
 
 TEST(IngameItemDataTest, TapDropChoice) {
   const DropCase cases[] = {
-      {"counter at 0 forces its item", {{"A", "5"}, {"B", "3"}}, Pairs{{"A", "0"}, {"B", "3"}}, {{"A", "50"}, {"B", "50"}}, {}, {"A"}, {{"A", "5"}, {"B", "2"}}},
-      {"last counter at 0 wins", {{"A", "5"}, {"B", "4"}}, Pairs{{"A", "0"}, {"B", "0"}}, {{"A", "50"}, {"B", "50"}}, {}, {"B"}, {{"A", "4"}, {"B", "4"}}},
-      {"roll past the weights gives the first entry", {{"A", "5"}, {"B", "4"}}, Pairs{{"A", "3"}, {"B", "2"}}, {{"A", "50"}, {"B", "40"}}, {95}, {"A"}, {{"A", "2"}, {"B", "1"}}},
-      {"roll 99 reaches the last weight", {{"A", "5"}, {"B", "4"}}, Pairs{{"A", "3"}, {"B", "2"}}, {{"A", "60"}, {"B", "39"}}, {99}, {"B"}, {{"A", "2"}, {"B", "4"}}},
-      {"missing counters start from the definition", {{"A", "5"}, {"B", "3"}}, std::nullopt, {{"A", "50"}, {"B", "50"}}, {10}, {"A"}, {{"A", "5"}, {"B", "2"}}},
-      {"counters of another length start over", {{"A", "5"}, {"B", "3"}}, Pairs{{"A", "0"}}, {{"A", "50"}, {"B", "50"}}, {60}, {"B"}, {{"A", "4"}, {"B", "3"}}},
+      {"counter at 0 forces its item",
+       {{"A", "5"}, {"B", "3"}},
+       Pairs{{"A", "0"}, {"B", "3"}},
+       {{"A", "50"}, {"B", "50"}},
+       {},
+       {"A"},
+       {{"A", "5"}, {"B", "2"}}},
+      {"last counter at 0 wins",
+       {{"A", "5"}, {"B", "4"}},
+       Pairs{{"A", "0"}, {"B", "0"}},
+       {{"A", "50"}, {"B", "50"}},
+       {},
+       {"B"},
+       {{"A", "4"}, {"B", "4"}}},
+      {"roll past the weights gives the first entry",
+       {{"A", "5"}, {"B", "4"}},
+       Pairs{{"A", "3"}, {"B", "2"}},
+       {{"A", "50"}, {"B", "40"}},
+       {95},
+       {"A"},
+       {{"A", "2"}, {"B", "1"}}},
+      {"roll 99 reaches the last weight",
+       {{"A", "5"}, {"B", "4"}},
+       Pairs{{"A", "3"}, {"B", "2"}},
+       {{"A", "60"}, {"B", "39"}},
+       {99},
+       {"B"},
+       {{"A", "2"}, {"B", "4"}}},
+      {"missing counters start from the definition",
+       {{"A", "5"}, {"B", "3"}},
+       std::nullopt,
+       {{"A", "50"}, {"B", "50"}},
+       {10},
+       {"A"},
+       {{"A", "5"}, {"B", "2"}}},
+      {"counters of another length start over",
+       {{"A", "5"}, {"B", "3"}},
+       Pairs{{"A", "0"}},
+       {{"A", "50"}, {"B", "50"}},
+       {60},
+       {"B"},
+       {{"A", "4"}, {"B", "3"}}},
       // Counters carry over: B is rolled each time until A's counter runs out and forces it.
-      {"counters carry over", {{"A", "2"}, {"B", "5"}}, std::nullopt, {{"A", "0"}, {"B", "99"}}, {50, 50}, {"B", "B", "A"}, {{"A", "2"}, {"B", "4"}}},
+      {"counters carry over",
+       {{"A", "2"}, {"B", "5"}},
+       std::nullopt,
+       {{"A", "0"}, {"B", "99"}},
+       {50, 50},
+       {"B", "B", "A"},
+       {{"A", "2"}, {"B", "4"}}},
   };
   for (const DropCase& c : cases) {
     ItemDataBase definition;
@@ -254,9 +294,27 @@ TEST(IngameItemDataTest, TapDropChoice) {
 TEST(IngameItemDataTest, AutomaticDropChoice) {
   const DropCase cases[] = {
       // Counters start over at every choice, so only a start value of 0 forces an item.
-      {"start value 0 forces every time", {{"A", "0"}, {"B", "2"}}, std::nullopt, {{"A", "10"}, {"B", "90"}}, {}, {"A", "A", "A"}, {{"A", "0"}, {"B", "1"}}},
-      {"other start values always roll", {{"A", "1"}, {"B", "2"}}, Pairs{{"A", "0"}, {"B", "0"}}, {{"A", "50"}, {"B", "50"}}, {70, 20}, {"B", "A"}, {{"A", "1"}, {"B", "1"}}},
-      {"nothing picked drops nothing", {{"A", "1"}, {"B", "2"}}, std::nullopt, {{"A", "20"}, {"B", "20"}}, {95}, {""}, {{"A", "0"}, {"B", "1"}}},
+      {"start value 0 forces every time",
+       {{"A", "0"}, {"B", "2"}},
+       std::nullopt,
+       {{"A", "10"}, {"B", "90"}},
+       {},
+       {"A", "A", "A"},
+       {{"A", "0"}, {"B", "1"}}},
+      {"other start values always roll",
+       {{"A", "1"}, {"B", "2"}},
+       Pairs{{"A", "0"}, {"B", "0"}},
+       {{"A", "50"}, {"B", "50"}},
+       {70, 20},
+       {"B", "A"},
+       {{"A", "1"}, {"B", "1"}}},
+      {"nothing picked drops nothing",
+       {{"A", "1"}, {"B", "2"}},
+       std::nullopt,
+       {{"A", "20"}, {"B", "20"}},
+       {95},
+       {""},
+       {{"A", "0"}, {"B", "1"}}},
   };
   for (const DropCase& c : cases) {
     ItemDataBase definition;

@@ -43,16 +43,16 @@ TEST(LanguageTable, ReadsItemsByTheFormatsRules) {
                           "  <item key=\"empty\"></item>\n"
                           "</Languages>\n";
   const LanguageTable table = Language::ReadXML(xml);
-  const LanguageTable expected = {{"plain", "Hello"},    {"twice", "later"},           {"lf", "Line"},
-                                  {"crlf", "Line"},      {"nested", "A bold word"},    {"empty", ""}};
+  const LanguageTable expected = {{"plain", "Hello"}, {"twice", "later"},        {"lf", "Line"},
+                                  {"crlf", "Line"},   {"nested", "A bold word"}, {"empty", ""}};
   EXPECT_EQ(table, expected);
 }
 
 TEST(LanguageTable, BadTextsGiveAnEmptyTable) {
   platform::LogCapture log;
-  for (const std::string& xml : {std::string(""), std::string("not xml <"), std::string(kDeclaration),
-                                std::string(kDeclaration) + "<Languages/>",
-                                std::string("<Languages><item key=\"a\">b</item></Languages>")}) {
+  for (const std::string& xml :
+       {std::string(""), std::string("not xml <"), std::string(kDeclaration),
+        std::string(kDeclaration) + "<Languages/>", std::string("<Languages><item key=\"a\">b</item></Languages>")}) {
     SCOPED_TRACE(xml);
     EXPECT_TRUE(Language::ReadXML(xml).empty());
   }
@@ -61,14 +61,14 @@ TEST(LanguageTable, BadTextsGiveAnEmptyTable) {
 class LabelTest : public ::testing::Test {
  protected:
   LabelTest() {
-    assets.texts["Languages/vn"] = std::string(kDeclaration) + "<Languages><item key=\"hi\">Xin chào</item></Languages>";
-    assets.texts["Languages/en"] =
-        std::string(kDeclaration) +
-        "<Languages>"
-        "<item key=\"hi\">  Hello  </item>"
-        "<item key=\"two\">first\\nsecond</item>"
-        "<item key=\"angle\">&amp;lt;b&amp;gt; \\n</item>"
-        "</Languages>";
+    assets.texts["Languages/vn"] =
+        std::string(kDeclaration) + "<Languages><item key=\"hi\">Xin chào</item></Languages>";
+    assets.texts["Languages/en"] = std::string(kDeclaration) +
+                                   "<Languages>"
+                                   "<item key=\"hi\">  Hello  </item>"
+                                   "<item key=\"two\">first\\nsecond</item>"
+                                   "<item key=\"angle\">&amp;lt;b&amp;gt; \\n</item>"
+                                   "</Languages>";
     world.services().Set<platform::IAssetSource>(&assets);
   }
   ~LabelTest() override { world.services().Remove<platform::IAssetSource>(); }

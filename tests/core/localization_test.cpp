@@ -37,8 +37,8 @@ std::string Table(const std::string& items) {
 class LocalizationTest : public ::testing::Test {
  protected:
   LocalizationTest() {
-    assets.texts["Languages/en"] =
-        Table("<item key=\"play\">Play</item><item key=\"left\">{0} left</item><item key=\"only_en\">English only</item>");
+    assets.texts["Languages/en"] = Table(
+        "<item key=\"play\">Play</item><item key=\"left\">{0} left</item><item key=\"only_en\">English only</item>");
     assets.texts["Languages/fr"] = Table("<item key=\"play\">Jouer</item><item key=\"left\">Encore {0}</item>");
     assets.texts["Languages/vn"] = Table("<item key=\"play\">Chơi</item>");
     assets.texts["Languages/zh"] = Table("<item key=\"play\">开始</item>");
@@ -59,7 +59,9 @@ class LocalizationTest : public ::testing::Test {
     return *localization;
   }
 
-  platform::Text& MakeText(const std::string& name) { return world.CreateGameObject(name).AddComponent<platform::Text>(); }
+  platform::Text& MakeText(const std::string& name) {
+    return world.CreateGameObject(name).AddComponent<platform::Text>();
+  }
 
   FakeAssets assets;
   platform::MemoryPreferences preferences;
@@ -71,7 +73,7 @@ class LocalizationTest : public ::testing::Test {
 };
 
 TEST_F(LocalizationTest, ELanguageValuesFollowThePanelOrderAndChineseHasNone) {
-  const char* names[] = {"English", "French",  "Japanese",   "Italian",    "Korean", "Portuguese", "Russian",
+  const char* names[] = {"English", "French",   "Japanese",   "Italian",    "Korean", "Portuguese", "Russian",
                          "Spanish", "Deutsche", "Indonesian", "Vietnamese", "Hindi",  "Thai"};
   for (int value = 0; value < kELanguageCount; ++value) {
     SCOPED_TRACE(names[value]);

@@ -29,7 +29,8 @@ std::string SevenTiers() {
     conditions += (tier ? "," : "") + std::string(R"({"Task_ID":"0_1_12","TimeCheck":)") + t + "}";
   }
   return R"({"moneyThreshold":[0.99,9.99,19.99],"TaskThresholds":["0_1_7","0_1_15","0_1_33"],)"
-         R"("adsSettingsCollection":[)" + settings + R"(],"adsFullConditions":[)" + conditions + "]}";
+         R"("adsSettingsCollection":[)" +
+         settings + R"(],"adsFullConditions":[)" + conditions + "]}";
 }
 
 struct Rig {
@@ -41,9 +42,8 @@ struct Rig {
   RecordingGameAnalytics analytics;
   GameData player;
   bool loaded = true;
-  PlayerClassifyController classify{PlayerClassifyServices{texts, analytics, [this]() -> const GameData* {
-                                                             return loaded ? &player : nullptr;
-                                                           }}};
+  PlayerClassifyController classify{
+      PlayerClassifyServices{texts, analytics, [this]() -> const GameData* { return loaded ? &player : nullptr; }}};
 };
 
 TEST(PlayerClassifyTest, TierTable) {

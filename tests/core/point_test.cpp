@@ -16,7 +16,8 @@ TEST(PointTest, IndexAndNameFormsGiveTheCell) {
     int x, y;
   };
   const Case cases[] = {
-      {Point(62), 6, 8}, {Point(0), 0, 0}, {Point(10), 1, 1}, {Point("3_7"), 3, 7}, {Point("0_0"), 0, 0}, {Point(4, 5), 4, 5},
+      {Point(62), 6, 8},    {Point(0), 0, 0},     {Point(10), 1, 1},
+      {Point("3_7"), 3, 7}, {Point("0_0"), 0, 0}, {Point(4, 5), 4, 5},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.point.X, c.x);

@@ -36,8 +36,8 @@ TEST(SaveCrashTest, KilledAtAnyMomentTheFileStillReadsBack) {
   auto controller = rig.Make();
   // A board full of items makes each save long enough to be caught in the middle.
   for (int cell = 0; cell < 63; ++cell) {
-    controller->GetGameData().IIDOnBoard.push_back(
-        std::make_shared<IngameItemData>("1_1_" + std::to_string(cell % 9 + 1), std::make_shared<Point>(cell), rig.guids));
+    controller->GetGameData().IIDOnBoard.push_back(std::make_shared<IngameItemData>(
+        "1_1_" + std::to_string(cell % 9 + 1), std::make_shared<Point>(cell), rig.guids));
   }
   ASSERT_TRUE(controller->SaveData(false).ok());
   // Kill moments spread over the first few saves of the child, whatever a save takes here.

@@ -132,7 +132,8 @@ void FillEveryPart(GameData& data, platform::IGuidSource& guids) {
   auto room = std::make_shared<InGameDecoRoom>();
   room->ID = 0;
   room->RoomID = "CH0_ROOM0";
-  room->Furniture = std::vector<std::shared_ptr<FurnitureData>>{furniture, std::make_shared<FurnitureData>("CH0_ROOM0_2")};
+  room->Furniture =
+      std::vector<std::shared_ptr<FurnitureData>>{furniture, std::make_shared<FurnitureData>("CH0_ROOM0_2")};
   auto house = std::make_shared<InGameDecoHouse>();
   house->HouseID = "CH0";
   house->Rooms = std::vector<std::shared_ptr<InGameDecoRoom>>{room};
@@ -196,15 +197,45 @@ TEST_F(SaveTest, TextKeysFollowTheFieldTables) {
     return keys;
   };
   const auto root = nlohmann::ordered_json::parse(text);
-  EXPECT_EQ(keysOf(root),
-            (std::vector<std::string>{
-                "CurrentSelectedHouse", "CurrentSelectedRoom", "IIDOnBoard", "IIDInInventory", "ListInitItemIDs",
-                "ListItemInQueue", "CurrentTasks", "DoneTasks", "CheckFADoneTasks", "CurrentUnlockItemLevel",
-                "GameDecoHouses", "Tutorials", "Energy", "EnergyTimeStamp", "EXP", "Level", "InventorySlot", "Gold",
-                "Gem", "SaveTime", "BeginningTime", "DayStartGameTime", "DaysPlayed", "userID", "CurrentUnlockChest",
-                "PlayerTier", "PreDownLoadBundleQueue", "IAPData", "AdsSpeedUpTimeStamp", "ListUnlockRoom",
-                "ListUnlockApartment", "user_iap_value", "TutCanDropItem", "hasClaimLoginReward", "CanDropBubble",
-                "CurrentGameEvent", "CurrentGameSeasonEvent", "EventRecieveRewardTimeStamp", "LastGameSeasonEvent"}));
+  EXPECT_EQ(keysOf(root), (std::vector<std::string>{"CurrentSelectedHouse",
+                                                    "CurrentSelectedRoom",
+                                                    "IIDOnBoard",
+                                                    "IIDInInventory",
+                                                    "ListInitItemIDs",
+                                                    "ListItemInQueue",
+                                                    "CurrentTasks",
+                                                    "DoneTasks",
+                                                    "CheckFADoneTasks",
+                                                    "CurrentUnlockItemLevel",
+                                                    "GameDecoHouses",
+                                                    "Tutorials",
+                                                    "Energy",
+                                                    "EnergyTimeStamp",
+                                                    "EXP",
+                                                    "Level",
+                                                    "InventorySlot",
+                                                    "Gold",
+                                                    "Gem",
+                                                    "SaveTime",
+                                                    "BeginningTime",
+                                                    "DayStartGameTime",
+                                                    "DaysPlayed",
+                                                    "userID",
+                                                    "CurrentUnlockChest",
+                                                    "PlayerTier",
+                                                    "PreDownLoadBundleQueue",
+                                                    "IAPData",
+                                                    "AdsSpeedUpTimeStamp",
+                                                    "ListUnlockRoom",
+                                                    "ListUnlockApartment",
+                                                    "user_iap_value",
+                                                    "TutCanDropItem",
+                                                    "hasClaimLoginReward",
+                                                    "CanDropBubble",
+                                                    "CurrentGameEvent",
+                                                    "CurrentGameSeasonEvent",
+                                                    "EventRecieveRewardTimeStamp",
+                                                    "LastGameSeasonEvent"}));
   EXPECT_TRUE(text.starts_with(R"({"CurrentSelectedHouse":0,"CurrentSelectedRoom":0,"IIDOnBoard":[{"ID":"1_1_1",)"));
   EXPECT_EQ(text.find("MAX_ENERGY"), std::string::npos);
 
@@ -214,28 +245,29 @@ TEST_F(SaveTest, TextKeysFollowTheFieldTables) {
                                       "SubTypeDropTimeStamp", "CurrentSubTypeItemCandrop", "BubbleTimeStamp",
                                       "InInventoryTimeStamp", "UnlockStart", "Type8SlotIDs"}));
   EXPECT_EQ(keysOf(root["IIDOnBoard"][0]["Point"]), (std::vector<std::string>{"X", "Y"}));
-  EXPECT_EQ(keysOf(root["IAPData"]),
-            (std::vector<std::string>{"BuyedStarterPack", "StarterPackTimeStamp", "RefreshTimeStamp",
-                                      "BuyedSaleOfTheDayPack", "ClaimPiggyTimeStamp", "SaleOfTheDayPack",
-                                      "BuyedDailyOfferPack", "ShopItemDatas", "ShopTabItem_Slot0AdsTimeStamp",
-                                      "ShopCoinAdsTimeStamp", "ShopItemRefreshTimeStamp", "ShopGemAdsTimeStamp",
-                                      "ShopBoxBuyTime", "BuyEnergyByGem", "GrantedPurchases"}));
+  EXPECT_EQ(
+      keysOf(root["IAPData"]),
+      (std::vector<std::string>{"BuyedStarterPack", "StarterPackTimeStamp", "RefreshTimeStamp", "BuyedSaleOfTheDayPack",
+                                "ClaimPiggyTimeStamp", "SaleOfTheDayPack", "BuyedDailyOfferPack", "ShopItemDatas",
+                                "ShopTabItem_Slot0AdsTimeStamp", "ShopCoinAdsTimeStamp", "ShopItemRefreshTimeStamp",
+                                "ShopGemAdsTimeStamp", "ShopBoxBuyTime", "BuyEnergyByGem", "GrantedPurchases"}));
   EXPECT_EQ(keysOf(root["IAPData"]["ShopItemDatas"][0]),
             (std::vector<std::string>{"ID", "Slot", "Cost", "Ads", "Type_ID", "Current"}));
   const auto& event = root["CurrentGameSeasonEvent"];
-  EXPECT_EQ(keysOf(event), (std::vector<std::string>{"EventStatus", "EventID", "EventTimeStartStamp", "IIDOnBoard",
-                                                     "IIDInInventory", "ListInitItemIDs", "ListItemInQueue",
-                                                     "CurrentTasks", "DoneTasks", "CheckFADoneTasks",
-                                                     "TasksRandomCondition", "EXP", "Level", "IAPShopSlot",
-                                                     "BattlePassData", "SeasonTimeStampUTCStart"}));
+  EXPECT_EQ(keysOf(event),
+            (std::vector<std::string>{"EventStatus", "EventID", "EventTimeStartStamp", "IIDOnBoard", "IIDInInventory",
+                                      "ListInitItemIDs", "ListItemInQueue", "CurrentTasks", "DoneTasks",
+                                      "CheckFADoneTasks", "TasksRandomCondition", "EXP", "Level", "IAPShopSlot",
+                                      "BattlePassData", "SeasonTimeStampUTCStart"}));
   EXPECT_EQ(keysOf(event["TasksRandomCondition"][0]), (std::vector<std::string>{"TaskID", "CompleteCondition"}));
-  EXPECT_EQ(keysOf(event["BattlePassData"]), (std::vector<std::string>{"BPLevel", "BPEXP", "IsUnlockVIP", "ClaimedDatas"}));
+  EXPECT_EQ(keysOf(event["BattlePassData"]),
+            (std::vector<std::string>{"BPLevel", "BPEXP", "IsUnlockVIP", "ClaimedDatas"}));
   EXPECT_EQ(keysOf(event["BattlePassData"]["ClaimedDatas"][0]),
             (std::vector<std::string>{"BPLevel", "IsClaimedVIP", "IsClaimedFree"}));
   const auto& house = root["GameDecoHouses"][0];
   EXPECT_EQ(keysOf(house), (std::vector<std::string>{"ID", "HouseID", "Rooms", "IsFinish"}));
   EXPECT_EQ(keysOf(house["Rooms"][0]), (std::vector<std::string>{"ID", "Furniture", "IsRecieveGift1", "IsRecieveGift2",
-                                                                  "RoomID", "IsFinish", "NumberFurnitureUnlock"}));
+                                                                 "RoomID", "IsFinish", "NumberFurnitureUnlock"}));
   EXPECT_EQ(keysOf(house["Rooms"][0]["Furniture"][0]), (std::vector<std::string>{"ID", "Status", "UnlockItem"}));
   EXPECT_EQ(house["Rooms"][0]["NumberFurnitureUnlock"], 1);
   EXPECT_EQ(house["Rooms"][0]["IsFinish"], false);
@@ -470,7 +502,9 @@ TEST_F(SaveTest, ReadableOddFilesAreTakenAsTheyAre) {
 }
 
 TEST_F(SaveTest, ItemsWithoutIdentityGetOneAndNullItemsAreDropped) {
-  WriteFile(DataFile(), Stream(R"({"IIDOnBoard":[{"ID":"1_1_1"},null,{"ID":"1_1_2","InstanceID":"0123456789abcdef0123456789abcdef"}],
+  WriteFile(
+      DataFile(),
+      Stream(R"({"IIDOnBoard":[{"ID":"1_1_1"},null,{"ID":"1_1_2","InstanceID":"0123456789abcdef0123456789abcdef"}],
                                    "CurrentGameEvent":{"EventID":1,"ListItemInQueue":[{"ID":"5_1_1"}]}})"));
   auto controller = Controller();
   controller->LoadLocalData();

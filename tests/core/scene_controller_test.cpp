@@ -48,15 +48,9 @@ class ScriptedBundles final : public IBundleLoading {
                                   std::function<void(const std::string&)> error) override {
     journal_.push_back("bundle " + bundleName + (url.empty() ? "" : " from " + url));
     switch (answer) {
-      case Answer::Finished:
-        finished();
-        break;
-      case Answer::Failed:
-        error("You Need Internet to download it");
-        break;
-      case Answer::Later:
-        pending.push_back(std::move(finished));
-        break;
+      case Answer::Finished: finished(); break;
+      case Answer::Failed: error("You Need Internet to download it"); break;
+      case Answer::Later: pending.push_back(std::move(finished)); break;
     }
   }
   Answer answer = Answer::Finished;

@@ -63,7 +63,9 @@ class NullAnalytics final : public IAnalytics {
 
 class PackagedTexts final : public platform::IAssetSource {
  public:
-  platform::Result<std::string> LoadText(std::string_view path) const override { return "packaged " + std::string(path); }
+  platform::Result<std::string> LoadText(std::string_view path) const override {
+    return "packaged " + std::string(path);
+  }
   platform::Result<std::string> LoadBytes(std::string_view path) const override { return LoadText(path); }
 };
 

@@ -23,8 +23,8 @@ TEST(ToolHelperTest, CountdownTexts) {
       {0, true, "00:00", "00:00"},
       {3605, false, "01:00:05", "01:00:05"},
       {0, false, "00:00:00", "00:00:00"},
-      {25 * 3600, true, "01:00:00", "25:00:00"},     // whole days dropped / total hours
-      {59.9996, true, "01:00", "00:59"},             // rounded to the millisecond first
+      {25 * 3600, true, "01:00:00", "25:00:00"},  // whole days dropped / total hours
+      {59.9996, true, "01:00", "00:59"},          // rounded to the millisecond first
       {59.7, true, "00:59", "00:59"},
       {-5, true, "00:00", "00:00"},
       {-5, false, "00:00:00", "00:00:00"},
@@ -57,13 +57,13 @@ TEST(ToolHelperTest, SecondsLeftAndNewDay) {
     bool passed;
   };
   const Case cases[] = {
-      {{2025, 12, 31, 23, 59, 0, 0}, true},  // yesterday, last year
-      {{2026, 1, 1, 0, 0, 0, 0}, false},     // today
-      {{2026, 1, 1, 23, 0, 0, 0}, false},
-      {{2026, 2, 1, 0, 0, 0, 0}, false},     // next month
+      {{2025, 12, 31, 23, 59, 0, 0}, true},                                     // yesterday, last year
+      {{2026, 1, 1, 0, 0, 0, 0}, false},                                        // today
+      {{2026, 1, 1, 23, 0, 0, 0}, false},   {{2026, 2, 1, 0, 0, 0, 0}, false},  // next month
       {{2025, 6, 1, 12, 0, 0, 0}, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(ToolHelper::IsPassNextDay(c.when, device), c.passed) << c.when.year << "-" << c.when.month;
+  for (const Case& c : cases)
+    EXPECT_EQ(ToolHelper::IsPassNextDay(c.when, device), c.passed) << c.when.year << "-" << c.when.month;
 }
 
 TEST(ToolHelperTest, TimeStampConversions) {

@@ -11,13 +11,13 @@
 #include "platform/base/log.h"
 #include "platform/base/memory_preferences.h"
 #include "platform/base/random.h"
+#include "platform/bundle/sha256.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/main_loop.h"
 #include "platform/engine/world.h"
 #include "platform/net/curl_http_client.h"
 #include "tests/platform/bundle/bundle_test_files.h"
 #include "tests/testkit/fake_http_client.h"
-#include "platform/bundle/sha256.h"
 #include "tests/testkit/loopback_server.h"
 #include "tests/testkit/temp_dir.h"
 
@@ -29,8 +29,8 @@ using namespace std::chrono_literals;
 using testing_bundles::SmallBundle;
 
 std::string VersionsText(const std::string& name, std::uint32_t version, std::uint32_t crc) {
-  return R"({"bundles":[{"bundleName":")" + name + R"(","version":)" + std::to_string(version) +
-         R"(,"crc":)" + std::to_string(crc) + "}]}";
+  return R"({"bundles":[{"bundleName":")" + name + R"(","version":)" + std::to_string(version) + R"(,"crc":)" +
+         std::to_string(crc) + "}]}";
 }
 
 // Room bundles served from memory on the loopback address, with the requests counted.
@@ -106,9 +106,9 @@ class BundlewickTest : public ::testing::Test {
 
   Bundlewick& Make(platform::IHttpClient* client = nullptr) {
     return world.CreateGameObject("Bundlewick")
-        .AddComponent<Bundlewick>(settings, BundlewickServices{.preferences = preferences,
-                                                               .http = client ? *client : http,
-                                                               .random = random});
+        .AddComponent<Bundlewick>(
+            settings,
+            BundlewickServices{.preferences = preferences, .http = client ? *client : http, .random = random});
   }
 
   // Frames, on the manual clock, until `done` holds; the downloads themselves take real time.
@@ -291,7 +291,7 @@ TEST_F(BundlewickTest, ARefusedNameTouchesNoFileAndMakesNoRequest) {
   Bundlewick& bundles = Make(&fake);
   bundles.hasInternet = true;
   platform::LogCapture log;
-  const std::vector<std::string> names{"../room_0_1", "room_0_1/../../x", "", "room 1", "room_0_1.bundle",
+  const std::vector<std::string> names{"../room_0_1", "room_0_1/../../x",   "", "room 1", "room_0_1.bundle",
                                        "/etc/passwd", std::string(200, 'r')};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
@@ -348,11 +348,12 @@ TEST_F(BundlewickTest, AFailedDownloadIsNeitherRecordedNorLeftInTheCache) {
       {"broken off", "broken", 1, "DownloadAndSaveBundleCoroutine isNetworkError "},
       {"no answer in time", "stall", 1, "DownloadAndSaveBundleCoroutine isNetworkError "},
       {"checksum mismatch", "room_0_1", platform::Crc32(good) + 1, "DownloadAndSaveBundleCoroutine checksum mismatch"},
-      {"the right CRC but another SHA-256", "room_0_1", platform::Crc32(good), "DownloadAndSaveBundleCoroutine SHA-256 mismatch",
-       "", std::string(64, 'e')},
+      {"the right CRC but another SHA-256", "room_0_1", platform::Crc32(good),
+       "DownloadAndSaveBundleCoroutine SHA-256 mismatch", "", std::string(64, 'e')},
       {"an answer past the byte cap", "room_0_1", platform::Crc32(good),
        "DownloadAndSaveBundleCoroutine the answer is larger than 100 bytes", "", goodSha, 100},
-      {"a link up out of the shipped folder", "room_0_1", platform::Crc32(good), "DownloadAndSaveBundleCoroutine refused",
+      {"a link up out of the shipped folder", "room_0_1", platform::Crc32(good),
+       "DownloadAndSaveBundleCoroutine refused",
        "file://" + (dir / "shipped" / "Android" / ".." / ".." / "canary" / "secret").string()},
       {"an escaped way up", "room_0_1", platform::Crc32(good), "DownloadAndSaveBundleCoroutine refused",
        "file://" + (dir / "shipped").string() + "/%2e%2e/canary/secret"},
@@ -360,7 +361,8 @@ TEST_F(BundlewickTest, AFailedDownloadIsNeitherRecordedNorLeftInTheCache) {
        "file://" + (dir / "shippedX").string() + "/room_0_1"},
       {"plain http away from the loopback", "room_0_1", platform::Crc32(good), "DownloadAndSaveBundleCoroutine refused",
        "http://192.0.2.1/Android/room_0_1"},
-      {"another scheme", "room_0_1", platform::Crc32(good), "DownloadAndSaveBundleCoroutine refused", "ftp://127.0.0.1/room_0_1"},
+      {"another scheme", "room_0_1", platform::Crc32(good), "DownloadAndSaveBundleCoroutine refused",
+       "ftp://127.0.0.1/room_0_1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -451,7 +453,8 @@ TEST_F(BundlewickTest, DownloadAllFetchesEveryBundleWithoutLoadingItAndSetsTheKe
 TEST_F(BundlewickTest, AddressesOfARoom) {
   Bundlewick& bundles = Make();
   EXPECT_EQ(bundles.GetURLDownLoad("room_0_1"), settings.BundlesBaseUrl + "/Android/room_0_1");
-  EXPECT_EQ(bundles.GetURLDownLoad(settings.BundlesBaseUrl + "room_0_1"), settings.BundlesBaseUrl + "/Android/room_0_1");
+  EXPECT_EQ(bundles.GetURLDownLoad(settings.BundlesBaseUrl + "room_0_1"),
+            settings.BundlesBaseUrl + "/Android/room_0_1");
   EXPECT_EQ(bundles.CombineForceDownLink("room_1_1"), settings.forceDownloadFolder + "room_1_1");
 }
 
@@ -513,7 +516,8 @@ TEST_F(BundlewickTest, ALinkedCacheFolderIsNotWrittenThroughAndCachedFilesAreVou
 TEST(BundleLimitsTest, LayoutsOfTooManySlotsAndBundlesOfTooManyPixelsAreRefused) {
   std::string slots;
   for (std::size_t i = 0; i <= RoomLayout::kMaxSlots; ++i) {
-    slots += std::string(i ? "," : "") + R"({"ID":"s)" + std::to_string(i) + R"(","x":0,"y":0,"width":1,"height":1,"order":0})";
+    slots += std::string(i ? "," : "") + R"({"ID":"s)" + std::to_string(i) +
+             R"(","x":0,"y":0,"width":1,"height":1,"order":0})";
   }
   const std::string layout = R"({"RoomID":"R","width":10,"height":10,"background":"bg","slots":[)" + slots + "]}";
   auto parsed = RoomLayout::Parse(layout);

@@ -24,9 +24,9 @@
 #include "platform/render/sdl_renderer.h"
 #include "platform/ui/canvas_renderer.h"
 #include "platform/ui/image.h"
-#include "tests/testkit/pictures.h"
 #include "tests/decoration/panel_rig.h"
 #include "tests/testkit/fake_http_client.h"
+#include "tests/testkit/pictures.h"
 #include "tests/testkit/screenshot_rig.h"
 
 namespace lumidell {
@@ -47,7 +47,8 @@ class Shots {
   // The picture of what `build` placed over the backdrop.
   platform::PixelImage Take(const std::string& name, const std::function<void(testing::PanelRig&)>& build) {
     platform::PixelImage shot;
-    Show(build, "English", [&](testing::PanelRig&, testkit::ScreenshotRig& shots) { shot = shots.Shoot(name + ".png"); });
+    Show(build, "English",
+         [&](testing::PanelRig&, testkit::ScreenshotRig& shots) { shot = shots.Shoot(name + ".png"); });
     return shot;
   }
 
@@ -72,10 +73,9 @@ class Shots {
     settings.packagedFolder = Resources() + "/AndroidBundle";
     settings.dataFolder = rig.dir.path();
     rig.world.CreateGameObject("Bundlewick")
-        .AddComponent<Bundlewick>(settings, BundlewickServices{.preferences = rig.tasks.preferences,
-                                                               .http = http,
-                                                               .random = random,
-                                                               .renderer = renderer});
+        .AddComponent<Bundlewick>(
+            settings, BundlewickServices{
+                          .preferences = rig.tasks.preferences, .http = http, .random = random, .renderer = renderer});
     rig.loop.RunFrame();
     Bundlewick::Instance(rig.world)->LoadDefaultBundle("roomavatar");
     Bundlewick::Instance(rig.world)->LoadDefaultBundle("iconitem");

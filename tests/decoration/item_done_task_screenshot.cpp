@@ -64,7 +64,9 @@ TEST(IconFlightScreenshot, ACoinBurstMidFlightToItsCounter) {
   }
   rig.loop.RunFor(0.8);
   for (const char* id : {"3_1_4", "5_1_6", "6_1_3"}) {
-    rig.Spawn({540.0, 300.0, 0.0}).SetUpData(id, rig.target, [&] { ++landed; }, true);
+    rig.Spawn({540.0, 300.0, 0.0})
+        .SetUpData(
+            id, rig.target, [&] { ++landed; }, true);
   }
   rig.loop.RunFor(0.35);
 

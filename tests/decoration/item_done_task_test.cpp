@@ -46,7 +46,8 @@ class IconFlightTest : public ::testing::Test {
 TEST_F(IconFlightTest, AnItemRewardPopsItsOwnPictureAndFliesToWhereTheTargetIsAtTakeOff) {
   int landed = 0;
   ItemDoneTaskController& icon = rig.Spawn(from);
-  icon.SetUpData("20_4_1", rig.target, [&] { ++landed; }, false);
+  icon.SetUpData(
+      "20_4_1", rig.target, [&] { ++landed; }, false);
   EXPECT_EQ(icon.image->emoji(), rig.catalogue->QuestionMask.emoji) << "a reward id is no kind word";
   EXPECT_EQ(icon.gameObject().localScale(), (Vec3{0.0, 0.0, 0.0}));
 
@@ -80,8 +81,8 @@ TEST_F(IconFlightTest, ADestroyedTargetIsFlownToWhereItWasLastSeenAndNeverRead) 
     double destroyAfter;  // seconds after the set-up; < 0: before it
     bool flies;
   };
-  for (const Case& c : {Case{"in the drift", 0.3, true}, Case{"before take-off", 0.8, true},
-                        Case{"before the set-up", -1.0, false}}) {
+  for (const Case& c :
+       {Case{"in the drift", 0.3, true}, Case{"before take-off", 0.8, true}, Case{"before the set-up", -1.0, false}}) {
     SCOPED_TRACE(c.name);
     FlyRig local;
     const Vec3 last{700.0, 1500.0, 0.0};
@@ -132,7 +133,8 @@ TEST_F(IconFlightTest, WithoutAFlyerItStillLandsOnceAndNeverInsideTheSetUp) {
   };
   const Case cases[] = {
       {"no flyer template", [](FlyRig& r) { r.catalogue->pfFlyItem = nullptr; }},
-      {"a flyer that cannot fly", [](FlyRig& r) { r.catalogue->pfFlyItem = MakeTemplate("Plain", [](GameObject&) {}); }},
+      {"a flyer that cannot fly",
+       [](FlyRig& r) { r.catalogue->pfFlyItem = MakeTemplate("Plain", [](GameObject&) {}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,7 +143,8 @@ TEST_F(IconFlightTest, WithoutAFlyerItStillLandsOnceAndNeverInsideTheSetUp) {
     platform::LogCapture log;
     int landed = 0;
     GameObject* icon = local.pool->Spawn(local.catalogue->pfItemDoneTask, *local.canvas);
-    icon->GetComponent<ItemDoneTaskController>()->SetUpData("1_1_1", local.target, [&] { ++landed; }, true);
+    icon->GetComponent<ItemDoneTaskController>()->SetUpData(
+        "1_1_1", local.target, [&] { ++landed; }, true);
     EXPECT_EQ(landed, 0);
     local.loop.RunFor(0.7);
     EXPECT_EQ(landed, 0);
@@ -156,8 +159,11 @@ TEST_F(IconFlightTest, WithoutAFlyerItStillLandsOnceAndNeverInsideTheSetUp) {
 TEST_F(IconFlightTest, RestsInsideItsScatterAndPicksTheFlyerOfItsKind) {
   // A burst of each variant; each flyer starts where its icon came to rest.
   int landed = 0;
-  for (int i = 0; i < 8; ++i) rig.Spawn(from).SetUpData("Gem", rig.target, [&] { ++landed; }, {-0.7f, 0.7f}, {-0.7f, 0.7f});
-  for (int i = 0; i < 8; ++i) rig.Spawn(from).SetUpData("35_4_1", rig.target, [&] { ++landed; }, true);
+  for (int i = 0; i < 8; ++i)
+    rig.Spawn(from).SetUpData("Gem", rig.target, [&] { ++landed; }, {-0.7f, 0.7f}, {-0.7f, 0.7f});
+  for (int i = 0; i < 8; ++i)
+    rig.Spawn(from).SetUpData(
+        "35_4_1", rig.target, [&] { ++landed; }, true);
   rig.loop.RunFor(0.8);  // drifted, none has taken off yet
   EXPECT_EQ(rig.Made(rig.catalogue->pfFlyGamePlayGem), 8);
   EXPECT_EQ(rig.Made(rig.catalogue->pfFlyItem), 8) << "the first variant always takes the generic flyer";
@@ -180,16 +186,19 @@ TEST_F(IconFlightTest, RestsInsideItsScatterAndPicksTheFlyerOfItsKind) {
 TEST_F(IconFlightTest, APooledIconFliesAgainWithNothingOfItsLastFlight) {
   int first = 0;
   int second = 0;
-  for (int i = 0; i < 5; ++i) rig.Spawn(from).SetUpData("Coin", rig.target, [&] { ++first; }, {-0.7f, 0.7f}, {-0.7f, 0.7f});
+  for (int i = 0; i < 5; ++i)
+    rig.Spawn(from).SetUpData("Coin", rig.target, [&] { ++first; }, {-0.7f, 0.7f}, {-0.7f, 0.7f});
   RunUntil(first, 5);
   ASSERT_EQ(first, 5);
   const int icons = rig.Made(rig.catalogue->pfItemDoneTask);
   const int flyers = rig.Made(rig.catalogue->pfFlyGamePlayCoin);
 
   ItemDoneTaskController& again = rig.Spawn(from);
-  again.SetUpData("Gem", rig.target, [&] { ++second; }, false);
+  again.SetUpData(
+      "Gem", rig.target, [&] { ++second; }, false);
   EXPECT_EQ(again.image->emoji(), rig.catalogue->IconGem.emoji);
-  for (int i = 0; i < 4; ++i) rig.Spawn(from).SetUpData("Coin", rig.target, [&] { ++second; }, {-0.7f, 0.7f}, {-0.7f, 0.7f});
+  for (int i = 0; i < 4; ++i)
+    rig.Spawn(from).SetUpData("Coin", rig.target, [&] { ++second; }, {-0.7f, 0.7f}, {-0.7f, 0.7f});
   RunUntil(second, 5);
   EXPECT_EQ(second, 5);
   EXPECT_EQ(first, 5) << "an old flight's callback never comes back";

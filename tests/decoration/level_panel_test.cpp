@@ -32,8 +32,8 @@ TEST(LevelPanelTest, BarTextAndClaimButtonFollowTheExperience) {
     std::string text;
     bool claim;
   };
-  for (const Case& c : {Case{35, 383.0 * 35 / 50, "35/50", false}, Case{50, 383.0, "50/50", true},
-                        Case{80, 383.0, "80/50", true}}) {
+  for (const Case& c :
+       {Case{35, 383.0 * 35 / 50, "35/50", false}, Case{50, 383.0, "50/50", true}, Case{80, 383.0, "80/50", true}}) {
     testing::PanelRig rig;
     PanelLevelController& panel = BuildLevelPanel(*rig.canvas);
     rig.data->PlayerLevelDatas = {Row(1, 50, KeyValues({{"20_1_3", "1"}, {"5_1_1", "1"}}))};

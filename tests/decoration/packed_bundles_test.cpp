@@ -22,7 +22,9 @@ fs::path Resources() {
   return "resources";
 }
 
-nlohmann::json ReadJson(const std::string& name) { return nlohmann::json::parse(testkit::ReadFile(Resources() / name)); }
+nlohmann::json ReadJson(const std::string& name) {
+  return nlohmann::json::parse(testkit::ReadFile(Resources() / name));
+}
 
 TEST(PackedBundlesTest, TheIconBundleHoldsAPictureForEveryItemAndRewardOfTheIconTable) {
   const auto file = platform::BundleFile::Load(Resources() / "AndroidBundle" / "iconitem");
@@ -57,7 +59,8 @@ TEST(PackedBundlesTest, EveryRoomBundleHoldsItsLayoutAndEverySlotsPictures) {
       EXPECT_NE(avatars->Find(roomID + "_AVA"), nullptr);
       EXPECT_NE(avatars->Find(roomID + "_AVA_OFF"), nullptr);
       const bool builtIn = room["LinkDownloadAsset"] == "None";
-      const fs::path path = builtIn ? Resources() / "AndroidBundle" / name : Resources() / "RoomBundles" / "Android" / name;
+      const fs::path path =
+          builtIn ? Resources() / "AndroidBundle" / name : Resources() / "RoomBundles" / "Android" / name;
       const auto file = platform::BundleFile::Load(path);
       ASSERT_TRUE(file) << file.message();
       EXPECT_EQ(file->name(), name);

@@ -15,14 +15,16 @@ std::string RoomBundle(int h, int r, int slots, const std::string& extraSlotJson
       (void)writer.AddSprite(id + end, testing_bundles::FakePng(40, 30), 0.5, 0.5);
     }
     if (!list.empty()) list += ",";
-    list += R"({"ID":")" + id + R"(","x":)" + std::to_string(n * 100 - 300) + R"(,"y":0,"width":200,"height":150,"order":)" +
-            std::to_string(n) + R"(,"HasDefaultImage":)" + (n == 1 ? "true" : "false") +
-            R"(,"HasTransactionEffect":)" + (n == 2 ? "true" : "false") + extraSlotJson + "}";
+    list += R"({"ID":")" + id + R"(","x":)" + std::to_string(n * 100 - 300) +
+            R"(,"y":0,"width":200,"height":150,"order":)" + std::to_string(n) + R"(,"HasDefaultImage":)" +
+            (n == 1 ? "true" : "false") + R"(,"HasTransactionEffect":)" + (n == 2 ? "true" : "false") + extraSlotJson +
+            "}";
   }
-  (void)writer.AddSprite(std::to_string(h) + "_" + std::to_string(r) + "_BG", testing_bundles::FakePng(108, 150), 0.5, 0.5);
+  (void)writer.AddSprite(std::to_string(h) + "_" + std::to_string(r) + "_BG", testing_bundles::FakePng(108, 150), 0.5,
+                         0.5);
   (void)writer.AddLayout(std::to_string(h) + "_" + std::to_string(r),
-                         R"({"RoomID":")" + room + R"(","width":1080,"height":1500,"background":")" + std::to_string(h) +
-                             "_" + std::to_string(r) + R"(_BG","slots":[)" + list + "]}");
+                         R"({"RoomID":")" + room + R"(","width":1080,"height":1500,"background":")" +
+                             std::to_string(h) + "_" + std::to_string(r) + R"(_BG","slots":[)" + list + "]}");
   return writer.Finish().value();
 }
 
@@ -59,8 +61,9 @@ RoomRig::RoomRig(platform::IHttpClient* client, ITaskEngine* engine) {
   SetOnline(true);
   data.texts.texts["DecorateConfig"] = DecorateConfig();
   dataController = &world.CreateGameObject("DataController")
-                        .AddComponent<DataController>(dir.path() / "data",
-                                                      data.Services(engine ? *engine : data.taskEngine, nullptr, nullptr, &world.parts()));
+                        .AddComponent<DataController>(
+                            dir.path() / "data",
+                            data.Services(engine ? *engine : data.taskEngine, nullptr, nullptr, &world.parts()));
   fs::create_directories(dir.path() / "data");
   shellPlug = world.parts().Plug<IRoomShell>(shell);
 }
@@ -75,8 +78,8 @@ void RoomRig::SetOnline(bool online) {
 Bundlewick& RoomRig::MakeBundles() {
   if (bundles) return *bundles;
   bundles = &world.CreateGameObject("Bundlewick")
-                 .AddComponent<Bundlewick>(settings, BundlewickServices{.preferences = preferences, .http = *http,
-                                                                       .random = random});
+                 .AddComponent<Bundlewick>(
+                     settings, BundlewickServices{.preferences = preferences, .http = *http, .random = random});
   std::string versions;
   for (const auto& [name, bytes] : served) {
     if (!versions.empty()) versions += ",";

@@ -48,8 +48,10 @@ class RoomScreenshot : public RoomRig {
     data.texts.texts["DecorateConfig"] = config.value_or("[]");
     SetOnline(false);
     bundles = &world.CreateGameObject("Bundlewick")
-                   .AddComponent<Bundlewick>(settings, BundlewickServices{.preferences = preferences, .http = *http,
-                                                                         .random = random, .renderer = renderer.get()});
+                   .AddComponent<Bundlewick>(
+                       settings,
+                       BundlewickServices{
+                           .preferences = preferences, .http = *http, .random = random, .renderer = renderer.get()});
     Language::Of(world).LoadLanguageFile(Languages::en);
   }
   ~RoomScreenshot() override {
@@ -200,7 +202,8 @@ TEST_F(RoomScreenshot, TheFirstRoomEmptyHalfFurnishedFinishedAndWithItsPickerOpe
     const double cx = (box.x0 + box.x1) / 2.0, cy = (box.y0 + box.y1) / 2.0, r = (box.x1 - box.x0) * 0.43;
     int covered = 0, samples = 0;
     for (int a = 240; a <= 300; a += 2, ++samples) {
-      const int x = static_cast<int>(cx + r * std::cos(a * M_PI / 180)), y = static_cast<int>(cy + r * std::sin(a * M_PI / 180));
+      const int x = static_cast<int>(cx + r * std::cos(a * M_PI / 180)),
+                y = static_cast<int>(cy + r * std::sin(a * M_PI / 180));
       covered += Differs(bare.PixelAt(x, y), finished.PixelAt(x, y)) ? 1 : 0;
     }
     EXPECT_LT(covered, samples / 3) << slot->ID << " stands in a frame";
@@ -229,8 +232,10 @@ TEST_F(RoomScreenshot, EveryRoomHasItsOwnColoursAndTheSecondHouseItsOwnLook) {
   const auto colours = [&](const platform::PixelImage& shot) {
     const Box room = ScreenBox(deco.dcr->gameObject());
     const int w = room.x1 - room.x0, h = room.y1 - room.y0;
-    const auto wall = Mean(shot, {room.x0 + w * 20 / 100, room.y0 + h * 22 / 100, room.x0 + w * 30 / 100, room.y0 + h * 27 / 100});
-    const auto floor = Mean(shot, {room.x0 + w * 3 / 100, room.y0 + h * 96 / 100, room.x0 + w * 10 / 100, room.y0 + h * 99 / 100});
+    const auto wall =
+        Mean(shot, {room.x0 + w * 20 / 100, room.y0 + h * 22 / 100, room.x0 + w * 30 / 100, room.y0 + h * 27 / 100});
+    const auto floor =
+        Mean(shot, {room.x0 + w * 3 / 100, room.y0 + h * 96 / 100, room.x0 + w * 10 / 100, room.y0 + h * 99 / 100});
     return std::array<std::array<double, 3>, 2>{wall, floor};
   };
   std::map<std::string, std::array<std::array<double, 3>, 2>> rooms;
@@ -238,7 +243,8 @@ TEST_F(RoomScreenshot, EveryRoomHasItsOwnColoursAndTheSecondHouseItsOwnLook) {
   rooms["CH0_ROOM0"] = colours(pictures["room_0_0_bare"]);
 
   const fs::path folder = fs::path(SourceResources()) / "RoomBundles" / "Android";
-  for (const char* name : {"room_0_1", "room_0_2", "room_1_0", "room_1_1"}) served[name] = testkit::ReadFile(folder / name);
+  for (const char* name : {"room_0_1", "room_0_2", "room_1_0", "room_1_1"})
+    served[name] = testkit::ReadFile(folder / name);
   bundles->ApplyVersionsText(testkit::ReadFile(fs::path(SourceResources()) / "VersionsAssetBundle.json"));
   SetOnline(true);
   for (const auto& [h, r] : std::vector<std::pair<int, int>>{{0, 1}, {0, 2}, {1, 0}, {1, 1}}) {

@@ -10,6 +10,7 @@
 
 #include "decoration/bundles/bundlewick.h"
 #include "decoration/houses/select_house.h"
+#include "decoration/ports/file_storage.h"
 #include "platform/base/random.h"
 #include "platform/bundle/bundle_file.h"
 #include "platform/net/curl_http_client.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "tests/decoration/panel_rig.h"
-#include "decoration/ports/file_storage.h"
 #include "tests/platform/bundle/bundle_test_files.h"
 #include "tests/testkit/loopback_server.h"
 #include "tests/testkit/temp_dir.h"
@@ -41,7 +41,8 @@ struct SelectRig : testing::PanelRig {
     tasks.texts.texts["DecorateConfig"] = kConfig;
     bundle = testing_bundles::SmallBundle("room_0_1");
     auto& s = server.server();
-    s.Get("/online.txt", [](const httplib::Request&, httplib::Response& res) { res.set_content("online", "text/plain"); });
+    s.Get("/online.txt",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content("online", "text/plain"); });
     s.Get(R"(/Store/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex);
       ++requests["store " + std::string(req.matches[1])];
@@ -66,9 +67,8 @@ struct SelectRig : testing::PanelRig {
     settings.wellKnownUrls = {settings.probeUrl, settings.probeUrl};
     settings.allowLoopbackHttp = true;
     bundles = &world.CreateGameObject("Bundlewick")
-                   .AddComponent<Bundlewick>(settings, BundlewickServices{.preferences = tasks.preferences,
-                                                                          .http = http,
-                                                                          .random = random});
+                   .AddComponent<Bundlewick>(
+                       settings, BundlewickServices{.preferences = tasks.preferences, .http = http, .random = random});
     loop.RunFrame();
     bundles->ApplyVersionsText(R"({"bundles":[{"bundleName":"room_0_1","version":1,"crc":)" +
                                std::to_string(platform::Crc32(bundle)) + "}]}");

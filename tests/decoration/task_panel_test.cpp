@@ -11,14 +11,14 @@
 #include "core/app/table_translations.h"
 #include "decoration/bundles/bundlewick.h"
 #include "decoration/tasks/task_panel.h"
+#include "platform/base/asset_store.h"
 #include "platform/base/random.h"
 #include "platform/bundle/bundle_file.h"
-#include "tests/platform/bundle/bundle_test_files.h"
-#include "tests/testkit/fake_http_client.h"
-#include "platform/base/asset_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "tests/decoration/panel_rig.h"
+#include "tests/platform/bundle/bundle_test_files.h"
+#include "tests/testkit/fake_http_client.h"
 
 namespace lumidell {
 namespace {
@@ -41,10 +41,10 @@ bool Shown(const platform::WeakRef<platform::GameObject>& go) { return go && go-
 TEST(TaskPanelTest, RowsSortByScoreKeepingListOrderAmongEquals) {
   testing::PanelRig rig;
   TaskPanelController& panel = BuildTaskPanel(*rig.canvas);
-  rig.SetTasks({MakeTask("0_1_1", {{"0", "0"}}, {{"3_1_1", "10"}}),               // 4
-                MakeTask("0_1_2", {{"0", "0"}}, {}),                              // 999
+  rig.SetTasks({MakeTask("0_1_1", {{"0", "0"}}, {{"3_1_1", "10"}}),                 // 4
+                MakeTask("0_1_2", {{"0", "0"}}, {}),                                // 999
                 MakeTask("0_1_3", {{"0", "0"}}, {{"4_1_1", "3"}, {"5_1_1", "5"}}),  // 23 + 2
-                MakeTask("0_1_4", {{"0", "0"}}, {{"6_1_1", "1"}})},               // 999
+                MakeTask("0_1_4", {{"0", "0"}}, {{"6_1_1", "1"}})},                 // 999
                {"0_1_1", "0_1_2", "0_1_3", "0_1_4"});
   rig.Put("3_1_1", 4);
   rig.Put("4_1_1", 3);
@@ -112,7 +112,8 @@ TEST(TaskPanelTest, ItemsRewardsAndTheButtonOfARowNeverOverlap) {
     testing::PanelRig rig;
     TaskPanelController& panel = BuildTaskPanel(*rig.canvas);
     auto task = MakeTask("0_1_1", {{"0", "0"}}, {{"3_1_2", "2"}, {"5_1_1", "1"}});
-    const std::vector<KeyValue> all = tasktest::KeyValues({{"20_4_2", "1"}, {"36_4_2", "1"}, {"35_4_1", "1"}, {"22_4_2", "1"}});
+    const std::vector<KeyValue> all =
+        tasktest::KeyValues({{"20_4_2", "1"}, {"36_4_2", "1"}, {"35_4_1", "1"}, {"22_4_2", "1"}});
     task->Rewards.assign(all.begin(), all.begin() + rewards);
     rig.SetTasks({task}, {"0_1_1"});
     rig.Put("3_1_2", 2);
@@ -247,10 +248,10 @@ TEST(TaskPanelTest, ARoomPictureLoadedAfterALaterFillReachesOnlyTheNewRowAndIsFe
   ASSERT_TRUE(writer.AddSprite("CH0_ROOM1_1_1_ICON", testing_bundles::FakePng(30, 20), 0.5, 0.5).ok());
   const std::string bundle = writer.Finish().value();
   http.replies[settings.forceDownloadFolder + "room_0_1"] = {.status = 200, .body = bundle};
-  Bundlewick& bundles = rig.world.CreateGameObject("Bundlewick")
-                            .AddComponent<Bundlewick>(settings, BundlewickServices{.preferences = rig.tasks.preferences,
-                                                                                   .http = http,
-                                                                                   .random = random});
+  Bundlewick& bundles =
+      rig.world.CreateGameObject("Bundlewick")
+          .AddComponent<Bundlewick>(
+              settings, BundlewickServices{.preferences = rig.tasks.preferences, .http = http, .random = random});
   rig.loop.RunFrame();
   bundles.ApplyVersionsText(R"({"bundles":[{"bundleName":"room_0_1","version":1,"crc":)" +
                             std::to_string(platform::Crc32(bundle)) + "}]}");

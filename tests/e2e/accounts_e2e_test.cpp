@@ -127,7 +127,8 @@ struct Device {
 TEST(AccountsE2E, TwoFoldersOneNameAnotherAccountAndAGiftCode) {
   testkit::TempDir dir;
   const std::string serverData = (dir / "server").string();
-  auto added = testkit::RunProcess(LUMIDELL_SERVER_EXE, {"--data", serverData, "gift-code", "add", "WELCOME", "35_4_1=20"});
+  auto added =
+      testkit::RunProcess(LUMIDELL_SERVER_EXE, {"--data", serverData, "gift-code", "add", "WELCOME", "35_4_1=20"});
   ASSERT_EQ(added.exitCode, 0) << added.output;
   Server server(serverData);
   ASSERT_FALSE(server.url().empty());
@@ -186,8 +187,8 @@ TEST(AccountsE2E, TheGameRunsWithServer) {
   testkit::TempDir dir;
   Server server((dir / "server").string());
   ASSERT_FALSE(server.url().empty());
-  auto run = testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--seconds", "2", "--data-dir", (dir / "game").string(),
-                                                "--server", server.url()});
+  auto run = testkit::RunProcess(
+      LUMIDELL_EXE, {"--headless", "--seconds", "2", "--data-dir", (dir / "game").string(), "--server", server.url()});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("Accounts on the server " + server.url()), std::string::npos) << run.output;
 
@@ -195,7 +196,8 @@ TEST(AccountsE2E, TheGameRunsWithServer) {
   EXPECT_NE(bad.exitCode, 0);
 
   // Without a server the accounts live in the data folder.
-  auto offline = testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--seconds", "1", "--data-dir", (dir / "solo").string()});
+  auto offline =
+      testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--seconds", "1", "--data-dir", (dir / "solo").string()});
   EXPECT_EQ(offline.exitCode, 0) << offline.output;
   EXPECT_TRUE(fs::exists(dir / "solo" / "cloud.db"));
 }

@@ -42,8 +42,8 @@ constexpr const char* kPassword = "Correct Horse 42";
 class ServerProcess {
  public:
   explicit ServerProcess(const std::string& dataDir)
-      : process_(std::make_unique<testkit::BackgroundProcess>(LUMIDELL_SERVER_EXE,
-                                                              std::vector<std::string>{"--data", dataDir, "--port", "0"})) {
+      : process_(std::make_unique<testkit::BackgroundProcess>(
+            LUMIDELL_SERVER_EXE, std::vector<std::string>{"--data", dataDir, "--port", "0"})) {
     if (!process_->WaitForOutput(", data in ", std::chrono::seconds(30))) return;
     std::smatch match;
     const std::string output = process_->Output();
@@ -65,8 +65,8 @@ testkit::ProcessResult Play(const TempDir& dir, const std::string& folder, const
                             const std::string& script) {
   const fs::path file = dir / (folder + ".play");
   testkit::WriteFile(file, script);
-  return RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", file.string(), "--data-dir", (dir / folder).string(),
-                                   "--server", serverUrl});
+  return RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", file.string(), "--data-dir",
+                                   (dir / folder).string(), "--server", serverUrl});
 }
 
 GameData SaveOf(const fs::path& folder) {
@@ -96,8 +96,11 @@ std::string LogInThroughTheScreens(const std::string& shots = "") {
       "wait 1\n"
       "tapname btnLogIn\n"
       "wait 1\n"
-      "typein loginNameInput " + std::string(kName) + "\n"
-      "typein loginPasswordInput " + std::string(kPassword) + "\n";
+      "typein loginNameInput " +
+      std::string(kName) +
+      "\n"
+      "typein loginPasswordInput " +
+      std::string(kPassword) + "\n";
   if (!shots.empty()) script += "screenshot " + shots + "/login_dialog.png\n";
   script +=
       "tapname loginConfirmBtn\n"
@@ -123,7 +126,8 @@ struct Poller {
 TEST(AccountsThroughTheGame, ProgressFollowsTheNameAcrossFoldersAndAServerRestart) {
   TempDir dir;
   const std::string serverData = (dir / "server").string();
-  const auto added = RunProcess(LUMIDELL_SERVER_EXE, {"--data", serverData, "gift-code", "add", "WELCOME", "35_4_1=20"});
+  const auto added =
+      RunProcess(LUMIDELL_SERVER_EXE, {"--data", serverData, "gift-code", "add", "WELCOME", "35_4_1=20"});
   ASSERT_EQ(added.exitCode, 0) << added.output;
   auto server = std::make_unique<ServerProcess>(serverData);
   ASSERT_FALSE(server->url().empty()) << server->Output();
@@ -163,13 +167,15 @@ TEST(AccountsThroughTheGame, ProgressFollowsTheNameAcrossFoldersAndAServerRestar
                                  "wait 1\n"
                                  "tapname btnTabProfile\n"
                                  "wait 1\n"
-                                 "screenshot " + shots + "/profile_signed_in.png\n");
+                                 "screenshot " +
+                                 shots + "/profile_signed_in.png\n");
   ASSERT_EQ(signedIn.exitCode, 0) << signedIn.output;
   logs.push_back(signedIn.output);
   const GameData a = SaveOf(dir / "A");
   const std::string anaId = a.userID.value_or("");
   ASSERT_EQ(anaId.size(), 32u) << "A's save is linked to the account";
-  EXPECT_TRUE(std::regex_search(ReadFile(dir / "A" / "prefs.json"), std::regex("\"LOGIN_TYPE\": *1"))) << "shown signed in";
+  EXPECT_TRUE(std::regex_search(ReadFile(dir / "A" / "prefs.json"), std::regex("\"LOGIN_TYPE\": *1")))
+      << "shown signed in";
   EXPECT_EQ(CellOf(a, 2, 5), "1_2_4");
   EXPECT_NE(server->Output().find("PUT /db/" + anaId + " 204"), std::string::npos) << server->Output();
 
@@ -213,10 +219,9 @@ TEST(AccountsThroughTheGame, ProgressFollowsTheNameAcrossFoldersAndAServerRestar
     ASSERT_FALSE(device.empty());
     std::vector<std::string> answers;
     for (int i = 0; i < 2; ++i) {
-      auto sent = link.Send("POST", "/api/giftcodev2/check",
-                            R"({"appId":"6c756d6964656c6c67616d65","deviceId":")" + device +
-                                R"(","os":"2","code":"WELCOME"})",
-                            30.0);
+      auto sent = link.Send(
+          "POST", "/api/giftcodev2/check",
+          R"({"appId":"6c756d6964656c6c67616d65","deviceId":")" + device + R"(","os":"2","code":"WELCOME"})", 30.0);
       ASSERT_TRUE(Poller::Wait(*sent));
       ASSERT_FALSE(sent->reply().failed) << sent->reply().error;
       answers.push_back(sent->reply().body);
@@ -242,7 +247,8 @@ TEST(AccountsThroughTheGame, ProgressFollowsTheNameAcrossFoldersAndAServerRestar
   const auto countPuts = [&] {
     const std::string output = server->Output();
     std::size_t puts = 0;
-    for (std::size_t at = output.find("PUT /db/"); at != std::string::npos; at = output.find("PUT /db/", at + 1)) ++puts;
+    for (std::size_t at = output.find("PUT /db/"); at != std::string::npos; at = output.find("PUT /db/", at + 1))
+      ++puts;
     return puts;
   };
   const std::size_t putsBefore = countPuts();
@@ -250,11 +256,13 @@ TEST(AccountsThroughTheGame, ProgressFollowsTheNameAcrossFoldersAndAServerRestar
                           "wait 2\n"
                           "expect scene GamePlay\n"  // signed in last time
                           "wait 6\n"
-                          "typein loginNameInput " + std::string(kName) + "\n"
-                          "tapname Close\n"
-                          "wait 2\n"
-                          "expect scene GamePlay\n"
-                          "expect energy 198\n");
+                          "typein loginNameInput " +
+                              std::string(kName) +
+                              "\n"
+                              "tapname Close\n"
+                              "wait 2\n"
+                              "expect scene GamePlay\n"
+                              "expect energy 198\n");
   EXPECT_EQ(again.exitCode, 0) << again.output;
   logs.push_back(again.output);
   EXPECT_FALSE(std::regex_search(ReadFile(dir / "A" / "prefs.json"), std::regex("\"LOGIN_TYPE\": *1")));
@@ -351,11 +359,10 @@ TEST(AccountsThroughTheGame, TwoDevicesOpenedInTurnLoseNoFinishedTask) {
 
   // Asked again, it keeps its own progress, which then goes up.
   check(Play(dir, "third", server.url(),
-             SignInAgain(dir / "third") +
-                 "tapname LocalToggle\n"
-                 "wait 0.5\n"
-                 "tapname continueBtn\n"
-                 "wait 6\n"));
+             SignInAgain(dir / "third") + "tapname LocalToggle\n"
+                                          "wait 0.5\n"
+                                          "tapname continueBtn\n"
+                                          "wait 6\n"));
   EXPECT_EQ(SaveOf(dir / "third").DoneTasks, Tasks(7));
   EXPECT_GT(Count(server.Output(), "PUT /db/"), putsBefore);
 

@@ -16,10 +16,10 @@
 #include "core/time/tool_helper.h"
 #include "platform/base/guid.h"
 #include "platform/json/nrbf.h"
-#include "platform/render/png.h"
-#include "shell/ads/ads_controller.h"
 #include "platform/json/reader.h"
 #include "platform/json/writer.h"
+#include "platform/render/png.h"
+#include "shell/ads/ads_controller.h"
 #include "tests/e2e/play_kit.h"
 #include "tests/testkit/process.h"
 #include "tests/testkit/temp_dir.h"
@@ -34,8 +34,9 @@ using testkit::TempDir;
 testkit::ProcessResult PlayAt(const TempDir& dir, const std::string& name, const std::string& startTime,
                               const std::string& script) {
   testkit::WriteFile(dir / name, script);
-  return testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--seed", "5", "--start-time", startTime, "--play",
-                                            (dir / name).string(), "--data-dir", (dir / "data").string()});
+  return testkit::RunProcess(LUMIDELL_EXE,
+                             {"--headless", "--tutorials", "done", "--seed", "5", "--start-time", startTime, "--play",
+                              (dir / name).string(), "--data-dir", (dir / "data").string()});
 }
 
 GameData SaveOf(const TempDir& dir) {
@@ -82,7 +83,9 @@ double ColourShare(const std::string& path, int left, int bottom, int width, int
     for (int x = left; x < left + width; x += 4) {
       const std::uint8_t* p = image->PixelAt(x * image->width / 1080, image->height - 1 - y * image->height / 1920);
       ++all;
-      near += (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance) ? 1 : 0;
+      near += (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance)
+                  ? 1
+                  : 0;
     }
   }
   return all ? static_cast<double>(near) / all : 0.0;
@@ -122,7 +125,9 @@ TEST(AdsE2E, TheEnergyPanelSellsAtADoublingPriceAndItsVideoPaysOnce) {
                                  "wait 0.5\n"
                                  "tapcell 2 5\n"  // no energy: the panel instead of a drop
                                  "wait 1\n"
-                                 "screenshot " + panelShot + "\n"
+                                 "screenshot " +
+                                 panelShot +
+                                 "\n"
                                  "tapname btnGem\n"
                                  "wait 1\n"
                                  "expect energy 100\n"
@@ -146,7 +151,9 @@ TEST(AdsE2E, TheEnergyPanelSellsAtADoublingPriceAndItsVideoPaysOnce) {
                                  "expect gem 0\n"
                                  "tapname btnWatchAds\n"
                                  "wait 2\n"
-                                 "screenshot " + cardShot + "\n"
+                                 "screenshot " +
+                                 cardShot +
+                                 "\n"
                                  "expect energy 300\n"  // nothing before the card has run out
                                  "wait 3.5\n"
                                  "tapname btnCloseAd\n"
@@ -268,7 +275,8 @@ TEST(AdsE2E, AnInterstitialShowsOnTheFourthRoomChoiceOnceItsTaskIsDone) {
     for (int task = 1; task <= c.doneTasks; ++task) record.DoneTasks.push_back("0_1_" + std::to_string(task));
     WriteSave(dir, record);
     const auto played =
-        PlayAt(dir, "rooms.play", "2026-03-01T10:00:30", e2e::kToHome + kPastStarterOffer + c.before + switches + "waitgone AdCard 1\n" + fourth + c.afterFourth);
+        PlayAt(dir, "rooms.play", "2026-03-01T10:00:30",
+               e2e::kToHome + kPastStarterOffer + c.before + switches + "waitgone AdCard 1\n" + fourth + c.afterFourth);
     ASSERT_EQ(played.exitCode, 0) << played.output;
     EXPECT_EQ(Occurrences(played.output, "LocalAdService: interstitial card shown"), c.cards);
     EXPECT_FLOAT_EQ(SaveOf(dir).user_iap_value, c.before.empty() ? 0.0F : 0.99F);
@@ -291,12 +299,16 @@ TEST(AdsE2E, TheRelaxCornerPaysItsFirstGiftAndWaitsForTheCooldown) {
                                  "wait 11\n"
                                  "tapname menuVideoRewardBtn\n"
                                  "wait 1\n"
-                                 "screenshot " + shot + "\n"
+                                 "screenshot " +
+                                 shot +
+                                 "\n"
                                  "tapname BtnClaim\n"
                                  "wait 5.5\n"
                                  "tapname btnCloseAd\n"
                                  "wait 3\n"
-                                 "expect gold " + std::to_string(coins + 50) + "\n"
+                                 "expect gold " +
+                                 std::to_string(coins + 50) +
+                                 "\n"
                                  "tapname menuVideoRewardBtn\n"
                                  "wait 1\n"
                                  "waitgone BtnClaim 1\n"

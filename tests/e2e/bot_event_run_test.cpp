@@ -25,8 +25,9 @@ namespace fs = std::filesystem;
 // shop open, whose starter offer covers the home display on every arrival there.
 void MakeStart(const fs::path& dir, const fs::path& data) {
   testkit::WriteFile(dir / "first.play", kToHome);
-  ASSERT_EQ(testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", (dir / "first.play").string(), "--seed", "5",
-                                               "--start-time", "2026-03-01T08:55:00", "--data-dir", data.string()})
+  ASSERT_EQ(testkit::RunProcess(LUMIDELL_EXE,
+                                {"--headless", "--tutorials", "done", "--play", (dir / "first.play").string(), "--seed",
+                                 "5", "--start-time", "2026-03-01T08:55:00", "--data-dir", data.string()})
                 .exitCode,
             0);
   GameData record = ReadSave(data);
@@ -37,8 +38,9 @@ void MakeStart(const fs::path& dir, const fs::path& data) {
 }
 
 testkit::ProcessResult PlayTheRun(const fs::path& data) {
-  return testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--bot", "--bot-until", "event", "--seed", "5",
-                                            "--start-time", "2026-03-01T09:00:00", "--data-dir", data.string()});
+  return testkit::RunProcess(LUMIDELL_EXE,
+                             {"--headless", "--tutorials", "done", "--bot", "--bot-until", "event", "--seed", "5",
+                              "--start-time", "2026-03-01T09:00:00", "--data-dir", data.string()});
 }
 
 TEST(BotEventRun, OneWholeRunIsPlayedAndClaimedAndRepeatsWithItsSeed) {

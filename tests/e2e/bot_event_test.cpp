@@ -19,8 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 testkit::ProcessResult Bot(const fs::path& data, const char* startTime, const char* actions) {
-  return testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--bot", "--bot-until", "event", "--bot-actions", actions,
-                                            "--seed", "5", "--start-time", startTime, "--data-dir", data.string()});
+  return testkit::RunProcess(
+      LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--bot", "--bot-until", "event", "--bot-actions", actions,
+                     "--seed", "5", "--start-time", startTime, "--data-dir", data.string()});
 }
 
 TEST(BotEvent, EntersPlaysGoesHomeAndClaimsTheRunAtItsEnd) {
@@ -28,8 +29,9 @@ TEST(BotEvent, EntersPlaysGoesHomeAndClaimsTheRunAtItsEnd) {
   const fs::path data = dir / "data";
   // The first minute on a seed and a start time, so the bot meets the same game every run.
   testkit::WriteFile(dir / "first.play", kToHome);
-  ASSERT_EQ(testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", (dir / "first.play").string(), "--seed", "5",
-                                               "--start-time", "2026-03-01T08:55:00", "--data-dir", data.string()})
+  ASSERT_EQ(testkit::RunProcess(LUMIDELL_EXE,
+                                {"--headless", "--tutorials", "done", "--play", (dir / "first.play").string(), "--seed",
+                                 "5", "--start-time", "2026-03-01T08:55:00", "--data-dir", data.string()})
                 .exitCode,
             0);
   {

@@ -29,11 +29,12 @@ constexpr const char* kNoServer = "http://127.0.0.1:9";
 // A player at the home screen, then task "0_4_1" done in the save, with energy to spare.
 void MakeStart(const fs::path& dir, const fs::path& data) {
   testkit::WriteFile(dir / "first.play", kToHome);
-  ASSERT_EQ(testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", (dir / "first.play").string(), "--seed", "5",
-                                               "--start-time", "2027-03-08T08:55:00", "--server", kNoServer,
-                                               "--data-dir", data.string()})
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      testkit::RunProcess(LUMIDELL_EXE,
+                          {"--headless", "--tutorials", "done", "--play", (dir / "first.play").string(), "--seed", "5",
+                           "--start-time", "2027-03-08T08:55:00", "--server", kNoServer, "--data-dir", data.string()})
+          .exitCode,
+      0);
   GameData record = ReadSave(data);
   OpenTheSeason(record);
   record.DoneTasks.push_back("0_1_9");
@@ -42,9 +43,9 @@ void MakeStart(const fs::path& dir, const fs::path& data) {
 }
 
 testkit::ProcessResult PlayTheSeason(const fs::path& data) {
-  return testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--bot", "--bot-until", "season", "--seed", "5",
-                                            "--start-time", kSeasonMorning, "--server", kNoServer, "--data-dir",
-                                            data.string()});
+  return testkit::RunProcess(LUMIDELL_EXE,
+                             {"--headless", "--tutorials", "done", "--bot", "--bot-until", "season", "--seed", "5",
+                              "--start-time", kSeasonMorning, "--server", kNoServer, "--data-dir", data.string()});
 }
 
 std::size_t Count(const std::string& text, const std::string& part) {
@@ -60,7 +61,8 @@ TEST(BotSeasonRun, ReachesLevelFiveClaimsTheFreeRewardsOnceAndRepeatsWithItsSeed
 
   const auto first = PlayTheSeason(dir / "a");
   const std::string lines = BotLines(first.output);
-  ASSERT_EQ(first.exitCode, 0) << lines << first.output.substr(first.output.size() > 6000 ? first.output.size() - 6000 : 0);
+  ASSERT_EQ(first.exitCode, 0) << lines
+                               << first.output.substr(first.output.size() > 6000 ? first.output.size() - 6000 : 0);
   EXPECT_NE(lines.find("free rewards up to level 5 claimed"), std::string::npos) << lines;
   EXPECT_NE(first.output.find("Bot: press BtnPlay"), std::string::npos) << "the intro's Play was not pressed";
   for (int level = 1; level <= 5; ++level) {

@@ -30,7 +30,8 @@ TEST(Bot, TwoShortRunsOnOneFolderEachStartWhereTheLastStopped) {
   const std::string data = (dir / "data").string();
   double clock = 0;
   for (int run = 1; run <= 2; ++run) {
-    const auto played = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--bot", "--bot-actions", "40", "--data-dir", data});
+    const auto played = RunProcess(
+        LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--bot", "--bot-actions", "40", "--data-dir", data});
     ASSERT_NE(played.exitCode, 4) << "run " << run << " got stuck:\n" << BotLines(played.output);
     ASSERT_EQ(played.exitCode, 0) << played.output;
     auto kept = app::bot::LoadBotRecord(dir / "data");
@@ -47,9 +48,9 @@ TEST(Bot, AShortRunFromANewPlayerRepeatsWithItsSeed) {
   TempDir dir;
   std::vector<std::string> saves;
   for (const char* folder : {"a", "b"}) {
-    const auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--bot", "--bot-actions", "250", "--seed", "5",
-                                               "--start-time", "2026-03-01T09:00:00", "--data-dir",
-                                               (dir / folder).string()});
+    const auto run =
+        RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--bot", "--bot-actions", "250", "--seed", "5",
+                                  "--start-time", "2026-03-01T09:00:00", "--data-dir", (dir / folder).string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("250 actions: the limit of 250 actions was reached"), std::string::npos) << run.output;
     saves.push_back(ReadFile(dir / folder / "data.dat"));
@@ -63,15 +64,15 @@ TEST(Bot, AShortRunFromANewPlayerRepeatsWithItsSeed) {
 // in the order the chain shows them, and the bot is never held up by an overlay.
 TEST(Bot, ANewPlayerBotFollowsTheTutorial) {
   TempDir dir;
-  const auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--bot-actions", "400", "--seed", "5",
-                                             "--start-time", "2026-03-01T09:00:00", "--data-dir",
-                                             (dir / "data").string()});
+  const auto run =
+      RunProcess(LUMIDELL_EXE, {"--headless", "--bot", "--bot-actions", "400", "--seed", "5", "--start-time",
+                                "2026-03-01T09:00:00", "--data-dir", (dir / "data").string()});
   ASSERT_EQ(run.exitCode, 0) << BotLines(run.output);
   EXPECT_EQ(run.output.find("does not go"), std::string::npos) << run.output;
   GameData saved;
   ASSERT_TRUE(SaveFile::Decode(ReadFile(dir / "data" / "data.dat"), saved).ok());
-  const std::vector<std::string> first{"0001", "0003", "0004", "0005", "0006", "0006_1", "0006_2", "0006_3",
-                                       "0007", "0007_1", "0010", "0011"};
+  const std::vector<std::string> first{"0001",   "0003",   "0004", "0005",   "0006", "0006_1",
+                                       "0006_2", "0006_3", "0007", "0007_1", "0010", "0011"};
   ASSERT_GE(saved.Tutorials.size(), first.size()) << "the tutorial stopped early";
   EXPECT_EQ(std::vector<std::string>(saved.Tutorials.begin(), saved.Tutorials.begin() + 12), first);
   for (const char* later : {"0008", "0009", "0012", "0013"}) {
@@ -85,8 +86,9 @@ TEST(Bot, ARunWithTheSameSeedOnTheSameFolderMakesNewIds) {
   TempDir dir;
   const std::string data = (dir / "data").string();
   for (int run = 1; run <= 2; ++run) {
-    const auto played = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--bot", "--bot-actions", "150", "--seed", "5",
-                                                  "--start-time", "2026-03-01T09:00:00", "--data-dir", data});
+    const auto played =
+        RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--bot", "--bot-actions", "150", "--seed", "5",
+                                  "--start-time", "2026-03-01T09:00:00", "--data-dir", data});
     ASSERT_EQ(played.exitCode, 0) << played.output;
   }
   GameData game;

@@ -33,9 +33,9 @@ TEST(CrossPromotionE2e, ACampaignTheOperatorAddsReachesTheGamesCache) {
   auto refused = RunProcess(LUMIDELL_SERVER_EXE, {"--data", serverData, "campaign", "add", "garden",
                                                   "https://example.org/garden", "7=" + (dir / "fake.webp").string()});
   EXPECT_EQ(refused.exitCode, 1) << refused.output;
-  auto added = RunProcess(LUMIDELL_SERVER_EXE,
-                          {"--data", serverData, "campaign", "add", "garden", "https://example.org/garden",
-                           "5=" + (dir / "wide.png").string(), "7=" + (dir / "wide.webp").string()});
+  auto added =
+      RunProcess(LUMIDELL_SERVER_EXE, {"--data", serverData, "campaign", "add", "garden", "https://example.org/garden",
+                                       "5=" + (dir / "wide.png").string(), "7=" + (dir / "wide.webp").string()});
   ASSERT_EQ(added.exitCode, 0) << added.output;
   EXPECT_NE(added.output.find("campaign garden stored with 2 medium(s)"), std::string::npos) << added.output;
 
@@ -47,8 +47,8 @@ TEST(CrossPromotionE2e, ACampaignTheOperatorAddsReachesTheGamesCache) {
   const std::string url = "http://127.0.0.1:" + std::string(match[1]);
 
   testkit::WriteFile(dir / "run.play", e2e::kToHome + "waitgone CampaignDownload 60\n");
-  auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", (dir / "run.play").string(), "--data-dir",
-                                       (dir / "data").string(), "--server", url});
+  auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", (dir / "run.play").string(),
+                                       "--data-dir", (dir / "data").string(), "--server", url});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const fs::path data = dir / "data";
   EXPECT_EQ(ReadFile(data / "ads_inhouse" / "garden-1.png"), picture);
@@ -63,8 +63,8 @@ TEST(CrossPromotionE2e, ACampaignTheOperatorAddsReachesTheGamesCache) {
 TEST(CrossPromotionE2e, OfflineTheGameHasNoCampaigns) {
   testkit::TempDir dir;
   testkit::WriteFile(dir / "run.play", e2e::kToHome + "waitgone CampaignDownload 60\n");
-  auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", (dir / "run.play").string(), "--data-dir",
-                                       (dir / "data").string()});
+  auto run = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", (dir / "run.play").string(),
+                                       "--data-dir", (dir / "data").string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_FALSE(fs::exists(dir / "data" / "ads_inhouse"));
   EXPECT_EQ(run.output.find("/api/camp/"), std::string::npos) << "nothing is asked for without a server";

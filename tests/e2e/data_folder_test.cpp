@@ -275,9 +275,7 @@ TEST(DataFolder, TamperedFilesHaveTheirExpectedOutcome) {
          EXPECT_EQ(ReadFile(d / "prefs.json.corrupt-2"), "{damaged");
        }},
       {"a device id in upper case or with dashes is kept",
-       [](const TempDir& d, const TempDir&) {
-         WriteFile(d / "device_id", "01234567-89AB-CDEF-0123-456789ABCDEF\n");
-       },
+       [](const TempDir& d, const TempDir&) { WriteFile(d / "device_id", "01234567-89AB-CDEF-0123-456789ABCDEF\n"); },
        0,
        [](const TempDir& d, const TempDir&, const GameRun&) {
          EXPECT_EQ(ReadFile(d / "device_id"), "01234567-89AB-CDEF-0123-456789ABCDEF\n");

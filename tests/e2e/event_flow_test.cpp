@@ -49,7 +49,7 @@ double Share(const fs::path& file, Rgb colour, int x0, int y0, int x1, int y1) {
   return all ? static_cast<double>(hits) / all : 0;
 }
 
-constexpr Rgb kPaper{0xFF, 0xF7, 0xEA};   // a panel's card
+constexpr Rgb kPaper{0xFF, 0xF7, 0xEA};    // a panel's card
 constexpr Rgb kPrimary{0x74, 0xC0, 0x5F};  // a green button
 constexpr Rgb kHoney{0xF7, 0xBC, 0x4E};    // the skip button, the way home
 constexpr Rgb kDark{0x4D, 0x30, 0x21};     // the countdown pills
@@ -63,10 +63,10 @@ TEST(EventFlow, PanelRunBoardTaskClaimCooldownAndSkip) {
   const fs::path shots = dir / "shots";
   fs::create_directories(shots);
   auto shot = [&](const char* name) { return (shots / name).string(); };
-#define ASSERT_PLAYED(run)                                     \
-  do {                                                 \
-    const testkit::ProcessResult played_ = (run);      \
-    ASSERT_EQ(played_.exitCode, 0) << played_.output;  \
+#define ASSERT_PLAYED(run)                            \
+  do {                                                \
+    const testkit::ProcessResult played_ = (run);     \
+    ASSERT_EQ(played_.exitCode, 0) << played_.output; \
   } while (false)
 
   ASSERT_PLAYED(Play(dir, "first.play", kToHome));
@@ -78,16 +78,22 @@ TEST(EventFlow, PanelRunBoardTaskClaimCooldownAndSkip) {
 
   // The event button opens the select view; the confirm starts the run and enters its board.
   ASSERT_PLAYED(Play(dir, "start.play",
-             kToHome + "screenshot " + shot("home.png") + "\n"
-                       "tapname goBtnEvent\nwait 1\n"
-                       "screenshot " + shot("select.png") + "\n"
-                       "tapname BtnGo\nwait 1\n"
-                       "tapname BtnConfirmYes\nwait 6\n"
-                       "expect scene GamePlayEvent\n"
-                       "screenshot " + shot("event.png") + "\n"
-                       "tapname goBtnBack\nwait 6\n"
-                       "expect scene GamePlay\n"
-                       "screenshot " + shot("running.png") + "\n"));
+                     kToHome + "screenshot " + shot("home.png") +
+                         "\n"
+                         "tapname goBtnEvent\nwait 1\n"
+                         "screenshot " +
+                         shot("select.png") +
+                         "\n"
+                         "tapname BtnGo\nwait 1\n"
+                         "tapname BtnConfirmYes\nwait 6\n"
+                         "expect scene GamePlayEvent\n"
+                         "screenshot " +
+                         shot("event.png") +
+                         "\n"
+                         "tapname goBtnBack\nwait 6\n"
+                         "expect scene GamePlay\n"
+                         "screenshot " +
+                         shot("running.png") + "\n"));
   EXPECT_GT(Share(shots / "select.png", kPaper, 200, 400, 880, 1400), 0.4);
   EXPECT_GT(Share(shots / "select.png", kPrimary, 360, 690, 720, 750), 0.1) << "the play button";
   EXPECT_GT(Share(shots / "event.png", kHoney, 300, 1610, 460, 1670), 0.3) << "the way home";
@@ -114,23 +120,30 @@ TEST(EventFlow, PanelRunBoardTaskClaimCooldownAndSkip) {
   }
   const int gold = started.Gold;
   ASSERT_PLAYED(Play(dir, "task.play",
-             kToHome + "tapname goBtnEvent\nwait 6\n"
-                       "expect scene GamePlayEvent\n"
-                       "expect cell 3 4 1009_1_1\n"
-                       "tapname BtnTaskEvent\nwait 1\n"
-                       "screenshot " + shot("tasks.png") + "\n"
-                       "tapname BtnFinish\nwait 4\n"
-                       "expect gold " + std::to_string(gold + 3) + "\n"
-                       "expect cell 3 4 empty\n"
-                       "tapname BtnLevelEvent\nwait 1\n"
-                       "screenshot " + shot("level.png") + "\n"
-                       "tapname Close\nwait 1\n"
-                       "tapname goBtnBack\nwait 6\n"
-                       "expect scene GamePlay\n"
-                       "tapname goBtnEvent\nwait 6\n"
-                       "expect scene GamePlayEvent\n"
-                       "expect cell 3 4 empty\n"
-                       "tapname goBtnBack\nwait 6\n"));
+                     kToHome +
+                         "tapname goBtnEvent\nwait 6\n"
+                         "expect scene GamePlayEvent\n"
+                         "expect cell 3 4 1009_1_1\n"
+                         "tapname BtnTaskEvent\nwait 1\n"
+                         "screenshot " +
+                         shot("tasks.png") +
+                         "\n"
+                         "tapname BtnFinish\nwait 4\n"
+                         "expect gold " +
+                         std::to_string(gold + 3) +
+                         "\n"
+                         "expect cell 3 4 empty\n"
+                         "tapname BtnLevelEvent\nwait 1\n"
+                         "screenshot " +
+                         shot("level.png") +
+                         "\n"
+                         "tapname Close\nwait 1\n"
+                         "tapname goBtnBack\nwait 6\n"
+                         "expect scene GamePlay\n"
+                         "tapname goBtnEvent\nwait 6\n"
+                         "expect scene GamePlayEvent\n"
+                         "expect cell 3 4 empty\n"
+                         "tapname goBtnBack\nwait 6\n"));
   EXPECT_GT(Share(shots / "tasks.png", kPaper, 200, 400, 880, 1400), 0.3);
   EXPECT_GT(Share(shots / "level.png", kPaper, 200, 400, 880, 1400), 0.3);
   GameData played = ReadSave(data);
@@ -147,18 +160,30 @@ TEST(EventFlow, PanelRunBoardTaskClaimCooldownAndSkip) {
   played.CurrentGameEvent->EXP = 0;
   WriteSave(data, played);
   ASSERT_PLAYED(Play(dir, "claim.play",
-             kToHome + "advance 72h\nwait 2\n"
-                       "tapname goBtnEvent\nwait 1\n"
-                       "screenshot " + shot("claim.png") + "\n"
-                       "tapname BtnClaim\ntapname BtnClaim\nwait 3\n"
-                       "expect gold " + std::to_string(played.Gold + 20) + "\n"
-                       "expect gem " + std::to_string(played.Gem + 1) + "\n"
-                       "tapname goBtnEvent\nwait 1\n"
-                       "screenshot " + shot("cooldown.png") + "\n"
-                       "advance 24h\nwait 2\n"
-                       "tapname BtnSkipCooldown\nwait 1\n"
-                       "expect gem " + std::to_string(played.Gem + 1 - 49) + "\n"
-                       "screenshot " + shot("skipped.png") + "\n"));
+                     kToHome +
+                         "advance 72h\nwait 2\n"
+                         "tapname goBtnEvent\nwait 1\n"
+                         "screenshot " +
+                         shot("claim.png") +
+                         "\n"
+                         "tapname BtnClaim\ntapname BtnClaim\nwait 3\n"
+                         "expect gold " +
+                         std::to_string(played.Gold + 20) +
+                         "\n"
+                         "expect gem " +
+                         std::to_string(played.Gem + 1) +
+                         "\n"
+                         "tapname goBtnEvent\nwait 1\n"
+                         "screenshot " +
+                         shot("cooldown.png") +
+                         "\n"
+                         "advance 24h\nwait 2\n"
+                         "tapname BtnSkipCooldown\nwait 1\n"
+                         "expect gem " +
+                         std::to_string(played.Gem + 1 - 49) +
+                         "\n"
+                         "screenshot " +
+                         shot("skipped.png") + "\n"));
   EXPECT_GT(Share(shots / "claim.png", kPrimary, 360, 650, 720, 710), 0.2) << "the claim button";
   EXPECT_GT(Share(shots / "cooldown.png", kDark, 360, 885, 720, 935), 0.3) << "the cool-down clock";
   EXPECT_GT(Share(shots / "cooldown.png", kHoney, 360, 670, 720, 740), 0.2) << "the skip button";
@@ -172,7 +197,6 @@ TEST(EventFlow, PanelRunBoardTaskClaimCooldownAndSkip) {
     fs::copy(shots, keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
   }
 }
-
 
 // The event shop: an item card's price rises with each purchase of the run (10, then 15 coins for
 // the first card), the count is saved with the purchase, and a new run starts at 10 again.
@@ -191,17 +215,21 @@ TEST(EventFlow, TheEventShopsPricesRiseWithinARunAndStartAgainInTheNext) {
     record.Gem = 200;
     WriteSave(data, record);
   }
-  const std::string enter = "tapname goBtnEvent\nwait 1\ntapname BtnGo\nwait 1\ntapname BtnConfirmYes\nwait 6\n"
-                            "expect scene GamePlayEvent\n";
+  const std::string enter =
+      "tapname goBtnEvent\nwait 1\ntapname BtnGo\nwait 1\ntapname BtnConfirmYes\nwait 6\n"
+      "expect scene GamePlayEvent\n";
   played = Play(dir, "shop.play",
-                kToHome + enter + "tapname goBtnShops\nwait 1\n"
-                "screenshot " + shot("event_shop.png") + "\n"
-                "tapname BtnCost\nwait 2\n"
-                "expect gold 490\n"
-                "tapname BtnCost\nwait 2\n"
-                "expect gold 475\n"
-                "tapname Close\nwait 1\n"
-                "tapname goBtnBack\nwait 6\n");
+                kToHome + enter +
+                    "tapname goBtnShops\nwait 1\n"
+                    "screenshot " +
+                    shot("event_shop.png") +
+                    "\n"
+                    "tapname BtnCost\nwait 2\n"
+                    "expect gold 490\n"
+                    "tapname BtnCost\nwait 2\n"
+                    "expect gold 475\n"
+                    "tapname Close\nwait 1\n"
+                    "tapname goBtnBack\nwait 6\n");
   ASSERT_EQ(played.exitCode, 0) << played.output;
   EXPECT_GT(Share(shots / "event_shop.png", kPrimary, 110, 1160, 1000, 1200), 0.3) << "the item cards' buy buttons";
   GameData record = ReadSave(data);
@@ -211,9 +239,9 @@ TEST(EventFlow, TheEventShopsPricesRiseWithinARunAndStartAgainInTheNext) {
   // The run ends at level 1 (Ok, no cool-down); the next run's first card costs 10 again.
   played = Play(dir, "next.play",
                 kToHome + "advance 72h\nwait 2\ntapname goBtnEvent\nwait 1\ntapname BtnOk\nwait 3\n" + enter +
-                "tapname goBtnShops\nwait 1\n"
-                "tapname BtnCost\nwait 2\n"
-                "expect gold 465\n");
+                    "tapname goBtnShops\nwait 1\n"
+                    "tapname BtnCost\nwait 2\n"
+                    "expect gold 465\n");
   ASSERT_EQ(played.exitCode, 0) << played.output;
   record = ReadSave(data);
   ASSERT_TRUE(record.CurrentGameEvent);
@@ -248,23 +276,26 @@ TEST(EventFlow, BoardMergesFillsAContainerBakesAndFinishesATask) {
   }
 
   // Three merges make the ingredient of the third slot; it and a sprout from the board go in.
-  ASSERT_TRUE(play("fill.play", kToHome + "tapname goBtnEvent\nwait 1\n"
-                                          "tapname BtnGo\nwait 1\n"
-                                          "tapname BtnConfirmYes\nwait 6\n"
-                                          "expect scene GamePlayEvent\n"
-                                          "dragcell 3 3 3 4\nwait 1\n"
-                                          "expect cell 3 4 1001_1_2\n"
-                                          "dragcell 3 4 3 5\nwait 1\n"
-                                          "dragcell 3 2 3 5\nwait 1\n"
-                                          "expect cell 3 5 1001_1_4\n"
-                                          "dragcell 3 5 4 6\nwait 1\n"
-                                          "dragcell 3 6 4 6\nwait 1\n"
-                                          "expect cell 3 5 empty\n"
-                                          "expect cell 3 6 empty\n"
-                                          "expect cell 4 6 1005_8_1\n"
-                                          "screenshot " + shot("container.png") + "\n"
-                                          "tapname goBtnBack\nwait 6\n"
-                                          "expect scene GamePlay\n"));
+  ASSERT_TRUE(play("fill.play", kToHome +
+                                    "tapname goBtnEvent\nwait 1\n"
+                                    "tapname BtnGo\nwait 1\n"
+                                    "tapname BtnConfirmYes\nwait 6\n"
+                                    "expect scene GamePlayEvent\n"
+                                    "dragcell 3 3 3 4\nwait 1\n"
+                                    "expect cell 3 4 1001_1_2\n"
+                                    "dragcell 3 4 3 5\nwait 1\n"
+                                    "dragcell 3 2 3 5\nwait 1\n"
+                                    "expect cell 3 5 1001_1_4\n"
+                                    "dragcell 3 5 4 6\nwait 1\n"
+                                    "dragcell 3 6 4 6\nwait 1\n"
+                                    "expect cell 3 5 empty\n"
+                                    "expect cell 3 6 empty\n"
+                                    "expect cell 4 6 1005_8_1\n"
+                                    "screenshot " +
+                                    shot("container.png") +
+                                    "\n"
+                                    "tapname goBtnBack\nwait 6\n"
+                                    "expect scene GamePlay\n"));
   GameData filled = ReadSave(data);
   ASSERT_TRUE(filled.CurrentGameEvent);
   auto at = [](const GameData& record, int x, int y) -> ItemRef {
@@ -281,27 +312,33 @@ TEST(EventFlow, BoardMergesFillsAContainerBakesAndFinishesATask) {
 
   // In again: the container holds what it held. Two taps on the producer drop two sprouts;
   // merged, they fill the first slot and the recipe turns the container into the oven.
-  ASSERT_TRUE(play("bake.play", kToHome + "tapname goBtnEvent\nwait 6\n"
-                                          "expect scene GamePlayEvent\n"
-                                          "expect cell 4 6 1005_8_1\n"
-                                          "expect cell 3 5 empty\n"
-                                          "tapcell 2 2\nwait 0.5\n"
-                                          "tapcell 2 2\nwait 1\n"
-                                          "tapcell 2 2\nwait 1\n"
-                                          "expect cell 3 2 1002_1_1\n"
-                                          "expect cell 3 3 1002_1_1\n"
-                                          "expect energy 98\n"
-                                          "dragcell 3 2 3 3\nwait 1\n"
-                                          "dragcell 3 3 4 6\nwait 1\n"
-                                          "expect cell 4 6 1008_9_73\n"
-                                          "screenshot " + shot("baking.png") + "\n"
-                                          "advance 1m\nwait 2\n"
-                                          "screenshot " + shot("baked.png") + "\n"
-                                          "tapcell 4 6\nwait 1\n"
-                                          "tapcell 4 6\nwait 1\n"
-                                          "expect cell 3 5 1009_1_1\n"
-                                          "expect cell 3 6 1009_1_1\n"
-                                          "screenshot " + shot("tapped.png") + "\n"));
+  ASSERT_TRUE(play("bake.play", kToHome +
+                                    "tapname goBtnEvent\nwait 6\n"
+                                    "expect scene GamePlayEvent\n"
+                                    "expect cell 4 6 1005_8_1\n"
+                                    "expect cell 3 5 empty\n"
+                                    "tapcell 2 2\nwait 0.5\n"
+                                    "tapcell 2 2\nwait 1\n"
+                                    "tapcell 2 2\nwait 1\n"
+                                    "expect cell 3 2 1002_1_1\n"
+                                    "expect cell 3 3 1002_1_1\n"
+                                    "expect energy 98\n"
+                                    "dragcell 3 2 3 3\nwait 1\n"
+                                    "dragcell 3 3 4 6\nwait 1\n"
+                                    "expect cell 4 6 1008_9_73\n"
+                                    "screenshot " +
+                                    shot("baking.png") +
+                                    "\n"
+                                    "advance 1m\nwait 2\n"
+                                    "screenshot " +
+                                    shot("baked.png") +
+                                    "\n"
+                                    "tapcell 4 6\nwait 1\n"
+                                    "tapcell 4 6\nwait 1\n"
+                                    "expect cell 3 5 1009_1_1\n"
+                                    "expect cell 3 6 1009_1_1\n"
+                                    "screenshot " +
+                                    shot("tapped.png") + "\n"));
   EXPECT_LT(Share(shots / "container.png", kBrick, 620, 550, 752, 680), 0.01) << "no oven yet";
   EXPECT_GT(Share(shots / "baking.png", kBrick, 620, 550, 752, 680), 0.03) << "the oven on (4,6)";
   EXPECT_GT(Share(shots / "baking.png", kClock, 715, 645, 752, 685), 0.5) << "its baking clock";
@@ -312,13 +349,16 @@ TEST(EventFlow, BoardMergesFillsAContainerBakesAndFinishesATask) {
   const GameData baked = ReadSave(data);
   ASSERT_TRUE(baked.CurrentGameEvent);
   EXPECT_EQ(baked.CurrentGameEvent->EXP, 0);
-  ASSERT_TRUE(play("finish.play", kToHome + "tapname goBtnEvent\nwait 6\n"
-                                            "expect scene GamePlayEvent\n"
-                                            "tapname BtnTaskEvent\nwait 1\n"
-                                            "tapname BtnFinish\nwait 4\n"
-                                            "expect gold " + std::to_string(baked.Gold + 3) + "\n"
-                                            "tapname goBtnBack\nwait 6\n"
-                                            "expect scene GamePlay\n"));
+  ASSERT_TRUE(play("finish.play", kToHome +
+                                      "tapname goBtnEvent\nwait 6\n"
+                                      "expect scene GamePlayEvent\n"
+                                      "tapname BtnTaskEvent\nwait 1\n"
+                                      "tapname BtnFinish\nwait 4\n"
+                                      "expect gold " +
+                                      std::to_string(baked.Gold + 3) +
+                                      "\n"
+                                      "tapname goBtnBack\nwait 6\n"
+                                      "expect scene GamePlay\n"));
   const GameData finished = ReadSave(data);
   ASSERT_TRUE(finished.CurrentGameEvent);
   const auto& done = finished.CurrentGameEvent->DoneTasks;
@@ -331,8 +371,9 @@ TEST(EventFlow, BoardMergesFillsAContainerBakesAndFinishesATask) {
     std::vector<std::string> all;
     for (const ItemRef& item : record.CurrentGameEvent->IIDOnBoard) {
       if (!item || !item->Point) continue;
-      all.push_back(std::to_string(item->Point->X) + "_" + std::to_string(item->Point->Y) + " " + item->ID.value_or("") +
-                    " " + std::to_string(static_cast<int>(item->ITEM_STATUS)) + " " + item->InstanceID);
+      all.push_back(std::to_string(item->Point->X) + "_" + std::to_string(item->Point->Y) + " " +
+                    item->ID.value_or("") + " " + std::to_string(static_cast<int>(item->ITEM_STATUS)) + " " +
+                    item->InstanceID);
     }
     std::sort(all.begin(), all.end());
     return all;
@@ -372,26 +413,28 @@ TEST(EventFlow, TheEnergyPanelOpensOnTheEventBoardAndItsVideoCountsUnderThePlain
     record.Energy = 0;
     WriteSave(data, record);
   }
-  const testkit::ProcessResult played =
-      Play(dir, "energy.play",
-           kToHome + "tapname goBtnEvent\nwait 1\n"
-                     "tapname BtnGo\nwait 1\n"
-                     "tapname BtnConfirmYes\nwait 6\n"
-                     "expect scene GamePlayEvent\n"
-                     "dragcell 3 3 3 4\nwait 1\n"  // a free cell for the drop
-                     "tapcell 2 2\nwait 0.5\n"
-                     "tapcell 2 2\nwait 1\n"  // no energy: the panel instead of a drop
-                     "screenshot " + shot("energy.png") + "\n"
-                     "expect cell 3 3 empty\n"
-                     "tapname btnCloseEnergy\nwait 1\n"
-                     "waitgone btnWatchAds 1\n"
-                     "tapname btnBuyEnergy\nwait 1\n"
-                     "tapname btnWatchAds\nwait 2\n"
-                     "wait 3.5\n"
-                     "tapname btnCloseAd\nwait 1\n"
-                     "expect energy 10\n"
-                     "tapname goBtnBack\nwait 6\n"
-                     "expect scene GamePlay\n");
+  const testkit::ProcessResult played = Play(dir, "energy.play",
+                                             kToHome +
+                                                 "tapname goBtnEvent\nwait 1\n"
+                                                 "tapname BtnGo\nwait 1\n"
+                                                 "tapname BtnConfirmYes\nwait 6\n"
+                                                 "expect scene GamePlayEvent\n"
+                                                 "dragcell 3 3 3 4\nwait 1\n"  // a free cell for the drop
+                                                 "tapcell 2 2\nwait 0.5\n"
+                                                 "tapcell 2 2\nwait 1\n"  // no energy: the panel instead of a drop
+                                                 "screenshot " +
+                                                 shot("energy.png") +
+                                                 "\n"
+                                                 "expect cell 3 3 empty\n"
+                                                 "tapname btnCloseEnergy\nwait 1\n"
+                                                 "waitgone btnWatchAds 1\n"
+                                                 "tapname btnBuyEnergy\nwait 1\n"
+                                                 "tapname btnWatchAds\nwait 2\n"
+                                                 "wait 3.5\n"
+                                                 "tapname btnCloseAd\nwait 1\n"
+                                                 "expect energy 10\n"
+                                                 "tapname goBtnBack\nwait 6\n"
+                                                 "expect scene GamePlay\n");
   ASSERT_EQ(played.exitCode, 0) << played.output;
   EXPECT_EQ(ReadSave(data).Energy, 10);
   EXPECT_GT(Share(shots / "energy.png", kPaper, 200, 610, 880, 640), 0.8) << "the panel's card";

@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 void StartWithoutEventSteps(const testkit::TempDir& dir, const std::string& prefix,
                             const std::vector<std::string>& more = {}) {
   testkit::WriteFile(dir / "first.play", kToHome);
-  std::vector<std::string> args{"--headless", "--tutorials", "done", "--play", (dir / "first.play").string(),
+  std::vector<std::string> args{"--headless", "--tutorials",          "done", "--play", (dir / "first.play").string(),
                                 "--data-dir", (dir / "data").string()};
   args.insert(args.end(), more.begin(), more.end());
   ASSERT_EQ(testkit::RunProcess(LUMIDELL_EXE, args).exitCode, 0);
@@ -94,10 +94,12 @@ TEST(EventTutorial, TheFirstEventRunIsLedThroughItsBoardTasksAndLevelOnce) {
                                       "expect scene GamePlayEvent\n"
                                       "expect tutorial Event_Gameplay_0001\n"
                                       "wait 1\n"
-                                      "screenshot " + story + "\n" +
-                                      kStoryLine + kStoryLine +
+                                      "screenshot " +
+                                      story + "\n" + kStoryLine + kStoryLine +
                                       "expect tutorial Event_Gameplay_0002\n"
-                                      "screenshot " + drill + "\n"
+                                      "screenshot " +
+                                      drill +
+                                      "\n"
                                       "dragtutorial\nwait 2\n"
                                       "expect cell 3 3 1001_1_2\n"
                                       "expect tutorial Event_Gameplay_0003\n"
@@ -134,7 +136,9 @@ TEST(EventTutorial, TheFirstEventRunIsLedThroughItsBoardTasksAndLevelOnce) {
                                       "taptutorial\nwait 2\n"
                                       "expect tutorial Event_Gameplay_0013\n"
                                       "taptutorial\nwait 4\n"
-                                      "expect gold " + std::to_string(gold + 3) + "\n"
+                                      "expect gold " +
+                                      std::to_string(gold + 3) +
+                                      "\n"
                                       "expect tutorial Event_Gameplay_0014\n"
                                       "taptutorial\nwait 2\n"
                                       "expect tutorial Event_Gameplay_0015\n"
@@ -151,10 +155,10 @@ TEST(EventTutorial, TheFirstEventRunIsLedThroughItsBoardTasksAndLevelOnce) {
                                   {"--seed", "5"}));
   const GameData saved = ReadSave(dir / "data");
   const std::vector<std::string> expected = {
-      "Event_Gameplay_0001", "Event_Gameplay_0002", "Event_Gameplay_0003",   "Event_Gameplay_0004",
+      "Event_Gameplay_0001", "Event_Gameplay_0002",   "Event_Gameplay_0003", "Event_Gameplay_0004",
       "Event_Gameplay_0005", "Event_Gameplay_0005_2", "Event_Gameplay_0006", "Event_Gameplay_0007",
-      "Event_Gameplay_0008", "Event_Gameplay_0009", "Event_Gameplay_0010",   "Event_Gameplay_0011",
-      "Event_Gameplay_0012", "Event_Gameplay_0013", "Event_Gameplay_0014",   "Event_Gameplay_0015"};
+      "Event_Gameplay_0008", "Event_Gameplay_0009",   "Event_Gameplay_0010", "Event_Gameplay_0011",
+      "Event_Gameplay_0012", "Event_Gameplay_0013",   "Event_Gameplay_0014", "Event_Gameplay_0015"};
   EXPECT_EQ(StepsOf(saved, "Event_Gameplay_"), expected);
   // The story's speech box over the dimmed board; the drill lifts its two slots above the dim.
   EXPECT_GT(Brightness(story, 395, 311, 20), Brightness(story, 395, 905, 20) + 80.0) << "the speech box";
@@ -164,8 +168,8 @@ TEST(EventTutorial, TheFirstEventRunIsLedThroughItsBoardTasksAndLevelOnce) {
 }
 
 // Inside the season of 8 to 22 March 2027 (UTC), with no server to answer the time.
-const std::vector<std::string> kInSeason = {"--start-time", "2027-03-10T10:00:00", "--server", "http://127.0.0.1:9",
-                                            "--seed", "5"};
+const std::vector<std::string> kInSeason = {
+    "--start-time", "2027-03-10T10:00:00", "--server", "http://127.0.0.1:9", "--seed", "5"};
 
 TEST(EventTutorial, TheFirstSeasonRunIsLedThroughItsBoardQueueAndPassClaimingRowOneOnce) {
   testkit::TempDir dir;
@@ -185,7 +189,9 @@ TEST(EventTutorial, TheFirstSeasonRunIsLedThroughItsBoardQueueAndPassClaimingRow
                                       "expect scene GamePlaySeasonEvent100\n"
                                       "expect tutorial SSEvent_Gameplay_0001\n"
                                       "wait 1\n"
-                                      "screenshot " + welcome + "\n"
+                                      "screenshot " +
+                                      welcome +
+                                      "\n"
                                       "taptutorial\nwait 2\n"
                                       "expect tutorial SSEvent_Gameplay_0002\n"
                                       "dragtutorial\nwait 2\n"
@@ -225,13 +231,19 @@ TEST(EventTutorial, TheFirstSeasonRunIsLedThroughItsBoardQueueAndPassClaimingRow
                                       "expect tutorial SSEvent_Gameplay_0015\n"
                                       "taptutorial\nwait 4\n"
                                       // The pass: opened, row 1's free reward claimed, closed.
-                                      "expect gold " + std::to_string(gold + 3) + "\n"
+                                      "expect gold " +
+                                      std::to_string(gold + 3) +
+                                      "\n"
                                       "expect tutorial SSEvent_Gameplay_0016\n"
                                       "taptutorial\nwait 2\n"
                                       "expect tutorial SSEvent_Gameplay_0017\n"
-                                      "screenshot " + pass + "\n"
+                                      "screenshot " +
+                                      pass +
+                                      "\n"
                                       "taptutorial\nwait 2\n"
-                                      "expect gold " + std::to_string(gold + 53) + "\n"
+                                      "expect gold " +
+                                      std::to_string(gold + 53) +
+                                      "\n"
                                       "expect tutorial SSEvent_Gameplay_0018\n"
                                       "taptutorial\nwait 2\n"
                                       "expect tutorial CoreLoop\n"
@@ -239,14 +251,20 @@ TEST(EventTutorial, TheFirstSeasonRunIsLedThroughItsBoardQueueAndPassClaimingRow
                                       "expect tutorial none\n"
                                       // Row 1's free reward again by hand: paid once only.
                                       "tapname BattlePassButton\nwait 2\n"
-                                      "screenshot " + (shots / "season_pass.png").string() + "\n"
+                                      "screenshot " +
+                                      (shots / "season_pass.png").string() +
+                                      "\n"
                                       "tapname goFree1\nwait 1\n"
                                       "tapname goFree1\nwait 2\n"
-                                      "expect gold " + std::to_string(gold + 53) + "\n"
+                                      "expect gold " +
+                                      std::to_string(gold + 53) +
+                                      "\n"
                                       // Its information button shows the loop picture again.
                                       "tapname BtnInfo\nwait 1\n"
                                       "expect tutorial CoreLoop\n"
-                                      "screenshot " + (shots / "season_loop.png").string() + "\n"
+                                      "screenshot " +
+                                      (shots / "season_loop.png").string() +
+                                      "\n"
                                       "taptutorial\nwait 1\n"
                                       "expect tutorial none\n"
                                       "tapname Close\nwait 1\n"
@@ -283,8 +301,8 @@ TEST(EventTutorial, TaskAndQueueStepsLeaveWhatTheyCannotDoAlone) {
       GameData record = ReadSave(dir / "data");
       for (const char* id : {"Event_Gameplay_0001", "Event_Gameplay_0002", "Event_Gameplay_0003", "Event_Gameplay_0004",
                              "Event_Gameplay_0005", "Event_Gameplay_0005_2", "Event_Gameplay_0006",
-                             "Event_Gameplay_0007", "Event_Gameplay_0008", "Event_Gameplay_0009",
-                             "Event_Gameplay_0010", "Event_Gameplay_0011", "Event_Gameplay_0012"}) {
+                             "Event_Gameplay_0007", "Event_Gameplay_0008", "Event_Gameplay_0009", "Event_Gameplay_0010",
+                             "Event_Gameplay_0011", "Event_Gameplay_0012"}) {
         record.Tutorials.emplace_back(id);
       }
       WriteSave(dir / "data", record);
@@ -302,7 +320,8 @@ TEST(EventTutorial, TaskAndQueueStepsLeaveWhatTheyCannotDoAlone) {
                                         "expect tutorial Event_Gameplay_0013\n"
                                         "taptutorial\nwait 4\n"
                                         "expect tutorial none\n"
-                                        "expect gold " + std::to_string(gold) + "\n",
+                                        "expect gold " +
+                                        std::to_string(gold) + "\n",
                                     {"--seed", "5"}));
     const GameData saved = ReadSave(dir / "data");
     const auto& tutorials = saved.Tutorials;
@@ -314,9 +333,10 @@ TEST(EventTutorial, TaskAndQueueStepsLeaveWhatTheyCannotDoAlone) {
     testkit::TempDir dir;
     StartWithoutEventSteps(dir, "SSEvent_Gameplay_", kInSeason);
     // A season run started past its tutorial.
-    testkit::WriteFile(dir / "enter.play", kToHome + "tapname goBtnEventSS\nwait 1\ntapname BtnPlay\nwait 6\n"
-                                                     "expect scene GamePlaySeasonEvent100\n");
-    std::vector<std::string> args{"--headless", "--tutorials", "done", "--play", (dir / "enter.play").string(),
+    testkit::WriteFile(dir / "enter.play", kToHome +
+                                               "tapname goBtnEventSS\nwait 1\ntapname BtnPlay\nwait 6\n"
+                                               "expect scene GamePlaySeasonEvent100\n");
+    std::vector<std::string> args{"--headless", "--tutorials",          "done", "--play", (dir / "enter.play").string(),
                                   "--data-dir", (dir / "data").string()};
     args.insert(args.end(), kInSeason.begin(), kInSeason.end());
     const testkit::ProcessResult entered = testkit::RunProcess(LUMIDELL_EXE, args);
@@ -336,15 +356,14 @@ TEST(EventTutorial, TaskAndQueueStepsLeaveWhatTheyCannotDoAlone) {
       WriteSave(dir / "data", record);
     }
     ASSERT_PLAYED(PlayWithTutorials(dir, "queue.play",
-                                    kToHome +
-                                        "tapname goBtnEventSS\nwait 6\n"
-                                        "expect scene GamePlaySeasonEvent100\n"
-                                        "expect cell 3 4 1102_1_1\n"
-                                        "expect tutorial SSEvent_Gameplay_0010\n"
-                                        "wait 1\n"
-                                        "taptutorial\nwait 2\n"
-                                        "expect cell 3 4 1102_1_1\n"
-                                        "expect tutorial none\n",
+                                    kToHome + "tapname goBtnEventSS\nwait 6\n"
+                                              "expect scene GamePlaySeasonEvent100\n"
+                                              "expect cell 3 4 1102_1_1\n"
+                                              "expect tutorial SSEvent_Gameplay_0010\n"
+                                              "wait 1\n"
+                                              "taptutorial\nwait 2\n"
+                                              "expect cell 3 4 1102_1_1\n"
+                                              "expect tutorial none\n",
                                     kInSeason));
     const GameData saved = ReadSave(dir / "data");
     ASSERT_TRUE(saved.CurrentGameSeasonEvent);

@@ -66,7 +66,8 @@ TEST(Feedback, TheLockedEventButtonSaysWhatUnlocksIt) {
                            kToHome +
                                "tapname goBtnEventDisable\n"
                                "wait 0.5\n"
-                               "screenshot " + shot + "\n");
+                               "screenshot " +
+                               shot + "\n");
   ASSERT_EQ(played.exitCode, 0) << played.output;
   EXPECT_NE(played.output.find("Information: Keep decorating Maple Cottage to unlock events!"), std::string::npos)
       << played.output;
@@ -98,7 +99,9 @@ TEST(Feedback, TheCameraButtonSharesAPictureOfTheRoom) {
                            kToHome +
                                "tapname btnCaptureScreenShot\n"
                                "wait 1.5\n"
-                               "screenshot " + shot + "\n"
+                               "screenshot " +
+                               shot +
+                               "\n"
                                "tapname btnShare\n"
                                "tapname Close\n"
                                "waitgone CanvasResult 1\n"
@@ -137,7 +140,9 @@ TEST(Feedback, AFullStorageShowsItsToastAndTheItemGoesHome) {
                                "expect cell 3 4 3_1_1\n"
                                "dragcellto 2 4 BtnInventory\n"
                                "wait 0.6\n"
-                               "screenshot " + shot + "\n"
+                               "screenshot " +
+                               shot +
+                               "\n"
                                "wait 1\n"
                                "expect cell 2 4 3_1_1\n"
                                "expect cell 3 4 3_1_1\n");
@@ -195,13 +200,18 @@ TEST(Feedback, LevelUpRewardsFlyToTheirCounters) {
                                "wait 1\n"
                                "tapname BtnLevelUp\n"
                                "wait 0.4\n"
-                               "screenshot " + flying + "\n"
+                               "screenshot " +
+                               flying +
+                               "\n"
                                "expect level 2\n"
                                "expect gold 108\n"
                                "wait 0.6\n"
-                               "screenshot " + (dir / "level_up_1s.png").string() + "\n"
+                               "screenshot " +
+                               (dir / "level_up_1s.png").string() +
+                               "\n"
                                "wait 3\n"
-                               "screenshot " + landed + "\n");
+                               "screenshot " +
+                               landed + "\n");
   ASSERT_EQ(played.exitCode, 0) << played.output;
   Picture(flying);
   Picture((dir / "level_up_1s.png").string());
@@ -223,7 +233,9 @@ TEST(Feedback, AWrongPasswordKeepsThePlayerWhereTheyWere) {
            "tapname btnLogIn\n"
            "wait 1\n"
            "typein loginNameInput ana\n"
-           "typein loginPasswordInput " + password + "\n"
+           "typein loginPasswordInput " +
+           password +
+           "\n"
            "tapname loginConfirmBtn\n"
            "wait 0.5\n"
            "waitgone LoadingOverlay 600\n"
@@ -247,8 +259,8 @@ TEST(Feedback, AWrongPasswordKeepsThePlayerWhereTheyWere) {
                                "expect cell 2 5 1_2_4\n"
                                "tapname BtnBack2Decor\n"
                                "wait 3\n" +
-                               logIn("wrong one") +
-                               "screenshot " + shot + "\n"
+                               logIn("wrong one") + "screenshot " + shot +
+                               "\n"
                                "tapname Close\n"
                                "wait 2\n"
                                "expect scene GamePlay\n"

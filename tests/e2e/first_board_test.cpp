@@ -68,7 +68,8 @@ TEST(FirstBoard, ANewPlayersMergesDropsAndQueuedItemSurviveARestart) {
   GameData record;
   ASSERT_TRUE(SaveFile::Decode(ReadFile(dir / "data" / "data.dat"), record).ok());
   platform::SequentialGuidSource guids;
-  record.ListItemInQueue.push_back(std::make_shared<IngameItemData>("5_1_3", std::make_shared<lumidell::Point>(0, 0), guids));
+  record.ListItemInQueue.push_back(
+      std::make_shared<IngameItemData>("5_1_3", std::make_shared<lumidell::Point>(0, 0), guids));
   testkit::WriteFile(dir / "data" / "data.dat", SaveFile::Encode(record));
 
   const auto second = Play(dir, "second.play",
@@ -91,7 +92,8 @@ TEST(FirstBoard, ANewPlayersMergesDropsAndQueuedItemSurviveARestart) {
   EXPECT_TRUE(after.ListItemInQueue.empty()) << "taken from the queue";
   std::string cell;
   for (const auto& item : after.IIDOnBoard) {
-    if (item && item->ID == "5_1_3" && item->Point) cell = std::to_string(item->Point->X) + " " + std::to_string(item->Point->Y);
+    if (item && item->ID == "5_1_3" && item->Point)
+      cell = std::to_string(item->Point->X) + " " + std::to_string(item->Point->Y);
   }
   ASSERT_FALSE(cell.empty()) << "the queued item is on the board";
   // The queued item takes a free cell the game picks at random; the merges emptied (2,4), which
@@ -106,12 +108,12 @@ TEST(FirstBoard, ANewPlayersMergesDropsAndQueuedItemSurviveARestart) {
                           "wait 1\n"
                           "expect cell 2 5 1_2_4\n"
                           "expect cell 3 4 3_1_2\n" +
-                          emptied +
-                          "expect cell " + cell + " 5_1_3\n"
-                          "expect energy 98\n"
-                          "expect gold 100\n"
-                          "expect gem 100\n"
-                          "expect level 1\n");
+                              emptied + "expect cell " + cell +
+                              " 5_1_3\n"
+                              "expect energy 98\n"
+                              "expect gold 100\n"
+                              "expect gem 100\n"
+                              "expect level 1\n");
   EXPECT_EQ(third.exitCode, 0) << third.output;
 }
 

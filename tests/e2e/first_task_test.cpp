@@ -41,40 +41,43 @@ TEST(FirstTask, ANewPlayerFinishesTheFirstTaskFromTheBoardAndTheSaveKeepsIt) {
                           "expect gold 100\n"
                           "expect exp 0\n"
                           "tapname goBtnPlay\n"
-                          "wait 2\n"
-                          + e2e::kFirstToolboxAndCandles +
-                          "expect cell 2 4 3_1_1\n"
-                          "expect cell 3 4 3_1_1\n"
-                          // Two candles make an oil lamp, which the lamp on (4,5) makes a bulb.
-                          "dragcell 2 4 3 4\n"
-                          "wait 1\n"
-                          "expect cell 3 4 3_1_2\n"
-                          "dragcell 3 4 4 5\n"
-                          "wait 1\n"
-                          "expect cell 4 5 3_1_3\n"
-                          "expect cell 3 4 empty\n"
-                          // The board's own task button; the room's is hidden with the room.
-                          "tapname goBtnTask\n"
-                          "wait 1\n"
-                          "tapname BtnFinish\n"
-                          // Behind the curtain to the room; the bulb pops over the play button.
-                          "wait 2.9\n"
-                          "screenshot " + flying + "\n"
-                          "expect scene GamePlay\n"
-                          "expect task 0_1_1 current\n"  // handed in only when the icon lands
-                          "expect cell 4 5 3_1_3\n"
-                          "expect furniture CH0_ROOM0_1 locked\n"
-                          "expect gold 100\n"
-                          "wait 4\n"
-                          "expect task 0_1_1 done\n"
-                          "expect task 0_1_2 current\n"
-                          "expect furniture CH0_ROOM0_1 1\n"
-                          "expect cell 4 5 empty\n"
-                          "expect gold 103\n"
-                          "expect exp 3\n"
-                          "expect gem 100\n"
-                          "expect energy 98\n"
-                          "screenshot " + home + "\n");
+                          "wait 2\n" +
+                              e2e::kFirstToolboxAndCandles +
+                              "expect cell 2 4 3_1_1\n"
+                              "expect cell 3 4 3_1_1\n"
+                              // Two candles make an oil lamp, which the lamp on (4,5) makes a bulb.
+                              "dragcell 2 4 3 4\n"
+                              "wait 1\n"
+                              "expect cell 3 4 3_1_2\n"
+                              "dragcell 3 4 4 5\n"
+                              "wait 1\n"
+                              "expect cell 4 5 3_1_3\n"
+                              "expect cell 3 4 empty\n"
+                              // The board's own task button; the room's is hidden with the room.
+                              "tapname goBtnTask\n"
+                              "wait 1\n"
+                              "tapname BtnFinish\n"
+                              // Behind the curtain to the room; the bulb pops over the play button.
+                              "wait 2.9\n"
+                              "screenshot " +
+                              flying +
+                              "\n"
+                              "expect scene GamePlay\n"
+                              "expect task 0_1_1 current\n"  // handed in only when the icon lands
+                              "expect cell 4 5 3_1_3\n"
+                              "expect furniture CH0_ROOM0_1 locked\n"
+                              "expect gold 100\n"
+                              "wait 4\n"
+                              "expect task 0_1_1 done\n"
+                              "expect task 0_1_2 current\n"
+                              "expect furniture CH0_ROOM0_1 1\n"
+                              "expect cell 4 5 empty\n"
+                              "expect gold 103\n"
+                              "expect exp 3\n"
+                              "expect gem 100\n"
+                              "expect energy 98\n"
+                              "screenshot " +
+                              home + "\n");
   ASSERT_EQ(first.exitCode, 0) << first.output;
   EXPECT_TRUE(IsPng(ReadFile(flying))) << flying;
   EXPECT_TRUE(IsPng(ReadFile(home))) << home;

@@ -6,8 +6,8 @@ namespace lumidell::e2e {
 
 testkit::ProcessResult Play(const testkit::TempDir& dir, const std::string& name, const std::string& script) {
   testkit::WriteFile(dir / name, script);
-  return testkit::RunProcess(LUMIDELL_EXE,
-                             {"--headless", "--tutorials", "done", "--play", (dir / name).string(), "--data-dir", (dir / "data").string()});
+  return testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", (dir / name).string(),
+                                            "--data-dir", (dir / "data").string()});
 }
 
 testkit::ProcessResult PlayWithTutorials(const testkit::TempDir& dir, const std::string& name,

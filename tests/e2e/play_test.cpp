@@ -24,7 +24,7 @@ using testkit::TempDir;
 
 testkit::ProcessResult Play(const TempDir& dir, const std::string& script, std::vector<std::string> more = {}) {
   testkit::WriteFile(dir / "test.play", script);
-  std::vector<std::string> args{"--headless", "--tutorials", "done", "--play", (dir / "test.play").string(),
+  std::vector<std::string> args{"--headless", "--tutorials",          "done", "--play", (dir / "test.play").string(),
                                 "--data-dir", (dir / "data").string()};
   args.insert(args.end(), more.begin(), more.end());
   return RunProcess(LUMIDELL_EXE, args);
@@ -42,7 +42,8 @@ std::vector<std::uint8_t> Square(const platform::PixelImage& shot, int canvasX, 
   std::vector<std::uint8_t> out;
   const int y0 = shot.height - canvasY;
   for (int y = y0 - half; y < y0 + half; ++y) {
-    for (int x = canvasX - half; x < canvasX + half; ++x) out.insert(out.end(), shot.PixelAt(x, y), shot.PixelAt(x, y) + 4);
+    for (int x = canvasX - half; x < canvasX + half; ++x)
+      out.insert(out.end(), shot.PixelAt(x, y), shot.PixelAt(x, y) + 4);
   }
   return out;
 }
@@ -60,15 +61,21 @@ TEST(Play, DragsTapsAndScreenshotsReachTheGallery) {
   const auto run = Play(dir,
                         "wait 0.2\n"
                         "expect scene gallery\n"
-                        "screenshot " + (dir / "before.png").string() + "\n"
-                        "drag 180 1730 300 1730   # swap the first two tiles\n"
-                        "wait 0.1\n"
-                        "screenshot " + (dir / "swapped.png").string() + "\n"
-                        "tapname OpenPanel\n"
-                        "wait 0.5\n"
-                        "screenshot " + (dir / "panel.png").string() + "\n"
-                        "tapname Close\n"
-                        "wait 0.5\n",
+                        "screenshot " +
+                            (dir / "before.png").string() +
+                            "\n"
+                            "drag 180 1730 300 1730   # swap the first two tiles\n"
+                            "wait 0.1\n"
+                            "screenshot " +
+                            (dir / "swapped.png").string() +
+                            "\n"
+                            "tapname OpenPanel\n"
+                            "wait 0.5\n"
+                            "screenshot " +
+                            (dir / "panel.png").string() +
+                            "\n"
+                            "tapname Close\n"
+                            "wait 0.5\n",
                         {"--scene", "gallery"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
@@ -86,7 +93,8 @@ TEST(Play, DragsTapsAndScreenshotsReachTheGallery) {
 
   // Only the pictures named: no other file beside them.
   std::vector<std::string> written;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) written.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    written.push_back(entry.path().filename().string());
   std::sort(written.begin(), written.end());
   EXPECT_EQ(written, (std::vector<std::string>{"before.png", "data", "panel.png", "swapped.png", "test.play"}));
 
@@ -130,8 +138,7 @@ TEST(Play, ABadScriptStopsBeforeTheGameStarts) {
   TempDir dir;
   const auto bad = Play(dir, "wait 1\n" + std::string(38, '\n') + "tapcell 7 0\n");
   EXPECT_EQ(bad.exitCode, 2);
-  EXPECT_NE(bad.output.find("test.play: line 40: the column must be 0 to 6, not '7'"), std::string::npos)
-      << bad.output;
+  EXPECT_NE(bad.output.find("test.play: line 40: the column must be 0 to 6, not '7'"), std::string::npos) << bad.output;
   EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "nothing was started";
 
   const auto missing = RunProcess(LUMIDELL_EXE, {"--headless", "--play", (dir / "none.play").string()});
@@ -152,8 +159,7 @@ TEST(Play, ABadScriptStopsBeforeTheGameStarts) {
   TempDir other;
   const auto noText = Play(other, "wait 1\ntypein loginNameInput\n");
   EXPECT_EQ(noText.exitCode, 2);
-  EXPECT_NE(noText.output.find("line 2: typein takes an object name and the text"), std::string::npos)
-      << noText.output;
+  EXPECT_NE(noText.output.find("line 2: typein takes an object name and the text"), std::string::npos) << noText.output;
   const auto hidden = Play(dir, "wait 1\ntypein loginPasswordInput s3cret-w0rd\n");
   EXPECT_EQ(hidden.exitCode, 3);
   EXPECT_NE(hidden.output.find("script line 2: no active object is called 'loginPasswordInput'"), std::string::npos)

@@ -32,8 +32,9 @@ constexpr const char* kNoServer = "http://127.0.0.1:9";
 
 testkit::ProcessResult PlayInSeason(const testkit::TempDir& dir, const std::string& name, const std::string& script) {
   testkit::WriteFile(dir / name, script);
-  return testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--start-time", kInsideASeason, "--server", kNoServer,
-                                            "--play", (dir / name).string(), "--data-dir", (dir / "data").string()});
+  return testkit::RunProcess(
+      LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--start-time", kInsideASeason, "--server", kNoServer,
+                     "--play", (dir / name).string(), "--data-dir", (dir / "data").string()});
 }
 
 struct Rgb {

@@ -24,18 +24,20 @@ using testkit::TempDir;
 constexpr const char* kStart = "2026-03-01T09:00:00";
 
 // The first minute: the title, the board, the first producer made and tapped for its drops.
-const std::string kFirstMinute = "wait 2\n"
-                                 "tapname btnTitlePlay\n"
-                                 "wait 4\n"
-                                 "tapname goBtnPlay\n"
-                                 "wait 2\n" +
-                                 e2e::kFirstToolboxAndCandles;
+const std::string kFirstMinute =
+    "wait 2\n"
+    "tapname btnTitlePlay\n"
+    "wait 4\n"
+    "tapname goBtnPlay\n"
+    "wait 2\n" +
+    e2e::kFirstToolboxAndCandles;
 
 testkit::ProcessResult PlaySeeded(const TempDir& dir, const std::string& folder, const std::string& seed,
                                   const std::string& script) {
   testkit::WriteFile(dir / (folder + ".play"), script);
-  return RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--seed", seed, "--start-time", kStart, "--play",
-                                   (dir / (folder + ".play")).string(), "--data-dir", (dir / folder).string()});
+  return RunProcess(LUMIDELL_EXE,
+                    {"--headless", "--tutorials", "done", "--seed", seed, "--start-time", kStart, "--play",
+                     (dir / (folder + ".play")).string(), "--data-dir", (dir / folder).string()});
 }
 
 const IngameItemData* Find(const GameData& game, const std::string& id) {

@@ -31,8 +31,8 @@ using testkit::TempDir;
 class ServerProcess {
  public:
   explicit ServerProcess(const std::string& dataDir)
-      : process_(std::make_unique<testkit::BackgroundProcess>(LUMIDELL_SERVER_EXE,
-                                                              std::vector<std::string>{"--data", dataDir, "--port", "0"})) {
+      : process_(std::make_unique<testkit::BackgroundProcess>(
+            LUMIDELL_SERVER_EXE, std::vector<std::string>{"--data", dataDir, "--port", "0"})) {
     if (!process_->WaitForOutput(", data in ", std::chrono::seconds(30))) return;
     std::smatch match;
     const std::string output = process_->Output();
@@ -65,7 +65,8 @@ std::string LogIn() {
 TEST(SettingsThroughTheGame, MusicGiftCodeAndAccountFromTheSettings) {
   TempDir dir;
   const std::string serverData = (dir / "server").string();
-  const auto added = RunProcess(LUMIDELL_SERVER_EXE, {"--data", serverData, "gift-code", "add", "SETTINGS", "35_4_1=20"});
+  const auto added =
+      RunProcess(LUMIDELL_SERVER_EXE, {"--data", serverData, "gift-code", "add", "SETTINGS", "35_4_1=20"});
   ASSERT_EQ(added.exitCode, 0) << added.output;
   ServerProcess server(serverData);
   ASSERT_FALSE(server.url().empty()) << server.Output();
@@ -120,8 +121,8 @@ TEST(SettingsThroughTheGame, MusicGiftCodeAndAccountFromTheSettings) {
                                  "tapname btnConfirmLogOut\n"
                                  "wait 1\n" +
                                  LogIn() + "wait 2\nexpect gem 170\n");
-  const auto played = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", script.string(), "--data-dir",
-                                                (dir / "data").string(), "--server", server.url()});
+  const auto played = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", script.string(),
+                                                "--data-dir", (dir / "data").string(), "--server", server.url()});
   ASSERT_EQ(played.exitCode, 0) << played.output;
 
   const std::string prefs = ReadFile(dir / "data" / "prefs.json");
@@ -149,8 +150,8 @@ TEST(SettingsThroughTheGame, MusicGiftCodeAndAccountFromTheSettings) {
   const fs::path again = dir / "again.play";
   // A player logged in starts on the home screen.
   testkit::WriteFile(again, "wait 10\nexpect scene GamePlay\nexpect music stopped\n");
-  const auto second = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", again.string(), "--data-dir",
-                                                (dir / "data").string(), "--server", server.url()});
+  const auto second = RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", again.string(),
+                                                "--data-dir", (dir / "data").string(), "--server", server.url()});
   EXPECT_EQ(second.exitCode, 0) << second.output;
 }
 

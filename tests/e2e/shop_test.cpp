@@ -13,8 +13,8 @@
 #include "core/data/game_data.h"
 #include "core/data/iap_data.h"
 #include "core/data/save_file.h"
-#include "tests/e2e/play_kit.h"
 #include "platform/render/png.h"
+#include "tests/e2e/play_kit.h"
 #include "tests/testkit/process.h"
 #include "tests/testkit/temp_dir.h"
 
@@ -30,8 +30,9 @@ testkit::ProcessResult PlayAt(const TempDir& dir, const std::string& name, const
   const std::string start = "2026-03-02T" + std::string(hour < 10 ? "0" : "") + std::to_string(hour) + ":30:00";
   hour = hour < 20 ? hour + 1 : 7;
   testkit::WriteFile(dir / name, script);
-  return testkit::RunProcess(LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--play", (dir / name).string(), "--data-dir",
-                                            (dir / "data").string(), "--start-time", start, "--seed", "5"});
+  return testkit::RunProcess(LUMIDELL_EXE,
+                             {"--headless", "--tutorials", "done", "--play", (dir / name).string(), "--data-dir",
+                              (dir / "data").string(), "--start-time", start, "--seed", "5"});
 }
 
 GameData Load(const TempDir& dir) {
@@ -50,7 +51,8 @@ int Near(const std::filesystem::path& path, int x0, int y0, int x1, int y1, std:
   EXPECT_TRUE(decoded.ok()) << path;
   if (!decoded.ok()) return 0;
   const platform::PixelImage& shot = decoded.value();
-  const int r = static_cast<int>((rgb >> 16) & 0xFF), g = static_cast<int>((rgb >> 8) & 0xFF), b = static_cast<int>(rgb & 0xFF);
+  const int r = static_cast<int>((rgb >> 16) & 0xFF), g = static_cast<int>((rgb >> 8) & 0xFF),
+            b = static_cast<int>(rgb & 0xFF);
   int n = 0;
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
@@ -78,7 +80,6 @@ void PastTheShopTask(const TempDir& dir) {
   record.Gold = 1000;
   record.Gem = 200;
   Store(dir, record);
-
 }
 
 TEST(ShopGame, BuysASlotABoxARefreshAndAPackAndTheSlotsRollAgainNextDay) {
@@ -89,22 +90,30 @@ TEST(ShopGame, BuysASlotABoxARefreshAndAPackAndTheSlotsRollAgainNextDay) {
                              e2e::kToHome +
                                  // The starter offer opens over the home screen once.
                                  "wait 1\n"
-                                 "screenshot " + shots + "starter.png\n"
+                                 "screenshot " +
+                                 shots +
+                                 "starter.png\n"
                                  "tapname Close\n"
                                  "wait 1\n"
                                  "tapname goBtnShops\n"
                                  "wait 1\n"
-                                 "screenshot " + shots + "page1.png\n"
+                                 "screenshot " +
+                                 shots +
+                                 "page1.png\n"
                                  "tapname ShopTab3\n"
                                  "wait 0.5\n"
-                                 "screenshot " + shots + "page3.png\n"
+                                 "screenshot " +
+                                 shots +
+                                 "page3.png\n"
                                  "tapname BtnCost\n"
                                  "wait 1\n"
                                  "tapname ShopTab4\n"
                                  "wait 0.5\n"
                                  "tapname BtnBuyBox0\n"
                                  "wait 1\n"
-                                 "screenshot " + shots + "page4.png\n"
+                                 "screenshot " +
+                                 shots +
+                                 "page4.png\n"
                                  "tapname ShopTab3\n"
                                  "wait 0.5\n"
                                  "tapname BtnRefreshGem\n"
@@ -112,18 +121,26 @@ TEST(ShopGame, BuysASlotABoxARefreshAndAPackAndTheSlotsRollAgainNextDay) {
                                  "expect gem 150\n"
                                  "tapname ShopTab5\n"
                                  "wait 0.5\n"
-                                 "screenshot " + shots + "page5.png\n"
+                                 "screenshot " +
+                                 shots +
+                                 "page5.png\n"
                                  "tapname BtnBuy\n"
                                  "wait 0.5\n"
-                                 "screenshot " + shots + "store.png\n"
+                                 "screenshot " +
+                                 shots +
+                                 "store.png\n"
                                  "tapname BtnTestStoreApprove\n"
                                  "wait 2\n"
                                  "tapname ShopTab6\n"
                                  "wait 0.5\n"
-                                 "screenshot " + shots + "page6.png\n"
+                                 "screenshot " +
+                                 shots +
+                                 "page6.png\n"
                                  "tapname ShopTab2\n"
                                  "wait 0.5\n"
-                                 "screenshot " + shots + "page2.png\n"
+                                 "screenshot " +
+                                 shots +
+                                 "page2.png\n"
                                  "tapname Close\n"
                                  "wait 1\n"
                                  // From the board: an untaken daily offer opens page "2".
@@ -199,8 +216,8 @@ TEST(ShopGame, AStopBetweenApprovalAndTheSaveOfTheGrantEndsWithOneGrant) {
     SCOPED_TRACE(c.step);
     TempDir dir;
     std::filesystem::create_directories(dir / "data");
-    std::filesystem::copy(base / "data", dir / "data", std::filesystem::copy_options::recursive |
-                                                           std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(base / "data", dir / "data",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     GameData record = start;
     if (c.granted) {
       record.Gold += 500;
@@ -208,9 +225,10 @@ TEST(ShopGame, AStopBetweenApprovalAndTheSaveOfTheGrantEndsWithOneGrant) {
       record.IAPData->GrantedPurchases = {"test-kill-1"};
     }
     Store(dir, record);
-    testkit::WriteFile(dir / "data" / "test_store.json",
-                       c.approved ? R"({"Unconsumed":[{"TransactionID":"test-kill-1","PackID":"lumidell.coins_1","Price":0.99}]})"
-                                  : R"({"Unconsumed":[]})");
+    testkit::WriteFile(
+        dir / "data" / "test_store.json",
+        c.approved ? R"({"Unconsumed":[{"TransactionID":"test-kill-1","PackID":"lumidell.coins_1","Price":0.99}]})"
+                   : R"({"Unconsumed":[]})");
     for (int run = 0; run < 2; ++run) {
       const auto played = PlayAt(dir, "again.play", e2e::kToHome + "wait 3\n");
       ASSERT_EQ(played.exitCode, 0) << played.output;

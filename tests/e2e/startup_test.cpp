@@ -43,8 +43,8 @@ std::string RunGame(const TempDir& dir) {
 TEST(StartUp, SecondRunLoadsThePlayerTheFirstRunMade) {
   TempDir dir;
   const std::string firstLog = RunGame(dir);
-  for (const char* line : {"fetchTask IsCompleted: ", "Start Prepare Bundle: ", "LoadData", "LoadLocalData",
-                           "Loading scene Login"}) {
+  for (const char* line :
+       {"fetchTask IsCompleted: ", "Start Prepare Bundle: ", "LoadData", "LoadLocalData", "Loading scene Login"}) {
     EXPECT_NE(firstLog.find(line), std::string::npos) << line << " in\n" << firstLog;
   }
   const GameData made = ReadSave(dir);

@@ -58,7 +58,9 @@ TEST(Tutorial, ANewPlayerIsLedFromTheStoryThroughTheDrillsTheFirstTasksTheQueueA
       "taptutorial\n"
       "wait 4\n"
       "expect tutorial 0003\n"
-      "screenshot " + drill + "\n"
+      "screenshot " +
+      drill +
+      "\n"
       "dragtutorial\n"
       "wait 2\n"
       "expect cell 3 4 1_1_2\n"
@@ -166,8 +168,8 @@ TEST(Tutorial, ANewPlayerIsLedFromTheStoryThroughTheDrillsTheFirstTasksTheQueueA
 
   GameData record;
   ASSERT_TRUE(SaveFile::Decode(ReadFile(dir / "data" / "data.dat"), record).ok());
-  const std::vector<std::string> expected{"0001",   "0003",   "0004", "0005",   "0006", "0006_1", "0006_2",
-                                          "0006_3", "0007",   "0007_1", "0010", "0011", "0013"};
+  const std::vector<std::string> expected{"0001",   "0003", "0004",   "0005", "0006", "0006_1", "0006_2",
+                                          "0006_3", "0007", "0007_1", "0010", "0011", "0013"};
   EXPECT_EQ(record.Tutorials, expected);
   EXPECT_EQ(record.CountItem("1_2_4"), 1) << "the toolbox the drills made";
 

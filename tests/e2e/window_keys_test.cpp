@@ -55,13 +55,19 @@ TEST(WindowAndKeys, AResizeOnTheBoardLetterboxesAndLeavesTheCellsClear) {
                            kToHome +
                                "tapname goBtnPlay\n"
                                "wait 2\n"
-                               "screenshot " + before + "\n"
+                               "screenshot " +
+                               before +
+                               "\n"
                                "resize 1600 900\n"
                                "wait 0.5\n"
-                               "screenshot " + wide + "\n"
+                               "screenshot " +
+                               wide +
+                               "\n"
                                "resize 1080 1920\n"
                                "wait 0.5\n"
-                               "screenshot " + back + "\n"
+                               "screenshot " +
+                               back +
+                               "\n"
                                "tapcell 0 1\n");
   ASSERT_EQ(played.exitCode, 0) << played.output;
 
@@ -72,7 +78,8 @@ TEST(WindowAndKeys, AResizeOnTheBoardLetterboxesAndLeavesTheCellsClear) {
   const std::uint8_t* background = w.PixelAt(552, 3);
   int off = 0;
   for (int y = 0; y < w.height; y += 6) {
-    for (int x : {0, 120, 270, 400, 535, 1065, 1200, 1400, 1599}) off += Distance(w.PixelAt(x, y), background) > 3 ? 1 : 0;
+    for (int x : {0, 120, 270, 400, 535, 1065, 1200, 1400, 1599})
+      off += Distance(w.PixelAt(x, y), background) > 3 ? 1 : 0;
   }
   EXPECT_EQ(off, 0) << "bar pixels not of the background colour (" << int(background[0]) << "," << int(background[1])
                     << "," << int(background[2]) << ")";

@@ -28,9 +28,9 @@ TEST(BattlePassTest, TheClaimMatrix) {
     int level;
     int row;
     BPType type;
-    bool vip;             // VIP track unlocked
-    bool claimedFree;     // row already claimed on the free track
-    bool claimedVIP;      // ... on the VIP track
+    bool vip;          // VIP track unlocked
+    bool claimedFree;  // row already claimed on the free track
+    bool claimedVIP;   // ... on the VIP track
     R expected;
   };
   const Case cases[] = {
@@ -159,7 +159,11 @@ TEST(BattlePassTest, TheRedDotLightsForAnUnclaimedRewardWithinReach) {
       {"level 2, row 2's free reward waits", 2, false, {{1, false, true}}, true},
       {"level 3, row 3 has only a VIP reward, locked", 3, false, {{1, false, true}, {2, false, true}}, false},
       {"level 3, row 3's VIP reward, open", 3, true, {{1, true, true}, {2, true, true}}, true},
-      {"level 4, everything claimed (row 4 has nothing)", 4, true, {{1, true, true}, {2, true, true}, {3, true, false}}, false},
+      {"level 4, everything claimed (row 4 has nothing)",
+       4,
+       true,
+       {{1, true, true}, {2, true, true}, {3, true, false}},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -243,7 +247,7 @@ TEST(BattlePassTest, TheRowsMarks) {
     bool line;
     bool grey;
   };
-  const Case cases[] = {{1, 1, true, false}, {3, 2, false, false}, {1, 2, false, true},
+  const Case cases[] = {{1, 1, true, false},   {3, 2, false, false},   {1, 2, false, true},
                         {49, 50, false, true}, {50, 50, false, false}, {60, 50, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + ", row " + std::to_string(c.row));

@@ -39,10 +39,10 @@ TEST(Event1ContentTest, TheFirstBoardSuitsTheTutorialDrills) {
   EventRig rig;
   PackagedEventTexts texts;
   EventDataServices services = rig.Services();
-  GameEventDataController controller(EventDataServices{services.gameData, services.save, texts, services.clock,
-                                                       services.analytics, services.tracking, services.random,
-                                                       services.guids},
-                                     rig.translations);
+  GameEventDataController controller(
+      EventDataServices{services.gameData, services.save, texts, services.clock, services.analytics, services.tracking,
+                        services.random, services.guids},
+      rig.translations);
   ASSERT_TRUE(controller.StartNewEvent(1).ok());
   const GameDataEvent& record = *rig.gameData.CurrentGameEvent;
   EXPECT_EQ(controller.GetCurrentTopTask(), "1_1_1");

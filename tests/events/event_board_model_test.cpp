@@ -43,7 +43,8 @@ struct EventBoardRig {
     run->EventID = 1;
     rig.gameData.CurrentGameEvent = run;
     event->Bind(run);
-    policy = std::make_unique<EventBoardPolicy>(*event, EventBoardPolicy::MainFacts{{}, [](const std::string&) { return true; }, &bubbles});
+    policy = std::make_unique<EventBoardPolicy>(
+        *event, EventBoardPolicy::MainFacts{{}, [](const std::string&) { return true; }, &bubbles});
     BoardModelParts parts;
     parts.lists = {&run->IIDOnBoard, &run->IIDInInventory, &run->ListItemInQueue, &levels, &opening};
     parts.definitions = [this](const std::string& id) -> std::shared_ptr<const ItemDataBase> {
@@ -133,8 +134,9 @@ struct EventBoardRig {
 };
 
 std::vector<std::string> Slots(const ItemRef& container) {
-  return container->Type8SlotIDs ? std::vector<std::string>(container->Type8SlotIDs->begin(), container->Type8SlotIDs->end())
-                                 : std::vector<std::string>{};
+  return container->Type8SlotIDs
+             ? std::vector<std::string>(container->Type8SlotIDs->begin(), container->Type8SlotIDs->end())
+             : std::vector<std::string>{};
 }
 
 // Ingredients dropped one after another onto a container: the slot each goes into (-1 refused:
@@ -156,16 +158,41 @@ TEST(EventBoardContainers, IngredientsFillTheLowestFreeSlotAndAFullMatchNamesThe
   const std::vector<std::pair<std::string, std::vector<std::string>>> cakes = {
       {"60_1_1", {"40_1_2", "40_1_1", "41_1_1"}}, {"61_1_1", {"40_1_1", "40_1_1", "41_1_1"}}};
   const Case cases[] = {
-      {"an id two slots take fills the lower one first, then the other, then none", three, cakes, free,
-       {{"40_1_1", free}, {"40_1_1", free}, {"40_1_1", free}, {"41_1_1", free}}, {0, 1, -1, 2}, "61_1_1"},
-      {"the first recipe in order that matches wins", three, cakes, free,
-       {{"40_1_2", free}, {"40_1_1", free}, {"41_1_1", free}}, {0, 1, 2}, "60_1_1"},
-      {"a filled container that matches nothing keeps its slots", three, {{"60_1_1", {"40_1_2", "40_1_2", "41_1_1"}}},
-       free, {{"40_1_1", free}, {"40_1_1", free}, {"41_1_1", free}}, {0, 1, 2}, ""},
-      {"a one-entry recipe matches on slot 0 alone once every used slot is filled", three, {{"60_1_1", {"40_1_1"}}},
-       free, {{"40_1_1", free}, {"40_1_1", free}, {"41_1_1", free}}, {0, 1, 2}, "60_1_1"},
-      {"a slot without a list is not used", {std::vector<std::string>{"40_1_1"}, std::nullopt, std::nullopt},
-       {{"60_1_1", {"40_1_1"}}}, free, {{"41_1_1", free}, {"40_1_1", free}}, {-1, 0}, "60_1_1"},
+      {"an id two slots take fills the lower one first, then the other, then none",
+       three,
+       cakes,
+       free,
+       {{"40_1_1", free}, {"40_1_1", free}, {"40_1_1", free}, {"41_1_1", free}},
+       {0, 1, -1, 2},
+       "61_1_1"},
+      {"the first recipe in order that matches wins",
+       three,
+       cakes,
+       free,
+       {{"40_1_2", free}, {"40_1_1", free}, {"41_1_1", free}},
+       {0, 1, 2},
+       "60_1_1"},
+      {"a filled container that matches nothing keeps its slots",
+       three,
+       {{"60_1_1", {"40_1_2", "40_1_2", "41_1_1"}}},
+       free,
+       {{"40_1_1", free}, {"40_1_1", free}, {"41_1_1", free}},
+       {0, 1, 2},
+       ""},
+      {"a one-entry recipe matches on slot 0 alone once every used slot is filled",
+       three,
+       {{"60_1_1", {"40_1_1"}}},
+       free,
+       {{"40_1_1", free}, {"40_1_1", free}, {"41_1_1", free}},
+       {0, 1, 2},
+       "60_1_1"},
+      {"a slot without a list is not used",
+       {std::vector<std::string>{"40_1_1"}, std::nullopt, std::nullopt},
+       {{"60_1_1", {"40_1_1"}}},
+       free,
+       {{"41_1_1", free}, {"40_1_1", free}},
+       {-1, 0},
+       "60_1_1"},
       {"a cobwebbed container takes ingredients", three, cakes, ITEM_STATUS::COBWEBBED, {{"40_1_1", free}}, {0}, ""},
       {"a carton container takes ingredients", three, cakes, ITEM_STATUS::SEAL_CARTON, {{"40_1_1", free}}, {0}, ""},
       {"a sealed container takes ingredients", three, cakes, ITEM_STATUS::SEAL_TO_NONE, {{"40_1_1", free}}, {0}, ""},

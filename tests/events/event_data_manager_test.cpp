@@ -14,7 +14,8 @@ namespace {
 // scene loaded again goes with its object and binds nothing.
 TEST(EventDataManagerTest, TheFirstIsKeptAndACopyDestroysItself) {
   EventRig rig;
-  rig.texts.texts = {{"EV1_Item_Data", "[]"}, {"EV1_Item_Type_8_Data", "[]"}, {"EV1_Task_Data", "[]"}, {"EV1_Level_Data", "[]"}};
+  rig.texts.texts = {
+      {"EV1_Item_Data", "[]"}, {"EV1_Item_Type_8_Data", "[]"}, {"EV1_Task_Data", "[]"}, {"EV1_Level_Data", "[]"}};
   auto run = std::make_shared<GameDataEvent>();
   run->EventID = 1;
   run->EventStatus = 1;
@@ -24,7 +25,8 @@ TEST(EventDataManagerTest, TheFirstIsKeptAndACopyDestroysItself) {
   platform::ManualClock clock;
   platform::World world(clock);
   platform::MainLoop loop(world, clock, 0.1);
-  EventDataManager& first = world.CreateGameObject("EventDataManager").AddComponent<EventDataManager>(rig.Services(), rig.translations);
+  EventDataManager& first =
+      world.CreateGameObject("EventDataManager").AddComponent<EventDataManager>(rig.Services(), rig.translations);
   loop.RunFrame();
   ASSERT_EQ(EventDataManager::Instance(world), &first);
   EXPECT_EQ(first.GameEvent().Record(), run.get()) << "the saved run is bound at start";

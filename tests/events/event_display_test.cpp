@@ -81,7 +81,7 @@ TEST(EventDisplayTest, RewardsPayTheEventOrThePlayer) {
     std::size_t eventQueue, mainQueue;
   };
   const Case cases[] = {
-      {"1023_4_2", true, 3, 100, 0, 0, 0},   // second entry of the EXP table
+      {"1023_4_2", true, 3, 100, 0, 0, 0},  // second entry of the EXP table
       {"1123_4_1", true, 1, 100, 0, 0, 0},
       {"20_4_2", true, 0, 103, 0, 0, 0},     // coins: the second entry of the coin table
       {"36_4_3", true, 0, 100, 8, 0, 0},     // the player's EXP, not the event's
@@ -123,13 +123,10 @@ TEST(EventDisplayTest, BattlePassRewardsFollowTheirOwnRule) {
     std::size_t mainQueue;
   };
   const Case cases[] = {
-      {"20_4_1", "250", true, 350, 100, 100, 0, 0},
-      {"35_4_1", "12", true, 100, 112, 100, 0, 0},
+      {"20_4_1", "250", true, 350, 100, 100, 0, 0}, {"35_4_1", "12", true, 100, 112, 100, 0, 0},
       {"22_4_3", "7", true, 100, 100, 115, 0, 0},  // the third entry of the energy table, whatever the value
-      {"1123_4_2", "1", true, 100, 100, 100, 3, 0},
-      {"1023_4_2", "1", true, 100, 100, 100, 0, 1},
-      {"1001_1_1", "1", true, 100, 100, 100, 0, 1},
-      {"20_4_1", "many", false, 100, 100, 100, 0, 0},
+      {"1123_4_2", "1", true, 100, 100, 100, 3, 0}, {"1023_4_2", "1", true, 100, 100, 100, 0, 1},
+      {"1001_1_1", "1", true, 100, 100, 100, 0, 1}, {"20_4_1", "many", false, 100, 100, 100, 0, 0},
       {"20_4", "5", false, 100, 100, 100, 0, 0},
   };
   for (const Case& c : cases) {

@@ -67,8 +67,9 @@ TEST_F(EventInfoDetailTest, TheBarsDifferencesOnBothBars) {
     std::string event;
   };
   const Row rows[] = {
-      {"the bubble video's placement", [](InfoDetailPolicy& p, InfoDetailController& b) { return p.VideoPlacement(b, "Ad_Bubble"); },
-       "Ad_Bubble", "game_event_1_Ad_Bubble"},
+      {"the bubble video's placement",
+       [](InfoDetailPolicy& p, InfoDetailController& b) { return p.VideoPlacement(b, "Ad_Bubble"); }, "Ad_Bubble",
+       "game_event_1_Ad_Bubble"},
       {"the recharge video's placement",
        [](InfoDetailPolicy& p, InfoDetailController& b) { return p.VideoPlacement(b, "Ad_ItemRecharge"); },
        "Ad_ItemRecharge", "game_event_1_Ad_ItemRecharge"},
@@ -79,16 +80,18 @@ TEST_F(EventInfoDetailTest, TheBarsDifferencesOnBothBars) {
          return ads.offers.empty() ? std::string() : ads.offers.back();
        },
        "Ad_Bubble", "Ad_Bubble"},
-      {"a chest opens on a timer", [&](InfoDetailPolicy& p, InfoDetailController&) { return yes(p.IsTimedOpening(ItemKind(6))); },
-       "yes", "yes"},
-      {"an oven opens on a timer", [&](InfoDetailPolicy& p, InfoDetailController&) { return yes(p.IsTimedOpening(ItemKind(9))); },
-       "no", "yes"},
-      {"the open button redraws the item", [&](InfoDetailPolicy& p, InfoDetailController&) { return yes(p.RedrawItemAfterOpening()); },
-       "yes", "no"},
+      {"a chest opens on a timer",
+       [&](InfoDetailPolicy& p, InfoDetailController&) { return yes(p.IsTimedOpening(ItemKind(6))); }, "yes", "yes"},
+      {"an oven opens on a timer",
+       [&](InfoDetailPolicy& p, InfoDetailController&) { return yes(p.IsTimedOpening(ItemKind(9))); }, "no", "yes"},
+      {"the open button redraws the item",
+       [&](InfoDetailPolicy& p, InfoDetailController&) { return yes(p.RedrawItemAfterOpening()); }, "yes", "no"},
       {"a container sells with the producers' button",
-       [&](InfoDetailPolicy& p, InfoDetailController&) { return yes(p.UsesProducerSellButton(ItemKind(8))); }, "no", "yes"},
+       [&](InfoDetailPolicy& p, InfoDetailController&) { return yes(p.UsesProducerSellButton(ItemKind(8))); }, "no",
+       "yes"},
       {"a step producer sells with the producers' button",
-       [&](InfoDetailPolicy& p, InfoDetailController&) { return yes(p.UsesProducerSellButton(ItemKind(2))); }, "yes", "yes"},
+       [&](InfoDetailPolicy& p, InfoDetailController&) { return yes(p.UsesProducerSellButton(ItemKind(2))); }, "yes",
+       "yes"},
       {"the shop page for gems",
        [this](InfoDetailPolicy& p, InfoDetailController& b) {
          screen.shops.clear();
@@ -127,8 +130,8 @@ TEST_F(EventInfoDetailTest, TheBarsDifferencesOnBothBars) {
        },
        "coin_spend_undo_sell", "game_event_coin_spend_undo_sell"},
       {"definitions of an event item",
-       [&](InfoDetailPolicy& p, InfoDetailController& b) { return yes(p.GetItemDataBase(b, "50_8_1") != nullptr); }, "no",
-       "yes"},
+       [&](InfoDetailPolicy& p, InfoDetailController& b) { return yes(p.GetItemDataBase(b, "50_8_1") != nullptr); },
+       "no", "yes"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.aspect);

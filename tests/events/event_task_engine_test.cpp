@@ -101,36 +101,87 @@ TEST(EventTaskEngineTest, DiffersFromTheMainEngineOnlyWhereMeant) {
     std::string event;
   };
   auto current = [](Engine& e) { return Join(e.Record().CurrentTasks); };
-  auto doneAndCurrent = [](Engine& e) { return "done " + Join(e.Record().DoneTasks) + " | current " + Join(e.Record().CurrentTasks); };
+  auto doneAndCurrent = [](Engine& e) {
+    return "done " + Join(e.Record().DoneTasks) + " | current " + Join(e.Record().CurrentTasks);
+  };
   const Case cases[] = {
       {"a waiting repeatable task (type 7) is opened only by the main re-check",
        {MakeTask("1_1_1", {{"0", "0"}}, {}), MakeTask("1_1_2", {{"1", "1_1_1"}}, {}, 7)},
-       [](Engine& e) { e.Record().DoneTasks = {"1_1_1"}; e.ReCheck(); }, current, "1_1_2", ""},
+       [](Engine& e) {
+         e.Record().DoneTasks = {"1_1_1"};
+         e.ReCheck();
+       },
+       current,
+       "1_1_2",
+       ""},
       {"a task without requirements is opened only by the main re-check",
-       {MakeTask("1_1_1", {}, {})}, [](Engine& e) { e.ReCheck(); }, current, "1_1_1", ""},
+       {MakeTask("1_1_1", {}, {})},
+       [](Engine& e) { e.ReCheck(); },
+       current,
+       "1_1_1",
+       ""},
       {"a task whose prerequisites are done opens in both",
        {MakeTask("1_1_1", {{"0", "0"}}, {}), MakeTask("1_1_2", {{"1", "1_1_1"}, {"2", "3"}}, {})},
-       [](Engine& e) { e.Record().DoneTasks = {"1_1_1"}; e.ReCheck(); }, current, "1_1_2", "1_1_2"},
+       [](Engine& e) {
+         e.Record().DoneTasks = {"1_1_1"};
+         e.ReCheck();
+       },
+       current,
+       "1_1_2",
+       "1_1_2"},
       {"a finished repeatable task is recorded done only by the main engine",
        {MakeTask("1_1_1", {{"0", "0"}}, {}, 7)},
-       [](Engine& e) { e.Record().CurrentTasks = {"1_1_1"}; e.Reset(); ASSERT_TRUE(e.Finish("1_1_1")); }, doneAndCurrent,
-       "done 1_1_1 | current ", "done  | current "},
+       [](Engine& e) {
+         e.Record().CurrentTasks = {"1_1_1"};
+         e.Reset();
+         ASSERT_TRUE(e.Finish("1_1_1"));
+       },
+       doneAndCurrent,
+       "done 1_1_1 | current ",
+       "done  | current "},
       {"only the event engine opens a finished task's unlock list",
        {WithUnlock(MakeTask("1_1_1", {{"0", "0"}}, {}), {"1_1_3"}), MakeTask("1_1_3", {{"1", "1_1_9"}}, {})},
-       [](Engine& e) { e.Record().CurrentTasks = {"1_1_1"}; e.Reset(); ASSERT_TRUE(e.Finish("1_1_1")); }, doneAndCurrent,
-       "done 1_1_1 | current ", "done 1_1_1 | current 1_1_3"},
+       [](Engine& e) {
+         e.Record().CurrentTasks = {"1_1_1"};
+         e.Reset();
+         ASSERT_TRUE(e.Finish("1_1_1"));
+       },
+       doneAndCurrent,
+       "done 1_1_1 | current ",
+       "done 1_1_1 | current 1_1_3"},
       {"a room task's level gate reads the player level, or the event level",
        {MakeTask("1_2_1", {{"2", "3"}}, {}, 4)},
-       [](Engine& e) { e.Record().CurrentTasks = {"1_2_1"}; e.Reset(); e.SetLevel(3); }, 
-       [](Engine& e) { return std::to_string(e.Score("1_2_1")); }, "999", "999"},
+       [](Engine& e) {
+         e.Record().CurrentTasks = {"1_2_1"};
+         e.Reset();
+         e.SetLevel(3);
+       },
+       [](Engine& e) { return std::to_string(e.Score("1_2_1")); },
+       "999",
+       "999"},
       {"scores: met conditions add their count + 20, short ones the board count",
        {MakeTask("1_1_1", {{"0", "0"}}, {{"1001_1_1", "2"}, {"1001_1_2", "3"}})},
-       [](Engine& e) { e.Record().CurrentTasks = {"1_1_1"}; e.Reset(); e.Put("1001_1_1"); e.Put("1001_1_1"); e.Put("1001_1_2"); },
-       [](Engine& e) { return std::to_string(e.Score("1_1_1")); }, "23", "23"},
+       [](Engine& e) {
+         e.Record().CurrentTasks = {"1_1_1"};
+         e.Reset();
+         e.Put("1001_1_1");
+         e.Put("1001_1_1");
+         e.Put("1001_1_2");
+       },
+       [](Engine& e) { return std::to_string(e.Score("1_1_1")); },
+       "23",
+       "23"},
       {"the reports name the task with the engine's prefix",
        {MakeTask("1_1_1", {{"0", "0"}}, {{"1001_1_1", "1"}})},
-       [](Engine& e) { e.Record().CurrentTasks = {"1_1_1"}; e.Reset(); e.Put("1001_1_1"); (void)e.Score("1_1_1"); ASSERT_TRUE(e.Finish("1_1_1")); },
-       [](Engine& e) { return Join(e.Tracked()); }, "ta_1_1_1 tacandone ta_1_1_1 tadone",
+       [](Engine& e) {
+         e.Record().CurrentTasks = {"1_1_1"};
+         e.Reset();
+         e.Put("1001_1_1");
+         (void)e.Score("1_1_1");
+         ASSERT_TRUE(e.Finish("1_1_1"));
+       },
+       [](Engine& e) { return Join(e.Tracked()); },
+       "ta_1_1_1 tacandone ta_1_1_1 tadone",
        "ta_event_1_1_1 tacandone ta_event_1_1_1 tadone"},
   };
   for (const Case& c : cases) {
@@ -154,14 +205,15 @@ TEST(EventTaskEngineTest, DiffersFromTheMainEngineOnlyWhereMeant) {
 // wait for a level.
 TEST(EventTaskEngineTest, StartOpensStartTasksAndLevelOnlyTasks) {
   EventRig rig;
-  rig.texts.texts = {{"EV1_Item_Data", "[]"},
-                     {"EV1_Item_Type_8_Data", "[]"},
-                     {"EV1_Level_Data", R"([{"Level":1,"Exp":10,"Rewards":[]}])"},
-                     {"EV1_First_Board_Data", R"([{"ID":"1001_1_1","Point":{"X":3,"Y":4}}])"},
-                     {"EV1_First_Drop_Data", R"([{"ItemIDRoots":"1004_2","DropIDs":["1002_1_1"]}])"},
-                     {"EV1_Task_Data", platform::json::Write(Tasks{
-                                           MakeTask("1_1_1", {{"0", "0"}}, {}), MakeTask("1_1_2", {{"2", "1"}}, {}),
-                                           MakeTask("1_1_3", {{"1", "1_1_1"}}, {}), MakeTask("1_1_4", {{"0", "0"}}, {}, 7)})}};
+  rig.texts.texts = {
+      {"EV1_Item_Data", "[]"},
+      {"EV1_Item_Type_8_Data", "[]"},
+      {"EV1_Level_Data", R"([{"Level":1,"Exp":10,"Rewards":[]}])"},
+      {"EV1_First_Board_Data", R"([{"ID":"1001_1_1","Point":{"X":3,"Y":4}}])"},
+      {"EV1_First_Drop_Data", R"([{"ItemIDRoots":"1004_2","DropIDs":["1002_1_1"]}])"},
+      {"EV1_Task_Data",
+       platform::json::Write(Tasks{MakeTask("1_1_1", {{"0", "0"}}, {}), MakeTask("1_1_2", {{"2", "1"}}, {}),
+                                   MakeTask("1_1_3", {{"1", "1_1_1"}}, {}), MakeTask("1_1_4", {{"0", "0"}}, {}, 7)})}};
   auto controller = rig.Make();
   ASSERT_TRUE(controller->StartNewEvent(1).ok());
   const GameDataEvent& record = *rig.gameData.CurrentGameEvent;
@@ -195,7 +247,8 @@ TEST(EventTaskEngineTest, RandomConditionsAreDrawnOnceKeptAndDroppedOnFinish) {
   EXPECT_TRUE(pick == "1002_1_3" || pick == "1003_1_3") << pick;
   EXPECT_EQ(drawn->CompleteCondition[0].Value, "2");
   EXPECT_EQ(controller->ListGameEventTasksData[0]->CompleteCondition.size(), 2u) << "the table keeps its task";
-  for (int n = 0; n < 5; ++n) EXPECT_EQ(controller->GetGameTaskData("1_3_1")->CompleteCondition, drawn->CompleteCondition);
+  for (int n = 0; n < 5; ++n)
+    EXPECT_EQ(controller->GetGameTaskData("1_3_1")->CompleteCondition, drawn->CompleteCondition);
 
   // A restart: the record goes through its text and a new controller reads it.
   auto reloaded = std::make_shared<GameDataEvent>();
@@ -230,8 +283,8 @@ TEST(EventTaskEngineTest, FinishPaysTheRewardsInTheSaveThatRecordsTheTaskDone) {
   controller->Bind(rig.gameData.CurrentGameEvent);
   controller->SetScene(&scene);
   controller->PlayerLevelDatas = {{1, 100, {}}};
-  controller->ListGameEventTasksData = {
-      WithRewards(MakeTask("1_1_1", {{"0", "0"}}, {{"1009_1_1", "1"}}), {{"1023_4_2", "2"}, {"20_4_2", "1"}, {"1010_1_1", "1"}})};
+  controller->ListGameEventTasksData = {WithRewards(MakeTask("1_1_1", {{"0", "0"}}, {{"1009_1_1", "1"}}),
+                                                    {{"1023_4_2", "2"}, {"20_4_2", "1"}, {"1010_1_1", "1"}})};
   record.CurrentTasks = {"1_1_1"};
   controller->ReSetListGameCurrentTasks();
   record.IIDOnBoard.push_back(std::make_shared<IngameItemData>("1009_1_1", std::make_shared<Point>(4, 6), rig.guids));

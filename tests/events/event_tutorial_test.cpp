@@ -35,7 +35,8 @@ class EventTutorialTest : public EventBoardTest {
   ~EventTutorialTest() override { world.services().Remove<ITemplateSource>(); }
 
   events::Event1TutorialController& NewTutorial() {
-    platform::GameObject& layer = platform::CreateCanvasRoot(world, "EventTutorialLayer", events::kTutorialSortingOrder);
+    platform::GameObject& layer =
+        platform::CreateCanvasRoot(world, "EventTutorialLayer", events::kTutorialSortingOrder);
     auto& made = layer.AddComponent<events::Event1TutorialController>();
     made.CanvasContain = layer;
     Frames(2);

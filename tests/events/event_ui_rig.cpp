@@ -19,8 +19,8 @@ EventUiRig::EventUiRig(platform::IRenderer* drawing) {
   world.services().Set<platform::IRandom>(&random);
   world.services().Set<platform::IGuidSource>(&dataRig.guids);
   data = &world.CreateGameObject("DataController")
-              .AddComponent<DataController>(dir.path(), dataRig.Services(dataRig.taskEngine, nullptr, nullptr,
-                                                                         &world.parts()));
+              .AddComponent<DataController>(dir.path(),
+                                            dataRig.Services(dataRig.taskEngine, nullptr, nullptr, &world.parts()));
   GameData& game = data->GetGameData();
   game.Level = 1;
   game.EXP = 0;
@@ -29,10 +29,10 @@ EventUiRig::EventUiRig(platform::IRenderer* drawing) {
   catalogue = &world.CreateGameObject("ResourceHelper").AddComponent<ResourceHelper>();
   catalogue->pfItemDoneTask = ItemDoneTaskTemplate();
   catalogue->pfFlyItem = FlyerTemplate("pfFlyItem", IconSprite{"sparkle", std::nullopt, "\xE2\x9C\xA8"});
-  manager = &world.CreateGameObject("EventDataManager")
-                 .AddComponent<EventDataManager>(
-                     EventDataServices{game, *data, texts, clock, analytics, tracking, random, dataRig.guids},
-                     translations);
+  manager =
+      &world.CreateGameObject("EventDataManager")
+           .AddComponent<EventDataManager>(
+               EventDataServices{game, *data, texts, clock, analytics, tracking, random, dataRig.guids}, translations);
   canvas = &platform::CreateCanvasRoot(world, "Canvas");
   loop.RunFrame();
 }

@@ -76,7 +76,9 @@ TEST(LimitedEventTest, SkipPriceFallsOneGemPer1728Seconds) {
 // The claim pays the row below the level reached once, however often it is pressed.
 TEST(LimitedEventTest, ClaimPaysTheRowBelowTheLevelOnce) {
   EventRig rig;
-  rig.texts.texts = {{"EV1_Item_Data", "[]"}, {"EV1_Item_Type_8_Data", "[]"}, {"EV1_Task_Data", "[]"},
+  rig.texts.texts = {{"EV1_Item_Data", "[]"},
+                     {"EV1_Item_Type_8_Data", "[]"},
+                     {"EV1_Task_Data", "[]"},
                      {"EV1_Level_Data", R"([{"Level":1,"Exp":10,"Rewards":[{"Key":"20_4_1","Value":"1"}]},
                                            {"Level":2,"Exp":20,"Rewards":[]},
                                            {"Level":3,"Exp":30,"Rewards":[{"Key":"35_4_2","Value":"2"},{"Key":"3_1_2","Value":"3"}]},
@@ -108,7 +110,9 @@ TEST(LimitedEventTest, ClaimPaysTheRowBelowTheLevelOnce) {
 
 TEST(LimitedEventTest, AMissingRowPaysNothingAndLogsButEndsTheRun) {
   EventRig rig;
-  rig.texts.texts = {{"EV1_Item_Data", "[]"}, {"EV1_Item_Type_8_Data", "[]"}, {"EV1_Task_Data", "[]"},
+  rig.texts.texts = {{"EV1_Item_Data", "[]"},
+                     {"EV1_Item_Type_8_Data", "[]"},
+                     {"EV1_Task_Data", "[]"},
                      {"EV1_Level_Data", R"([{"Level":1,"Exp":10,"Rewards":[]}])"}};
   rig.gameData.CurrentGameEvent = RunRecord(rig.clock.now - kRun - 1, 5);
   auto controller = rig.Make();
@@ -141,7 +145,8 @@ TEST(LimitedEventTest, OkAtLevelOneStartsNoCooldown) {
 // The home display's countdown: hours not capped at 24, then "txt_finish" and the run over.
 TEST(LimitedEventTest, CountdownShowsTheTimeLeftThenFinish) {
   EventRig rig;
-  rig.texts.texts = {{"EV1_Item_Data", "[]"}, {"EV1_Item_Type_8_Data", "[]"}, {"EV1_Task_Data", "[]"}, {"EV1_Level_Data", "[]"}};
+  rig.texts.texts = {
+      {"EV1_Item_Data", "[]"}, {"EV1_Item_Type_8_Data", "[]"}, {"EV1_Task_Data", "[]"}, {"EV1_Level_Data", "[]"}};
   rig.gameData.CurrentGameEvent = RunRecord(rig.clock.now - 1, 1);
   auto controller = rig.Make();
   controller->OnTick();

@@ -42,7 +42,8 @@ struct PackagedSeason {
   PackagedSeason() {
     EventDataServices s = rig.Services();
     season = std::make_unique<GameSeasonEventDataController>(
-        EventDataServices{s.gameData, s.save, texts, s.clock, s.analytics, s.tracking, s.random, s.guids}, rig.seasonClock);
+        EventDataServices{s.gameData, s.save, texts, s.clock, s.analytics, s.tracking, s.random, s.guids},
+        rig.seasonClock);
     season->SetUpData();
     rig.seasonClock.server = 1798761600;  // 2027-01-01 00:00 UTC
     rig.seasonClock.Answer();
@@ -139,7 +140,8 @@ TEST(SeasonContentTest, TheFirstTasksReachLevelFive) {
     int y = 0;
     for (const KeyValue& condition : task.CompleteCondition) {
       for (int n = condition.GetValueToInt().value_or(1); n > 0; --n) {
-        record.IIDOnBoard.push_back(std::make_shared<IngameItemData>(*condition.Key, std::make_shared<Point>(0, y++), p.rig.guids));
+        record.IIDOnBoard.push_back(
+            std::make_shared<IngameItemData>(*condition.Key, std::make_shared<Point>(0, y++), p.rig.guids));
       }
     }
     ASSERT_EQ(season.IsCompleteTask(*task.TaskID), BaseEventDataController::kFinishable) << *task.TaskID;

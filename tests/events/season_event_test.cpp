@@ -7,8 +7,8 @@
 #include "events/event_data/event_data_manager.h"
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
-#include "platform/engine/main_loop.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/main_loop.h"
 #include "platform/engine/world.h"
 #include "tests/events/season_rig.h"
 

@@ -53,7 +53,8 @@ class SeasonSave final : public ISaveData {
   platform::Status SaveData(bool postData) override {
     SeasonSaved view{postData, data_.Gold, 0, false};
     if (const auto& season = data_.CurrentGameSeasonEvent; season && season->BattlePassData) {
-      for (const auto& c : season->BattlePassData->ClaimedDatas) view.claims += (c.IsClaimedFree ? 1 : 0) + (c.IsClaimedVIP ? 1 : 0);
+      for (const auto& c : season->BattlePassData->ClaimedDatas)
+        view.claims += (c.IsClaimedFree ? 1 : 0) + (c.IsClaimedVIP ? 1 : 0);
       view.vip = season->BattlePassData->IsUnlockVIP;
     }
     saves.push_back(view);
@@ -98,7 +99,9 @@ struct SeasonRig {
       {"BPLevel":4,"VIP":{},"Free":{}}])";
   }
 
-  EventDataServices Services() { return EventDataServices{gameData, save, texts, clock, analytics, tracking, random, guids}; }
+  EventDataServices Services() {
+    return EventDataServices{gameData, save, texts, clock, analytics, tracking, random, guids};
+  }
   // A controller set up with the server's answer at `serverNow`.
   std::unique_ptr<GameSeasonEventDataController> Make(std::int64_t serverNow) {
     auto made = std::make_unique<GameSeasonEventDataController>(Services(), seasonClock);

@@ -377,9 +377,10 @@ TEST_F(TutorialTest, EveryPathMakesItsOverlayWithOneTapArea) {
     const std::vector<int>& numbers;
     std::vector<int> drills;
   };
-  const Family families[] = {{"Tutorials/MergeTutorial", MainTutorialNumbers(), {1, 2, 3, 62, 63}},
-                             {"Tutorials/Event/MergeTutorialEvent", Event1TutorialNumbers(), {1, 2, 3, 6, 7, 8, 9}},
-                             {"Tutorials/SSEvent/Halloween/Tutorial", SeasonTutorialNumbers(), {2, 3, 4, 5, 11, 12, 13}}};
+  const Family families[] = {
+      {"Tutorials/MergeTutorial", MainTutorialNumbers(), {1, 2, 3, 62, 63}},
+      {"Tutorials/Event/MergeTutorialEvent", Event1TutorialNumbers(), {1, 2, 3, 6, 7, 8, 9}},
+      {"Tutorials/SSEvent/Halloween/Tutorial", SeasonTutorialNumbers(), {2, 3, 4, 5, 11, 12, 13}}};
   GameObject& canvas = MakeCanvas("Overlays");
   for (const Family& family : families) {
     for (int n : family.numbers) {
@@ -402,8 +403,9 @@ TEST_F(TutorialTest, EveryPathMakesItsOverlayWithOneTapArea) {
 }
 
 TEST_F(TutorialTest, CoreLoopPicturesCloseByTheirOneButton) {
-  for (const TemplateRef& prefab : {library.Load("Tutorials/TutCoreLoop"), library.Load("Tutorials/Event/TutCoreLoopEvent"),
-                                    SeasonCoreLoopTemplate(nullptr)}) {
+  for (const TemplateRef& prefab :
+       {library.Load("Tutorials/TutCoreLoop"), library.Load("Tutorials/Event/TutCoreLoopEvent"),
+        SeasonCoreLoopTemplate(nullptr)}) {
     GameObject* picture = CreateTutorialOverlay(world, prefab, &MakeCanvas("Overlays"));
     ASSERT_NE(picture, nullptr);
     platform::Button* close = FirstButtonOf(*picture);
@@ -417,7 +419,6 @@ TEST_F(TutorialTest, CoreLoopPicturesCloseByTheirOneButton) {
     EXPECT_FALSE(shown) << prefab->name();
   }
 }
-
 
 }  // namespace
 }  // namespace lumidell::events

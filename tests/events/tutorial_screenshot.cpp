@@ -17,8 +17,8 @@
 #include "events/tutorial/conversation_story_controller.h"
 #include "events/tutorial/simple_tutorial.h"
 #include "events/tutorial/tutorial_templates.h"
-#include "platform/bundle/bundle_file.h"
 #include "platform/anim/skeleton_animation.h"
+#include "platform/bundle/bundle_file.h"
 #include "platform/engine/main_loop.h"
 #include "platform/engine/world.h"
 #include "platform/render/png.h"
@@ -61,7 +61,8 @@ class TutorialScreenshotTest : public ::testing::Test {
     EXPECT_TRUE(made.ok()) << made.message();
     renderer = std::move(made.value());
     world.services().Set<platform::IRenderer>(renderer.get());
-    auto file = platform::BundleFile::Load(std::filesystem::path(LUMIDELL_SOURCE_RESOURCES) / "AndroidBundle" / "newbundle");
+    auto file =
+        platform::BundleFile::Load(std::filesystem::path(LUMIDELL_SOURCE_RESOURCES) / "AndroidBundle" / "newbundle");
     EXPECT_TRUE(file.ok()) << file.message();
     if (file.ok()) shared.bundle = std::make_unique<LoadedBundle>(std::move(file.value()), renderer.get());
     AddTutorialTemplates(library, [this](const platform::World&) -> const ILoadedBundles* { return &shared; });
@@ -74,7 +75,8 @@ class TutorialScreenshotTest : public ::testing::Test {
   // A room with the home buttons, and the board's tiles in the middle.
   void BuildHome() {
     GameObject& scene = platform::CreateCanvasRoot(world, "HomeCanvas");
-    auto block = [&](GameObject& parent, const std::string& name, Vec2 at, Vec2 size, Color color, double radius = 0.0) {
+    auto block = [&](GameObject& parent, const std::string& name, Vec2 at, Vec2 size, Color color,
+                     double radius = 0.0) {
       GameObject& go = theme::Place(parent, name, at, size);
       theme::Fill(go, color, radius);
       return &go;
@@ -119,9 +121,7 @@ class TutorialScreenshotTest : public ::testing::Test {
     const Vec2 a = Pixel({r.x, r.yMax()}), b = Pixel({r.xMax(), r.y});
     return {a.x, a.y, b.x - a.x, b.y - a.y};
   }
-  static testkit::Rgb Rgb(Color c) {
-    return {platform::ToByte(c.r), platform::ToByte(c.g), platform::ToByte(c.b)};
-  }
+  static testkit::Rgb Rgb(Color c) { return {platform::ToByte(c.r), platform::ToByte(c.g), platform::ToByte(c.b)}; }
   static bool Near(testkit::Rgb a, testkit::Rgb b, int tolerance = 14) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
   }
@@ -244,7 +244,9 @@ TEST_F(TutorialScreenshotTest, TheLoopPicturesAndASeasonStepWearTheirOwnArt) {
   }
   platform::Button* close = FirstButtonOf(*loop1);
   ASSERT_NE(close, nullptr);
-  EXPECT_GT(testkit::ShareOf(shot, Rgb(theme::ButtonFace(theme::ButtonStyle::Primary)), 20, PictureRect(close->gameObject())), 0.3);
+  EXPECT_GT(
+      testkit::ShareOf(shot, Rgb(theme::ButtonFace(theme::ButtonStyle::Primary)), 20, PictureRect(close->gameObject())),
+      0.3);
   world.Destroy(*loop1);
 
   // The season's guide speaks its steps; a producer's slot is highlighted.

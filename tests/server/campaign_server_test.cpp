@@ -29,7 +29,8 @@ class CampaignServerTest : public ::testing::Test {
     auto opened = store::SqliteStore::Open(dir_ / "store.db", clock_, store::StoreOptions{1000, std::chrono::hours(1)});
     ASSERT_TRUE(opened) << opened.message();
     store_ = std::move(*opened);
-    server_ = std::make_unique<HttpServer>(*store_, *store_, clock_, ServerLimits{}, std::filesystem::path{}, store_.get());
+    server_ =
+        std::make_unique<HttpServer>(*store_, *store_, clock_, ServerLimits{}, std::filesystem::path{}, store_.get());
     auto port = server_->Bind("127.0.0.1", 0);
     ASSERT_TRUE(port) << port.message();
     port_ = *port;
@@ -61,9 +62,10 @@ class CampaignServerTest : public ::testing::Test {
 };
 
 TEST_F(CampaignServerTest, TheOperatorsCampaignIsListedInOrderAndItsMediaServed) {
-  ASSERT_TRUE(store_->AddCampaign(Campaign{"garden", "", "https://example.org/garden", 0,
-                                           {{"1", "garden-1.png", png_}, {"7", "garden-2.webp", video_}}}));
-  ASSERT_TRUE(store_->AddCampaign(Campaign{"bakery", "", "market://details?id=bakery", 0, {{"5", "bakery-1.png", png_}}}));
+  ASSERT_TRUE(store_->AddCampaign(Campaign{
+      "garden", "", "https://example.org/garden", 0, {{"1", "garden-1.png", png_}, {"7", "garden-2.webp", video_}}}));
+  ASSERT_TRUE(
+      store_->AddCampaign(Campaign{"bakery", "", "market://details?id=bakery", 0, {{"5", "bakery-1.png", png_}}}));
   const json list = List();
   ASSERT_EQ(list["code"], 0);
   ASSERT_EQ(list["result"].size(), 2u);
@@ -91,7 +93,8 @@ TEST_F(CampaignServerTest, TheOperatorsCampaignIsListedInOrderAndItsMediaServed)
   }
 
   // Added again: replaced whole, in its place, with a newer time even on the same millisecond.
-  ASSERT_TRUE(store_->AddCampaign(Campaign{"garden", "", "https://example.org/garden2", 0, {{"4", "garden-1.png", png_}}}));
+  ASSERT_TRUE(
+      store_->AddCampaign(Campaign{"garden", "", "https://example.org/garden2", 0, {{"4", "garden-1.png", png_}}}));
   const json again = List();
   ASSERT_EQ(again["result"].size(), 2u);
   EXPECT_EQ(again["result"][0]["time"], 1'767'225'600'001);
@@ -133,7 +136,8 @@ TEST_F(CampaignServerTest, StatusReportsAreStoredWhenWellFormed) {
     auto res = Client().Post("/api/camp/update", body.dump(), "application/json");
     return res ? res->status : 0;
   };
-  const json good = {{"appId", kAppId}, {"deviceId", "0123abcd"}, {"campId", "garden"}, {"os", 2}, {"act", 2}, {"type", 7}};
+  const json good = {{"appId", kAppId}, {"deviceId", "0123abcd"}, {"campId", "garden"}, {"os", 2}, {"act", 2},
+                     {"type", 7}};
   EXPECT_EQ(post(good), 200);
   {
     auto db = store::SqliteDb::Open(dir_ / "store.db");

@@ -78,9 +78,9 @@ RawAnswer Send(const std::string& source, int port, const std::string& method, c
   RawAnswer out;
   const int sock = ConnectFrom(source, port);
   if (sock < 0) return out;
-  const std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
-                              extraHeaders + "Content-Type: application/json\r\nContent-Length: " +
-                              std::to_string(body.size()) + "\r\n\r\n" + body;
+  const std::string request =
+      method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + extraHeaders +
+      "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
   (void)!::send(sock, request.data(), request.size(), MSG_NOSIGNAL);
   const std::string answer = ReadAnswer(sock, 30.0);
   ::close(sock);
@@ -100,8 +100,8 @@ std::string NodeOf(const std::string& userId) {
 }
 
 std::string TaskRecord() {
-  return json{{"name", "ta_0_1_1"}, {"value", "tastart"}, {"appId", kAppId}, {"deviceId", "d"},
-              {"version", "1"},     {"os", "2"},          {"deviceName", "PC"}, {"socialId", "null"},
+  return json{{"name", "ta_0_1_1"},    {"value", "tastart"}, {"appId", kAppId},    {"deviceId", "d"},
+              {"version", "1"},        {"os", "2"},          {"deviceName", "PC"}, {"socialId", "null"},
               {"cloudUserId", "null"}, {"iapType", 0}}
       .dump();
 }
@@ -242,10 +242,14 @@ TEST_F(HostileClientsTest, GuessingThreadsMeet429sWhileABystanderSignsIn) {
       for (int guess = 0; guess < 3; ++guess) {
         const RawAnswer got = Send("127.0.0." + std::to_string(2 + t % 4), port_, "POST", "/auth/signin",
                                    SignInBody(t % 2 ? "ann" : "ANN ", "guess-" + std::to_string(t * 10 + guess)));
-        if (got.status == 401) ++wrong;
-        else if (got.status == 429) ++limited, withRetryAfter += got.head.find("Retry-After: ") != std::string::npos;
-        else if (got.status == 503) ++busy;
-        else ++other;
+        if (got.status == 401)
+          ++wrong;
+        else if (got.status == 429)
+          ++limited, withRetryAfter += got.head.find("Retry-After: ") != std::string::npos;
+        else if (got.status == 503)
+          ++busy;
+        else
+          ++other;
       }
     });
   }
@@ -324,16 +328,16 @@ TEST_F(HostileClientsTest, AnonymousFloodsStopAtTheirCapsWhileUploadsGoOn) {
   EXPECT_EQ(stored, 20);
   EXPECT_EQ(capped, 20);
   EXPECT_EQ(Send("127.0.0.3", port_, "POST", "/api/user/event", TaskRecord()).status, 200) << "per address";
-  auto put = Client().Put(("/db/" + player.userId).c_str(), Bearer(player.token), NodeOf(player.userId),
-                          "application/json");
+  auto put =
+      Client().Put(("/db/" + player.userId).c_str(), Bearer(player.token), NodeOf(player.userId), "application/json");
   ASSERT_TRUE(put);
   EXPECT_EQ(put->status, 204) << "uploads go on";
 
   // New accounts per address.
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(Send("127.0.0.4", port_, "POST", "/auth/signin", SignInBody("n" + std::to_string(i), "a long password"))
-                  .status,
-              200);
+    EXPECT_EQ(
+        Send("127.0.0.4", port_, "POST", "/auth/signin", SignInBody("n" + std::to_string(i), "a long password")).status,
+        200);
   }
   const RawAnswer fourth = Send("127.0.0.4", port_, "POST", "/auth/signin", SignInBody("n3", "a long password"));
   EXPECT_EQ(fourth.status, 429);
@@ -346,8 +350,8 @@ TEST_F(HostileClientsTest, AnonymousFloodsStopAtTheirCapsWhileUploadsGoOn) {
   int granted = 0;
   for (int i = 0; i < 4; ++i) {
     const json check = {{"appId", kAppId}, {"deviceId", "made-up-" + std::to_string(i)}, {"os", "2"}, {"code", "ONCE"}};
-    const RawAnswer got =
-        Send("127.0.0.5", port_, "POST", "/api/giftcodev2/check", check.dump(), "Authorization: Bearer " + player.token + "\r\n");
+    const RawAnswer got = Send("127.0.0.5", port_, "POST", "/api/giftcodev2/check", check.dump(),
+                               "Authorization: Bearer " + player.token + "\r\n");
     ASSERT_EQ(got.status, 200) << got.body;
     granted += json::parse(got.body)["code"].get<int>() == 0;
   }
@@ -355,10 +359,12 @@ TEST_F(HostileClientsTest, AnonymousFloodsStopAtTheirCapsWhileUploadsGoOn) {
   const json check = {{"appId", kAppId}, {"deviceId", "d"}, {"os", "2"}, {"code", "ONCE"}};
   EXPECT_EQ(Send("127.0.0.5", port_, "POST", "/api/giftcodev2/check", check.dump()).status, 200);
   EXPECT_EQ(Send("127.0.0.5", port_, "POST", "/api/giftcodev2/check", check.dump()).status, 429) << "the sixth look-up";
-  EXPECT_EQ(Send("127.0.0.5", port_, "POST", "/api/giftcodev2/check", check.dump(), "Authorization: Bearer nope\r\n").status,
-            429);
-  EXPECT_EQ(Send("127.0.0.6", port_, "POST", "/api/giftcodev2/check", check.dump(), "Authorization: Bearer nope\r\n").status,
-            401)
+  EXPECT_EQ(
+      Send("127.0.0.5", port_, "POST", "/api/giftcodev2/check", check.dump(), "Authorization: Bearer nope\r\n").status,
+      429);
+  EXPECT_EQ(
+      Send("127.0.0.6", port_, "POST", "/api/giftcodev2/check", check.dump(), "Authorization: Bearer nope\r\n").status,
+      401)
       << "a token that is sent must be live";
 
   clock_.AdvanceMs(24 * 60 * 60 * 1000);

@@ -169,16 +169,24 @@ TEST_F(HttpServerTest, MalformedRequestsAreRefusedAndStoreNothing) {
       {"sign-in, name a number", "POST", "/auth/signin", {}, R"({"name":7,"password":"pw"})", 400},
       {"sign-in, bad UTF-8", "POST", "/auth/signin", {}, "{\"name\":\"e\xffve\",\"password\":\"pw\"}", 400},
       {"sign-in, empty password", "POST", "/auth/signin", {}, R"({"name":"eve","password":""})", 400},
-      {"sign-in, huge body", "POST", "/auth/signin", {},
-       R"({"name":"eve","password":")" + std::string(kMaxRecordBodyBytes, 'p') + "\"}", 413},
+      {"sign-in, huge body",
+       "POST",
+       "/auth/signin",
+       {},
+       R"({"name":"eve","password":")" + std::string(kMaxRecordBodyBytes, 'p') + "\"}",
+       413},
       {"sign-in, GET", "GET", "/auth/signin", {}, "", 405},
       {"node, no token", "PUT", annNode, {}, newNode, 401},
       {"node, token not hex", "PUT", annNode, Bearer("xyz"), newNode, 401},
       {"node, unknown token", "PUT", annNode, Bearer(std::string(64, 'a')), newNode, 401},
       {"node, expired token", "PUT", annNode, Bearer(old.token), newNode, 401},
       {"node, wrong scheme", "PUT", annNode, {{"Authorization", "Basic " + ann.token}}, newNode, 401},
-      {"node, two tokens", "PUT", annNode, {{"Authorization", "Bearer " + bob.token}, {"Authorization", "Bearer " + ann.token}},
-       newNode, 401},
+      {"node, two tokens",
+       "PUT",
+       annNode,
+       {{"Authorization", "Bearer " + bob.token}, {"Authorization", "Bearer " + ann.token}},
+       newNode,
+       401},
       {"node, another user's token", "PUT", annNode, Bearer(bob.token), newNode, 403},
       {"node, another user's token reading", "GET", annNode, Bearer(bob.token), "", 403},
       {"node, cut-off JSON", "PUT", annNode, annAuth, newNode.substr(0, newNode.size() - 1), 400},
@@ -199,11 +207,19 @@ TEST_F(HttpServerTest, MalformedRequestsAreRefusedAndStoreNothing) {
       {"task, no iapType", "POST", "/api/user/event", {}, task + "}", 400},
       {"task, iapType a string", "POST", "/api/user/event", {}, task + R"(,"iapType":"0"})", 400},
       {"task, extra key", "POST", "/api/user/event", {}, task + R"(,"iapType":0,"x":"y"})", 400},
-      {"task, bad appId", "POST", "/api/user/event", {},
+      {"task, bad appId",
+       "POST",
+       "/api/user/event",
+       {},
        R"({"name":"n","value":"v","appId":"X","deviceId":"d","version":"1","os":"2","deviceName":"PC",)"
-       R"("socialId":"null","cloudUserId":"null","iapType":0})", 400},
-      {"task, huge body", "POST", "/api/user/event", {},
-       task + R"(,"iapType":0,"pad":")" + std::string(kMaxRecordBodyBytes, 'x') + "\"}", 413},
+       R"("socialId":"null","cloudUserId":"null","iapType":0})",
+       400},
+      {"task, huge body",
+       "POST",
+       "/api/user/event",
+       {},
+       task + R"(,"iapType":0,"pad":")" + std::string(kMaxRecordBodyBytes, 'x') + "\"}",
+       413},
       {"task, GET", "GET", "/api/user/event", {}, "", 405},
       {"gift, no code", "POST", "/api/giftcodev2/check", {}, gift + "}", 400},
       {"gift, code a number", "POST", "/api/giftcodev2/check", {}, gift + R"(,"code":5})", 400},
@@ -216,10 +232,10 @@ TEST_F(HttpServerTest, MalformedRequestsAreRefusedAndStoreNothing) {
   const std::string before = DumpStoreTables(file_);
   for (const auto& c : cases) {
     httplib::Client client = Client();
-    httplib::Result res = c.method == "GET"      ? client.Get(c.path.c_str(), c.headers)
-                          : c.method == "PUT"    ? client.Put(c.path.c_str(), c.headers, c.body, "application/json")
-                          : c.method == "POST"   ? client.Post(c.path.c_str(), c.headers, c.body, "application/json")
-                                                 : client.Delete(c.path.c_str(), c.headers);
+    httplib::Result res = c.method == "GET"    ? client.Get(c.path.c_str(), c.headers)
+                          : c.method == "PUT"  ? client.Put(c.path.c_str(), c.headers, c.body, "application/json")
+                          : c.method == "POST" ? client.Post(c.path.c_str(), c.headers, c.body, "application/json")
+                                               : client.Delete(c.path.c_str(), c.headers);
     ASSERT_TRUE(res) << c.what << ": no answer";
     EXPECT_EQ(res->status, c.status) << c.what << ": " << res->body;
     const json body = json::parse(res->body, nullptr, false);

@@ -22,7 +22,8 @@ TEST(ServerOptions, ServeAndGiftCodeCommandsAreRead) {
   EXPECT_EQ(add->giftCode, "SPRING");
   EXPECT_EQ(add->gifts, (std::vector<store::Gift>{{"35_4_1", "20"}, {"20_4_2", "1"}}));
 
-  auto campaign = ParseCommandLine({"--data", "d", "campaign", "add", "garden", "https://example.org/g", "1=icon.png", "7=wide.webp"});
+  auto campaign = ParseCommandLine(
+      {"--data", "d", "campaign", "add", "garden", "https://example.org/g", "1=icon.png", "7=wide.webp"});
   ASSERT_TRUE(campaign) << campaign.message();
   EXPECT_EQ(campaign->kind, ServerCommand::Kind::AddCampaign);
   EXPECT_EQ(campaign->campaignId, "garden");

@@ -146,8 +146,10 @@ class ReadOnly {
  public:
   explicit ReadOnly(std::filesystem::path file) : file_(std::move(file)) {
     std::filesystem::permissions(file_, std::filesystem::perms::owner_read);
-    if (::geteuid() == 0) made_ = std::system(("chattr +i '" + file_.string() + "' 2>/dev/null").c_str()) == 0;
-    else made_ = true;
+    if (::geteuid() == 0)
+      made_ = std::system(("chattr +i '" + file_.string() + "' 2>/dev/null").c_str()) == 0;
+    else
+      made_ = true;
   }
   ~ReadOnly() {
     if (::geteuid() == 0) (void)std::system(("chattr -i '" + file_.string() + "' 2>/dev/null").c_str());

@@ -121,20 +121,22 @@ TEST(GiftCodePanelTest, ReplyTable) {
     std::size_t queued;
     std::optional<std::string> failure;
   } cases[] = {
-      {"gems by value and one known item", R"({"code":0,"result":{"gift":[{"Key":"35_4_1","Value":"20"},{"Key":"1_1_3","Value":"5"}]}})",
-       100, 120, 100, 1, std::nullopt},
-      {"coins and energy by their level's table", R"({"code":0,"result":{"gift":[{"Key":"20_4_3","Value":"1"},{"Key":"22_4_2","Value":"1"}]}})",
-       108, 100, 106, 0, std::nullopt},
+      {"gems by value and one known item",
+       R"({"code":0,"result":{"gift":[{"Key":"35_4_1","Value":"20"},{"Key":"1_1_3","Value":"5"}]}})", 100, 120, 100, 1,
+       std::nullopt},
+      {"coins and energy by their level's table",
+       R"({"code":0,"result":{"gift":[{"Key":"20_4_3","Value":"1"},{"Key":"22_4_2","Value":"1"}]}})", 108, 100, 106, 0,
+       std::nullopt},
       {"what the catalogue does not know is skipped",
        R"({"code":0,"result":{"gift":[{"Key":"99_1_1","Value":"1"},{"Key":"20_4_99","Value":"1"},{"Key":"35_4_1","Value":"999999"},{"Key":"35_4_1","Value":"-5"},{"Key":"x","Value":"1"}]}})",
        100, 100, 100, 0, std::nullopt},
       {"nothing in it", R"({"code":0,"result":{"gift":[]}})", 100, 100, 100, 0, std::nullopt},
       {"only the first ten entries of a longer list",
        R"({"code":0,"result":{"gift":[)"
-           R"({"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},)"
-           R"({"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},)"
-           R"({"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},)"
-           R"({"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"}]}})",
+       R"({"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},)"
+       R"({"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},)"
+       R"({"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},)"
+       R"({"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"},{"Key":"35_4_1","Value":"1"}]}})",
        100, 110, 100, 0, std::nullopt},
       {"refused", R"({"code":3,"result":{"message":"Code expired"}})", 100, 100, 100, 0, "Code expired"},
   };

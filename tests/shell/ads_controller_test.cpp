@@ -90,7 +90,8 @@ struct Rig {
     return *controller;
   }
   void Watch(const std::string& name) {
-    controller->ShowVideoReward(name, [this] { ++rewards; }, nullptr);
+    controller->ShowVideoReward(
+        name, [this] { ++rewards; }, nullptr);
   }
 
   testkit::TempDir folder;
@@ -113,26 +114,26 @@ TEST(AdsQuota, CountsPerPlacementAndResetsOnceAtTheNextLocalDay) {
   AdsController& ads = rig.Make();
   ads.InitAds();
   struct Step {
-    const char* watch;        // a view of this name, or nothing
-    double advanceSeconds;    // then the device clock moves and the game clock ticks
-    const char* name;         // and the remaining quota of this name is
+    const char* watch;      // a view of this name, or nothing
+    double advanceSeconds;  // then the device clock moves and the game clock ticks
+    const char* name;       // and the remaining quota of this name is
     int remain;
   };
   const Step steps[] = {
       {nullptr, 0, "Ad_Bubble", 2},
       {"Ad_Bubble", 0, "Ad_Bubble", 1},
       {"game_event_7_Ad_Bubble", 0, "Ad_Bubble", 0},  // the event form counts against the plain name
-      {"Ad_Bubble", 0, "Ad_Bubble", -1},               // callers test first; a view past it still counts
+      {"Ad_Bubble", 0, "Ad_Bubble", -1},              // callers test first; a view past it still counts
       {nullptr, 0, "game_event_7_Ad_Bubble", -1},
-      {nullptr, 0, "Twice", 3},                        // the later of two settings of a name decides
-      {nullptr, 0, "Nobody", 1},                       // no setting: quota 1
-      {"Nobody", 0, "Nobody", 0},                      // and its views are counted all the same
-      {"Ad_EnergyItem", 30, "Ad_EnergyItem", 4},       // 23:59:30, still the same day
-      {nullptr, 29, "Ad_Bubble", -1},                  // 23:59:59
-      {nullptr, 1, "Ad_Bubble", 2},                    // midnight: all counters start again
+      {nullptr, 0, "Twice", 3},                   // the later of two settings of a name decides
+      {nullptr, 0, "Nobody", 1},                  // no setting: quota 1
+      {"Nobody", 0, "Nobody", 0},                 // and its views are counted all the same
+      {"Ad_EnergyItem", 30, "Ad_EnergyItem", 4},  // 23:59:30, still the same day
+      {nullptr, 29, "Ad_Bubble", -1},             // 23:59:59
+      {nullptr, 1, "Ad_Bubble", 2},               // midnight: all counters start again
       {nullptr, 0, "Ad_EnergyItem", 5},
       {nullptr, 0, "Nobody", 1},
-      {"Ad_Bubble", 3600, "Ad_Bubble", 1},             // later the same day: no second reset
+      {"Ad_Bubble", 3600, "Ad_Bubble", 1},  // later the same day: no second reset
   };
   int tick = 0;
   for (const Step& s : steps) {
@@ -148,7 +149,8 @@ TEST(AdsQuota, CountsPerPlacementAndResetsOnceAtTheNextLocalDay) {
   // Every view is reported under the name it was asked for.
   int eventViews = 0;
   for (const AnalyticsCall& c : rig.analytics.calls) {
-    if (c.name == "ads_viewed" && c.parameters == AnalyticsParameters{{"source", std::string("game_event_7_Ad_Bubble")}}) {
+    if (c.name == "ads_viewed" &&
+        c.parameters == AnalyticsParameters{{"source", std::string("game_event_7_Ad_Bubble")}}) {
       ++eventViews;
     }
   }
@@ -163,7 +165,8 @@ TEST(AdsQuota, OfferNeedsAReadyVideoAndQuotaAndReportsItUnlessSilent) {
   EXPECT_EQ(rig.analytics.Count("ads_show"), 0);
   EXPECT_TRUE(ads.CanShowAds("Ad_Bubble", false, true));
   ASSERT_EQ(rig.analytics.Count("ads_show"), 1);
-  EXPECT_EQ(rig.analytics.calls.back().parameters, (AnalyticsParameters{{"source", std::string("game_event_7_Ad_Bubble")}}));
+  EXPECT_EQ(rig.analytics.calls.back().parameters,
+            (AnalyticsParameters{{"source", std::string("game_event_7_Ad_Bubble")}}));
   rig.mediation.videoReady = false;
   EXPECT_FALSE(ads.CanShowAds("Ad_Bubble", false, false));
   // No mediation video: the cross-promotion is asked to show one instead.
@@ -291,7 +294,8 @@ TEST(AdsDataFile, RoundTripsAndAShorterRewriteLeavesNoTail) {
 }
 
 TEST(AdsDataFile, ADamagedFileIsKeptAsideAndTheCountersStartFresh) {
-  const std::string damaged[] = {"not a stream", platform::nrbf::EncodeString("{\"adsCollection\":[{\"adsCount\":\"x\"}]}")};
+  const std::string damaged[] = {"not a stream",
+                                 platform::nrbf::EncodeString("{\"adsCollection\":[{\"adsCount\":\"x\"}]}")};
   for (const std::string& bytes : damaged) {
     Rig rig;
     testkit::WriteFile(rig.folder / "ads_data.dat", bytes);

@@ -23,8 +23,8 @@ TEST(BuyEnergyPrice, DoublesFromFiveAndStopsAtTheLargestGemCount) {
   const struct {
     int bought;
     std::int32_t price;
-  } cases[] = {{0, 5}, {1, 10}, {2, 20}, {3, 40}, {28, 1342177280}, {29, kMax}, {31, kMax}, {64, kMax},
-               {1000000, kMax}, {-3, 5}};
+  } cases[] = {{0, 5},     {1, 10},    {2, 20},    {3, 40},         {28, 1342177280},
+               {29, kMax}, {31, kMax}, {64, kMax}, {1000000, kMax}, {-3, 5}};
   for (const auto& c : cases) EXPECT_EQ(EnergyGemPrice(c.bought), c.price) << c.bought;
 }
 

@@ -47,7 +47,8 @@ class CrossPromotionScreenshotTest : public ::testing::Test {
     std::filesystem::create_directories(cache);
     EXPECT_TRUE(platform::WriteFileAtomic(cache / "g-1.png", testkit::MakePng(96, 96, kIconBlue)));
     EXPECT_TRUE(platform::WriteFileAtomic(cache / "g-2.png", testkit::MakePng(320, 180, kPictureGreen)));
-    EXPECT_TRUE(platform::WriteFileAtomic(cache / "g-3.webp", testkit::MakeAnimatedWebp(64, 36, {0xdd3322, 0x22aa44, 0x3344dd}, 1000)));
+    EXPECT_TRUE(platform::WriteFileAtomic(cache / "g-3.webp",
+                                          testkit::MakeAnimatedWebp(64, 36, {0xdd3322, 0x22aa44, 0x3344dd}, 1000)));
     const std::string list =
         R"({"code":0,"result":[{"id":"g","pknId":"","targetUrl":"https://example.org/g","time":1,"arrImages":[)"
         R"({"type":"1","url":"/m/1","name":"g-1.png","targetUrl":"","id":""},)"

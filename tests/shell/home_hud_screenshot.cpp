@@ -13,8 +13,8 @@
 #include "platform/render/png.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/ui/canvas_renderer.h"
-#include "tests/testkit/pictures.h"
 #include "tests/shell/home_rig.h"
+#include "tests/testkit/pictures.h"
 #include "tests/testkit/screenshot_rig.h"
 
 namespace lumidell {
@@ -55,7 +55,8 @@ TEST_F(HomeHudScreenshot, TheRoomWithTheDisplay) {
   EXPECT_EQ(hud->txtGold->text(), "1250");
   const platform::PixelImage shot = Shoot("home_hud.png");
   testkit::ScreenshotRig probe(world, *renderer);
-  EXPECT_GT(testkit::DistinctColours(shot, probe.PictureRectOf(hud->txtGold->gameObject()), 1), 3u) << "the gold count is written";
+  EXPECT_GT(testkit::DistinctColours(shot, probe.PictureRectOf(hud->txtGold->gameObject()), 1), 3u)
+      << "the gold count is written";
   EXPECT_GT(testkit::DistinctColours(shot), 100u) << "the room is drawn behind the display";
 }
 

@@ -16,11 +16,10 @@ UIControllerTest::UIControllerTest(platform::IAssetSource* assets, platform::IRe
   InstallFlyTemplates(*catalogue);
   pool = &world.CreateGameObject("SmartPool").AddComponent<hollern::tools::SmartPool>();
   canvas = &platform::CreateCanvasRoot(world, "Canvas");
-  hud = &shell::BuildHomeHud(*canvas, HudServices{.data = *dataController,
-                                                  .resources = *catalogue,
-                                                  .pool = *pool,
-                                                  .random = random,
-                                                  .guids = data.guids});
+  hud = &shell::BuildHomeHud(
+      *canvas,
+      HudServices{
+          .data = *dataController, .resources = *catalogue, .pool = *pool, .random = random, .guids = data.guids});
   panelsPlug = world.parts().Plug<shell::ITaskFinishPanels>(panels);
   // The display fills itself a moment after it starts.
   Seconds(shell::UIController::kStartWait + 0.05);

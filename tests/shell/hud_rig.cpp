@@ -18,8 +18,8 @@ HudRig::HudRig(std::uint64_t seed, UIMainController::Slot slot, platform::IAsset
   world.services().Set<platform::IRandom>(&random);
   if (assets) world.services().Set<platform::IAssetSource>(assets);
   data = &world.CreateGameObject("DataController")
-              .AddComponent<DataController>(dir.path(), dataRig.Services(dataRig.taskEngine, nullptr, nullptr,
-                                                                         &world.parts()));
+              .AddComponent<DataController>(dir.path(),
+                                            dataRig.Services(dataRig.taskEngine, nullptr, nullptr, &world.parts()));
   for (int level = 1; level <= 5; ++level) {
     PlayerLevelData row;
     row.Level = level;
@@ -62,7 +62,9 @@ HudRig::~HudRig() {
 }
 
 GameData& HudRig::game() { return data->GetGameData(); }
-std::string HudRig::Shown(const platform::WeakRef<platform::Text>& text) const { return text ? text->text() : "<none>"; }
+std::string HudRig::Shown(const platform::WeakRef<platform::Text>& text) const {
+  return text ? text->text() : "<none>";
+}
 int HudRig::IconsOut() {
   int out = 0;
   for (ItemDoneTaskController* icon : world.FindObjectsOfType<ItemDoneTaskController>()) {

@@ -97,7 +97,8 @@ TEST_F(Chooser, TheToggleOfTheCurrentLanguageIsLitChineseByItsOwn) {
     LanguagesPanel& panel = Open();
     ASSERT_EQ(panel.toogles.size(), static_cast<std::size_t>(kELanguageCount + 1));
     EXPECT_EQ(Lit(panel), c.toggle);
-    EXPECT_EQ(panel.toogles[static_cast<std::size_t>(c.toggle)]->gameObject().name(), std::string("Toggle") + c.language);
+    EXPECT_EQ(panel.toogles[static_cast<std::size_t>(c.toggle)]->gameObject().name(),
+              std::string("Toggle") + c.language);
     EXPECT_EQ(panel.panelType, PanelType::LanguagesPanel);
     EXPECT_TRUE(BasePanel::IsShowing(world, PanelType::LanguagesPanel));
     panel.OnClickClose();

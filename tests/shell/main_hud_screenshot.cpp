@@ -15,8 +15,8 @@
 #include "platform/ui/canvas_renderer.h"
 #include "platform/ui/image.h"
 #include "shell/uikit/theme.h"
-#include "tests/testkit/pictures.h"
 #include "tests/shell/hud_rig.h"
+#include "tests/testkit/pictures.h"
 #include "tests/testkit/screenshot_rig.h"
 
 namespace lumidell {
@@ -84,7 +84,8 @@ TEST_F(MainHudScreenshot, RewardsInTheAirAndALevelUpWaiting) {
   ASSERT_TRUE(rig->hud->SpawnReward("36_1_3", *rig->source, true).ok());
   ASSERT_TRUE(rig->hud->SpawnReward("3_1_4", *rig->source, true).ok());
   rig->loop.RunFor(1.15);
-  EXPECT_GT(static_cast<int>(rig->world.FindObjectsOfType<DropItemFly>().size()) + rig->IconsOut(), 0) << "still in the air";
+  EXPECT_GT(static_cast<int>(rig->world.FindObjectsOfType<DropItemFly>().size()) + rig->IconsOut(), 0)
+      << "still in the air";
   EXPECT_TRUE(rig->hud->effCanLevelUp->activeSelf());
   const platform::PixelImage flight = Shoot("main_hud_flight.png");
   EXPECT_GT(testkit::ShareChanged(atRest, flight), 0.005) << "the rewards in the air and the full bar show";

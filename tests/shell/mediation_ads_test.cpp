@@ -70,7 +70,8 @@ struct Rig {
 
 TEST(MediationAds, StartsTheServiceWithTheWholeKeyAndKeepsOneInterstitialLoaded) {
   Rig<ScriptedService> rig;
-  EXPECT_EQ(rig.service.calls, (std::vector<std::string>{"Init placeholder-key0000abcd", "Validate", "Track", "Events", "Load"}));
+  EXPECT_EQ(rig.service.calls,
+            (std::vector<std::string>{"Init placeholder-key0000abcd", "Validate", "Track", "Events", "Load"}));
   // A show that succeeds or fails, or a close, loads the next one unless one is ready already.
   rig.service.events.interstitialShowSucceeded();
   rig.service.interstitialReady = true;

@@ -80,15 +80,9 @@ TEST_F(PanelTest, TheStackFollowsItsRules) {
     for (const Step& step : c.steps) {
       BasePanel& panel = *panels.at(step.panel);
       switch (step.op) {
-        case Step::Show:
-          panel.OnShow(step.panel == "Tut" ? PanelType::Tutorial : PanelType::setting);
-          break;
-        case Step::Hide:
-          panel.OnHide();
-          break;
-        case Step::DestroyWithoutHide:
-          caseWorld.DestroyImmediate(panel.gameObject());
-          break;
+        case Step::Show: panel.OnShow(step.panel == "Tut" ? PanelType::Tutorial : PanelType::setting); break;
+        case Step::Hide: panel.OnHide(); break;
+        case Step::DestroyWithoutHide: caseWorld.DestroyImmediate(panel.gameObject()); break;
       }
     }
     std::vector<std::string> names;
@@ -168,7 +162,8 @@ TEST_F(PanelTest, ClosingWaitsThePanelsTimeThenDestroysOrDeactivates) {
     int followUps = 0;
     loop.RunFrame();
 
-    ClosePanel(panel, c.rule, [&followUps] { ++followUps; }, c.innerTarget ? &inner : nullptr);
+    ClosePanel(
+        panel, c.rule, [&followUps] { ++followUps; }, c.innerTarget ? &inner : nullptr);
     EXPECT_EQ(animator.currentStateName(), kDisappearState);
     loop.RunFor(c.rule.wait - 0.05);
     EXPECT_TRUE(panelRef && panelRef->activeSelf() && inner.activeSelf()) << "still there before the wait";
@@ -203,8 +198,8 @@ TEST_F(PanelTest, TheWaitIsScaledTime) {
 
 TEST_F(PanelTest, AMadePopupAppearsWhenItStarts) {
   GameObject& popup = world.CreateGameObject("Popup");
-  auto& animator = popup.AddComponent<platform::Animator>(std::vector<platform::AnimatorState>{
-      {"Idle", 1.0, true, {}, {}}, {kAppearState, 0.25, false, {}, {}}});
+  auto& animator = popup.AddComponent<platform::Animator>(
+      std::vector<platform::AnimatorState>{{"Idle", 1.0, true, {}, {}}, {kAppearState, 0.25, false, {}, {}}});
   popup.AddComponent<AppearOnStart>();
   loop.RunFrame();
   EXPECT_EQ(animator.currentStateName(), kAppearState);

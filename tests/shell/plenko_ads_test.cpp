@@ -50,7 +50,8 @@ class PlenkoAdsTest : public ::testing::Test {
   void SetUp() override {
     std::filesystem::create_directories(dir_ / "server");
     std::filesystem::create_directories(dir_ / "game");
-    auto opened = store::SqliteStore::Open(dir_ / "server" / "store.db", utc_, store::StoreOptions{1000, std::chrono::hours(1)});
+    auto opened =
+        store::SqliteStore::Open(dir_ / "server" / "store.db", utc_, store::StoreOptions{1000, std::chrono::hours(1)});
     ASSERT_TRUE(opened) << opened.message();
     store_ = std::move(*opened);
     StartServer();
@@ -58,8 +59,8 @@ class PlenkoAdsTest : public ::testing::Test {
   void TearDown() override { StopServer(); }
 
   void StartServer() {
-    server_ = std::make_unique<server::HttpServer>(*store_, *store_, utc_, server::ServerLimits{}, std::filesystem::path{},
-                                                   store_.get());
+    server_ = std::make_unique<server::HttpServer>(*store_, *store_, utc_, server::ServerLimits{},
+                                                   std::filesystem::path{}, store_.get());
     auto port = server_->Bind("127.0.0.1", 0);
     ASSERT_TRUE(port) << port.message();
     address_ = "http://127.0.0.1:" + std::to_string(*port);
@@ -154,7 +155,7 @@ TEST_F(PlenkoAdsTest, CachesEveryMediumInOrderThenOnlyWhatIsNewOrMissing) {
   {
     PlenkoAdsController& first = StartRun();
     EXPECT_EQ(SettledMediaRequests(log), (std::vector<std::string>{"garden/garden-1.png", "garden/garden-2.webp",
-                                                            "bakery/bakery-1.png", "bakery/bakery-2.png"}));
+                                                                   "bakery/bakery-1.png", "bakery/bakery-2.png"}));
     EXPECT_EQ(platform::ReadFileBytes(Cache() / "garden-2.webp").value_or(""), video_);
     ASSERT_EQ(first.GetAdsElementWithType(kAdsVideoLandscape).size(), 1u);
     const AdsElement video = first.GetAdsElementWithType(kAdsVideoLandscape)[0];
@@ -178,7 +179,7 @@ TEST_F(PlenkoAdsTest, CachesEveryMediumInOrderThenOnlyWhatIsNewOrMissing) {
   ASSERT_TRUE(platform::RemoveFile(Cache() / "bakery-2.png"));
   StartRun();
   EXPECT_EQ(SettledMediaRequests(log), (std::vector<std::string>{"garden/garden-1.png", "garden/garden-2.webp",
-                                                          "bakery/bakery-1.png", "bakery/bakery-2.png"}));
+                                                                 "bakery/bakery-1.png", "bakery/bakery-2.png"}));
 }
 
 TEST_F(PlenkoAdsTest, AFailedOrEmptyReplyKeepsTheStoredList) {
@@ -244,17 +245,21 @@ TEST_F(PlenkoAdsTest, UnsafeNamesAndWrongOrOversizeMediaAreNotCached) {
       return std::string(R"({"type":")") + type + R"(","url":")" + base + file + R"(","name":")" + name +
              R"(","targetUrl":"","id":""})";
     };
-    res.set_content(R"({"code":0,"result":[{"id":"h","pknId":"","targetUrl":"https://example.org/h","time":1,"arrImages":[)" +
-                        element("5", "../escape.png", "png") + "," + element("5", "sub/escape.png", "png") + "," +
-                        element("5", "", "png") + "," + element("5", "..", "png") + "," +
-                        element("5", "c:\\\\x.png", "png") + "," + element("5", "video.png", "webp") + "," +
-                        element("7", "picture.webp", "png") + "," + element("5", "big.png", "big") + "," +
-                        element("5", "fine.png", "png") + "]}]}",
-                    "application/json");
+    res.set_content(
+        R"({"code":0,"result":[{"id":"h","pknId":"","targetUrl":"https://example.org/h","time":1,"arrImages":[)" +
+            element("5", "../escape.png", "png") + "," + element("5", "sub/escape.png", "png") + "," +
+            element("5", "", "png") + "," + element("5", "..", "png") + "," + element("5", "c:\\\\x.png", "png") + "," +
+            element("5", "video.png", "webp") + "," + element("7", "picture.webp", "png") + "," +
+            element("5", "big.png", "big") + "," + element("5", "fine.png", "png") + "]}]}",
+        "application/json");
   });
-  hostile.server().Get("/m/png", [&](const httplib::Request&, httplib::Response& res) { res.set_content(png_, "image/png"); });
-  hostile.server().Get("/m/webp", [&](const httplib::Request&, httplib::Response& res) { res.set_content(video_, "image/webp"); });
-  hostile.server().Get("/m/big", [&](const httplib::Request&, httplib::Response& res) { res.set_content(std::string("\x89PNG\r\n\x1a\n") + big, "image/png"); });
+  hostile.server().Get("/m/png",
+                       [&](const httplib::Request&, httplib::Response& res) { res.set_content(png_, "image/png"); });
+  hostile.server().Get("/m/webp",
+                       [&](const httplib::Request&, httplib::Response& res) { res.set_content(video_, "image/webp"); });
+  hostile.server().Get("/m/big", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string("\x89PNG\r\n\x1a\n") + big, "image/png");
+  });
   hostile.Start();
   PlenkoAdsController& run = StartRun(Services(hostile.Url("")));
 
@@ -438,7 +443,10 @@ TEST_F(PlenkoAdsTest, TheIconShowsOnlyToAPlayerPastTheTaskOfAtMostClassThreeOnli
     bool online;
     bool shown;
   } cases[] = {
-      {true, 3, true, true}, {false, 3, true, false}, {true, 4, true, false}, {true, 0, false, false},
+      {true, 3, true, true},
+      {false, 3, true, false},
+      {true, 4, true, false},
+      {true, 0, false, false},
   };
   for (const auto& c : cases) {
     FixedClass classify;
@@ -463,8 +471,10 @@ TEST_F(PlenkoAdsTest, TheIconShowsOnlyToAPlayerPastTheTaskOfAtMostClassThreeOnli
 TEST(AdsCampaignRecords, StatusBodyKeepsItsKeyOrderAndNamesAreChecked) {
   EXPECT_EQ(AdsCampaignStatusBody("app", "dev", "camp\"1", 2, 1, "7"),
             R"({"appId":"app","deviceId":"dev","campId":"camp\"1","os":2,"act":1,"type":7})");
-  EXPECT_EQ(AdsCampaignStatusBody("a", "d", "c", 2, 2, "x"), R"({"appId":"a","deviceId":"d","campId":"c","os":2,"act":2,"type":0})");
-  for (const char* bad : {"", ".", "..", "../a", "a/b", "a\\b", "..hidden", "c:x", "a\nb"}) EXPECT_FALSE(IsPlainMediumName(bad)) << bad;
+  EXPECT_EQ(AdsCampaignStatusBody("a", "d", "c", 2, 2, "x"),
+            R"({"appId":"a","deviceId":"d","campId":"c","os":2,"act":2,"type":0})");
+  for (const char* bad : {"", ".", "..", "../a", "a/b", "a\\b", "..hidden", "c:x", "a\nb"})
+    EXPECT_FALSE(IsPlainMediumName(bad)) << bad;
   for (const char* good : {"a.png", "garden-2.webp", "icon 1.png"}) EXPECT_TRUE(IsPlainMediumName(good)) << good;
   EXPECT_FALSE(ParseAdsCampaignCollection("[1]"));
   EXPECT_FALSE(ParseAdsCampaignCollection(R"({"code":0})")->result.has_value());

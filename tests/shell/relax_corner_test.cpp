@@ -31,12 +31,9 @@ TEST(RelaxCorner, AVideoWaitsForTheCooldownTheDaysTwentyAndTheQuota) {
     int coolDown, count, remain;
     bool can;
   } cases[] = {
-      {"never watched", 1000, 0, 900, 0, 5, true},
-      {"inside the cooldown", 1000, 500, 900, 1, 5, false},
-      {"two seconds of slack", 1399, 500, 900, 1, 5, true},
-      {"just at the slack", 1398, 500, 900, 1, 5, false},
-      {"twenty today", 1e6, 0, 900, 20, 5, false},
-      {"nineteen today", 1e6, 0, 900, 19, 5, true},
+      {"never watched", 1000, 0, 900, 0, 5, true},          {"inside the cooldown", 1000, 500, 900, 1, 5, false},
+      {"two seconds of slack", 1399, 500, 900, 1, 5, true}, {"just at the slack", 1398, 500, 900, 1, 5, false},
+      {"twenty today", 1e6, 0, 900, 20, 5, false},          {"nineteen today", 1e6, 0, 900, 19, 5, true},
       {"no views left", 1e6, 0, 900, 0, 0, false},
   };
   for (const auto& c : cases) {
@@ -58,7 +55,7 @@ TEST(RelaxCorner, TheDaysRecordRoundTripsAndAnUnreadableOneStartsAFreshDay) {
   EXPECT_FALSE(fresh);
   EXPECT_EQ(back.Count, 3);
   for (const std::string& stored : {std::string(""), std::string("{not json"), std::string("{\"Count\":\"three\"}"),
-                                   std::string("{\"Count\":-4}")}) {
+                                    std::string("{\"Count\":-4}")}) {
     const FreeVideosAdsData read = relax::ReadRecord(stored, now, fresh);
     EXPECT_TRUE(fresh) << stored;
     EXPECT_EQ(read.Count, 0) << stored;

@@ -103,8 +103,8 @@ TEST_F(WidgetTest, TheSliderSwitchShowsOneOfItsTwoLooks) {
 struct ScreenCase {
   const char* name;
   Vec2 pixels;
-  double match;      // the canvas scaler's width-height match
-  double sizeScale;  // AutoSizeObjects with entries for 1.33 and 1.78 (landscape)
+  double match;        // the canvas scaler's width-height match
+  double sizeScale;    // AutoSizeObjects with entries for 1.33 and 1.78 (landscape)
   double resizeScale;  // AutoResizeObject with its defaults
 };
 

@@ -93,7 +93,11 @@ TEST(FeedbackMailTest, EveryFieldStaysInItsPlaceWhateverItHolds) {
   for (const char* field : {"userId", "deviceId", "model", "appVersion", "body"}) {
     FeedbackMailFields f = plain;
     const std::string name = field;
-    (name == "userId" ? f.userId : name == "deviceId" ? f.deviceId : name == "model" ? f.model : name == "appVersion" ? f.appVersion : f.body) = hostile;
+    (name == "userId"       ? f.userId
+     : name == "deviceId"   ? f.deviceId
+     : name == "model"      ? f.model
+     : name == "appVersion" ? f.appVersion
+                            : f.body) = hostile;
     cases.push_back({field, f});
   }
   FeedbackMailFields all{"feedback@lumidell.example", hostile, hostile, hostile, hostile, hostile};
@@ -108,11 +112,12 @@ TEST(FeedbackMailTest, EveryFieldStaysInItsPlaceWhateverItHolds) {
     EXPECT_EQ(mail.address, "feedback@lumidell.example");
     EXPECT_EQ(mail.fieldCount, 2u) << link;
     EXPECT_EQ(mail.fields.at("subject"), "Lumidell Feedback_id_" + c.fields.userId + "___" + c.fields.deviceId + "___" +
-                                          c.fields.model + "___" + c.fields.appVersion);
+                                             c.fields.model + "___" + c.fields.appVersion);
     EXPECT_EQ(mail.fields.at("body"), c.fields.body);
   }
-  EXPECT_EQ(FeedbackMailLink(plain),
-            "mailto:feedback@lumidell.example?subject=Lumidell%20Feedback_id_user1___dev1___Test%20PC___1.2.3&body=Hello");
+  EXPECT_EQ(
+      FeedbackMailLink(plain),
+      "mailto:feedback@lumidell.example?subject=Lumidell%20Feedback_id_user1___dev1___Test%20PC___1.2.3&body=Hello");
 }
 
 class RecordingLanguages final : public ILanguagePanelOpener {
@@ -221,10 +226,10 @@ TEST(RateUsTest, WhatEachAnswerStoresAndOpens) {
     Opens opens;
   };
   const Case cases[] = {
-      {5, Answer::Continue, 5, Opens::Store},    {4, Answer::Continue, 4, Opens::Feedback},
-      {3, Answer::Continue, 3, Opens::Feedback}, {1, Answer::Continue, 1, Opens::Feedback},
+      {5, Answer::Continue, 5, Opens::Store},           {4, Answer::Continue, 4, Opens::Feedback},
+      {3, Answer::Continue, 3, Opens::Feedback},        {1, Answer::Continue, 1, Opens::Feedback},
       {2, Answer::Close, std::nullopt, Opens::Nothing}, {0, Answer::Close, std::nullopt, Opens::Nothing},
-      {0, Answer::FiveStars, 5, Opens::Store},   {0, Answer::FourStars, std::nullopt, Opens::Feedback},
+      {0, Answer::FiveStars, 5, Opens::Store},          {0, Answer::FourStars, std::nullopt, Opens::Feedback},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "star " << c.star << " answer " << static_cast<int>(c.answer));

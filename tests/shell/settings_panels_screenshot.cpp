@@ -113,7 +113,8 @@ TEST_F(SettingsScreenshotTest, RatingWithThreeStarsThenFeedback) {
     return testkit::ColourAt(stars, {r.x + r.width / 2.0, r.y + r.height / 2.0});
   };
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(body(i).g > 0xCC, i < 3) << "star " << i + 1 << ": " << int(body(i).r) << "," << int(body(i).g) << "," << int(body(i).b);
+    EXPECT_EQ(body(i).g > 0xCC, i < 3) << "star " << i + 1 << ": " << int(body(i).r) << "," << int(body(i).g) << ","
+                                       << int(body(i).b);
   }
   EXPECT_GT(testkit::DistinctColours(stars, On(*rate.continueFeedBackBtn)), 10u) << "the continue button shows";
 
@@ -136,7 +137,8 @@ TEST_F(SettingsScreenshotTest, GiftCodeOverTheSettings) {
   // The gift panel's field and button are drawn over the settings' buttons, not under them.
   EXPECT_GT(testkit::ShareOf(gift, {0xF6, 0xE6, 0xCC}, 4, On(*input)), 0.5) << "the code's field is on top";
   EXPECT_GT(testkit::ShareChanged(before, gift), 0.2);
-  EXPECT_LT(testkit::ShareOf(gift, kGreen, 8, On(*settings->musicSliderOn)), testkit::ShareOf(before, kGreen, 8, On(*settings->musicSliderOn)))
+  EXPECT_LT(testkit::ShareOf(gift, kGreen, 8, On(*settings->musicSliderOn)),
+            testkit::ShareOf(before, kGreen, 8, On(*settings->musicSliderOn)))
       << "the settings are shaded under the gift panel";
 }
 
@@ -164,7 +166,8 @@ class SettingsInEveryLanguage : public SettingsScreenshotTest, public ::testing:
       if (auto* text = go.GetComponent<platform::Text>(); text && !text->text().empty()) {
         // A field's example ("GIFT-CODE") shows what to type, in any language.
         const bool example = go.parent() && go.parent()->GetComponent<platform::InputField>();
-        EXPECT_TRUE(example || go.GetComponent<TranslatedText>()) << go.name() << " \"" << text->text() << "\" stays in one language";
+        EXPECT_TRUE(example || go.GetComponent<TranslatedText>())
+            << go.name() << " \"" << text->text() << "\" stays in one language";
         int dropped = 0;
         for (const platform::LaidOutCharacter& c : text->layout().characters) dropped += !c.shown && c.codePoint > U' ';
         EXPECT_EQ(dropped, 0) << go.name() << " \"" << text->text() << "\" loses characters for want of room";
@@ -209,22 +212,26 @@ TEST_P(SettingsInEveryLanguage, NothingIsCutOff) {
   const std::string language = GetParam();
   // Each panel alone over the room, as the player sees it opened.
   const std::vector<std::pair<std::string, std::function<GameObject&()>>> panels = {
-      {"settings", [&]() -> GameObject& {
+      {"settings",
+       [&]() -> GameObject& {
          settings->Init();
          return *settings->settingPanel;
        }},
-      {"settings_logged_in", [&]() -> GameObject& {
+      {"settings_logged_in",
+       [&]() -> GameObject& {
          preferences.SetInt(DatabaseController::LOGIN_TYPE, 1);
          settings->Init();
          return *settings->settingPanel;
        }},
-      {"rate_us", [&]() -> GameObject& {
+      {"rate_us",
+       [&]() -> GameObject& {
          RateUsController& rate = RateUsController::Spawn(*canvas, settings->services());
          loop.RunFrame();
          rate.OnClickStar(5);
          return rate.gameObject();
        }},
-      {"feedback", [&]() -> GameObject& { return FeedbackController::Spawn(*canvas, settings->services()).gameObject(); }},
+      {"feedback",
+       [&]() -> GameObject& { return FeedbackController::Spawn(*canvas, settings->services()).gameObject(); }},
       {"newsletter", [&]() -> GameObject& { return BuildSubscribePanel(*canvas, settings->services()).gameObject(); }},
       {"log_out", [&]() -> GameObject& { return BuildLogOutPanel(*canvas).gameObject(); }},
       {"gift_code", [&]() -> GameObject& { return BuildGiftCodePanel(*canvas).gameObject(); }},

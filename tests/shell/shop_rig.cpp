@@ -60,7 +60,8 @@ ShopWindowTest::ShopWindowTest(platform::IAssetSource* assets, platform::IRender
       rules(shell::ShopRulesServices{data.gameClock, data.deviceClock, random,
                                      [this] { return &dataController->ShopItemConfigs; }, [] { return 0; }}) {
   world.services().Set<platform::IGuidSource>(&data.guids);
-  for (const char* id : {"30_5_1", "31_5_1", "32_5_1", "33_5_1"}) dataController->ItemDataBases.push_back(Item(id, 100));
+  for (const char* id : {"30_5_1", "31_5_1", "32_5_1", "33_5_1"})
+    dataController->ItemDataBases.push_back(Item(id, 100));
   for (const char* id : {"40_1_1", "41_1_1", "42_1_1", "43_1_1", "44_1_1", "34_3_1"}) {
     dataController->ItemDataBases.push_back(Item(id));
   }
@@ -69,17 +70,24 @@ ShopWindowTest::ShopWindowTest(platform::IAssetSource* assets, platform::IRender
                                      Row("44_1_1", 5, "Gem", "8")};
   dataController->PacksIAPData.packs = std::vector<Pack>{
       MakePack("lumidell.coins_1", 0.99F, {KeyValue("Coin", "500")}),
-      MakePack(shop_packs::kStarterPack1, 0.99F, {KeyValue("Coin", "300"), KeyValue("Gem", "30"), KeyValue("40_1_1", "2")}),
+      MakePack(shop_packs::kStarterPack1, 0.99F,
+               {KeyValue("Coin", "300"), KeyValue("Gem", "30"), KeyValue("40_1_1", "2")}),
       MakePack(shop_packs::kItemPack2, 4.99F, {KeyValue("Gem", "100")}),
   };
-  Game().IAPData = std::make_shared<IAPData>(true, data.gameClock.now,
-                                             std::array<std::string, 2>{shop_packs::kStarterPack1, shop_packs::kItemPack2});
+  Game().IAPData = std::make_shared<IAPData>(
+      true, data.gameClock.now, std::array<std::string, 2>{shop_packs::kStarterPack1, shop_packs::kItemPack2});
   data.gameClock.now = platform::SecondsSince2000(data.deviceClock.LocalNow());
   Game().IAPData->RefreshTimeStamp = data.gameClock.now;
   rules.SetUpIAPData(*Game().IAPData);
   services = std::make_shared<shell::ShopServices>(shell::ShopServices{
-      .data = *dataController, .device = data.deviceClock, .gameClock = data.gameClock, .rules = &rules,
-      .ads = ads, .store = store, .random = random, .catalogue = catalogue,
+      .data = *dataController,
+      .device = data.deviceClock,
+      .gameClock = data.gameClock,
+      .rules = &rules,
+      .ads = ads,
+      .store = store,
+      .random = random,
+      .catalogue = catalogue,
       .display = [this]() -> UIMainController* { return hud; },
       .openPage = [this](int page) { opened.push_back(page); },
       .spawnItem = [this](const std::string& id, GameObject& from) { (void)hud->SpawnItemReward(id, from, false); }});
@@ -94,7 +102,8 @@ shell::ShopEvent1Controller& ShopWindowTest::EventShop(const std::vector<shell::
   eventServices = std::make_shared<shell::ShopServices>(*services);
   eventServices->rules = nullptr;
   eventServices->openPage = [this](int page) { opened.push_back(page); };
-  return shell::BuildEventShopWindow(*canvas, eventServices, [this] { return Game().CurrentGameEvent.get(); }, cards);
+  return shell::BuildEventShopWindow(
+      *canvas, eventServices, [this] { return Game().CurrentGameEvent.get(); }, cards);
 }
 
 GameData ShopWindowTest::OnDisk() {
@@ -107,6 +116,8 @@ int ShopWindowTest::Queued(const std::string& id) {
   for (const auto& item : Game().ListItemInQueue) n += (item && item->ID && *item->ID == id) ? 1 : 0;
   return n;
 }
-shell::ShopTabItem_ItemController& ShopWindowTest::SlotCard(int slot) { return *shop->ShopTabItem_ItemControllers[slot]; }
+shell::ShopTabItem_ItemController& ShopWindowTest::SlotCard(int slot) {
+  return *shop->ShopTabItem_ItemControllers[slot];
+}
 
 }  // namespace lumidell::hometest

@@ -38,15 +38,23 @@ ShopItemConfig Row(const std::string& id, int type, std::vector<KeyValue> cost, 
 // Four coin groups (three of them may be the video slot) and three gem groups.
 std::vector<ShopItemConfig> FullTable() {
   return {
-      Row("1_1_1", 1, {{"Coin", "10"}}, 1), Row("1_1_2", 1, {{"Coin", "12"}}, 1), Row("2_1_1", 2, {{"Coin", "20"}}, 1),
-      Row("3_1_1", 3, {{"Coin", "30"}}, 1), Row("4_1_1", 4, {{"Coin", "40"}, {"Coin", "41"}}),
-      Row("5_1_1", 5, {{"Gem", "5"}}),      Row("6_1_1", 6, {{"Gem", "6"}}), Row("7_1_1", 7, {{"Gem", "7"}}),
+      Row("1_1_1", 1, {{"Coin", "10"}}, 1),
+      Row("1_1_2", 1, {{"Coin", "12"}}, 1),
+      Row("2_1_1", 2, {{"Coin", "20"}}, 1),
+      Row("3_1_1", 3, {{"Coin", "30"}}, 1),
+      Row("4_1_1", 4, {{"Coin", "40"}, {"Coin", "41"}}),
+      Row("5_1_1", 5, {{"Gem", "5"}}),
+      Row("6_1_1", 6, {{"Gem", "6"}}),
+      Row("7_1_1", 7, {{"Gem", "7"}}),
   };
 }
 
 struct Rig {
   explicit Rig(CalendarTime today, int quota = 0, std::uint64_t seed = 7)
-      : device(today), game(device), random(seed), adsQuota(quota),
+      : device(today),
+        game(device),
+        random(seed),
+        adsQuota(quota),
         rules(ShopRulesServices{game, device, random, [this] { return &rows; }, [this] { return adsQuota; }}) {}
   platform::ManualCalendarClock device;
   StampClock game;
@@ -72,25 +80,22 @@ IAPData Shop(bool starterBought, double starterStamp, double refreshStamp) {
 TEST(ShopRules, SalePacksByWeekdayStarterAndWindowDay) {
   const SalePackRoles r;
   struct Case {
-    int today;         // day of January 2026
-    bool starter;      // the starter offer is over
+    int today;          // day of January 2026
+    bool starter;       // the starter offer is over
     int windowDaysAgo;  // the starter window opened this many days before today
     std::string pack0, pack1;
     bool windowRestarted;
   };
   const std::vector<Case> cases = {
-      {5, true, 0, r.itemPack1, r.itemPack2, false},          // Monday
-      {6, true, 0, r.specialOffer1, r.specialOffer2, false},  // Tuesday
-      {8, true, 0, r.specialOffer2, r.specialOffer3, false},  // Thursday
-      {9, true, 0, r.itemPack1, r.itemPack2, false},          // Friday
+      {5, true, 0, r.itemPack1, r.itemPack2, false},           // Monday
+      {6, true, 0, r.specialOffer1, r.specialOffer2, false},   // Tuesday
+      {8, true, 0, r.specialOffer2, r.specialOffer3, false},   // Thursday
+      {9, true, 0, r.itemPack1, r.itemPack2, false},           // Friday
       {10, true, 0, r.specialOffer1, r.specialOffer2, false},  // Saturday
       {11, true, 0, r.specialOffer2, r.specialOffer3, false},  // Sunday
-      {5, false, 0, r.starterPack1, r.itemPack2, false},
-      {5, false, 2, r.starterPack1, r.itemPack2, false},
-      {5, false, 3, r.starterPack2, r.itemPack2, false},
-      {5, false, 5, r.starterPack2, r.itemPack2, false},
-      {11, false, 6, r.starterPack1, r.specialOffer3, true},
-      {11, false, 9, r.starterPack1, r.specialOffer3, true},
+      {5, false, 0, r.starterPack1, r.itemPack2, false},      {5, false, 2, r.starterPack1, r.itemPack2, false},
+      {5, false, 3, r.starterPack2, r.itemPack2, false},      {5, false, 5, r.starterPack2, r.itemPack2, false},
+      {11, false, 6, r.starterPack1, r.specialOffer3, true},  {11, false, 9, r.starterPack1, r.specialOffer3, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("day " + std::to_string(c.today) + " starter " + std::to_string(c.starter) + " window " +
@@ -215,8 +220,7 @@ TEST(ShopRules, TakingAPackMarksOnlyWhatIsOnOffer) {
     bool starterOver;
   };
   const std::vector<Case> cases = {
-      {r.starterPack1, 0, {true, false}, true},
-      {r.itemPack2, 0, {false, true}, false},
+      {r.starterPack1, 0, {true, false}, true},       {r.itemPack2, 0, {false, true}, false},
       {r.specialOffer3, 0, {false, false}, false},  // not on offer today
       {r.starterPack2, 1, {false, false}, true},    // from the starter view of another day
       {"lumidell.coins_1", 1, {false, false}, false},

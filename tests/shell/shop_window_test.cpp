@@ -13,7 +13,7 @@ TEST_F(ShopWindowTest, EveryPurchaseChecksTheMoneyChargesExactlyGrantsAndSaves) 
     const char* path;
     int gold, gems;
     std::function<void(ShopWindowTest&)> buy;
-    int shortPage;      // the page opened when short, 0 when enough
+    int shortPage;  // the page opened when short, 0 when enough
     int goldAfter, gemsAfter;
     std::string queued;  // what arrives in the reward queue: an id, or "slot" for the slot's item
     std::string event;   // the analytics event of the purchase
@@ -25,9 +25,11 @@ TEST_F(ShopWindowTest, EveryPurchaseChecksTheMoneyChargesExactlyGrantsAndSaves) 
       {"gem slot, short", 0, 7, [](ShopWindowTest& t) { t.SlotCard(3).OnBtnCostClic(); }, 6, 0, 7, "", "", 3},
       {"gem slot", 0, 8, [](ShopWindowTest& t) { t.SlotCard(3).OnBtnCostClic(); }, 0, 0, 0, "slot", "buy_item_gem", 3},
       {"box, short", 99, 0, [](ShopWindowTest& t) { t.shop->OnBtnBuyBoxClick(1); }, 5, 99, 0, "", ""},
-      {"box", 100, 0, [](ShopWindowTest& t) { t.shop->OnBtnBuyBoxClick(1); }, 0, 0, 0, "31_5_1", "spend_virtual_currency"},
+      {"box", 100, 0, [](ShopWindowTest& t) { t.shop->OnBtnBuyBoxClick(1); }, 0, 0, 0, "31_5_1",
+       "spend_virtual_currency"},
       {"gem refresh, short", 0, 49, [](ShopWindowTest& t) { t.shop->OnBtnRereshGemClick(); }, 6, 0, 49, "", ""},
-      {"gem refresh", 0, 50, [](ShopWindowTest& t) { t.shop->OnBtnRereshGemClick(); }, 0, 0, 0, "", "spend_virtual_currency"},
+      {"gem refresh", 0, 50, [](ShopWindowTest& t) { t.shop->OnBtnRereshGemClick(); }, 0, 0, 0, "",
+       "spend_virtual_currency"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -103,7 +105,8 @@ TEST_F(ShopWindowTest, AVipPurchaseLeftInTheStoreUnlocksTheSeasonPassOnce) {
   const shell::StorePurchase vip{"tx-vip", shop_packs::kSeasonPassVip, 4.99F};
   for (int start = 0; start < 2; ++start) {
     store.held.push_back(vip);
-    EXPECT_EQ(shell::GrantUnconsumedPurchases(*dataController, store, dataController->PacksIAPData), start == 0 ? 1 : 0);
+    EXPECT_EQ(shell::GrantUnconsumedPurchases(*dataController, store, dataController->PacksIAPData),
+              start == 0 ? 1 : 0);
     EXPECT_TRUE(store.held.empty());
   }
   EXPECT_TRUE(Game().CurrentGameSeasonEvent->BattlePassData->IsUnlockVIP);
@@ -218,7 +221,8 @@ TEST_F(ShopWindowTest, EventItemPricesRiseWithinARunAndStartAgainInTheNext) {
   auto run = std::make_shared<GameDataEvent>();
   run->EventID = 1;
   Game().CurrentGameEvent = run;
-  shell::ShopEvent1Controller& eventShop = EventShop({{0, "1001_1_2", 2, 10, 5, 20, false}, {1, "1003_1_3", 1, 5, 2, 11, true}});
+  shell::ShopEvent1Controller& eventShop =
+      EventShop({{0, "1001_1_2", 2, 10, 5, 20, false}, {1, "1003_1_3", 1, 5, 2, 11, true}});
   eventShop.OnShow(1);
   EXPECT_EQ(eventShop.CurrentPage(), "1");
   shell::Event1ShopTabItem_ItemController& coins = *eventShop.Event1ShopTabItem[0];

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "board/drop_item_fly.h"
 #include "core/data/item_data_base.h"
 #include "platform/anim/animator.h"
-#include "platform/base/guid.h"
 #include "platform/anim/skeleton_animation.h"
-#include "board/drop_item_fly.h"
+#include "platform/base/guid.h"
 #include "platform/base/log.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"

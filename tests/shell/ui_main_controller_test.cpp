@@ -35,15 +35,14 @@ TEST(UIMainControllerRewards, GrantsAtOnceAndCountsWhenTheIconLands) {
        "CoinBar/goCoin"},
       {"20_1_6", [](const GameData& g) { return g.Gold; }, 120, [](HudRig& r) { return r.Shown(r.hud->txtGold); },
        "CoinBar/goCoin"},
-      {"22_1_5", [](const GameData& g) { return g.Energy; }, 100,
-       [](HudRig& r) { return r.Shown(r.hud->txtEnergy); }, "EnergyBar/goEnergy"},
+      {"22_1_5", [](const GameData& g) { return g.Energy; }, 100, [](HudRig& r) { return r.Shown(r.hud->txtEnergy); },
+       "EnergyBar/goEnergy"},
       {"35_1_2", [](const GameData& g) { return g.Gem; }, 3, [](HudRig& r) { return r.Shown(r.hud->txtGem); },
        "GemBar/goGem"},
       {"35_1_4", [](const GameData& g) { return g.Gem; }, 20, [](HudRig& r) { return r.Shown(r.hud->txtGem); },
        "GemBar/goGem"},
       {"36_1_2", [](const GameData& g) { return g.EXP; }, 3, nullptr, "LevelBar/goExp"},
-      {"3_1_4", [](const GameData& g) { return static_cast<int>(g.ListItemInQueue.size()); }, 1, nullptr,
-       "tfInQueue"},
+      {"3_1_4", [](const GameData& g) { return static_cast<int>(g.ListItemInQueue.size()); }, 1, nullptr, "tfInQueue"},
   };
   for (const RewardCase& c : cases) {
     SCOPED_TRACE(c.rewardID);
@@ -96,8 +95,9 @@ TEST(UIMainControllerRewards, AnEXPRewardThatReachesTheLevelRaisesTheSignalOnLan
 }
 
 TEST(UIMainControllerRewards, MalformedIdsAndLevelsOutsideTheirTablesAreRefused) {
-  const char* refused[] = {"20_1_7", "20_1_0", "22_1_6", "35_1_5", "36_1_6", "36_1_99999999999", "",
-                           "20",     "20_1",   "20_1_3_4", "-20_1_3", "20_1_x", " 3_1_4", "3__4", "3_1_4 "};
+  const char* refused[] = {"20_1_7",           "20_1_0", "22_1_6", "35_1_5", "36_1_6",
+                           "36_1_99999999999", "",       "20",     "20_1",   "20_1_3_4",
+                           "-20_1_3",          "20_1_x", " 3_1_4", "3__4",   "3_1_4 "};
   for (const char* id : refused) {
     SCOPED_TRACE(std::string("\"") + id + "\"");
     HudRig rig;

@@ -75,11 +75,13 @@ TEST_F(StoreTest, SignInRefusesNamesAndPasswordsOfTheWrongForm) {
       {"", "pw"},
       {std::string(kMaxNameBytes + 1, 'a'), "pw"},
       {"tab\there", "pw"},
-      {"bad\xff" "utf8", "pw"},
+      {"bad\xff"
+       "utf8",
+       "pw"},
       {"overlong\xc0\xaf", "pw"},
       {"ann", ""},
       {"ann", std::string(kMaxPasswordBytes + 1, 'p')},
-      {"ann", "seven!!"},   // too short for a new account
+      {"ann", "seven!!"},                                                 // too short for a new account
       {"zo\xc3\xab", "s\xc3\xafx\xe2\x82\xac\xe2\x82\xac\xe2\x82\xacx"},  // 7 characters in more bytes
   };
   for (const auto& c : cases) {
@@ -98,9 +100,9 @@ TEST_F(StoreTest, TokensExpireAfterTheirLifetime) {
   clock_.AdvanceMs(kLifetime.count() - 1);
   EXPECT_TRUE(store_->UserOfToken(ann.token));
   clock_.AdvanceMs(1);
-  for (const auto& kind : {store_->UserOfToken(ann.token).error().kind,
-                           store_->ReadNode(ann.token, ann.userId).error().kind,
-                           store_->WriteNode(ann.token, ann.userId, NodeOf(ann.userId, 2000)).error().kind}) {
+  for (const auto& kind :
+       {store_->UserOfToken(ann.token).error().kind, store_->ReadNode(ann.token, ann.userId).error().kind,
+        store_->WriteNode(ann.token, ann.userId, NodeOf(ann.userId, 2000)).error().kind}) {
     EXPECT_EQ(kind, ErrorKind::Unauthorized);
   }
   const Session fresh = SignIn("ann");
@@ -144,8 +146,7 @@ TEST_F(StoreTest, NodesOfTheWrongShapeAreRefusedAndChangeNothing) {
       R"({"ClientID":")" + id + R"(","DateTime":"1.0","GameData":{}})",
       R"({"ClientID":")" + id + R"(","DateTime":1.0,"GameData":"{}"})",
       R"({"ClientID":")" + id + R"(","DateTime":1.0,"GameData":{"name":"bad \xff"}})",
-      R"({"ClientID":")" + id + R"(","DateTime":1.0,"GameData":{"pad":")" + std::string(kMaxNodeBytes, 'x') +
-          R"("}})",
+      R"({"ClientID":")" + id + R"(","DateTime":1.0,"GameData":{"pad":")" + std::string(kMaxNodeBytes, 'x') + R"("}})",
   };
   for (const std::string& text : cases) {
     auto status = store_->WriteNode(ann.token, id, text);
@@ -202,8 +203,8 @@ TEST_F(StoreTest, GiftCodesAndGiftsOfTheWrongFormAreNotAdded) {
   ASSERT_TRUE(gift);
   EXPECT_EQ(*gift, (Gift{"35_4_1", "1000000"}));
 
-  for (const std::string& code : {std::string(), std::string("two words"), std::string("tab\t"),
-                                  std::string(kMaxGiftCodeBytes + 1, 'C')}) {
+  for (const std::string& code :
+       {std::string(), std::string("two words"), std::string("tab\t"), std::string(kMaxGiftCodeBytes + 1, 'C')}) {
     EXPECT_FALSE(store_->AddGiftCode(code, {{"35_4_1", "20"}})) << code;
   }
   EXPECT_FALSE(store_->AddGiftCode("EMPTY", {}));
@@ -216,8 +217,8 @@ TEST_F(StoreTest, ReopeningTheFileKeepsAccountsTokensNodesAndRedemptions) {
   ASSERT_TRUE(store_->WriteNode(ann.token, ann.userId, NodeOf(ann.userId)));
   ASSERT_TRUE(store_->AddGiftCode("ONCE", {{"35_4_1", "5"}}));
   ASSERT_TRUE(store_->RedeemGiftCode("ONCE", "dev"));
-  ASSERT_TRUE(store_->RecordTaskEvent(TaskEvent{"ta_0_1_1", "tastart", std::string(24, 'a'), "dev", "1.0", "2",
-                                                "PC", "null", "null", 0}));
+  ASSERT_TRUE(store_->RecordTaskEvent(
+      TaskEvent{"ta_0_1_1", "tastart", std::string(24, 'a'), "dev", "1.0", "2", "PC", "null", "null", 0}));
 
   Reopen();
   EXPECT_EQ(*store_->UserOfToken(ann.token), ann.userId);
@@ -239,8 +240,9 @@ TEST(StoreFile, AVersionTwoFileGetsTheCampaignTablesAndKeepsItsAccounts) {
   {
     auto db = SqliteDb::Open(dir / "s.db");
     ASSERT_TRUE(db);
-    ASSERT_TRUE((*db)->Exec("DROP TABLE campaign_media; DROP TABLE campaigns; DROP TABLE campaign_reports; "
-                            "PRAGMA user_version = 2"));
+    ASSERT_TRUE(
+        (*db)->Exec("DROP TABLE campaign_media; DROP TABLE campaigns; DROP TABLE campaign_reports; "
+                    "PRAGMA user_version = 2"));
   }
   auto reopened = SqliteStore::Open(dir / "s.db", clock, StoreOptions{1000, kLifetime});
   ASSERT_TRUE(reopened) << reopened.message();
@@ -270,15 +272,25 @@ TEST(StoreFile, AFileOfANewerSchemaIsRefused) {
 
 TEST_F(StoreTest, LookAlikeNamesFindOneAccountAndInvisibleOnesAreRefused) {
   const Session alice = SignIn("Alice", "correct horse");
-  for (const char* same : {"alice", "ALICE", "  alice ", "\xef\xbd\x81\xef\xbd\x8c\xef\xbd\x89\xef\xbd\x83\xef\xbd\x85" /* fullwidth */, "\xd0\xb0lice" /* Cyrillic a */}) {
+  for (const char* same :
+       {"alice", "ALICE", "  alice ", "\xef\xbd\x81\xef\xbd\x8c\xef\xbd\x89\xef\xbd\x83\xef\xbd\x85" /* fullwidth */,
+        "\xd0\xb0lice" /* Cyrillic a */}) {
     auto again = store_->SignIn(same, "correct horse");
     ASSERT_TRUE(again) << same << ": " << again.message();
     EXPECT_EQ(again->userId, alice.userId) << same;
   }
   // Composed and decomposed forms are one name.
   EXPECT_EQ(SignIn("Zo\xc3\xab", "correct horse").userId, SignIn("zoe\xcc\x88", "correct horse").userId);
-  for (const char* hidden : {"ali\xe2\x80\x8b" "ce", "alice\xe2\x80\x8d", "\xe2\x80\xae" "ecila", "ali\xc2\xad" "ce",
-                             "alice\xef\xb8\x8f", "\xe3\x85\xa4", "   ", "ali\xe2\x80\x83" "ce"}) {
+  for (const char* hidden : {"ali\xe2\x80\x8b"
+                             "ce",
+                             "alice\xe2\x80\x8d",
+                             "\xe2\x80\xae"
+                             "ecila",
+                             "ali\xc2\xad"
+                             "ce",
+                             "alice\xef\xb8\x8f", "\xe3\x85\xa4", "   ",
+                             "ali\xe2\x80\x83"
+                             "ce"}) {
     auto refused = store_->SignIn(hidden, "correct horse");
     ASSERT_FALSE(refused) << hidden;
     EXPECT_EQ(refused.error().kind, ErrorKind::Invalid) << hidden;

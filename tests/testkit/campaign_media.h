@@ -22,7 +22,9 @@ inline platform::PixelImage SolidPicture(int width, int height, std::uint32_t rg
   for (int y = 0; y < height; ++y) {
     const bool band = y >= height * 9 / 20 && y < height * 11 / 20;
     for (int x = 0; x < width; ++x) {
-      std::uint8_t* p = image.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+      std::uint8_t* p =
+          image.rgba.data() +
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
       p[0] = band ? 255 : static_cast<std::uint8_t>(rgb >> 16);
       p[1] = band ? 255 : static_cast<std::uint8_t>(rgb >> 8);
       p[2] = band ? 255 : static_cast<std::uint8_t>(rgb);
@@ -38,7 +40,8 @@ inline std::string MakePng(int width, int height, std::uint32_t rgb) {
 }
 
 // An animated WebP of one frame per colour, each `frameMs` long, losslessly encoded.
-inline std::string MakeAnimatedWebp(int width, int height, const std::vector<std::uint32_t>& colours, int frameMs = 100) {
+inline std::string MakeAnimatedWebp(int width, int height, const std::vector<std::uint32_t>& colours,
+                                    int frameMs = 100) {
   WebPAnimEncoderOptions options;
   if (!WebPAnimEncoderOptionsInit(&options)) return {};
   WebPAnimEncoder* encoder = WebPAnimEncoderNew(width, height, &options);

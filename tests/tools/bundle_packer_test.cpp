@@ -24,7 +24,8 @@ fs::path ShippedResources() {
 
 TEST(BundlePackerTest, ASecondRunGivesTheSameBytes) {
   testkit::TempDir out;
-  const auto run = testkit::RunProcess(LUMIDELL_BUNDLE_PACKER, {"--resources", ShippedResources().string(), "--out", out.str()});
+  const auto run =
+      testkit::RunProcess(LUMIDELL_BUNDLE_PACKER, {"--resources", ShippedResources().string(), "--out", out.str()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   int files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(out.path())) {
@@ -47,15 +48,21 @@ struct Refused {
 
 TEST(BundlePackerTest, RefusesWhatWouldNotReadApart) {
   const Refused cases[] = {
-      {"two chains share a picture", [](nlohmann::json& icons) { icons["4_1_2"]["emoji"] = icons["3_1_1"]["emoji"]; }, {},
+      {"two chains share a picture",
+       [](nlohmann::json& icons) { icons["4_1_2"]["emoji"] = icons["3_1_1"]["emoji"]; },
+       {},
        "chains 3 and 4 share the picture"},
       {"a chain shares a picture with an event's chain",
-       [](nlohmann::json& icons) { icons["3_1_1"]["emoji"] = "\xF0\x9F\xA7\x82"; }, {},  // the event's salt
+       [](nlohmann::json& icons) { icons["3_1_1"]["emoji"] = "\xF0\x9F\xA7\x82"; },
+       {},  // the event's salt
        "chains 1001 and 3 share the picture"},
       {"two chains in nearly the same tint",
-       [](nlohmann::json& icons) { icons["12_1_1"]["tint"] = icons["9_1_1"]["tint"]; }, {},
+       [](nlohmann::json& icons) { icons["12_1_1"]["tint"] = icons["9_1_1"]["tint"]; },
+       {},
        "chains 9 and 12 have nearly the same tint"},
-      {"no picture set", [](nlohmann::json&) {}, {"--pictures", "/nonexistent/pictures"},
+      {"no picture set",
+       [](nlohmann::json&) {},
+       {"--pictures", "/nonexistent/pictures"},
        "the 3D picture set is not at /nonexistent/pictures: run scripts/install-deps.sh"},
   };
   for (const Refused& refused : cases) {

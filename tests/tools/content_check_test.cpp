@@ -112,7 +112,8 @@ TEST_P(ContentCheckBroken, NamesTheProblem) {
   const Report report = CheckContent(dir);
 
   EXPECT_NE(Lines(report).find(GetParam().expected), std::string::npos)
-      << GetParam().what << ": expected \"" << GetParam().expected << "\" among\n" << Lines(report);
+      << GetParam().what << ": expected \"" << GetParam().expected << "\" among\n"
+      << Lines(report);
 }
 
 const BrokenCopy kBrokenCopies[] = {
@@ -162,8 +163,7 @@ const BrokenCopy kBrokenCopies[] = {
     {"a room without its avatar",
      [](const fs::path& dir) { DropFromBundle(dir / "AndroidBundle/roomavatar", "CH1_ROOM0_AVA_OFF"); },
      "bundles: CH1_ROOM0: roomavatar has no picture \"CH1_ROOM0_AVA_OFF\""},
-    {"a room bundle that is not there",
-     [](const fs::path& dir) { fs::remove(dir / "RoomBundles/Android/room_1_1"); },
+    {"a room bundle that is not there", [](const fs::path& dir) { fs::remove(dir / "RoomBundles/Android/room_1_1"); },
      "bundles: room_1_1: cannot be read"},
     {"an item without an icon",
      [](const fs::path& dir) {
@@ -387,7 +387,9 @@ const BrokenCopy kBrokenCopies[] = {
      },
      "SeasonEvent/SSEV100_Item_Data: 1109_1_2: has no text \"name_1109_1_2\""},
     {"junk after a table",
-     [](const fs::path& dir) { testkit::WriteFile(dir / "Level_Data.json", testkit::ReadFile(dir / "Level_Data.json") + "\n]]junk"); },
+     [](const fs::path& dir) {
+       testkit::WriteFile(dir / "Level_Data.json", testkit::ReadFile(dir / "Level_Data.json") + "\n]]junk");
+     },
      "Level_Data: does not read"},
     {"junk after the language table",
      [](const fs::path& dir) {
@@ -479,8 +481,8 @@ TEST(ContentCheck, HostileTextsAreReportedNotFatal) {
   EditItem(dir, "3_1_8", [&](json& row) { row["ItemLevel"] = 2147483647; });
   EditItem(dir, "4_1_1", [&](json& row) { row["ItemLevel"] = -2147483647 - 1; });
   json items = ReadJson(dir / "Item_Data.json");
-  items.push_back({{"ID", "3_1_" + huge}, {"ItemType", 1}, {"ItemLevel", 2147483647}, {"ItemTypeID", 3},
-                   {"MergeID", "3_1_1"}});
+  items.push_back(
+      {{"ID", "3_1_" + huge}, {"ItemType", 1}, {"ItemLevel", 2147483647}, {"ItemTypeID", 3}, {"MergeID", "3_1_1"}});
   WriteJson(dir / "Item_Data.json", items);
   json levels = ReadJson(dir / "Level_Data.json");
   for (json& row : levels) row["Exp"] = 2147483647;

@@ -20,9 +20,9 @@
 // first scene). Exit 0 when every run entered the next house (with --bot-until: claimed the
 // event run, or the season's rewards), 1 otherwise, 2 for bad options.
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -215,8 +215,8 @@ struct Running {
 // Starts the game on its own data folder, its output into "seed-S.out" beside it.
 pid_t Start(const Settings& s, const fs::path& data, long seed) {
   const std::string out = (data.parent_path() / (data.filename().string() + ".out")).string();
-  std::vector<std::string> args = {s.game, "--headless", "--bot", "--seed", std::to_string(seed), "--start-time",
-                                   s.startTime, "--data-dir", data.string()};
+  std::vector<std::string> args = {s.game,         "--headless", "--bot",      "--seed",     std::to_string(seed),
+                                   "--start-time", s.startTime,  "--data-dir", data.string()};
   if (s.untilEvent) {
     args.push_back("--bot-until");
     args.push_back("event");
@@ -421,9 +421,9 @@ int main(int argc, char** argv) {
     }
   }
   const double wall = std::chrono::duration<double>(Clock::now() - began).count();
-  const char* goal = s.untilSeason ? "claimed the season's rewards"
-                     : s.untilEvent  ? "claimed the event run"
-                                     : "entered the next house";
+  const char* goal = s.untilSeason  ? "claimed the season's rewards"
+                     : s.untilEvent ? "claimed the event run"
+                                    : "entered the next house";
   std::printf("\nruns %zu: %d %s, %d stuck, %d other (%.0f s)\n", outcomes.size(), entered, goal, stuck, other, wall);
   if (entered > 0) {
     std::printf("of the runs that %s:   median  (range)\n", goal);
@@ -432,8 +432,8 @@ int main(int argc, char** argv) {
       auto& h = roomHours[room];
       if (t.empty()) continue;
       std::printf("  %-12s taps %6.0f  (%.0f-%.0f)   game time %s  (%s-%s)\n", room.c_str(), Median(t),
-                  *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()), Hours(Median(h)).c_str(),
-                  Hours(*std::min_element(h.begin(), h.end())).c_str(),
+                  *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()),
+                  Hours(Median(h)).c_str(), Hours(*std::min_element(h.begin(), h.end())).c_str(),
                   Hours(*std::max_element(h.begin(), h.end())).c_str());
       if (room == boardRoom) {
         auto& m = merges[room];
@@ -441,8 +441,8 @@ int main(int argc, char** argv) {
                     *std::min_element(m.begin(), m.end()), *std::max_element(m.begin(), m.end()));
       }
     }
-    std::printf("  %-12s taps %6.0f  (%.0f-%.0f)\n", "all", Median(allTaps), *std::min_element(allTaps.begin(), allTaps.end()),
-                *std::max_element(allTaps.begin(), allTaps.end()));
+    std::printf("  %-12s taps %6.0f  (%.0f-%.0f)\n", "all", Median(allTaps),
+                *std::min_element(allTaps.begin(), allTaps.end()), *std::max_element(allTaps.begin(), allTaps.end()));
     std::printf("  %-12s actions %4.0f  (%.0f-%.0f)   game time %s  (%s-%s)\n", "all", Median(actions),
                 *std::min_element(actions.begin(), actions.end()), *std::max_element(actions.begin(), actions.end()),
                 Hours(Median(hours)).c_str(), Hours(*std::min_element(hours.begin(), hours.end())).c_str(),

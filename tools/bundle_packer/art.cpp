@@ -15,9 +15,12 @@ Rgba Deepen(Rgba c, double saturation, double value) {
   const double mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
   double h = 0;
   if (mx > mn) {
-    if (mx == c.r) h = std::fmod((c.g - c.b) / (mx - mn) + 6.0, 6.0);
-    else if (mx == c.g) h = (c.b - c.r) / (mx - mn) + 2.0;
-    else h = (c.r - c.g) / (mx - mn) + 4.0;
+    if (mx == c.r)
+      h = std::fmod((c.g - c.b) / (mx - mn) + 6.0, 6.0);
+    else if (mx == c.g)
+      h = (c.b - c.r) / (mx - mn) + 2.0;
+    else
+      h = (c.r - c.g) / (mx - mn) + 4.0;
   }
   const double chroma = value * saturation, x = chroma * (1 - std::abs(std::fmod(h, 2.0) - 1)), m = value - chroma;
   double r = 0, g = 0, b = 0;
@@ -207,8 +210,10 @@ PixelImage RoomBackdrop(const RoomPalette& p, HouseStyle style, int width, int h
   Fill(image, RoundedRect(wx0 - 20, wy1 + 10, wx1 + 20, wy1 + 34, 8), Shade(trim, 0.88));
   const Rgba curtain = Shade(p.rug, 1.08);
   if (style == HouseStyle::Cottage) {
-    Fill(image, Convex({{wx0 - 60, wy0 - 40}, {wx0 + 20, wy0 - 40}, {wx0 - 10, wy1 + 40}, {wx0 - 70, wy1 + 40}}), curtain);
-    Fill(image, Convex({{wx1 - 20, wy0 - 40}, {wx1 + 60, wy0 - 40}, {wx1 + 70, wy1 + 40}, {wx1 + 10, wy1 + 40}}), curtain);
+    Fill(image, Convex({{wx0 - 60, wy0 - 40}, {wx0 + 20, wy0 - 40}, {wx0 - 10, wy1 + 40}, {wx0 - 70, wy1 + 40}}),
+         curtain);
+    Fill(image, Convex({{wx1 - 20, wy0 - 40}, {wx1 + 60, wy0 - 40}, {wx1 + 70, wy1 + 40}, {wx1 + 10, wy1 + 40}}),
+         curtain);
     Fill(image, RoundedRect(wx0 - 90, wy0 - 58, wx1 + 90, wy0 - 42, 8), Shade(p.window, 0.6));
   } else {
     // Drapes tied back at the sides, and a pelmet.
@@ -326,13 +331,14 @@ PixelImage SealedCarton(Rgba wood, int size) {
   Fill(image, Ellipse(s / 2, s * 0.9, s * 0.4, s * 0.05), {0.2, 0.12, 0.06, 0.3});
   // The box: front and lid, both closed.
   Fill(image, RoundedRect(s * 0.1, s * 0.28, s * 0.9, s * 0.9, s * 0.05), Shade(wood, 0.72));
-  FillGradient(image, RoundedRect(s * 0.13, s * 0.31, s * 0.87, s * 0.87, s * 0.04), Shade(wood, 1.08), Shade(wood, 0.9),
-               int(s * 0.31), int(s * 0.87));
+  FillGradient(image, RoundedRect(s * 0.13, s * 0.31, s * 0.87, s * 0.87, s * 0.04), Shade(wood, 1.08),
+               Shade(wood, 0.9), int(s * 0.31), int(s * 0.87));
   Fill(image, RoundedRect(s * 0.06, s * 0.14, s * 0.94, s * 0.36, s * 0.05), Shade(wood, 0.7));
-  FillGradient(image, RoundedRect(s * 0.09, s * 0.17, s * 0.91, s * 0.33, s * 0.04), Shade(wood, 1.25), Shade(wood, 1.02),
-               int(s * 0.17), int(s * 0.33));
+  FillGradient(image, RoundedRect(s * 0.09, s * 0.17, s * 0.91, s * 0.33, s * 0.04), Shade(wood, 1.25),
+               Shade(wood, 1.02), int(s * 0.17), int(s * 0.33));
   for (double x : {0.3, 0.7}) {
-    Fill(image, RoundedRect(s * (x - 0.004), s * 0.38, s * (x + 0.004), s * 0.84, 1), WithAlpha(Shade(wood, 0.75), 0.7));
+    Fill(image, RoundedRect(s * (x - 0.004), s * 0.38, s * (x + 0.004), s * 0.84, 1),
+         WithAlpha(Shade(wood, 0.75), 0.7));
   }
   // Tape over the lid and down the front, crossed, and a wax seal where they meet.
   Fill(image, RoundedRect(s * 0.41, s * 0.12, s * 0.59, s * 0.9, s * 0.01), Shade(tape, 0.85));

@@ -23,7 +23,8 @@ EmojiFont::~EmojiFont() { TTF_CloseFont(static_cast<TTF_Font*>(font_)); }
 
 platform::Result<platform::PixelImage> EmojiFont::Picture(const std::string& emoji) {
   if (auto found = drawn_.find(emoji); found != drawn_.end()) return found->second;
-  SDL_Surface* drawn = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font_), emoji.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* drawn =
+      TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font_), emoji.c_str(), SDL_Color{255, 255, 255, 255});
   if (!drawn) return platform::Error{"cannot draw " + emoji + ": " + TTF_GetError()};
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(drawn);

@@ -4,7 +4,8 @@
 //
 // Reads the icon table and the decoration configuration of DIR, draws every picture from the 3D
 // picture set (--pictures, else where scripts/install-deps.sh puts it; the colour-emoji font for
-// what the set has no picture of) and writes into --out (DIR when not given): the app's bundles "iconitem", "roomavatar", "newbundle", "room_0_0", each event's "event<n>" (from "Event/EV<n>_Icons.json") and the season's
+// what the set has no picture of) and writes into --out (DIR when not given): the app's bundles "iconitem",
+// "roomavatar", "newbundle", "room_0_0", each event's "event<n>" (from "Event/EV<n>_Icons.json") and the season's
 // "ss_event<n>" (from "SeasonEvent/SSEV<n>_Icons.json") in
 // "AndroidBundle/", every other room bundle in "RoomBundles/Android/" (the folder the desktop
 // game downloads rooms from), the probe page "RoomBundles/online.txt" and the versions text
@@ -13,10 +14,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
@@ -68,7 +69,8 @@ struct Spot {
 };
 constexpr Spot kWallSpots[] = {{255, 560, 230}, {825, 560, 230}};
 constexpr Spot kBackSpots[] = {{540, 975, 380}, {255, 965, 320}, {825, 965, 320}};
-constexpr Spot kFloorSpots[] = {{200, 1205, 290}, {880, 1205, 290}, {540, 1420, 290}, {300, 1470, 260}, {780, 1470, 260}};
+constexpr Spot kFloorSpots[] = {
+    {200, 1205, 290}, {880, 1205, 290}, {540, 1420, 290}, {300, 1470, 260}, {780, 1470, 260}};
 
 struct Packer {
   std::map<std::string, Icon> icons;
@@ -244,34 +246,46 @@ void AddTutorialPictures(Packer& packer, lumidell::platform::BundleWriter& bundl
   const auto emoji = [&](const char* e, const char* key) { return packer.PictureOfEmoji(e, key); };
   const Rgba card = FromHex("#F6E6CC");
   // Merge two alike into the next; deliver what a task asks; decorate the room with it.
-  packer.Add(bundle, "tut_coreloop",
-             LoopPicture({{{emoji("\xF0\x9F\xA5\x9A", "tut_coreloop"), emoji("\xF0\x9F\xA5\x9A", "tut_coreloop"),
-                            emoji("\xF0\x9F\x90\xA3", "tut_coreloop")}, true},
-                          {{emoji("\xF0\x9F\x90\xA3", "tut_coreloop"), emoji("\xF0\x9F\x93\x8B", "tut_coreloop"),
-                            emoji("\xE2\x9C\x85", "tut_coreloop")}, false},
-                          {{emoji("\xF0\x9F\x94\xA8", "tut_coreloop"), emoji("\xF0\x9F\x9B\x8B\xEF\xB8\x8F", "tut_coreloop"),
-                            emoji("\xE2\x9C\xA8", "tut_coreloop")}, false}},
-                         card, FromHex("#C98A55"), 860, 1000));
-  packer.Add(bundle, "tut_coreloop_event",
-             LoopPicture({{{emoji("\xF0\x9F\x8D\x93", "tut_coreloop_event"), emoji("\xF0\x9F\x8D\x93", "tut_coreloop_event"),
-                            emoji("\xF0\x9F\x8D\xB0", "tut_coreloop_event")}, true},
-                          {{emoji("\xF0\x9F\x8D\xB0", "tut_coreloop_event"), emoji("\xF0\x9F\x93\x8B", "tut_coreloop_event"),
-                            emoji("\xE2\xAD\x90", "tut_coreloop_event")}, false},
-                          {{emoji("\xE2\xAD\x90", "tut_coreloop_event"), emoji("\xF0\x9F\x8F\x86", "tut_coreloop_event"),
-                            emoji("\xF0\x9F\x8E\x81", "tut_coreloop_event")}, false}},
-                         card, FromHex("#74C05F"), 860, 1000));
-  packer.Add(bundle, "tut_coreloop_season",
-             LoopPicture({{{emoji("\xF0\x9F\x8E\x83", "tut_coreloop_season"), emoji("\xF0\x9F\x8E\x83", "tut_coreloop_season"),
-                            emoji("\xF0\x9F\x8F\xAE", "tut_coreloop_season")}, true},
-                          {{emoji("\xF0\x9F\x8F\xAE", "tut_coreloop_season"), emoji("\xF0\x9F\x93\x8B", "tut_coreloop_season"),
-                            emoji("\xF0\x9F\x8D\xAC", "tut_coreloop_season")}, false},
-                          {{emoji("\xF0\x9F\x8D\xAC", "tut_coreloop_season"), emoji("\xF0\x9F\x8E\x9F\xEF\xB8\x8F", "tut_coreloop_season"),
-                            emoji("\xF0\x9F\x8E\x81", "tut_coreloop_season")}, false}},
-                         card, FromHex("#B07CE0"), 860, 1000));
+  packer.Add(
+      bundle, "tut_coreloop",
+      LoopPicture({{{emoji("\xF0\x9F\xA5\x9A", "tut_coreloop"), emoji("\xF0\x9F\xA5\x9A", "tut_coreloop"),
+                     emoji("\xF0\x9F\x90\xA3", "tut_coreloop")},
+                    true},
+                   {{emoji("\xF0\x9F\x90\xA3", "tut_coreloop"), emoji("\xF0\x9F\x93\x8B", "tut_coreloop"),
+                     emoji("\xE2\x9C\x85", "tut_coreloop")},
+                    false},
+                   {{emoji("\xF0\x9F\x94\xA8", "tut_coreloop"), emoji("\xF0\x9F\x9B\x8B\xEF\xB8\x8F", "tut_coreloop"),
+                     emoji("\xE2\x9C\xA8", "tut_coreloop")},
+                    false}},
+                  card, FromHex("#C98A55"), 860, 1000));
+  packer.Add(
+      bundle, "tut_coreloop_event",
+      LoopPicture({{{emoji("\xF0\x9F\x8D\x93", "tut_coreloop_event"), emoji("\xF0\x9F\x8D\x93", "tut_coreloop_event"),
+                     emoji("\xF0\x9F\x8D\xB0", "tut_coreloop_event")},
+                    true},
+                   {{emoji("\xF0\x9F\x8D\xB0", "tut_coreloop_event"), emoji("\xF0\x9F\x93\x8B", "tut_coreloop_event"),
+                     emoji("\xE2\xAD\x90", "tut_coreloop_event")},
+                    false},
+                   {{emoji("\xE2\xAD\x90", "tut_coreloop_event"), emoji("\xF0\x9F\x8F\x86", "tut_coreloop_event"),
+                     emoji("\xF0\x9F\x8E\x81", "tut_coreloop_event")},
+                    false}},
+                  card, FromHex("#74C05F"), 860, 1000));
+  packer.Add(
+      bundle, "tut_coreloop_season",
+      LoopPicture({{{emoji("\xF0\x9F\x8E\x83", "tut_coreloop_season"), emoji("\xF0\x9F\x8E\x83", "tut_coreloop_season"),
+                     emoji("\xF0\x9F\x8F\xAE", "tut_coreloop_season")},
+                    true},
+                   {{emoji("\xF0\x9F\x8F\xAE", "tut_coreloop_season"), emoji("\xF0\x9F\x93\x8B", "tut_coreloop_season"),
+                     emoji("\xF0\x9F\x8D\xAC", "tut_coreloop_season")},
+                    false},
+                   {{emoji("\xF0\x9F\x8D\xAC", "tut_coreloop_season"),
+                     emoji("\xF0\x9F\x8E\x9F\xEF\xB8\x8F", "tut_coreloop_season"),
+                     emoji("\xF0\x9F\x8E\x81", "tut_coreloop_season")},
+                    false}},
+                  card, FromHex("#B07CE0"), 860, 1000));
 }
 
 }  // namespace
-
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
@@ -279,10 +293,14 @@ int main(int argc, char** argv) {
   std::string fontPath = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
-    if (flag == "--resources") resources = argv[i + 1];
-    else if (flag == "--out") out = argv[i + 1];
-    else if (flag == "--font") fontPath = argv[i + 1];
-    else if (flag == "--pictures") pictures = argv[i + 1];
+    if (flag == "--resources")
+      resources = argv[i + 1];
+    else if (flag == "--out")
+      out = argv[i + 1];
+    else if (flag == "--font")
+      fontPath = argv[i + 1];
+    else if (flag == "--pictures")
+      pictures = argv[i + 1];
   }
   if (resources.empty()) {
     std::fprintf(stderr, "usage: lumidell_bundle_packer --resources DIR [--out DIR] [--pictures DIR] [--font FILE]\n");
@@ -307,7 +325,8 @@ int main(int argc, char** argv) {
   nlohmann::json iconTable, decoration;
   try {
     iconTable = nlohmann::json::parse(lumidell::platform::ReadFileBytes(resources / "icons.json").value_or(""));
-    decoration = nlohmann::json::parse(lumidell::platform::ReadFileBytes(resources / "DecorateConfig.json").value_or(""));
+    decoration =
+        nlohmann::json::parse(lumidell::platform::ReadFileBytes(resources / "DecorateConfig.json").value_or(""));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bundle packer: cannot read the content: %s\n", e.what());
     return 1;
@@ -324,14 +343,17 @@ int main(int argc, char** argv) {
     const char* prefix;
     const char* bundlePrefix;
   };
-  for (const EventTables& tables : {EventTables{"Event", "EV", "event"}, EventTables{"SeasonEvent", "SSEV", "ss_event"}}) {
+  for (const EventTables& tables :
+       {EventTables{"Event", "EV", "event"}, EventTables{"SeasonEvent", "SSEV", "ss_event"}}) {
     std::error_code listed;
     for (const auto& file : fs::directory_iterator(resources / tables.folder, listed)) {
       const std::string name = file.path().filename().string();
       const std::string prefix = tables.prefix;
       if (!name.starts_with(prefix) || !name.ends_with("_Icons.json")) continue;
-      const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - std::string("_Icons.json").size());
-      if (number.empty() || number.size() > 4 || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      const std::string number =
+          name.substr(prefix.size(), name.size() - prefix.size() - std::string("_Icons.json").size());
+      if (number.empty() || number.size() > 4 ||
+          !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         continue;
       }
       try {
@@ -358,8 +380,10 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> files;  // path below out -> bytes
   const auto finish = [&](const lumidell::platform::BundleWriter& writer, const std::string& path) {
     auto bytes = writer.Finish();
-    if (!bytes) packer.Fail(bytes.message());
-    else files[path] = std::move(bytes).value();
+    if (!bytes)
+      packer.Fail(bytes.message());
+    else
+      files[path] = std::move(bytes).value();
   };
 
   // Item and reward icons: everything in the table that is not a house, room or furniture; and
@@ -370,7 +394,8 @@ int main(int argc, char** argv) {
     packer.Add(iconitem, "icon_" + key, ItemIcon(packer.PictureOf(key), kItemIconSize));
   }
   for (std::size_t k = 0; k < std::size(kCartonWoods); ++k) {
-    packer.Add(iconitem, "icon_status_carton_" + std::to_string(k + 1), SealedCarton(FromHex(kCartonWoods[k]), kItemIconSize));
+    packer.Add(iconitem, "icon_status_carton_" + std::to_string(k + 1),
+               SealedCarton(FromHex(kCartonWoods[k]), kItemIconSize));
   }
   finish(iconitem, "AndroidBundle/iconitem");
 
@@ -435,7 +460,8 @@ int main(int argc, char** argv) {
       std::vector<std::size_t> byDepth(placed.size());
       for (std::size_t i = 0; i < placed.size(); ++i) byDepth[i] = i;
       const auto depth = [&](std::size_t i) { return placed[i].stand == Stand::Wall ? 0.0 : placed[i].spot.y; };
-      std::stable_sort(byDepth.begin(), byDepth.end(), [&](std::size_t a, std::size_t b) { return depth(a) < depth(b); });
+      std::stable_sort(byDepth.begin(), byDepth.end(),
+                       [&](std::size_t a, std::size_t b) { return depth(a) < depth(b); });
       std::vector<int> drawOrder(placed.size());
       for (std::size_t d = 0; d < byDepth.size(); ++d) drawOrder[byDepth[d]] = static_cast<int>(d);
       for (std::size_t i = 0; i < placed.size(); ++i) {
@@ -518,8 +544,9 @@ int main(int argc, char** argv) {
   std::string fallbacks;
   for (const std::string& emoji : packer.fromFont) fallbacks += " " + emoji;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("bundle packer: %zu pictures from the 3D set, %zu from the emoji font%s%s; %zu bytes in %zu files, %.1f s\n",
-              packer.fromSet.size(), packer.fromFont.size(), fallbacks.empty() ? "" : ":", fallbacks.c_str(), written,
-              files.size(), seconds);
+  std::printf(
+      "bundle packer: %zu pictures from the 3D set, %zu from the emoji font%s%s; %zu bytes in %zu files, %.1f s\n",
+      packer.fromSet.size(), packer.fromFont.size(), fallbacks.empty() ? "" : ":", fallbacks.c_str(), written,
+      files.size(), seconds);
   return 0;
 }

@@ -188,8 +188,8 @@ void Draw(platform::PixelImage& image, const platform::PixelImage& picture, doub
   }
 }
 
-void DrawSilhouette(platform::PixelImage& image, const platform::PixelImage& picture, double x, double y,
-                    double width, double height, Rgba color) {
+void DrawSilhouette(platform::PixelImage& image, const platform::PixelImage& picture, double x, double y, double width,
+                    double height, Rgba color) {
   if (picture.empty() || width <= 0 || height <= 0) return;
   for (int py = static_cast<int>(std::floor(y)); py < static_cast<int>(std::ceil(y + height)); ++py) {
     for (int px = static_cast<int>(std::floor(x)); px < static_cast<int>(std::ceil(x + width)); ++px) {
@@ -202,8 +202,8 @@ void DrawSilhouette(platform::PixelImage& image, const platform::PixelImage& pic
 platform::PixelImage Greyscale(const platform::PixelImage& picture) {
   platform::PixelImage out = picture;
   for (std::size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
-    const auto l = static_cast<std::uint8_t>(
-        std::lround(0.3 * out.rgba[i] + 0.59 * out.rgba[i + 1] + 0.11 * out.rgba[i + 2]));
+    const auto l =
+        static_cast<std::uint8_t>(std::lround(0.3 * out.rgba[i] + 0.59 * out.rgba[i + 1] + 0.11 * out.rgba[i + 2]));
     // A little lighter, so "not yet open" reads as faded rather than dark.
     const auto faded = static_cast<std::uint8_t>(l + (255 - l) / 4);
     out.rgba[i] = out.rgba[i + 1] = out.rgba[i + 2] = faded;

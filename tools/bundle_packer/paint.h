@@ -17,8 +17,8 @@ struct Rgba {
 };
 
 Rgba FromHex(const std::string& hex);  // "#RRGGBB"; grey on a bad text
-Rgba Mix(Rgba a, Rgba b, double t);     // t 0 gives a
-Rgba Shade(Rgba c, double factor);      // below 1 darker, above 1 lighter (towards white)
+Rgba Mix(Rgba a, Rgba b, double t);    // t 0 gives a
+Rgba Shade(Rgba c, double factor);     // below 1 darker, above 1 lighter (towards white)
 Rgba WithAlpha(Rgba c, double a);
 
 platform::PixelImage Blank(int width, int height);
@@ -46,8 +46,8 @@ void FillGradient(platform::PixelImage& image, const Shape& shape, Rgba top, Rgb
 void Draw(platform::PixelImage& image, const platform::PixelImage& picture, double x, double y, double width,
           double height, double opacity = 1.0, bool grey = false);
 // Draws the picture in one colour (its alpha only), for shadows and silhouettes.
-void DrawSilhouette(platform::PixelImage& image, const platform::PixelImage& picture, double x, double y,
-                    double width, double height, Rgba color);
+void DrawSilhouette(platform::PixelImage& image, const platform::PixelImage& picture, double x, double y, double width,
+                    double height, Rgba color);
 
 platform::PixelImage Greyscale(const platform::PixelImage& picture);
 

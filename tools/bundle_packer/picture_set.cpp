@@ -72,8 +72,7 @@ std::vector<std::string> PictureFileNames(const std::string& emoji) {
 platform::Result<platform::PixelImage> DecodeWebp(const std::string& bytes) {
   int width = 0, height = 0;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  if (!WebPGetInfo(data, bytes.size(), &width, &height) || width <= 0 || height <= 0 || width > 4096 ||
-      height > 4096) {
+  if (!WebPGetInfo(data, bytes.size(), &width, &height) || width <= 0 || height <= 0 || width > 4096 || height > 4096) {
     return platform::Error{"not a WebP picture"};
   }
   platform::PixelImage image;

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/base/result.h"
 #include "platform/render/pixel_image.h"

@@ -34,10 +34,12 @@ void DrawFitted(PixelImage& image, const PixelImage& picture, double cx, double 
 
 void Arrow(PixelImage& image, double cx, double cy, double size, Rgba colour, bool down) {
   if (down) {
-    Fill(image, RoundedRect(cx - size * 0.14, cy - size * 0.5, cx + size * 0.14, cy + size * 0.05, size * 0.06), colour);
+    Fill(image, RoundedRect(cx - size * 0.14, cy - size * 0.5, cx + size * 0.14, cy + size * 0.05, size * 0.06),
+         colour);
     Fill(image, Convex({{cx - size * 0.42, cy}, {cx + size * 0.42, cy}, {cx, cy + size * 0.5}}), colour);
   } else {
-    Fill(image, RoundedRect(cx - size * 0.5, cy - size * 0.14, cx + size * 0.05, cy + size * 0.14, size * 0.06), colour);
+    Fill(image, RoundedRect(cx - size * 0.5, cy - size * 0.14, cx + size * 0.05, cy + size * 0.14, size * 0.06),
+         colour);
     Fill(image, Convex({{cx, cy - size * 0.42}, {cx, cy + size * 0.42}, {cx + size * 0.5, cy}}), colour);
   }
 }

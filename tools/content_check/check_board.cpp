@@ -163,11 +163,12 @@ void CheckFirstDrops(const Content& content, Problems& problems) {
     bool producer = false;
     for (const auto& item : content.items) {
       const bool drops = item->Kind().Drops();
-    producer = producer || (key && drops && item->ItemTypeID == key->chain && item->ItemType == key->type);
+      producer = producer || (key && drops && item->ItemTypeID == key->chain && item->ItemType == key->type);
     }
     if (!producer) problems.Add(text::kFirstDrops, root, "no producer has this chain and type");
     for (const std::string& id : row.DropIDs) {
-      if (content.Item(id) == nullptr) problems.Add(text::kFirstDrops, root, "drops \"" + id + "\", which has no definition");
+      if (content.Item(id) == nullptr)
+        problems.Add(text::kFirstDrops, root, "drops \"" + id + "\", which has no definition");
     }
   }
 }

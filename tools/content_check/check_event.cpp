@@ -62,16 +62,11 @@ constexpr TutorialMove kEvent1Tutorial[] = {
 };
 
 constexpr TutorialMove kSeasonTutorial[] = {
-    {Move::kMerge, 3, 4, 3, 3, "SSEvent_Gameplay_0002"},
-    {Move::kMerge, 3, 3, 3, 2, "SSEvent_Gameplay_0003"},
-    {Move::kMerge, 3, 2, 2, 2, "SSEvent_Gameplay_0004"},
-    {Move::kMerge, 4, 2, 2, 2, "SSEvent_Gameplay_0005"},
-    {Move::kTap, 2, 2, 2, 2, "SSEvent_Gameplay_0007"},
-    {Move::kFirstTask, 0, 0, 0, 0, "SSEvent_Gameplay_0009"},
-    {Move::kQueueHead, 0, 0, 3, 4, "SSEvent_Gameplay_0010"},
-    {Move::kMerge, 3, 4, 3, 5, "SSEvent_Gameplay_0011"},
-    {Move::kMerge, 3, 5, 3, 6, "SSEvent_Gameplay_0012"},
-    {Move::kMerge, 3, 6, 4, 6, "SSEvent_Gameplay_0013"},
+    {Move::kMerge, 3, 4, 3, 3, "SSEvent_Gameplay_0002"},     {Move::kMerge, 3, 3, 3, 2, "SSEvent_Gameplay_0003"},
+    {Move::kMerge, 3, 2, 2, 2, "SSEvent_Gameplay_0004"},     {Move::kMerge, 4, 2, 2, 2, "SSEvent_Gameplay_0005"},
+    {Move::kTap, 2, 2, 2, 2, "SSEvent_Gameplay_0007"},       {Move::kFirstTask, 0, 0, 0, 0, "SSEvent_Gameplay_0009"},
+    {Move::kQueueHead, 0, 0, 3, 4, "SSEvent_Gameplay_0010"}, {Move::kMerge, 3, 4, 3, 5, "SSEvent_Gameplay_0011"},
+    {Move::kMerge, 3, 5, 3, 6, "SSEvent_Gameplay_0012"},     {Move::kMerge, 3, 6, 4, 6, "SSEvent_Gameplay_0013"},
 };
 
 // What differs between the two events' checks.
@@ -195,19 +190,22 @@ void CheckRecipes(const EventNames& n, const EventTexts& e, const std::set<std::
       if (!recipe.Final || defined.count(*recipe.Final) == 0) {
         problems.Add(n.type8, id, "a recipe's final \"" + Str(recipe.Final) + "\" is not an event item");
       }
-      if (recipe.Source.empty() || recipe.Source.size() > 3) problems.Add(n.type8, id, "a recipe needs one to three sources");
+      if (recipe.Source.empty() || recipe.Source.size() > 3)
+        problems.Add(n.type8, id, "a recipe needs one to three sources");
       for (std::size_t slot = 0; slot < recipe.Source.size() && slot < 3; ++slot) {
         const auto* accepts = container.SlotIds(static_cast<int>(slot));
         bool ok = accepts != nullptr;
         if (ok) ok = std::find(accepts->begin(), accepts->end(), recipe.Source[slot]) != accepts->end();
-        if (!ok) problems.Add(n.type8, id, "slot " + std::to_string(slot + 1) + " does not take " + recipe.Source[slot]);
+        if (!ok)
+          problems.Add(n.type8, id, "slot " + std::to_string(slot + 1) + " does not take " + recipe.Source[slot]);
       }
       // A container is complete when every slot in use is filled, so a recipe names them all.
       int used = 0;
       for (int slot = 0; slot < 3; ++slot) used += container.GetSlotCount(slot) > 0 ? 1 : 0;
       if (static_cast<int>(recipe.Source.size()) != used) {
-        problems.Add(n.type8, id, "a recipe names " + std::to_string(recipe.Source.size()) + " sources for " +
-                                     std::to_string(used) + " slots in use");
+        problems.Add(n.type8, id,
+                     "a recipe names " + std::to_string(recipe.Source.size()) + " sources for " + std::to_string(used) +
+                         " slots in use");
       }
     }
   }
@@ -233,8 +231,8 @@ void CheckEventItems(const EventNames& n, const EventTexts& e, Problems& problem
   }
 }
 
-void CheckTasksMakeable(const EventNames& n, const EventShape& shape, const EventTexts& e, const std::set<std::string>& defined,
-                        Problems& problems) {
+void CheckTasksMakeable(const EventNames& n, const EventShape& shape, const EventTexts& e,
+                        const std::set<std::string>& defined, Problems& problems) {
   const std::set<std::string> makeable = Makeable(e);
   std::set<std::string> ids;
   for (const auto& task : e.tasks) ids.insert(Str(task->TaskID));
@@ -248,7 +246,8 @@ void CheckTasksMakeable(const EventNames& n, const EventShape& shape, const Even
         if (defined.count(item) == 0) {
           problems.Add(n.tasks, id, "asks for " + item + ", which is not an event item");
         } else if (makeable.count(item) == 0) {
-          problems.Add(n.tasks, id, "asks for " + item + ", which neither the first board nor the event's producers make");
+          problems.Add(n.tasks, id,
+                       "asks for " + item + ", which neither the first board nor the event's producers make");
         }
       }
     }
@@ -279,7 +278,8 @@ void CheckLevels(const EventNames& n, const EventShape& shape, const EventTexts&
       if (!parts || !count) continue;
       const bool eventExp = std::find(rules::kEventExpChains.begin(), rules::kEventExpChains.end(), parts->chain) !=
                             rules::kEventExpChains.end();
-      if (eventExp) exp += static_cast<long long>(rules::TableAmount(rules::kExpChain, parts->level).value_or(0)) * *count;
+      if (eventExp)
+        exp += static_cast<long long>(rules::TableAmount(rules::kExpChain, parts->level).value_or(0)) * *count;
     }
   }
   std::map<int, int> need;
@@ -291,14 +291,15 @@ void CheckLevels(const EventNames& n, const EventShape& shape, const EventTexts&
   }
   for (int l = 1; l <= level; ++l) {
     if (need.count(l) == 0) {
-      problems.Add(n.levels, std::to_string(l), "the tasks' event EXP reaches level " + std::to_string(level) +
-                                                    " but the table has no row for level " + std::to_string(l));
+      problems.Add(n.levels, std::to_string(l),
+                   "the tasks' event EXP reaches level " + std::to_string(level) +
+                       " but the table has no row for level " + std::to_string(l));
     }
   }
   for (int l = level + 1; l <= shape.levelRowsAtLeast; ++l) {
     if (need.count(l) == 0) {
-      problems.Add(n.levels, std::to_string(l), "the battle pass needs a row for every level up to " +
-                                                    std::to_string(shape.levelRowsAtLeast));
+      problems.Add(n.levels, std::to_string(l),
+                   "the battle pass needs a row for every level up to " + std::to_string(shape.levelRowsAtLeast));
     }
   }
 }
@@ -306,8 +307,10 @@ void CheckLevels(const EventNames& n, const EventShape& shape, const EventTexts&
 // The season's schedule: every moment of the covered years in exactly one season.
 void CheckSchedule(const platform::AssetStore& store, Problems& problems) {
   std::vector<SeasonEventConfig> rows;
-  if (!ReadOne(store, kSchedule, problems, [&](const std::string& t) { return ReadSeasonEventConfig(t, rows); })) return;
-  for (const std::string& fault : CheckSeasonSchedule(rows, kCoverFrom, kCoverUntil)) problems.Add(kSchedule, "", fault);
+  if (!ReadOne(store, kSchedule, problems, [&](const std::string& t) { return ReadSeasonEventConfig(t, rows); }))
+    return;
+  for (const std::string& fault : CheckSeasonSchedule(rows, kCoverFrom, kCoverUntil))
+    problems.Add(kSchedule, "", fault);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].EventID != 100) problems.Add(kSchedule, std::to_string(i + 1), "is not a row of the season event 100");
   }
@@ -325,7 +328,8 @@ void CheckBattlePass(const Content& content, const platform::AssetStore& store, 
       ReadOne(store, kBPLevels, problems, [&](const std::string& t) { return ReadBattlePassLevelData(t, levels); });
   constexpr int kPassLevels = 50;
   if (readRows) {
-    if (rows.size() != kPassLevels) problems.Add(kBPElements, "", "has " + std::to_string(rows.size()) + " rows, not 50");
+    if (rows.size() != kPassLevels)
+      problems.Add(kBPElements, "", "has " + std::to_string(rows.size()) + " rows, not 50");
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const BattlePassElementData& row = rows[i];
       const std::string id = std::to_string(row.BPLevel);
@@ -348,8 +352,9 @@ void CheckBattlePass(const Content& content, const platform::AssetStore& store, 
         auto amount = reward.GetValueToInt();
         const int most = currency ? kBattlePassMaxCurrency : kBattlePassMaxItems;
         if (!amount || *amount <= 0 || *amount > most) {
-          problems.Add(kBPElements, id, track + " pays \"" + Str(reward.Value) + "\"; it must be a whole number from 1 to " +
-                                            std::to_string(most));
+          problems.Add(kBPElements, id,
+                       track + " pays \"" + Str(reward.Value) + "\"; it must be a whole number from 1 to " +
+                           std::to_string(most));
         }
       }
     }
@@ -424,7 +429,8 @@ void CheckEventTutorial(const EventNames& n, const EventShape& shape, const Even
       for (int k = 0; k <= 2 * i; ++k) ring.emplace_back(p.first - i + k, p.second - i);
       for (int k = 0; k <= i; ++k) ring.emplace_back(p.first + i, p.second - i + k);
       for (Cell c : ring) {
-        const bool onBoard = c.first >= 0 && c.first < rules::kBoardColumns && c.second >= 0 && c.second < rules::kBoardRows;
+        const bool onBoard =
+            c.first >= 0 && c.first < rules::kBoardColumns && c.second >= 0 && c.second < rules::kBoardRows;
         if (onBoard && occupied.count(c) == 0) return c;
       }
     }
@@ -471,7 +477,8 @@ void CheckEventTutorial(const EventNames& n, const EventShape& shape, const Even
           fits = ids && std::find(ids->begin(), ids->end(), source) != ids->end();
         }
         if (source.empty() || !fits) {
-          report(m, "needs a free ingredient of " + Str(box->ItemID) + " on " + name(from) + " (found \"" + source + "\")");
+          report(m, "needs a free ingredient of " + Str(box->ItemID) + " on " + name(from) + " (found \"" + source +
+                        "\")");
           return;
         }
         ingredients.push_back(source);
@@ -578,7 +585,8 @@ void CheckOneEvent(const Content& content, const std::filesystem::path& dir, con
   for (const auto& item : e.board) {
     if (defined.count(Str(item->ID)) == 0) problems.Add(n.board, Str(item->ID), "is not an event item");
   }
-  if (defined.count(shape.oven) == 0) problems.Add(n.items, shape.oven, "the oven the event tutorial looks for is missing");
+  if (defined.count(shape.oven) == 0)
+    problems.Add(n.items, shape.oven, "the oven the event tutorial looks for is missing");
   // The board's shared rules put these on the event board too: an expired bubble, the
   // time-skip bubble, the stand-in for an unknown id and a high merge's EXP. Without a row
   // each would stay on the board as an item nothing can collect, merge or sell.
@@ -612,9 +620,12 @@ void CheckOneEvent(const Content& content, const std::filesystem::path& dir, con
 
 void CheckEvent(const Content& content, const std::filesystem::path& dir, Problems& problems) {
   std::set<std::string> limited;
-  CheckOneEvent(content, dir, EventShape{"Event/EV1", "1008_9_73", "1_6_3", "event1", 0, true, kEvent1Tutorial}, problems, limited);
+  CheckOneEvent(content, dir, EventShape{"Event/EV1", "1008_9_73", "1_6_3", "event1", 0, true, kEvent1Tutorial},
+                problems, limited);
   std::set<std::string> season;
-  CheckOneEvent(content, dir, EventShape{"SeasonEvent/SSEV100", "1108_9_1", "", "ss_event100", 49, true, kSeasonTutorial}, problems, season);
+  CheckOneEvent(content, dir,
+                EventShape{"SeasonEvent/SSEV100", "1108_9_1", "", "ss_event100", 49, true, kSeasonTutorial}, problems,
+                season);
   // The season's chains are its own: no chain of event 1 (nor of the main game, checked above),
   // apart from the items the shared rules put on both boards.
   const auto sharedRuleItem = [](const std::string& id) {
@@ -628,7 +639,8 @@ void CheckEvent(const Content& content, const std::filesystem::path& dir, Proble
     if (sharedRuleItem(id)) continue;
     auto parts = ParseItemId(id);
     if (parts && limitedChains.count(parts->chain) != 0) {
-      problems.Add("SeasonEvent/SSEV100_Item_Data", id, "chain " + std::to_string(parts->chain) + " is also a chain of event 1");
+      problems.Add("SeasonEvent/SSEV100_Item_Data", id,
+                   "chain " + std::to_string(parts->chain) + " is also a chain of event 1");
     }
   }
   platform::AssetStore store(dir);

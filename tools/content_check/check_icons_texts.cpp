@@ -14,7 +14,11 @@ int CodePoints(const std::string& text) {
   int count = 0;
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 0;
     if (length == 0 || i + length > text.size()) return -1;
     for (std::size_t k = 1; k < length; ++k) {
       if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return -1;
@@ -82,7 +86,8 @@ Needs NeededIcons(const Content& content) {
 void CheckIcons(const Content& content, Problems& problems) {
   for (const auto& [id, icon] : content.icons) {
     const int points = CodePoints(icon.emoji);
-    if (points <= 0 || points > 8) problems.Add(text::kIcons, id, "emoji must be one emoji or a short sequence of them");
+    if (points <= 0 || points > 8)
+      problems.Add(text::kIcons, id, "emoji must be one emoji or a short sequence of them");
     if (!IsTint(icon.tint)) problems.Add(text::kIcons, id, "tint \"" + icon.tint + "\" is not #RRGGBB");
   }
   for (const auto& [id, by] : NeededIcons(content)) {

@@ -9,10 +9,7 @@
 namespace lumidell::content_check {
 namespace {
 
-bool IsChainEnd(const std::optional<std::string>& mergeId) {
-  return !mergeId || mergeId->empty() || *mergeId == "0";
-}
-
+bool IsChainEnd(const std::optional<std::string>& mergeId) { return !mergeId || mergeId->empty() || *mergeId == "0"; }
 
 std::optional<int> ToInt(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
@@ -44,8 +41,9 @@ void CheckDropTable(const Content& content, Problems& problems, const std::strin
     }
   }
   if (sum > 100) {
-    problems.Add(text::kItems, id,
-                 std::string(tableName) + " weights add up to " + std::to_string(sum) + "; the last ones can never be rolled");
+    problems.Add(
+        text::kItems, id,
+        std::string(tableName) + " weights add up to " + std::to_string(sum) + "; the last ones can never be rolled");
   }
   if (!points || points->size() != table->size()) {
     problems.Add(text::kItems, id,
@@ -56,16 +54,16 @@ void CheckDropTable(const Content& content, Problems& problems, const std::strin
     const KeyValue& point = (*points)[i];
     if (Str(point.Key) != Str((*table)[i].Key)) {
       problems.Add(text::kItems, id,
-                   std::string(pointName) + " entry " + std::to_string(i + 1) + " is \"" + Str(point.Key) +
-                       "\" but " + tableName + " has \"" + Str((*table)[i].Key) + "\" there");
+                   std::string(pointName) + " entry " + std::to_string(i + 1) + " is \"" + Str(point.Key) + "\" but " +
+                       tableName + " has \"" + Str((*table)[i].Key) + "\" there");
       continue;
     }
     auto value = ToInt(point.Value);
     if (!value || *value < 0) {
       problems.Add(text::kItems, id, std::string(pointName) + " of \"" + Str(point.Key) + "\" is not a count");
     } else if (*value == 0) {
-      problems.Add(text::kItems, id, std::string(pointName) + " of \"" + Str(point.Key) +
-                                         "\" is 0, which forces that drop every time");
+      problems.Add(text::kItems, id,
+                   std::string(pointName) + " of \"" + Str(point.Key) + "\" is 0, which forces that drop every time");
     }
   }
 }
@@ -110,9 +108,10 @@ void CheckMerge(const Content& content, Problems& problems, const ItemDataBase& 
     problems.Add(text::kItems, id, "MergeID \"" + mergeId + "\" has no definition");
     return;
   }
-  if (next->ItemTypeID != key.chain || static_cast<long long>(next->ItemLevel) != static_cast<long long>(key.level) + 1) {
-    problems.Add(text::kItems, id, "MergeID \"" + mergeId + "\" is not the next level of chain " +
-                                       std::to_string(key.chain));
+  if (next->ItemTypeID != key.chain ||
+      static_cast<long long>(next->ItemLevel) != static_cast<long long>(key.level) + 1) {
+    problems.Add(text::kItems, id,
+                 "MergeID \"" + mergeId + "\" is not the next level of chain " + std::to_string(key.chain));
   }
   // Merging two producers divides their stock by their own drops per stack.
   if (!item.Kind().IsOrdinary() && next->CanDropItem() && item.NumberDropPerStack <= 0) {
@@ -150,7 +149,8 @@ void CheckOne(const Content& content, Problems& problems, const ItemDataBase& it
   if (kind.IsConsumable()) {
     int levels = rules::TableLevels(item.ItemTypeID);
     if (levels == 0) {
-      problems.Add(text::kItems, id, "a consumable of chain " + std::to_string(item.ItemTypeID) + " does nothing when collected");
+      problems.Add(text::kItems, id,
+                   "a consumable of chain " + std::to_string(item.ItemTypeID) + " does nothing when collected");
     } else if (item.ItemLevel > levels) {
       problems.Add(text::kItems, id, "the amount table of its chain has only " + std::to_string(levels) + " levels");
     }
@@ -176,8 +176,8 @@ void CheckChains(const Content& content, Problems& problems) {
     const ItemDataBase* top = levels.rbegin()->second;
     if (!IsChainEnd(top->MergeID)) {
       // A target of the same chain would be a higher level, so this one points elsewhere.
-      problems.Add(text::kItems, Str(top->ID), "the last level of chain " + std::to_string(chain) +
-                                                   " must have MergeID \"0\"");
+      problems.Add(text::kItems, Str(top->ID),
+                   "the last level of chain " + std::to_string(chain) + " must have MergeID \"0\"");
     }
     auto event = content.eventChains.find(chain);
     if (event != content.eventChains.end() && !rules::IsSharedChain(chain)) {

@@ -21,7 +21,8 @@ std::multiset<std::string> Placeholders(const std::string& text) {
     const std::size_t end = text.find('}', at);
     if (end == std::string::npos) break;
     const std::string inside = text.substr(at + 1, end - at - 1);
-    if (!inside.empty() && inside.find_first_not_of("0123456789") == std::string::npos) found.insert(text.substr(at, end - at + 1));
+    if (!inside.empty() && inside.find_first_not_of("0123456789") == std::string::npos)
+      found.insert(text.substr(at, end - at + 1));
   }
   return found;
 }

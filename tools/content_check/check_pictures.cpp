@@ -47,7 +47,8 @@ void CheckRoomBundle(const std::filesystem::path& dir, const DecoRoomData& room,
     const nlohmann::json layout = nlohmann::json::parse(bundle->Bytes(*entry), nullptr, false);
     if (layout.is_object() && layout.contains("slots") && layout["slots"].is_array()) {
       for (const auto& slot : layout["slots"]) {
-        if (slot.is_object() && slot.contains("ID") && slot["ID"].is_string()) laidOut.insert(slot["ID"].get<std::string>());
+        if (slot.is_object() && slot.contains("ID") && slot["ID"].is_string())
+          laidOut.insert(slot["ID"].get<std::string>());
       }
     }
   } else {
@@ -74,7 +75,8 @@ void CheckPictures(const Content& content, const std::filesystem::path& dir, Pro
         const std::string& icon = Str(item->IconID);
         NeedSprite(*icons, "iconitem", "icon_" + (icon.empty() ? Str(item->ID) : icon), Str(item->ID), problems);
       }
-      for (const char* sprite : {"icon_QuestionMask", "icon_status_carton_1", "icon_status_carton_2", "icon_status_carton_3"}) {
+      for (const char* sprite :
+           {"icon_QuestionMask", "icon_status_carton_1", "icon_status_carton_2", "icon_status_carton_3"}) {
         NeedSprite(*icons, "iconitem", sprite, "the board", problems);
       }
     }

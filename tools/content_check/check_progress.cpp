@@ -74,7 +74,8 @@ double UnitsPerTap(const ItemDataBase& producer, int chain, int level) {
   double units = 0;
   for (const KeyValue& drop : DropsOf(producer)) {
     auto key = ParseItemId(Str(drop.Key));
-    if (key && key->chain == chain && key->level <= level) units += Count(drop.Value) / 100.0 * std::ldexp(1.0, key->level - 1);
+    if (key && key->chain == chain && key->level <= level)
+      units += Count(drop.Value) / 100.0 * std::ldexp(1.0, key->level - 1);
   }
   return units;
 }
@@ -220,7 +221,8 @@ class Progress {
     // Every merge to level 5 or more spawns one experience item.
     for (const KeyValue& condition : task.CompleteCondition) {
       auto key = ParseItemId(Str(condition.Key));
-      if (key && key->level >= 5) exp += static_cast<long long>(Count(condition.Value)) * ((1LL << std::min(key->level - 4, 20)) - 1);
+      if (key && key->level >= 5)
+        exp += static_cast<long long>(Count(condition.Value)) * ((1LL << std::min(key->level - 4, 20)) - 1);
     }
     return exp;
   }
@@ -342,7 +344,7 @@ class Progress {
   Problems& problems_;
   TaskGraph graph_;
   std::vector<const DecoRoomData*> rooms_;
-  std::map<std::string, std::string> openerOf_;  // room id -> the task that opens it
+  std::map<std::string, std::string> openerOf_;    // room id -> the task that opens it
   std::map<std::string, Availability> available_;  // what the player holds before each task
 };
 

@@ -18,11 +18,11 @@ void CheckBubble(const Content& content, Problems& problems) {
     const char* name;
     const std::vector<int>* values;
   };
-  for (const List& list : {List{"BasePercent", &bubble.BasePercent}, List{"PerLevel", &bubble.PerLevel},
-                           List{"Max", &bubble.Max}}) {
+  for (const List& list :
+       {List{"BasePercent", &bubble.BasePercent}, List{"PerLevel", &bubble.PerLevel}, List{"Max", &bubble.Max}}) {
     if (static_cast<int>(list.values->size()) < rules::kBubbleListEntries) {
-      problems.Add(text::kBubble, list.name, "needs an entry for each item type 1 to 4, has " +
-                                                 std::to_string(list.values->size()));
+      problems.Add(text::kBubble, list.name,
+                   "needs an entry for each item type 1 to 4, has " + std::to_string(list.values->size()));
     }
   }
   for (const std::string& id : bubble.NoneDropBubble) {
@@ -34,9 +34,9 @@ void CheckBubble(const Content& content, Problems& problems) {
 
 void CheckBuySlot(const Content& content, Problems& problems) {
   if (static_cast<int>(content.buySlot.size()) < rules::kBuySlotEntries) {
-    problems.Add(text::kBuySlot, "", "needs a price for every slot count up to 31 (" +
-                                         std::to_string(rules::kBuySlotEntries) + " entries), has " +
-                                         std::to_string(content.buySlot.size()));
+    problems.Add(text::kBuySlot, "",
+                 "needs a price for every slot count up to 31 (" + std::to_string(rules::kBuySlotEntries) +
+                     " entries), has " + std::to_string(content.buySlot.size()));
   }
   for (std::size_t i = 0; i < content.buySlot.size(); ++i) {
     if (content.buySlot[i] <= 0) problems.Add(text::kBuySlot, std::to_string(i), "a slot price must be above 0");
@@ -49,8 +49,8 @@ void CheckLevels(const Content& content, Problems& problems) {
     const PlayerLevelData& row = content.levels[i];
     const std::string id = std::to_string(row.Level);
     if (row.Level != static_cast<int>(i) + 1) {
-      problems.Add(text::kLevels, id, "rows must run 1, 2, 3, ... in order; row " + std::to_string(i + 1) +
-                                          " is level " + id);
+      problems.Add(text::kLevels, id,
+                   "rows must run 1, 2, 3, ... in order; row " + std::to_string(i + 1) + " is level " + id);
     }
     if (row.Exp <= 0) problems.Add(text::kLevels, id, "Exp must be above 0");
     for (const KeyValue& reward : row.Rewards) {
@@ -93,7 +93,8 @@ void CheckShop(const Content& content, Problems& problems) {
   for (int type : gem) gemLeft += (coin.count(type) == 0 && ads.count(type) == 0) ? 1 : 0;
   if (gemLeft < 2) {
     problems.Add(text::kShop, "",
-                 "needs gem rows of at least 2 categories that no coin or free-video row shares, or a daily gem slot can stay empty");
+                 "needs gem rows of at least 2 categories that no coin or free-video row shares, or a daily gem slot "
+                 "can stay empty");
   }
   bool videoSlot = false;
   for (const AdsSettings& tier : content.classify.adsSettingsCollection) {
@@ -126,7 +127,8 @@ void CheckPacks(const Content& content, Problems& problems, const char* name, co
           !IsValidRewardId(content, key, why)) {
         problems.Add(name, id, "holds \"" + key + "\", which " + why);
       }
-      if (!IsPositiveCount(entry.Value)) problems.Add(name, id, "the count of \"" + key + "\" is not a positive number");
+      if (!IsPositiveCount(entry.Value))
+        problems.Add(name, id, "the count of \"" + key + "\" is not a positive number");
     }
   }
 }
@@ -181,12 +183,12 @@ void CheckClassify(const Content& content, Problems& problems) {
     }
   }
   if (static_cast<int>(data.adsSettingsCollection.size()) != rules::kPlayerTiers) {
-    problems.Add(text::kClassify, "adsSettingsCollection", "needs one entry per tier 0 to 6, has " +
-                                                               std::to_string(data.adsSettingsCollection.size()));
+    problems.Add(text::kClassify, "adsSettingsCollection",
+                 "needs one entry per tier 0 to 6, has " + std::to_string(data.adsSettingsCollection.size()));
   }
   if (static_cast<int>(data.adsFullConditions.size()) != rules::kPlayerTiers) {
-    problems.Add(text::kClassify, "adsFullConditions", "needs one entry per tier 0 to 6, has " +
-                                                           std::to_string(data.adsFullConditions.size()));
+    problems.Add(text::kClassify, "adsFullConditions",
+                 "needs one entry per tier 0 to 6, has " + std::to_string(data.adsFullConditions.size()));
   }
   for (std::size_t tier = 0; tier < data.adsSettingsCollection.size(); ++tier) {
     for (const AdsSetting& setting : data.adsSettingsCollection[tier].adsSettings) {

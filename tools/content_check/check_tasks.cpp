@@ -60,8 +60,9 @@ bool ParseFurniture(const std::string& furnitureId, std::string& slot, int& hous
 void CheckFurnitureTask(const Content& content, Problems& problems, const GameTask& task, const std::string& id,
                         std::map<std::string, std::map<int, std::vector<std::string>>>& styles) {
   if (task.TaskType != 1) {
-    problems.Add(text::kTasks, id, "TaskType " + std::to_string(task.TaskType) +
-                                       " is not used; furniture tasks have type 1, new rooms 4 and new houses 5");
+    problems.Add(text::kTasks, id,
+                 "TaskType " + std::to_string(task.TaskType) +
+                     " is not used; furniture tasks have type 1, new rooms 4 and new houses 5");
   }
   if (task.CompleteCondition.empty()) {
     problems.Add(text::kTasks, id, "a furniture task needs at least one item to hand in");
@@ -70,20 +71,23 @@ void CheckFurnitureTask(const Content& content, Problems& problems, const GameTa
   int house = 0;
   int style = 0;
   if (!ParseFurniture(Str(task.FunitureID), slot, house, style)) {
-    problems.Add(text::kTasks, id, "FunitureID \"" + Str(task.FunitureID) + "\" is not CH<house>_ROOM<room>_<slot>_<style>");
+    problems.Add(text::kTasks, id,
+                 "FunitureID \"" + Str(task.FunitureID) + "\" is not CH<house>_ROOM<room>_<slot>_<style>");
     return;
   }
   if (style < 1 || style > 3) {
-    problems.Add(text::kTasks, id, "FunitureID \"" + Str(task.FunitureID) + "\" names style " +
-                                       std::to_string(style) + "; styles are 1 to 3");
+    problems.Add(
+        text::kTasks, id,
+        "FunitureID \"" + Str(task.FunitureID) + "\" names style " + std::to_string(style) + "; styles are 1 to 3");
   }
   if (content.Has(text::kDecorate) && !content.HasSlot(slot)) {
     problems.Add(text::kTasks, id, "FunitureID names the slot \"" + slot + "\", which DecorateConfig does not have");
   }
   auto key = ParseItemId(id);
   if (key && key->chain != house) {
-    problems.Add(text::kTasks, id, "the task id says house " + std::to_string(key->chain) + " but its furniture is in house " +
-                                       std::to_string(house));
+    problems.Add(text::kTasks, id,
+                 "the task id says house " + std::to_string(key->chain) + " but its furniture is in house " +
+                     std::to_string(house));
   }
   styles[slot][style].push_back(id);
 }
@@ -160,10 +164,12 @@ void CheckStyles(const Content& content, Problems& problems,
         if (auto s = it->second.find(style); s != it->second.end()) tasks = &s->second;
       }
       if (tasks == nullptr) {
-        problems.Add(text::kTasks, slot, "no task unlocks style " + std::to_string(style) + ", so the slot is never finished");
+        problems.Add(text::kTasks, slot,
+                     "no task unlocks style " + std::to_string(style) + ", so the slot is never finished");
       } else if (tasks->size() > 1) {
-        problems.Add(text::kTasks, slot, "style " + std::to_string(style) + " is unlocked by " +
-                                             std::to_string(tasks->size()) + " tasks (" + (*tasks)[0] + ", " + (*tasks)[1] + ")");
+        problems.Add(text::kTasks, slot,
+                     "style " + std::to_string(style) + " is unlocked by " + std::to_string(tasks->size()) +
+                         " tasks (" + (*tasks)[0] + ", " + (*tasks)[1] + ")");
       }
     }
   }
@@ -189,7 +195,8 @@ void CheckHookedTasks(const Content& content, Problems& problems, const TaskGrap
   for (std::string_view refill : {"0_1_1", "0_1_2", "0_1_3"}) {
     const GameTask* task = content.Task(std::string(refill));
     if (task != nullptr && IsRoomTask(*task)) {
-      problems.Add(text::kTasks, std::string(refill), "must be a furniture task: finishing it refills the first producer");
+      problems.Add(text::kTasks, std::string(refill),
+                   "must be a furniture task: finishing it refills the first producer");
     }
   }
   if (graph.startTasks.count(std::string(rules::kStartTask)) == 0) {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/data/deco_ids.h"
 #include "core/data/double_bubble_config.h"
 #include "core/data/game_task.h"
 #include "core/data/house_data.h"
-#include "core/data/deco_ids.h"
 #include "core/data/ingame_item_data.h"
 #include "core/data/init_item_ids.h"
 #include "core/data/item_data_base.h"

@@ -137,8 +137,8 @@ void ReadIcons(const platform::AssetStore& store, Content& content, Problems& pr
 }
 
 // A language table: an XML document whose root holds <item key="...">text</item> entries.
-bool ReadLanguageTable(const platform::AssetStore& store, const std::string& name, std::map<std::string, std::string>& table,
-                       Problems& problems) {
+bool ReadLanguageTable(const platform::AssetStore& store, const std::string& name,
+                       std::map<std::string, std::string>& table, Problems& problems) {
   auto text = LoadText(store, name.c_str(), problems);
   if (!text) return false;
   if (!IsUtf8(*text)) {
@@ -146,10 +146,12 @@ bool ReadLanguageTable(const platform::AssetStore& store, const std::string& nam
     return false;
   }
   pugi::xml_document document;
-  pugi::xml_parse_result parsed = document.load_buffer(text->data(), text->size(), pugi::parse_default | pugi::parse_declaration);
+  pugi::xml_parse_result parsed =
+      document.load_buffer(text->data(), text->size(), pugi::parse_default | pugi::parse_declaration);
   if (!parsed) {
-    problems.Add(name, "", std::string("is not valid XML: ") + parsed.description() + " at byte " +
-                                          std::to_string(parsed.offset));
+    problems.Add(
+        name, "",
+        std::string("is not valid XML: ") + parsed.description() + " at byte " + std::to_string(parsed.offset));
     return false;
   }
   // The game takes the second top-level node as the root, the first being the declaration.
@@ -166,8 +168,7 @@ bool ReadLanguageTable(const platform::AssetStore& store, const std::string& nam
   // The reader stops at the root's end; whatever follows it would be lost without a word.
   const std::string closing = "</" + std::string(root.name()) + ">";
   const std::size_t end = text->rfind(closing);
-  if (end == std::string::npos ||
-      text->find_first_not_of(" \t\r\n", end + closing.size()) != std::string::npos) {
+  if (end == std::string::npos || text->find_first_not_of(" \t\r\n", end + closing.size()) != std::string::npos) {
     problems.Add(name, "", "has something after its root element");
   }
   for (pugi::xml_node item : root.children("item")) {
@@ -234,53 +235,62 @@ Content LoadContent(const std::filesystem::path& dir, Problems& problems) {
   platform::AssetStore store(dir);
   platform::SequentialGuidSource guids;
 
-  ReadText(store, text::kVersion, content, problems,
-           [&](const std::string& t) { return ReadVersionData(t, content.version); },
-           [&](const std::string& t) { CheckObjectKeys<VersionApp>(text::kVersion, t, problems); });
-  ReadText(store, text::kInfoMaxLevel, content, problems,
-           [&](const std::string& t) { return ReadInfoMaxLevel(t, content.infoMaxLevel); },
-           [&](const std::string& t) { CheckRowKeys<KeyValueMaxLevel>(text::kInfoMaxLevel, t, problems); });
-  ReadText(store, text::kItems, content, problems,
-           [&](const std::string& t) { return ReadItemData(t, content.items); },
-           [&](const std::string& t) { CheckRowKeys<ItemDataBase>(text::kItems, t, problems); });
-  ReadText(store, text::kTasks, content, problems,
-           [&](const std::string& t) { return ReadTaskData(t, content.tasks); },
-           [&](const std::string& t) { CheckRowKeys<GameTask>(text::kTasks, t, problems); });
-  ReadText(store, text::kBuySlot, content, problems,
-           [&](const std::string& t) { return ReadBuySlot(t, content.buySlot); }, [](const std::string&) {});
-  ReadText(store, text::kLevels, content, problems,
-           [&](const std::string& t) { return ReadLevelData(t, content.levels); },
-           [&](const std::string& t) { CheckRowKeys<PlayerLevelData>(text::kLevels, t, problems); });
-  ReadText(store, text::kBubble, content, problems,
-           [&](const std::string& t) { return ReadDoubleBubbleConfig(t, content.bubble); },
-           [&](const std::string& t) { CheckObjectKeys<DoubleBubbleConfig>(text::kBubble, t, problems); });
-  ReadText(store, text::kShop, content, problems,
-           [&](const std::string& t) { return ReadShopItemConfig(t, content.shop); },
-           [&](const std::string& t) { CheckRowKeys<ShopItemConfig>(text::kShop, t, problems); });
-  ReadText(store, text::kIapConfig, content, problems,
-           [&](const std::string& t) { return ReadIapConfig(t, content.iapConfig); },
-           [&](const std::string& t) { CheckObjectKeys<Packs>(text::kIapConfig, t, problems); });
+  ReadText(
+      store, text::kVersion, content, problems,
+      [&](const std::string& t) { return ReadVersionData(t, content.version); },
+      [&](const std::string& t) { CheckObjectKeys<VersionApp>(text::kVersion, t, problems); });
+  ReadText(
+      store, text::kInfoMaxLevel, content, problems,
+      [&](const std::string& t) { return ReadInfoMaxLevel(t, content.infoMaxLevel); },
+      [&](const std::string& t) { CheckRowKeys<KeyValueMaxLevel>(text::kInfoMaxLevel, t, problems); });
+  ReadText(
+      store, text::kItems, content, problems, [&](const std::string& t) { return ReadItemData(t, content.items); },
+      [&](const std::string& t) { CheckRowKeys<ItemDataBase>(text::kItems, t, problems); });
+  ReadText(
+      store, text::kTasks, content, problems, [&](const std::string& t) { return ReadTaskData(t, content.tasks); },
+      [&](const std::string& t) { CheckRowKeys<GameTask>(text::kTasks, t, problems); });
+  ReadText(
+      store, text::kBuySlot, content, problems, [&](const std::string& t) { return ReadBuySlot(t, content.buySlot); },
+      [](const std::string&) {});
+  ReadText(
+      store, text::kLevels, content, problems, [&](const std::string& t) { return ReadLevelData(t, content.levels); },
+      [&](const std::string& t) { CheckRowKeys<PlayerLevelData>(text::kLevels, t, problems); });
+  ReadText(
+      store, text::kBubble, content, problems,
+      [&](const std::string& t) { return ReadDoubleBubbleConfig(t, content.bubble); },
+      [&](const std::string& t) { CheckObjectKeys<DoubleBubbleConfig>(text::kBubble, t, problems); });
+  ReadText(
+      store, text::kShop, content, problems, [&](const std::string& t) { return ReadShopItemConfig(t, content.shop); },
+      [&](const std::string& t) { CheckRowKeys<ShopItemConfig>(text::kShop, t, problems); });
+  ReadText(
+      store, text::kIapConfig, content, problems,
+      [&](const std::string& t) { return ReadIapConfig(t, content.iapConfig); },
+      [&](const std::string& t) { CheckObjectKeys<Packs>(text::kIapConfig, t, problems); });
   // The background granter reads "iap_packs"; it is the same table as IAP_Config.
-  ReadText(store, text::kIapPacks, content, problems,
-           [&](const std::string& t) { return json::ReadFull(t, content.iapPacks); },
-           [&](const std::string& t) { CheckObjectKeys<Packs>(text::kIapPacks, t, problems); });
-  ReadText(store, text::kClassify, content, problems,
-           [&](const std::string& t) { return json::ReadEngine(t, content.classify); },
-           [&](const std::string& t) { CheckObjectKeys<PlayerClassifyData>(text::kClassify, t, problems); });
-  ReadText(store, text::kFirstBoard, content, problems,
-           [&](const std::string& t) { return ReadFirstBoardData(t, content.firstBoard, guids); },
-           [&](const std::string& t) { CheckRowKeys<IngameItemData>(text::kFirstBoard, t, problems); });
-  ReadText(store, text::kFirstDrops, content, problems,
-           [&](const std::string& t) { return ReadFirstDropsData(t, content.firstDrops); },
-           [&](const std::string& t) { CheckRowKeys<InitItemIDs>(text::kFirstDrops, t, problems); });
-  ReadText(store, text::kDecorate, content, problems,
-           [&](const std::string& t) { return ReadDecorateConfig(t, content.houses); },
-           [&](const std::string& t) { CheckRowKeys<HouseData>(text::kDecorate, t, problems); });
-  ReadText(store, text::kBundleVersions, content, problems,
-           [&](const std::string& t) { return json::ReadEngine(t, content.bundleVersions); },
-           [&](const std::string& t) {
-             CheckObjectKeys<VersionDataCollection>(text::kBundleVersions, t, problems);
-           });
+  ReadText(
+      store, text::kIapPacks, content, problems,
+      [&](const std::string& t) { return json::ReadFull(t, content.iapPacks); },
+      [&](const std::string& t) { CheckObjectKeys<Packs>(text::kIapPacks, t, problems); });
+  ReadText(
+      store, text::kClassify, content, problems,
+      [&](const std::string& t) { return json::ReadEngine(t, content.classify); },
+      [&](const std::string& t) { CheckObjectKeys<PlayerClassifyData>(text::kClassify, t, problems); });
+  ReadText(
+      store, text::kFirstBoard, content, problems,
+      [&](const std::string& t) { return ReadFirstBoardData(t, content.firstBoard, guids); },
+      [&](const std::string& t) { CheckRowKeys<IngameItemData>(text::kFirstBoard, t, problems); });
+  ReadText(
+      store, text::kFirstDrops, content, problems,
+      [&](const std::string& t) { return ReadFirstDropsData(t, content.firstDrops); },
+      [&](const std::string& t) { CheckRowKeys<InitItemIDs>(text::kFirstDrops, t, problems); });
+  ReadText(
+      store, text::kDecorate, content, problems,
+      [&](const std::string& t) { return ReadDecorateConfig(t, content.houses); },
+      [&](const std::string& t) { CheckRowKeys<HouseData>(text::kDecorate, t, problems); });
+  ReadText(
+      store, text::kBundleVersions, content, problems,
+      [&](const std::string& t) { return json::ReadEngine(t, content.bundleVersions); },
+      [&](const std::string& t) { CheckObjectKeys<VersionDataCollection>(text::kBundleVersions, t, problems); });
   ReadIcons(store, content, problems);
   ReadLanguages(dir, store, content, problems);
   ReadEventChains(dir, store, content, problems);

@@ -47,7 +47,9 @@ TaskRig::~TaskRig() = default;
 DataControllerServices TaskRig::Services(ITaskEngine& onEngine, const platform::PartRegistry* onParts) {
   return DataControllerRig::Services(onEngine, &random, &device, onParts);
 }
-std::unique_ptr<DataController> TaskRig::Make() { return std::make_unique<DataController>(dataFolder, Services(engine)); }
+std::unique_ptr<DataController> TaskRig::Make() {
+  return std::make_unique<DataController>(dataFolder, Services(engine));
+}
 
 std::vector<KeyValue> KeyValues(Pairs pairs) {
   std::vector<KeyValue> out;

@@ -12,7 +12,13 @@ namespace {
 std::vector<AnimatorState> PanelStates() {
   return {
       {"Idle", 1.0, true, {}, {}},
-      {"Appear", 0.5, false, {}, [](GameObject& go, double t) { go.SetLocalScale({t, t, 1.0}); }},
+      {"Appear",
+       0.5,
+       false,
+       {},
+       [](GameObject& go, double t) {
+         go.SetLocalScale({t, t, 1.0});
+       }},
       {"Disappear", 0.2, false, {}, {}},
   };
 }

@@ -25,7 +25,7 @@ TEST_F(AnimTest, AParticleRunEndsOnceItsLastDotHasFaded) {
   EXPECT_GT(ps.particles().front().position.x * ps.particles().front().position.x +
                 ps.particles().front().position.y * ps.particles().front().position.y,
             0.0);  // the dots move
-  Frames(15);  // 0.5 s: no more dots, the last ones still out
+  Frames(15);      // 0.5 s: no more dots, the last ones still out
   EXPECT_FALSE(ps.isEmitting());
   EXPECT_TRUE(ps.isPlaying());
   EXPECT_TRUE(ps.IsAlive());

@@ -20,9 +20,8 @@ class SkeletonTest : public AnimTest {
     box.onComplete.Add([this](const SkeletonTrackEntry& e) {
       journal.push_back("complete " + std::to_string(e.track) + " " + e.animation + (e.loop ? " loop" : ""));
     });
-    box.onEvent.Add([this](const SkeletonTrackEntry& e, const std::string& name) {
-      journal.push_back(e.animation + " " + name);
-    });
+    box.onEvent.Add(
+        [this](const SkeletonTrackEntry& e, const std::string& name) { journal.push_back(e.animation + " " + name); });
   }
 
   SkeletonAnimation& box;

@@ -33,9 +33,9 @@ TEST_F(AudioTest, TheRecordingBackEndHearsEveryCallWithItsValues) {
   sound.PlayEffect("sfx_merge_0", 0.5);
   sound.PlayEffect("sfx_spawn_manual", 1.0);
   sound.StopMusic();
-  EXPECT_EQ(audio.Lines(), (std::vector<std::string>{"SetMusicClip music_main loop", "SetMusicVolume 0.5",
-                                                     "PlayMusic music_main", "PlayEffect sfx_merge_0 0.5",
-                                                     "PlayEffect sfx_spawn_manual 1", "StopMusic"}));
+  EXPECT_EQ(audio.Lines(),
+            (std::vector<std::string>{"SetMusicClip music_main loop", "SetMusicVolume 0.5", "PlayMusic music_main",
+                                      "PlayEffect sfx_merge_0 0.5", "PlayEffect sfx_spawn_manual 1", "StopMusic"}));
   EXPECT_EQ(audio.effects(), (std::vector<std::string>{"sfx_merge_0", "sfx_spawn_manual"}));
   EXPECT_FALSE(audio.isMusicPlaying());
   EXPECT_EQ(audio.musicClip(), "music_main");

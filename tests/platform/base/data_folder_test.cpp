@@ -69,8 +69,8 @@ TEST(DataFolderTest, JoinRefusesNamesThatLeaveTheFolder) {
   const DataFolder folder("/data");
   EXPECT_EQ(folder.Join("data.dat").value(), "/data/data.dat");
   EXPECT_EQ(folder.Join("PlenkoBrasko/room_1_2").value(), "/data/PlenkoBrasko/room_1_2");
-  const std::string_view refused[] = {"",    "..",  "../x", "a/../../x", "a/..", "/etc/passwd", "a//b",
-                                      "a/",  "./a", std::string_view("a\0b", 3)};
+  const std::string_view refused[] = {
+      "", "..", "../x", "a/../../x", "a/..", "/etc/passwd", "a//b", "a/", "./a", std::string_view("a\0b", 3)};
   for (std::string_view name : refused) {
     EXPECT_FALSE(folder.Join(name)) << "accepted \"" << name << "\"";
   }

@@ -49,8 +49,7 @@ TEST(WriteFileAtomicTest, LargeBinaryContentRoundTrips) {
 
 TEST(WriteFileAtomicTest, EveryFailingStepKeepsThePreviousFileAndRemovesTheTemporary) {
   const AtomicWriteStep beforeRename[] = {AtomicWriteStep::CreateTemporary, AtomicWriteStep::Write,
-                                          AtomicWriteStep::SyncFile, AtomicWriteStep::Close,
-                                          AtomicWriteStep::Rename};
+                                          AtomicWriteStep::SyncFile, AtomicWriteStep::Close, AtomicWriteStep::Rename};
   for (AtomicWriteStep step : beforeRename) {
     SCOPED_TRACE(ToString(step));
     TempDir dir;

@@ -145,7 +145,9 @@ TEST(PreferencesTest, ValuesOfOtherTypesAreSkippedAndTheRestKept) {
 TEST(PreferencesTest, InvalidUtf8TextStillSaves) {
   TempDir dir;
   Preferences prefs(DataFolder(dir.path()));
-  prefs.SetString("bad", "a\xff" "b");
+  prefs.SetString("bad",
+                  "a\xff"
+                  "b");
   prefs.SetInt("rating", 5);
   ASSERT_TRUE(prefs.Save());
   Preferences reloaded(DataFolder(dir.path()));

@@ -46,8 +46,13 @@ TEST(SeededRandomTest, IntRangeBounds) {
     int high;
   };
   const Case cases[] = {
-      {0, 1, 0, 0},   {5, 5, 5, 5},         {5, 3, 5, 5},  {-3, 3, -3, 2}, {1, 100, 1, 99},
-      {INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1}, {INT_MAX - 1, INT_MAX, INT_MAX - 1, INT_MAX - 1},
+      {0, 1, 0, 0},
+      {5, 5, 5, 5},
+      {5, 3, 5, 5},
+      {-3, 3, -3, 2},
+      {1, 100, 1, 99},
+      {INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1},
+      {INT_MAX - 1, INT_MAX, INT_MAX - 1, INT_MAX - 1},
   };
   SeededRandom random(1);
   for (const Case& c : cases) {
@@ -113,9 +118,9 @@ TEST(GuidTest, SequentialGuidsCountInHex) {
 
 TEST(GuidTest, IsGuidAcceptsOnly32LowerCaseHexDigits) {
   EXPECT_TRUE(IsGuid("0123456789abcdef0123456789abcdef"));
-  for (const char* text : {"", "0123456789abcdef0123456789abcde", "0123456789abcdef0123456789abcdef0",
-                           "0123456789ABCDEF0123456789abcdef", "01234567-89ab-cdef-0123-456789abcdef",
-                           "g123456789abcdef0123456789abcdef"}) {
+  for (const char* text :
+       {"", "0123456789abcdef0123456789abcde", "0123456789abcdef0123456789abcdef0", "0123456789ABCDEF0123456789abcdef",
+        "01234567-89ab-cdef-0123-456789abcdef", "g123456789abcdef0123456789abcdef"}) {
     EXPECT_FALSE(IsGuid(text)) << text;
   }
 }

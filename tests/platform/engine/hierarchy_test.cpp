@@ -93,8 +93,7 @@ TEST_F(HierarchyTest, ComponentLookupsHonourActivityUnlessAskedNotTo) {
   EXPECT_EQ(middle.gameObject().GetComponentInChildren<Scripted>(), nullptr);
   EXPECT_EQ(middle.gameObject().GetComponentInChildren<Scripted>(true), &middle);
   EXPECT_EQ(top.gameObject().GetComponentsInChildren<Scripted>(), (std::vector<Scripted*>{&top}));
-  EXPECT_EQ(top.gameObject().GetComponentsInChildren<Scripted>(true),
-            (std::vector<Scripted*>{&top, &middle, &bottom}));
+  EXPECT_EQ(top.gameObject().GetComponentsInChildren<Scripted>(true), (std::vector<Scripted*>{&top, &middle, &bottom}));
   EXPECT_EQ(bottom.gameObject().GetComponentInParent<Scripted>(), &top);
   EXPECT_EQ(bottom.gameObject().GetComponentInParent<Scripted>(true), &bottom);
 }

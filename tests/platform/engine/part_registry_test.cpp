@@ -124,10 +124,13 @@ TEST_F(PartRegistryTest, WhenTheNewestPartLeavesTheOneBeforeItAnswersAgain) {
 TEST_F(PartRegistryTest, ASceneBoundPartLeavesWithItsScene) {
   PlainPing standIn("stand-in");
   PartPlug standInPlug = world.parts().PlugStandIn<IPing>(standIn);
-  ASSERT_TRUE(world.scenes()
-                  .RegisterScene("Home", [](Scene& scene) { scene.world().CreateGameObject("Room").AddComponent<PingPart>("room"); })
-                  .ok());
-  ASSERT_TRUE(world.scenes().RegisterScene("Event", [](Scene& scene) { scene.world().CreateGameObject("Nothing"); }).ok());
+  ASSERT_TRUE(
+      world.scenes()
+          .RegisterScene("Home",
+                         [](Scene& scene) { scene.world().CreateGameObject("Room").AddComponent<PingPart>("room"); })
+          .ok());
+  ASSERT_TRUE(
+      world.scenes().RegisterScene("Event", [](Scene& scene) { scene.world().CreateGameObject("Nothing"); }).ok());
   ASSERT_TRUE(world.scenes().LoadScene("Home").ok());
   Frames(2);
   EXPECT_EQ(Answer(world.parts()), "room");

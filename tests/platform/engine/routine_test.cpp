@@ -194,7 +194,8 @@ TEST(RoutineStop, RoutinesStopWithTheirObjectAndReleaseTheirFrames) {
     std::function<void(World&, GameObject& parent, Scripted& owner, RoutineHandle, bool& stopSelf)> stop;
   };
   const Case cases[] = {
-      {"object deactivated", [](World&, GameObject&, Scripted& o, RoutineHandle, bool&) { o.gameObject().SetActive(false); }},
+      {"object deactivated",
+       [](World&, GameObject&, Scripted& o, RoutineHandle, bool&) { o.gameObject().SetActive(false); }},
       {"parent deactivated", [](World&, GameObject& p, Scripted&, RoutineHandle, bool&) { p.SetActive(false); }},
       {"object destroyed", [](World& w, GameObject&, Scripted& o, RoutineHandle, bool&) { w.Destroy(o.gameObject()); }},
       {"component destroyed", [](World& w, GameObject&, Scripted& o, RoutineHandle, bool&) { w.Destroy(o); }},
@@ -284,7 +285,8 @@ TEST_F(RoutineTest, DelayedCallsRunOnceOnTimeAndDieWithTheirOwner) {
   Scripted& sleeper = Make("sleeper");
   int scaled = 0, realtime = 0, ownerGone = 0, cancelled = 0, inactiveOwner = 0;
   world.Invoke(owner, 1.0, [&] { ++scaled; });
-  world.Invoke(owner.gameObject(), 1.0, [&] { ++realtime; }, true);
+  world.Invoke(
+      owner.gameObject(), 1.0, [&] { ++realtime; }, true);
   world.Invoke(doomed, 1.0, [&] { ++ownerGone; });
   InvokeHandle handle = world.Invoke(owner, 1.0, [&] { ++cancelled; });
   world.Invoke(sleeper, 1.0, [&] { ++inactiveOwner; });

@@ -14,12 +14,13 @@ const std::string kHeader("\x00\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x01\x00\x00\x00\
 const std::string kStringRecord("\x06\x01\x00\x00\x00", 5);
 
 TEST(Nrbf, GoldenBytes) {
-  EXPECT_EQ(EncodeString("abc"), kHeader + kStringRecord + "\x03" "abc\x0B");
+  EXPECT_EQ(EncodeString("abc"), kHeader + kStringRecord +
+                                     "\x03"
+                                     "abc\x0B");
   const struct {
     std::size_t length;
     std::string prefix;
-  } cases[] = {
-      {0, std::string(1, '\0')}, {127, "\x7F"}, {128, "\x80\x01"}, {300, "\xAC\x02"}, {16384, "\x80\x80\x01"}};
+  } cases[] = {{0, std::string(1, '\0')}, {127, "\x7F"}, {128, "\x80\x01"}, {300, "\xAC\x02"}, {16384, "\x80\x80\x01"}};
   for (const auto& c : cases) {
     const std::string text(c.length, 'x');
     EXPECT_EQ(EncodeString(text), kHeader + kStringRecord + c.prefix + text + "\x0B") << c.length;
@@ -58,7 +59,10 @@ TEST(Nrbf, RefusesOtherLayouts) {
       {wrongRecord, "expected the string record 0x06, found 0x07"},
       {kHeader + kStringRecord.substr(0, 3), "cut short in the string record"},
       {kHeader + kStringRecord, "cut short in the string length"},
-      {kHeader + kStringRecord + "\x05" "abc", "string length 5 runs past the end: 3 bytes remain"},
+      {kHeader + kStringRecord +
+           "\x05"
+           "abc",
+       "string length 5 runs past the end: 3 bytes remain"},
       {abc.substr(0, abc.size() - 2), "string length 3 runs past the end: 2 bytes remain"},
       {kHeader + kStringRecord + "\x83\x80\x80\x80\x80\x01", "longer than 5 bytes"},
       {kHeader + kStringRecord + "\xFF\xFF\xFF\xFF\x08", "string length 2415919103 is over the 2147483647 limit"},

@@ -13,11 +13,11 @@
 namespace lumidell::platform::json {
 namespace {
 
+using ::testing::HasSubstr;
 using testing::Item;
 using testing::Mark;
 using testing::Node;
 using testing::Sample;
-using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 // What a read gave, as comparable JSON: the untouched record with `changes` laid over it.
@@ -46,9 +46,7 @@ TEST(JsonFullReader, Reads) {
         R"({"Name":null,"Owner":null,"Where":null,"Shared":null,"Unique":null,"Numbers":null,"Tags":null,)"
         R"("Items":null})"},
        R"({"Name":"","Numbers":[]})"},
-      {"null list entries",
-       {R"({"Items":[null,{"Id":"a"}]})"},
-       R"({"Items":[null,{"Id":"a","Status":0,"Drops":[]}]})"},
+      {"null list entries", {R"({"Items":[null,{"Id":"a"}]})"}, R"({"Items":[null,{"Id":"a","Status":0,"Drops":[]}]})"},
       {"arrays are appended",
        {R"({"Numbers":[3],"Tags":["a"]})", R"({"Tags":["b"],"Items":[{"Id":"x"}]})", R"({"Items":[{"Id":"y"}]})"},
        R"({"Numbers":[1,2,3],"Tags":["a","b"],)"

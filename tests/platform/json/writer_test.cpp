@@ -88,12 +88,15 @@ TEST(JsonWriter, Strings) {
       {"\b\t\n\f\r", R"("\b\t\n\f\r")"},
       {std::string_view("\x01\x1f\0", 3), R"("\u0001\u001f\u0000")"},
       {"\x7f", "\"\x7f\""},
-      {"a\xC2\x85z", R"("a\u0085z")"},                           // U+0085
-      {"\xE2\x80\xA8\xE2\x80\xA9", R"("\u2028\u2029")"},         // line and paragraph separators
+      {"a\xC2\x85z", R"("a\u0085z")"},                    // U+0085
+      {"\xE2\x80\xA8\xE2\x80\xA9", R"("\u2028\u2029")"},  // line and paragraph separators
       {"\xC3\xA9\xE2\x80\xA7\xF0\x9F\x98\x80", "\"\xC3\xA9\xE2\x80\xA7\xF0\x9F\x98\x80\""},  // pass through
-      {"a\xFF" "b", "\"a\xEF\xBF\xBD" "b\""},                       // not UTF-8: replaced
+      {"a\xFF"
+       "b",
+       "\"a\xEF\xBF\xBD"
+       "b\""},                                                       // not UTF-8: replaced
       {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
-      {"\xE2\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                // cut short
+      {"\xE2\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // cut short
   };
   for (const auto& c : cases) EXPECT_EQ(Text(c.value), c.text) << c.text;
 }

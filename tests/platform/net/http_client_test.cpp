@@ -43,7 +43,9 @@ class HttpClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto& s = server.server();
-    s.Get("/big", [this](const httplib::Request&, httplib::Response& res) { res.set_content(big, "application/octet-stream"); });
+    s.Get("/big", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content(big, "application/octet-stream");
+    });
     s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("no such page", "text/plain");

@@ -127,9 +127,7 @@ struct Ink {
       }
     }
   }
-  bool At(int x, int y) const {
-    return x >= 0 && x < width && dark[static_cast<std::size_t>(y * width + x)];
-  }
+  bool At(int x, int y) const { return x >= 0 && x < width && dark[static_cast<std::size_t>(y * width + x)]; }
   int Span() const { return right >= left ? right - left + 1 : 0; }
   // The shift of `part` that lands most of its ink on this picture's ink.
   int BestShiftOf(const Ink& part) const {
@@ -215,8 +213,8 @@ TEST(SdlOffscreenTest, TheBarsBesideTheCanvasShowOnlyTheBackgroundAndTheShade) {
   IRenderer& wide = *made.value();
   wide.BeginFrame(kBackground);
   const Color red = Color::FromRgb(0xFF0000);
-  wide.FillRect({-900.0, 0.0, 900.0, 1920.0}, red);   // all of it left of the canvas
-  wide.FillRect({-300.0, 0.0, 600.0, 1920.0}, red);   // half of it inside
+  wide.FillRect({-900.0, 0.0, 900.0, 1920.0}, red);  // all of it left of the canvas
+  wide.FillRect({-300.0, 0.0, 600.0, 1920.0}, red);  // half of it inside
   auto shot = wide.Capture();
   ASSERT_TRUE(shot.ok()) << shot.message();
   EXPECT_TRUE(Near(shot->PixelAt(10, 100), kBackground)) << "the left bar";

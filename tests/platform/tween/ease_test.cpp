@@ -6,10 +6,10 @@ namespace lumidell::platform {
 namespace {
 
 constexpr Ease kAll[] = {
-    Ease::Linear,    Ease::InSine,     Ease::OutSine,      Ease::InOutSine, Ease::InQuad,    Ease::OutQuad,
-    Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,     Ease::InOutCubic, Ease::InQuint,  Ease::OutQuint,
-    Ease::InOutQuint, Ease::InBack,    Ease::OutBack,      Ease::InOutBack, Ease::InElastic, Ease::OutElastic,
-    Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,   Ease::InOutBounce,
+    Ease::Linear,       Ease::InSine,   Ease::OutSine,   Ease::InOutSine,   Ease::InQuad,    Ease::OutQuad,
+    Ease::InOutQuad,    Ease::InCubic,  Ease::OutCubic,  Ease::InOutCubic,  Ease::InQuint,   Ease::OutQuint,
+    Ease::InOutQuint,   Ease::InBack,   Ease::OutBack,   Ease::InOutBack,   Ease::InElastic, Ease::OutElastic,
+    Ease::InOutElastic, Ease::InBounce, Ease::OutBounce, Ease::InOutBounce,
 };
 
 TEST(EaseTest, EveryCurveStartsAtZeroAndEndsExactlyAtOne) {
@@ -32,9 +32,9 @@ TEST(EaseTest, MiddleValues) {
     double expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.5, 0.5},       {Ease::InQuad, 0.5, 0.25},       {Ease::OutQuad, 0.5, 0.75},
-      {Ease::InOutQuad, 0.25, 0.125}, {Ease::InOutQuad, 0.75, 0.875},  {Ease::InCubic, 0.5, 0.125},
-      {Ease::OutCubic, 0.5, 0.875},   {Ease::OutQuint, 0.5, 0.96875},  {Ease::InQuint, 0.5, 0.03125},
+      {Ease::Linear, 0.5, 0.5},       {Ease::InQuad, 0.5, 0.25},        {Ease::OutQuad, 0.5, 0.75},
+      {Ease::InOutQuad, 0.25, 0.125}, {Ease::InOutQuad, 0.75, 0.875},   {Ease::InCubic, 0.5, 0.125},
+      {Ease::OutCubic, 0.5, 0.875},   {Ease::OutQuint, 0.5, 0.96875},   {Ease::InQuint, 0.5, 0.03125},
       {Ease::InOutSine, 0.5, 0.5},    {Ease::OutBounce, 0.5, 0.765625}, {Ease::InOutCubic, 0.5, 0.5},
   };
   for (const Case& c : cases) {

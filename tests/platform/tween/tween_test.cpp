@@ -167,7 +167,9 @@ TEST_F(TweenTest, LoopsYoyoAndRestart) {
   GameObject& forever = world.CreateGameObject("forever");
   tweens.DOMove(yoyo, {10.0, 0.0, 0.0}, 0.5).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnComplete(Note("yoyo"));
   tweens.DOMove(restart, {10.0, 0.0, 0.0}, 0.5).SetEase(Ease::Linear).SetLoops(2).OnComplete(Note("restart"));
-  Tween spin = tweens.DOMove(forever, {10.0, 0.0, 0.0}, 0.5).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo)
+  Tween spin = tweens.DOMove(forever, {10.0, 0.0, 0.0}, 0.5)
+                   .SetEase(Ease::Linear)
+                   .SetLoops(-1, LoopType::Yoyo)
                    .OnComplete(Note("forever"));
 
   Frames(15);
@@ -298,7 +300,9 @@ TEST_F(TweenTest, WidgetTweensFollowTheirOwnerAndStopWhenItIsDestroyed) {
 
 TEST_F(TweenTest, ATweenOnADestroyedObjectStopsWithoutTouchingIt) {
   GameObject& go = world.CreateGameObject("flyer");
-  Tween move = tweens.DOMove(go, {10.0, 0.0, 0.0}, 1.0).OnUpdate(Note("update")).OnComplete(Note("complete"))
+  Tween move = tweens.DOMove(go, {10.0, 0.0, 0.0}, 1.0)
+                   .OnUpdate(Note("update"))
+                   .OnComplete(Note("complete"))
                    .OnKill(Note("kill"));
   Tween call = tweens.DelayedCall(0.5, Note("delayed")).SetTarget(go);
   Frames(5);
