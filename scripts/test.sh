@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, checks the include layering, and then, warnings as
+# The test command: installs what is missing, checks the include layering and the formatting, and then, warnings as
 # errors everywhere:
 #   - an optimised (release) build runs the end-to-end runs, the long ones (ctest label `long`)
 #     among them, so the game is checked as it ships;
@@ -66,6 +66,8 @@ step "install packages" bash scripts/install-deps.sh || exit 1
 # The layer check runs beside the configuring; nothing is built before both are done.
 step "layer check" bash scripts/check-layers.sh &
 layers=$!
+step "format check" bash scripts/format.sh --check &
+formatted=$!
 
 # The Clang tree builds only the fuzz target; clang-tidy reads its compile commands, so it has no
 # precompiled headers to wait for.
@@ -87,6 +89,7 @@ configure() {
 configured=0
 step configure configure "$@" || configured=1
 wait "$layers" || exit 1
+wait "$formatted" || exit 1
 [ "$configured" -eq 0 ] || exit 1
 
 # clang-tidy needs only the Clang tree's compile commands: it starts now, at the lowest priority,
