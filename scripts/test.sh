@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, checks the include layering and the formatting, and then, warnings as
-# errors everywhere:
+# The test command: installs what is missing, checks the include layering and the formatting,
+# and then, warnings as errors everywhere:
 #   - an optimised (release) build runs the end-to-end runs, the long ones (ctest label `long`)
 #     among them, so the game is checked as it ships;
 #   - the AddressSanitizer and UndefinedBehaviorSanitizer build runs every other test;
