@@ -18,6 +18,7 @@
 #include "events/panels/task_event_panel.h"
 #include "events/tutorial/conversation_story_controller.h"
 #include "events/tutorial/simple_tutorial.h"
+#include "events/tutorial/tutorial_overlay_state.h"
 #include "events/tutorial/tutorial_templates.h"
 #include "events/ui/ui_event_controller.h"
 #include "platform/base/log.h"
@@ -142,35 +143,9 @@ GameObject* EventTutorial::NewOverlay(const TemplateRef& prefab, const std::stri
   return &overlay;
 }
 
-std::string EventTutorial::ShownStep() const {
-  int live = 0;
-  for (const SimpleTutorial* simple : world().FindObjectsOfType<SimpleTutorial>()) {
-    if (!simple->isBeingDestroyed()) ++live;
-  }
-  for (const ConversationStoryController* story : world().FindObjectsOfType<ConversationStoryController>()) {
-    if (!story->isBeingDestroyed() && !story->ended()) ++live;
-  }
-  if (live > 1) return "several";
-  const GameObject* overlay = goTut.get();
-  if (!overlay) return "none";
-  const auto* simple = overlay->GetComponent<SimpleTutorial>();
-  const auto* story = overlay->GetComponent<ConversationStoryController>();
-  if ((simple && simple->isBeingDestroyed()) || (story && (story->isBeingDestroyed() || story->ended()))) {
-    return "none";
-  }
-  return shownStep_;
-}
+std::string EventTutorial::ShownStep() const { return ShownTutorialStep(world(), goTut.get(), shownStep_); }
 
-void EventTutorial::PutSlotsBack() {
-  for (const Lifted& lifted : lifted_) {
-    GameObject* slot = lifted.slot.get();
-    GameObject* home = lifted.home.get();
-    if (!slot || !home) continue;
-    (void)slot->SetParent(home, true);
-    slot->SetSiblingIndex(lifted.index);
-  }
-  lifted_.clear();
-}
+void EventTutorial::PutSlotsBack() { lifted_.PutBack(); }
 
 void EventTutorial::CloseOverlay() {
   PutSlotsBack();
@@ -185,11 +160,7 @@ void EventTutorial::LiftSlot(Point p, GameObject& overlay) {
     Log::Warning("Event tutorial: no slot at " + std::to_string(p.X) + "," + std::to_string(p.Y));
     return;
   }
-  GameObject& slot = holder->GetTransform();
-  GameObject* home = slot.parent();
-  if (!home) return;
-  lifted_.push_back({slot, *home, slot.GetSiblingIndex()});
-  (void)slot.SetParent(&overlay, true);
+  lifted_.Lift(holder->GetTransform(), overlay);
 }
 
 void EventTutorial::ShowPicture(const TemplateRef& prefab) {

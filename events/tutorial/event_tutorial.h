@@ -16,6 +16,7 @@
 #include "core/tools/point.h"
 #include "core/tools/template.h"
 #include "events/tutorial/event_tutorial_chain.h"
+#include "events/tutorial/tutorial_overlay_state.h"
 #include "platform/engine/component.h"
 #include "platform/engine/part_registry.h"
 #include "platform/engine/routine.h"
@@ -84,11 +85,6 @@ class EventTutorial : public platform::Component {
 
  private:
   class BoardLink;
-  struct Lifted {
-    platform::WeakRef<platform::GameObject> slot;
-    platform::WeakRef<platform::GameObject> home;
-    int index = 0;
-  };
   EventTutorialSnapshot Snapshot() const;
   void PutSlotsBack();
   void LiftSlot(Point p, platform::GameObject& overlay);
@@ -98,7 +94,7 @@ class EventTutorial : public platform::Component {
   platform::Routine WaitForQueueButton(platform::WeakRef<platform::GameObject> overlay);
 
   EventTutorialKind kind_;
-  std::vector<Lifted> lifted_;
+  DrillSlots lifted_;
   std::string shownStep_;
   std::unique_ptr<BoardLink> boardLink_;
   platform::PartPlug boardPlug_;

@@ -22,6 +22,7 @@
 #include "events/panels/panel_event_controller.h"
 #include "events/tutorial/conversation_story_controller.h"
 #include "events/tutorial/simple_tutorial.h"
+#include "events/tutorial/tutorial_overlay_state.h"
 #include "events/tutorial/tutorial_templates.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/base/log.h"
@@ -94,7 +95,7 @@ void TutorialController::OnDestroy() {
 void TutorialController::Update() {
   // A drill whose board was left (the back key, a room change) or whose overlay went some other
   // way gives its slots back at once.
-  if (lifted_.empty()) return;
+  if (lifted_.size() == 0) return;
   if (!goTut || !BoardShown()) CloseOverlay();
 }
 
@@ -172,36 +173,9 @@ GameObject* TutorialController::NewOverlay(const TemplateRef& prefab, const char
   return &overlay;
 }
 
-std::string TutorialController::ShownStep() const {
-  // Two overlays over each other would be a fault: say so rather than name one.
-  int live = 0;
-  for (const SimpleTutorial* simple : world().FindObjectsOfType<SimpleTutorial>()) {
-    if (!simple->isBeingDestroyed()) ++live;
-  }
-  for (const ConversationStoryController* story : world().FindObjectsOfType<ConversationStoryController>()) {
-    if (!story->isBeingDestroyed() && !story->ended()) ++live;
-  }
-  if (live > 1) return "several";
-  const GameObject* overlay = goTut.get();
-  if (!overlay) return "none";
-  const auto* simple = overlay->GetComponent<SimpleTutorial>();
-  const auto* story = overlay->GetComponent<ConversationStoryController>();
-  if ((simple && simple->isBeingDestroyed()) || (story && (story->isBeingDestroyed() || story->ended()))) {
-    return "none";
-  }
-  return shownStep_;
-}
+std::string TutorialController::ShownStep() const { return ShownTutorialStep(world(), goTut.get(), shownStep_); }
 
-void TutorialController::PutSlotsBack() {
-  for (const Lifted& lifted : lifted_) {
-    GameObject* slot = lifted.slot.get();
-    GameObject* home = lifted.home.get();
-    if (!slot || !home) continue;
-    (void)slot->SetParent(home, true);
-    slot->SetSiblingIndex(lifted.index);
-  }
-  lifted_.clear();
-}
+void TutorialController::PutSlotsBack() { lifted_.PutBack(); }
 
 void TutorialController::CloseOverlay() {
   PutSlotsBack();
@@ -216,11 +190,7 @@ void TutorialController::LiftSlot(Point p, GameObject& overlay) {
     Log::Warning("Tutorial: no slot at " + std::to_string(p.X) + "," + std::to_string(p.Y));
     return;
   }
-  GameObject& slot = holder->GetTransform();
-  GameObject* home = slot.parent();
-  if (!home) return;
-  lifted_.push_back({slot, *home, slot.GetSiblingIndex()});
-  (void)slot.SetParent(&overlay, true);
+  lifted_.Lift(holder->GetTransform(), overlay);
 }
 
 void TutorialController::Fill(const std::string& text, std::function<void()> tap) {

@@ -25,6 +25,7 @@
 #include "core/tools/template.h"
 #include "decoration/ports/main_tutorial.h"
 #include "events/tutorial/tutorial_chain.h"
+#include "events/tutorial/tutorial_overlay_state.h"
 #include "platform/engine/component.h"
 #include "platform/engine/part_registry.h"
 #include "platform/engine/routine.h"
@@ -127,11 +128,6 @@ class TutorialController final : public platform::Component, public IMainTutoria
 
  private:
   class BoardLink;
-  struct Lifted {
-    platform::WeakRef<platform::GameObject> slot;
-    platform::WeakRef<platform::GameObject> home;
-    int index = 0;
-  };
 
   DataController* data() const;
   GamePlayController* board() const;
@@ -162,7 +158,7 @@ class TutorialController final : public platform::Component, public IMainTutoria
 
   platform::Routine HandLoop(platform::Vec3 from, platform::Vec3 to, double move, int cycles, bool inventory);
 
-  std::vector<Lifted> lifted_;
+  DrillSlots lifted_;
   std::string shownStep_;
   std::unique_ptr<BoardLink> boardLink_;
   platform::PartPlug mainPlug_;
