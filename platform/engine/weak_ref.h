@@ -19,8 +19,8 @@ class WeakRef {
     if (object) *this = WeakRef(*object);
   }
   template <class U>
-  requires std::convertible_to<U*, T*> WeakRef(const WeakRef<U>& other)
-      : life_(other.life_), ptr_(other.ptr_) {}  // NOLINT
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  requires std::convertible_to<U*, T*> WeakRef(const WeakRef<U>& other) : life_(other.life_), ptr_(other.ptr_) {}
 
   T* get() const { return life_.expired() ? nullptr : ptr_; }
   T* operator->() const { return get(); }
