@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ports/translations.h"
 #include "core/ui/text_animations.h"
 #include "platform/base/log.h"
 #include "platform/engine/game_object.h"
@@ -115,10 +116,12 @@ LoadingSceneController& BuildLoadingScreen(platform::World& world) {
   GameObject& title = Place(canvas, "Title", {540.0, 880.0}, {1000.0, 140.0});
   platform::Text& titleText = AddText(title, "Lumidell", 110.0);
   GameObject& caption = Place(canvas, "Caption", {540.0, 520.0}, {1000.0, 70.0});
-  platform::Text& captionText = AddText(caption, "Loading...", 44.0);
-  // "Loading" with dots that come and go while the bar fills.
+  platform::Text& captionText = AddText(caption, GameText(world, "txt_loading_caption") + "...", 44.0);
+  // "Loading" in the player's language, with dots that come and go while the bar fills.
   auto& dots = caption.AddComponent<TextAnimation>();
   dots.Time = 0.3f;
+  dots.isUseLanguage = true;
+  dots.Label = "txt_loading_caption";
 
   GameObject& barBack = Place(canvas, "LoadingBackground", kBarCentre, {kBarWidth + 40.0, 84.0});
   screen.loadingBackground = AddImage(barBack, kBarBack, 42.0);

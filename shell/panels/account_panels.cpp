@@ -10,6 +10,7 @@
 #include "core/data/game_rules.h"
 #include "core/data/ingame_item_data.h"
 #include "core/data/item_id.h"
+#include "core/ports/translations.h"
 #include "core/services/api_controller.h"
 #include "core/services/database_controller.h"
 #include "decoration/rewards/reward_grant.h"
@@ -48,10 +49,13 @@ constexpr PanelCloseRule kDialogClose{0.2, PanelCloseAction::Deactivate};
 platform::IPreferences* Preferences(platform::World& world) { return world.services().Get<platform::IPreferences>(); }
 
 // A labelled text field on a well: the caption above, the field below.
-platform::InputField& MakeField(GameObject& parent, const std::string& name, Vec2 offset, const std::string& caption,
-                                const std::string& placeholderText, platform::Text** shown = nullptr) {
+// `captionKey` and `placeholderKey` are text keys (an empty one leaves the text as it is).
+platform::InputField& MakeField(GameObject& parent, const std::string& name, Vec2 offset, const std::string& captionKey,
+                                const std::string& placeholderKey, platform::Text** shown = nullptr) {
   GameObject& captionObject = theme::Place(parent, name + "Caption", {offset.x, offset.y + 78.0}, {640.0, 52.0});
-  theme::AddText(captionObject, caption, theme::TextStyle::Caption, platform::TextAnchor::MiddleLeft);
+  platform::Text& caption =
+      theme::AddText(captionObject, "", theme::TextStyle::Caption, platform::TextAnchor::MiddleLeft);
+  if (!captionKey.empty()) BindKey(caption, captionKey);
   GameObject& well = theme::Place(parent, name, offset, {640.0, 100.0});
   theme::Fill(well, theme::colors::kFrameLight, theme::radii::kMedium);
   GameObject& inner = theme::Stretch(well, "Inner", 4.0);
@@ -60,7 +64,8 @@ platform::InputField& MakeField(GameObject& parent, const std::string& name, Vec
   platform::Text& text = theme::AddText(textObject, "", theme::TextStyle::Body, platform::TextAnchor::MiddleLeft);
   GameObject& placeholderObject = theme::Stretch(well, "Placeholder", 28.0);
   platform::Text& placeholder =
-      theme::AddText(placeholderObject, placeholderText, theme::TextStyle::Body, platform::TextAnchor::MiddleLeft);
+      theme::AddText(placeholderObject, "", theme::TextStyle::Body, platform::TextAnchor::MiddleLeft);
+  if (!placeholderKey.empty()) BindKey(placeholder, placeholderKey);
   placeholder.SetColor(theme::colors::kInkSoft.WithAlpha(0.6f));
   auto& field = well.AddComponent<platform::InputField>();
   field.SetTextComponent(&text);
@@ -92,7 +97,7 @@ GameObject& BuildLoadingOverlay(platform::World& world) {
   GameObject& face = theme::Stretch(card, "Face", theme::metrics::kFrameRim);
   theme::Fill(face, theme::colors::kPaper, theme::radii::kLarge - theme::metrics::kFrameRim).SetRaycastTarget(false);
   GameObject& label = theme::Stretch(face, "Label", 24.0);
-  theme::AddText(label, "Connecting…", theme::TextStyle::Heading);
+  BindKey(theme::AddText(label, "", theme::TextStyle::Heading), "txt_connecting");
   return root;
 }
 
@@ -155,7 +160,7 @@ void LoginDialog::OnClickConfirm() {
   const std::string name = loginNameInput ? loginNameInput->text() : "";
   const std::string password = loginPasswordInput ? loginPasswordInput->text() : "";
   if (name.empty() || password.empty()) {
-    if (hint) hint->SetText("Type a name and a password.");
+    if (hint) hint->SetText(GameText(world(), "txt_login_missing"));
     return;
   }
   if (loginPasswordInput) loginPasswordInput->SetText("");
@@ -177,18 +182,19 @@ void LoginDialog::Answer(std::optional<LoginCredentials> credentials) {
 
 LoginDialog& BuildLoginDialog(GameObject& canvas) {
   theme::PanelFrame frame = theme::BuildPanelFrame(
-      canvas, "LoginDialog", {.title = "Log in", .cardSize = {860.0, 860.0}, .sortingOrder = kLoginDialogOrder});
+      canvas, "LoginDialog", {.title = "", .cardSize = {860.0, 860.0}, .sortingOrder = kLoginDialogOrder});
+  if (frame.title) BindKey(*frame.title, "txt_log_in");
   GameObject& content = *frame.content;
   GameObject& intro = theme::Place(content, "Intro", {0.0, 250.0}, {700.0, 110.0});
-  theme::AddText(intro, "Keep your home safe in the cloud\nand play it on any device.", theme::TextStyle::Body);
+  BindKey(theme::AddText(intro, "", theme::TextStyle::Body), "txt_login_intro");
   auto& dialog = frame.root->AddComponent<LoginDialog>();
   dialog.PlugIn();
-  dialog.loginNameInput = &MakeField(content, "loginNameInput", {0.0, 80.0}, "Name", "Your name");
+  dialog.loginNameInput = &MakeField(content, "loginNameInput", {0.0, 80.0}, "txt_name", "txt_your_name");
   dialog.loginNameInput->SetCharacterLimit(static_cast<int>(64));
   // The password's own text stays invisible; a row of dots stands in for it.
   platform::Text* typed = nullptr;
   dialog.loginPasswordInput =
-      &MakeField(content, "loginPasswordInput", {0.0, -110.0}, "Password", "Your password", &typed);
+      &MakeField(content, "loginPasswordInput", {0.0, -110.0}, "txt_password", "txt_your_password", &typed);
   dialog.loginPasswordInput->SetCharacterLimit(128);
   typed->SetColor(theme::colors::kInk.WithAlpha(0.0f));
   GameObject& dotsObject = theme::Stretch(*content.Find("loginPasswordInput"), "Dots", 28.0);
@@ -203,8 +209,9 @@ LoginDialog& BuildLoginDialog(GameObject& canvas) {
   GameObject& hintObject = theme::Place(content, "Hint", {0.0, -215.0}, {700.0, 50.0});
   dialog.hint = &theme::AddText(hintObject, "", theme::TextStyle::Caption);
   dialog.hint->SetColor(theme::colors::kDanger);
-  dialog.loginConfirmBtn =
-      &theme::MakeButton(content, "loginConfirmBtn", {0.0, -310.0}, {520.0, theme::metrics::kButtonHeight}, "Log in");
+  dialog.loginConfirmBtn = &Labelled(
+      theme::MakeButton(content, "loginConfirmBtn", {0.0, -310.0}, {520.0, theme::metrics::kButtonHeight}, ""),
+      "txt_log_in");
   dialog.loginConfirmBtn->onClick.Add(dialog, [&dialog] { dialog.OnClickConfirm(); });
   frame.close->onClick.Add(dialog, [&dialog] { dialog.OnClickClose(); });
   theme::AddPanelAnimator(*frame.root);
@@ -240,14 +247,17 @@ void LoginPanelController::OnClickClose() { Close(*this, panel_close::kLogin); }
 
 namespace {
 
-LoginPanelController& BuildLoginCard(GameObject& canvas, const char* name, const char* title, const char* text,
-                                     const char* buttonName, const char* label, bool claim) {
-  theme::PanelFrame frame = theme::BuildPanelFrame(canvas, name, {.title = title, .cardSize = {860.0, 640.0}});
+// `titleKey`, `textKey` and `labelKey` are text keys.
+LoginPanelController& BuildLoginCard(GameObject& canvas, const char* name, const char* titleKey, const char* textKey,
+                                     const char* buttonName, const char* labelKey, bool claim) {
+  theme::PanelFrame frame = theme::BuildPanelFrame(canvas, name, {.title = "", .cardSize = {860.0, 640.0}});
+  if (frame.title) BindKey(*frame.title, titleKey);
   GameObject& body = theme::Place(*frame.content, "Text", {0.0, 90.0}, {720.0, 200.0});
-  theme::AddText(body, text, theme::TextStyle::Body);
+  BindKey(theme::AddText(body, "", theme::TextStyle::Body), textKey);
   auto& panel = frame.root->AddComponent<LoginPanelController>();
   platform::Button& button =
-      theme::MakeButton(*frame.content, buttonName, {0.0, -150.0}, {520.0, theme::metrics::kButtonHeight}, label);
+      Labelled(theme::MakeButton(*frame.content, buttonName, {0.0, -150.0}, {520.0, theme::metrics::kButtonHeight}, ""),
+               labelKey);
   if (claim) {
     panel.claimButton = &button.gameObject();
     button.onClick.Add(panel, [&panel] { panel.OnClickClaim(); });
@@ -263,14 +273,11 @@ LoginPanelController& BuildLoginCard(GameObject& canvas, const char* name, const
 }  // namespace
 
 LoginPanelController& BuildLoginPrompt(GameObject& canvas) {
-  return BuildLoginCard(canvas, "SocialLogin", "Log in",
-                        "Log in to keep your progress\nin the cloud and get\n100 energy and 50 gems.", "btnLogIn",
-                        "Log in", false);
+  return BuildLoginCard(canvas, "SocialLogin", "txt_log_in", "txt_login_prompt", "btnLogIn", "txt_log_in", false);
 }
 
 LoginPanelController& BuildLoginReward(GameObject& canvas) {
-  return BuildLoginCard(canvas, "LoginReward", "Welcome!", "Thanks for logging in.\n100 energy and 50 gems are yours.",
-                        "btnClaim", "Claim", true);
+  return BuildLoginCard(canvas, "LoginReward", "txt_welcome", "txt_login_reward", "btnClaim", "txt_claim", true);
 }
 
 // --- log-out ----------------------------------------------------------------------------------
@@ -414,9 +421,10 @@ GiftCodePanelController& BuildGiftCodePanel(GameObject& canvas) {
   GameObject& entry = theme::Stretch(*frame.content, "SendGiftCode");
   GameObject& intro = theme::Place(entry, "Intro", {0.0, 190.0}, {700.0, 140.0});
   BindKey(theme::AddText(intro, "", theme::TextStyle::Body), "txt_gift_code_ask");
-  panel.giftCodeInput = &MakeField(entry, "giftCodeInput", {0.0, 0.0}, "", "GIFT-CODE");
-  if (GameObject* caption = entry.Find("giftCodeInputCaption")) {
-    if (auto* text = caption->GetComponent<platform::Text>()) BindKey(*text, "txt_code");
+  panel.giftCodeInput = &MakeField(entry, "giftCodeInput", {0.0, 0.0}, "txt_code", "");
+  // The codes' own form, the same in every language.
+  if (GameObject* placeholder = panel.giftCodeInput->gameObject().Find("Placeholder")) {
+    if (auto* text = placeholder->GetComponent<platform::Text>()) text->SetText("GIFT-CODE");
   }
   panel.giftCodeInput->SetCharacterLimit(64);
   Labelled(theme::MakeButton(entry, "btnReward", {0.0, -190.0}, {520.0, theme::metrics::kButtonHeight}, ""),
@@ -511,26 +519,27 @@ void AccountAlert::OnClickClose() {
 }
 
 AccountAlert& BuildAccountAlert(GameObject& canvas, bool withKeptAside) {
-  theme::PanelFrame frame =
-      theme::BuildPanelFrame(canvas, "AccountAlert", {.title = "Which progress?", .cardSize = {900.0, 980.0}});
+  theme::PanelFrame frame = theme::BuildPanelFrame(canvas, "AccountAlert", {.title = "", .cardSize = {900.0, 980.0}});
+  if (frame.title) BindKey(*frame.title, "txt_which_progress");
   auto& alert = frame.root->AddComponent<AccountAlert>();
   GameObject& intro = theme::Place(*frame.content, "Intro", {0.0, 310.0}, {800.0, 160.0});
-  theme::AddText(intro, "This device and your account hold different progress.\nWhich one do you keep?",
-                 theme::TextStyle::Body);
+  BindKey(theme::AddText(intro, "", theme::TextStyle::Body), "txt_which_progress_ask");
 
   const double cardWidth = withKeptAside ? 270.0 : 360.0;
   const double iconX = withKeptAside ? -80.0 : -100.0;
-  auto column = [&](const char* name, double x, const char* title, platform::Text** gold, platform::Text** gems,
+  auto column = [&](const char* name, double x, const char* titleKey, platform::Text** gold, platform::Text** gems,
                     platform::Text** level, platform::Text** tasks) -> platform::Toggle& {
     GameObject& card = theme::Place(*frame.content, name, {x, -10.0}, {cardWidth, 480.0});
     theme::Fill(card, theme::colors::kPaperDeep, theme::radii::kMedium);
     GameObject& heading = theme::Place(card, "Title", {0.0, 190.0}, {cardWidth - 30.0, 60.0});
-    theme::AddText(heading, title, theme::TextStyle::Heading);
+    BindKey(theme::AddText(heading, "", theme::TextStyle::Heading), titleKey);
     auto row = [&](const char* rowName, double y, const char* icon) -> platform::Text* {
       GameObject& iconObject = theme::Place(card, std::string(rowName) + "Icon", {iconX, y}, {64.0, 64.0});
       iconObject.AddComponent<platform::Image>().SetEmoji(icon);
-      GameObject& valueObject =
-          theme::Place(card, rowName, {iconX + 50.0 + (cardWidth - 130.0) / 2.0, y}, {cardWidth - 130.0, 60.0});
+      // The count runs from beside its icon to the card's edge, so five digits fit in three columns.
+      const double valueLeft = iconX + 40.0;
+      const double valueWidth = cardWidth / 2.0 - 10.0 - valueLeft;
+      GameObject& valueObject = theme::Place(card, rowName, {valueLeft + valueWidth / 2.0, y}, {valueWidth, 60.0});
       return &theme::AddText(valueObject, "0", theme::TextStyle::Heading, platform::TextAnchor::MiddleLeft);
     };
     *tasks = row("Tasks", 110.0, "✅");
@@ -548,14 +557,14 @@ AccountAlert& BuildAccountAlert(GameObject& canvas, bool withKeptAside) {
     return toggle;
   };
   const double step = withKeptAside ? 290.0 : 200.0;
-  platform::Toggle& local = column("Local", -step, withKeptAside ? "Device" : "This device", &alert.localGold,
+  platform::Toggle& local = column("Local", -step, withKeptAside ? "txt_device" : "txt_this_device", &alert.localGold,
                                    &alert.localRuby, &alert.localLevel, &alert.localTasks);
-  platform::Toggle& remote = column("Remote", withKeptAside ? 0.0 : step, "Cloud", &alert.remoteGold, &alert.remoteRuby,
-                                    &alert.remoteLevel, &alert.remoteTasks);
+  platform::Toggle& remote = column("Remote", withKeptAside ? 0.0 : step, "txt_cloud", &alert.remoteGold,
+                                    &alert.remoteRuby, &alert.remoteLevel, &alert.remoteTasks);
   alert.toogles = {&local, &remote};
   if (withKeptAside) {
-    alert.toogles.push_back(
-        &column("KeptAside", step, "Set aside", &alert.keptGold, &alert.keptRuby, &alert.keptLevel, &alert.keptTasks));
+    alert.toogles.push_back(&column("KeptAside", step, "txt_set_aside", &alert.keptGold, &alert.keptRuby,
+                                    &alert.keptLevel, &alert.keptTasks));
   }
   // They act as one choice: picking one clears the others.
   for (platform::Toggle* toggle : alert.toogles) {
@@ -568,8 +577,9 @@ AccountAlert& BuildAccountAlert(GameObject& canvas, bool withKeptAside) {
       alert.OnClickToggle(on);
     });
   }
-  alert.continueBtn = &theme::MakeButton(*frame.content, "continueBtn", {0.0, -330.0},
-                                         {520.0, theme::metrics::kButtonHeight}, "Continue");
+  alert.continueBtn = &Labelled(
+      theme::MakeButton(*frame.content, "continueBtn", {0.0, -330.0}, {520.0, theme::metrics::kButtonHeight}, ""),
+      "txt_continue");
   alert.continueBtn->onClick.Add(alert, [&alert] { alert.OnClickContinue(); });
   frame.close->onClick.Add(alert, [&alert] { alert.OnClickClose(); });
   theme::AddPanelAnimator(*frame.root);

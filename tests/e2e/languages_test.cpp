@@ -1,6 +1,6 @@
 // A language chosen through the real executable: the settings open the language chooser, French
 // is picked, the home screen and the settings' own buttons show French at once, and the next
-// start, from its title screen on, is still in French.
+// start, from its title screen to the log-in dialog, is still in French.
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,15 @@ TEST(LanguagesThroughTheGame, FrenchFromTheSettingsStaysAfterARestart) {
                                "expect text btnTitlePlay Jouer\n"
                                "expect text Subtitle Fusionnez, cr\xC3\xA9"
                                "ez et meublez votre maison\n" +
-                                   e2e::kToHome + "expect text goBtnPlay Jouer\n");
+                                   e2e::kToHome +
+                                   "expect text goBtnPlay Jouer\n"
+                                   "tapname btnSetting\n"
+                                   "wait 1\n"
+                                   "tapname btnLogin\n"
+                                   "wait 1\n"
+                                   "expect text loginConfirmBtn Se connecter\n"
+                                   "expect text loginNameInputCaption Nom\n"
+                                   "screenshot login_french.png\n");
   EXPECT_EQ(again.exitCode, 0) << again.output;
   EXPECT_EQ(again.output.find("[ERROR]"), std::string::npos) << again.output;
 }

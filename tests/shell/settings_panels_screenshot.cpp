@@ -1,8 +1,8 @@
 // The settings and what they open, drawn by the software renderer over a plain room: the
 // settings with the music switched off, the rating panel with three stars chosen, the feedback
-// panel, and the gift-code panel opened from the settings, over them; and each of those panels in
-// every language whose table ships, with nothing cut off. Set LUMIDELL_SHOT_DIR to keep the
-// pictures.
+// panel, and the gift-code panel opened from the settings, over them; and each of those panels, the
+// log-in screens and the progress chooser in every language whose table ships, with nothing cut
+// off. Set LUMIDELL_SHOT_DIR to keep the pictures.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 
 #include "core/app/audio_controller.h"
 #include "core/app/localization.h"
+#include "core/data/game_data.h"
 #include "core/services/database_controller.h"
 #include "platform/base/asset_store.h"
 #include "platform/base/device_info.h"
@@ -166,7 +167,9 @@ class SettingsInEveryLanguage : public SettingsScreenshotTest, public ::testing:
       if (auto* text = go.GetComponent<platform::Text>(); text && !text->text().empty()) {
         // A field's example ("GIFT-CODE") shows what to type, in any language.
         const bool example = go.parent() && go.parent()->GetComponent<platform::InputField>();
-        EXPECT_TRUE(example || go.GetComponent<TranslatedText>())
+        // A count ("1250") reads the same in every language too.
+        const bool number = text->text().find_first_not_of("0123456789") == std::string::npos;
+        EXPECT_TRUE(example || number || go.GetComponent<TranslatedText>())
             << go.name() << " \"" << text->text() << "\" stays in one language";
         int dropped = 0;
         for (const platform::LaidOutCharacter& c : text->layout().characters) dropped += !c.shown && c.codePoint > U' ';
@@ -210,6 +213,14 @@ TEST_P(SettingsInEveryLanguage, NothingIsCutOff) {
   ASSERT_TRUE(assets.ok()) << assets.message();
   ASSERT_TRUE(texts->SetCurrentLanguage(world, GetParam())) << GetParam();
   const std::string language = GetParam();
+  GameData chooserLocal;
+  chooserLocal.Gold = 12500;
+  chooserLocal.Gem = 4000;
+  chooserLocal.Level = 60;
+  GameData chooserRemote;
+  chooserRemote.Gold = 380;
+  chooserRemote.Gem = 95;
+  chooserRemote.Level = 3;
   // Each panel alone over the room, as the player sees it opened.
   const std::vector<std::pair<std::string, std::function<GameObject&()>>> panels = {
       {"settings",
@@ -235,6 +246,27 @@ TEST_P(SettingsInEveryLanguage, NothingIsCutOff) {
       {"newsletter", [&]() -> GameObject& { return BuildSubscribePanel(*canvas, settings->services()).gameObject(); }},
       {"log_out", [&]() -> GameObject& { return BuildLogOutPanel(*canvas).gameObject(); }},
       {"gift_code", [&]() -> GameObject& { return BuildGiftCodePanel(*canvas).gameObject(); }},
+      {"log_in",
+       [&]() -> GameObject& {
+         LoginDialog& dialog = BuildLoginDialog(*canvas);
+         loop.RunFrame();
+         dialog.AskCredentials([](std::optional<LoginCredentials>) {});
+         return dialog.gameObject();
+       }},
+      {"login_prompt", [&]() -> GameObject& { return BuildLoginPrompt(*canvas).gameObject(); }},
+      {"login_reward", [&]() -> GameObject& { return BuildLoginReward(*canvas).gameObject(); }},
+      {"account_chooser",
+       [&]() -> GameObject& {
+         AccountAlert& alert = BuildAccountAlert(*canvas);
+         alert.Init(chooserLocal, chooserRemote);
+         return alert.gameObject();
+       }},
+      {"account_chooser_kept_aside",
+       [&]() -> GameObject& {
+         AccountAlert& alert = BuildAccountAlert(*canvas, true);
+         alert.Init(chooserLocal, chooserRemote, &chooserLocal);
+         return alert.gameObject();
+       }},
   };
   for (const auto& [name, open] : panels) {
     SCOPED_TRACE(name);
