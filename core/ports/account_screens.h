@@ -21,7 +21,8 @@ class ILoginPrompt {
  public:
   virtual ~ILoginPrompt() = default;
   virtual void AskCredentials(std::function<void(std::optional<LoginCredentials>)> done) = 0;
-  // Why the last answer did not sign in ("Wrong name or password."), shown in the open dialog.
+  // Why the last answer did not sign in, as the key of its text ("txt_login_refused"), shown in
+  // the open dialog.
   virtual void ShowReason(const std::string& reason) { (void)reason; }
 };
 

@@ -68,9 +68,9 @@ class DatabaseController final : public platform::Component, public ICloudCopy, 
   static constexpr const char* LOGIN_TYPE = "LOGIN_TYPE";
   static constexpr const char* kProfilePicFile = "profile_pic.png";
   static constexpr double kCallSeconds = 15.0;
-  // What the log-in dialog says when a typed name did not sign in.
-  static constexpr const char* kWrongNameOrPassword = "Wrong name or password.";
-  static constexpr const char* kNoConnection = "No connection: try again later.";
+  // The keys of what the log-in dialog says when a typed name did not sign in.
+  static constexpr const char* kWrongNameOrPassword = "txt_login_refused";
+  static constexpr const char* kNoConnection = "txt_login_no_connection";
   static constexpr std::size_t kMaxPictureBytes = 1u << 20;
   // Saves replaced by a copy are kept as "data.dat.replaced-<save time>".
   static constexpr const char* kKeptAsidePrefix = "data.dat.replaced-";

@@ -152,7 +152,7 @@ void LoginDialog::Update() {
 }
 
 void LoginDialog::ShowReason(const std::string& reason) {
-  if (hint) hint->SetText(reason);
+  if (hint) hint->SetText(GameText(world(), reason));
 }
 
 void LoginDialog::OnClickConfirm() {
