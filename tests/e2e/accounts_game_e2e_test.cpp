@@ -24,6 +24,7 @@
 #include "platform/base/ipreferences.h"
 #include "platform/net/curl_http_client.h"
 #include "tests/e2e/play_kit.h"
+#include "tests/e2e/server_process.h"
 #include "tests/testkit/loopback_server.h"
 #include "tests/testkit/process.h"
 #include "tests/testkit/temp_dir.h"
@@ -39,27 +40,7 @@ using testkit::TempDir;
 constexpr const char* kName = "ana";
 constexpr const char* kPassword = "Correct Horse 42";
 
-class ServerProcess {
- public:
-  explicit ServerProcess(const std::string& dataDir)
-      : process_(std::make_unique<testkit::BackgroundProcess>(
-            LUMIDELL_SERVER_EXE, std::vector<std::string>{"--data", dataDir, "--port", "0"})) {
-    if (!process_->WaitForOutput(", data in ", std::chrono::seconds(30))) return;
-    std::smatch match;
-    const std::string output = process_->Output();
-    if (std::regex_search(output, match, std::regex("listening on 127\\.0\\.0\\.1:([0-9]+)"))) {
-      url_ = "http://127.0.0.1:" + std::string(match[1]);
-    }
-  }
-  ~ServerProcess() { (void)Stop(); }
-  const std::string& url() const { return url_; }
-  std::string Output() const { return process_->Output(); }
-  int Stop() { return process_->Stop(SIGTERM, std::chrono::seconds(10)); }
-
- private:
-  std::unique_ptr<testkit::BackgroundProcess> process_;
-  std::string url_;
-};
+using e2e::ServerProcess;
 
 testkit::ProcessResult Play(const TempDir& dir, const std::string& folder, const std::string& serverUrl,
                             const std::string& script) {

@@ -17,6 +17,7 @@
 #include "core/data/game_data.h"
 #include "core/data/save_file.h"
 #include "tests/e2e/play_kit.h"
+#include "tests/e2e/server_process.h"
 #include "tests/testkit/process.h"
 #include "tests/testkit/temp_dir.h"
 
@@ -28,27 +29,7 @@ using testkit::ReadFile;
 using testkit::RunProcess;
 using testkit::TempDir;
 
-class ServerProcess {
- public:
-  explicit ServerProcess(const std::string& dataDir)
-      : process_(std::make_unique<testkit::BackgroundProcess>(
-            LUMIDELL_SERVER_EXE, std::vector<std::string>{"--data", dataDir, "--port", "0"})) {
-    if (!process_->WaitForOutput(", data in ", std::chrono::seconds(30))) return;
-    std::smatch match;
-    const std::string output = process_->Output();
-    if (std::regex_search(output, match, std::regex("listening on 127\\.0\\.0\\.1:([0-9]+)"))) {
-      url_ = "http://127.0.0.1:" + std::string(match[1]);
-    }
-  }
-  ~ServerProcess() { (void)Stop(); }
-  const std::string& url() const { return url_; }
-  std::string Output() const { return process_->Output(); }
-  int Stop() { return process_->Stop(SIGTERM, std::chrono::seconds(10)); }
-
- private:
-  std::unique_ptr<testkit::BackgroundProcess> process_;
-  std::string url_;
-};
+using e2e::ServerProcess;
 
 // The name and password dialog the log-in asks with, and the wait for the log-in to end.
 std::string LogIn() {
