@@ -31,10 +31,6 @@ constexpr double kEffectDelay = 0.2;
 constexpr double kPopdownSeconds = 0.3;
 constexpr double kOpenEffectSeconds = 2.0;
 
-void SetActive(const platform::WeakRef<GameObject>& object, bool active) {
-  if (GameObject* go = object.get()) go->SetActive(active);
-}
-
 void PlaySfx(platform::World& world, const std::string& clip) {
   if (AudioController* audio = AudioController::Instance(world)) audio->PlaySfx(clip);
 }

@@ -30,10 +30,6 @@ namespace {
 
 constexpr const char* kFirstRoom = "CH0_ROOM0";
 
-void SetActive(const platform::WeakRef<GameObject>& object, bool active) {
-  if (GameObject* go = object.get()) go->SetActive(active);
-}
-
 std::string BundleName(const RoomIdParts& room) {
   return "room_" + std::to_string(room.house) + "_" + std::to_string(room.room);
 }

@@ -27,10 +27,6 @@ using platform::Log;
 
 namespace {
 
-void SetActive(const platform::WeakRef<GameObject>& object, bool active) {
-  if (GameObject* go = object.get()) go->SetActive(active);
-}
-
 std::optional<rewards::RewardServices> RewardServicesOf(platform::World& world) {
   DataController* data = DataController::Instance(world);
   const ResourceHelper* catalogue = ResourceHelper::Instance(world);

@@ -40,10 +40,6 @@ namespace {
 constexpr const char* kSfxTaskComplete = "sfx_task_complete";
 constexpr double kTutorialCheckDelay = 0.4;
 
-void SetActive(const platform::WeakRef<GameObject>& object, bool active) {
-  if (GameObject* go = object.get()) go->SetActive(active);
-}
-
 std::string ReplaceFirstPlaceholder(std::string text, const std::string& value) {
   const std::size_t at = text.find("{0}");
   if (at != std::string::npos) text.replace(at, 3, value);
