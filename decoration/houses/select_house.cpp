@@ -153,7 +153,7 @@ void RoomButton::OnClick() {
   } else if (showBtnEnter) {
     screen->SelectedRoomID = id;
     screen->OnBtnEnterClick();
-    if (IHomeHooks* hooks = deco_panels::Hooks(world())) hooks->ShowInterstitial(0);
+    if (IAdsHooks* ads = deco_panels::Ads(world())) ads->ShowInterstitial(0);
     screen->OnHide();
   }
 }
@@ -162,7 +162,7 @@ void RoomButton::OnClick() {
 
 void SelectHouseController::OnShow() {
   ui::BasePanel::EntryOf(gameObject()).OnShow(kPanelType);
-  if (IHomeHooks* hooks = deco_panels::Hooks(world())) hooks->HideAllMainMenuUI();
+  if (IFinishChainHooks* chain = deco_panels::FinishChain(world())) chain->HideAllMainMenuUI();
   SetActive(goPanel, true);
   if (platform::Animator* player = AniPanel.get()) player->Play("PanelSelectRestaurantOn");
   if (roomButtons.empty()) {
@@ -178,10 +178,10 @@ void SelectHouseController::OnShow() {
 
 void SelectHouseController::OnHide() {
   ui::BasePanel::EntryOf(gameObject()).OnHide();
-  IHomeHooks* hooks = deco_panels::Hooks(world());
+  IFinishChainHooks* chain = deco_panels::FinishChain(world());
   if (platform::Animator* player = AniDetailPanel.get()) player->Play("Disappear");
   if (platform::Animator* player = AniPanel.get()) player->Play("PanelSelectRestaurantOff");
-  if (hooks) hooks->ShowAllMainMenuUI();
+  if (chain) chain->ShowAllMainMenuUI();
   (void)StartCoroutine([](SelectHouseController& self) -> platform::Routine {
     co_await platform::WaitForSecondsRealtime{kCloseSeconds};
     SetActive(self.goPanel, false);
@@ -342,8 +342,7 @@ platform::Routine SelectHouseController::WatchProgress(std::string roomID, int h
 }
 
 void SelectHouseController::OnBtnEnterClick() {
-  IHomeHooks* hooks = deco_panels::Hooks(world());
-  if (hooks) hooks->ShowAnimationChangeRoom(false);
+  if (IRoomSwitchHooks* roomSwitch = deco_panels::RoomSwitch(world())) roomSwitch->ShowAnimationChangeRoom(false);
   const std::optional<RoomIdParts> parts = ParseRoomId(SelectedRoomID);
   if (!parts) {
     Log::Error("OnBtnEnterClick: \"" + SelectedRoomID + "\" is not a room id");
@@ -351,7 +350,7 @@ void SelectHouseController::OnBtnEnterClick() {
   }
   (void)StartCoroutine([](SelectHouseController& self, RoomIdParts room) -> platform::Routine {
     co_await platform::WaitForSecondsRealtime{kEnterDelay};
-    if (IHomeHooks* later = deco_panels::Hooks(self.world())) later->InitRoom(room.house, room.room);
+    if (IRoomSwitchHooks* later = deco_panels::RoomSwitch(self.world())) later->InitRoom(room.house, room.room);
   }(*this, *parts));
 }
 
