@@ -21,6 +21,13 @@ target_compile_definitions(lumidell_options INTERFACE _REENTRANT)
 # Every include is written from the project root, so this one path serves all libraries; it also
 # lets any file name a header of any layer, which scripts/check-layers.sh refuses.
 target_include_directories(lumidell_options INTERFACE ${PROJECT_SOURCE_DIR})
+# A unity build (the sanitizer presets, and CI's optimised build) compiles a program's files eight to
+# a unit, which saves compiling the same templates in every file: a file's own helpers therefore need
+# names of their own within its program. GCC counts a file included into a unit as a header and
+# warns where a type of its anonymous namespace is a member's type; in a unit that is what it is.
+if(CMAKE_UNITY_BUILD)
+  target_compile_options(lumidell_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endif()
 if(LUMIDELL_SANITIZE AND LUMIDELL_SANITIZE_THREAD)
   message(FATAL_ERROR "LUMIDELL_SANITIZE and LUMIDELL_SANITIZE_THREAD exclude each other")
 endif()

@@ -11,6 +11,9 @@
 #   - clang-tidy runs the checks of .clang-tidy on every source file of the Clang build's compile
 #     commands (scripts/tidy.sh); they include Clang's own warnings, so this is also the check
 #     that every file compiles cleanly with Clang.
+# The sanitizer builds and this optimised one are unity builds (eight files to a unit): about a third
+# less compiling. The Clang tree compiles every file on its own, so clang-tidy still finds a file
+# that misses an include.
 # The builds take turns on every core while the tests of the one before run beside them, and
 # clang-tidy runs from the start at the lowest priority on whatever cores they leave. At the end it
 # prints how long each step took and how many tests ran.
@@ -78,7 +81,7 @@ configure() {
   cmake --preset clang -DLUMIDELL_WERROR=ON -DLUMIDELL_FUZZ=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON &
   pids+=($!)
   if [ "$#" -eq 0 ]; then
-    cmake --preset release -DLUMIDELL_WERROR=ON &
+    cmake --preset release -DLUMIDELL_WERROR=ON -DCMAKE_UNITY_BUILD=ON &
     pids+=($!)
     cmake --preset tsan -DLUMIDELL_WERROR=ON -DLUMIDELL_BUILD_BENCH=OFF &
     pids+=($!)
