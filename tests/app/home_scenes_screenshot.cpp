@@ -74,6 +74,17 @@ class HomeScenesTest : public testkit::GameSceneRig {
     }
     return "";
   }
+  // The first house's first twelve tasks count as done: the storage, the sale and the shop show.
+  void FinishTheFirstTasks() {
+    DataController* data = DataController::Instance(world);
+    ASSERT_NE(data, nullptr);
+    ResourceHelper* catalogue = ResourceHelper::Instance(world);
+    for (int task = 1; task <= 12; ++task) {
+      const std::string id = "0_1_" + std::to_string(task);
+      data->GetGameData().DoneTasks.push_back(id);
+      if (catalogue) catalogue->SetDoneTaskFlag(id);
+    }
+  }
   std::string TextOf(const std::string& name) const {
     GameObject* go = Named(name);
     auto* text = go ? go->GetComponent<platform::Text>() : nullptr;
@@ -147,14 +158,8 @@ TEST_F(HomeScenesTest, APlayerPastTheFirstTasksSeesTheStorageAndSalePictures) {
   TapName("btnTitlePlay");
   loop.RunFor(3.0);
   ASSERT_EQ(ActiveScene(), "GamePlay");
-  DataController* data = DataController::Instance(world);
-  ResourceHelper* catalogue = ResourceHelper::Instance(world);
-  ASSERT_NE(catalogue, nullptr);
-  for (int task = 1; task <= 12; ++task) {
-    const std::string id = "0_1_" + std::to_string(task);
-    data->GetGameData().DoneTasks.push_back(id);
-    catalogue->SetDoneTaskFlag(id);
-  }
+  ASSERT_NE(ResourceHelper::Instance(world), nullptr);
+  ASSERT_NO_FATAL_FAILURE(FinishTheFirstTasks());
   TapName("goBtnPlay");
   loop.RunFor(1.5);
   ASSERT_EQ(IdAt(3, 3), "3_1_1");
@@ -168,15 +173,8 @@ TEST_F(HomeScenesTest, APlayerPastTheFirstTasksSeesTheStorageAndSalePictures) {
 // tapped, none lies over another (the right column gathers the houses, the shop, its starter
 // offer and the relax corner; the left the event, the camera and the brush).
 TEST_F(HomeScenesTest, TheHomeScreensButtonsDoNotCoverEachOther) {
-  DataController* data = DataController::Instance(world);
-  ASSERT_NE(data, nullptr);
-  ResourceHelper* catalogue = ResourceHelper::Instance(world);
-  for (int task = 1; task <= 12; ++task) {
-    const std::string id = "0_1_" + std::to_string(task);
-    data->GetGameData().DoneTasks.push_back(id);
-    if (catalogue) catalogue->SetDoneTaskFlag(id);
-  }
-  data->GetGameData().DoneTasks.push_back("1_5_1");
+  ASSERT_NO_FATAL_FAILURE(FinishTheFirstTasks());
+  DataController::Instance(world)->GetGameData().DoneTasks.push_back("1_5_1");
   TapName("btnTitlePlay");
   loop.RunFor(4.0);
   ASSERT_EQ(ActiveScene(), "GamePlay");
@@ -576,14 +574,7 @@ TEST_F(NewPlayerTutorialTest, TheEventIntroStartsARunOnlyWhereThePanelOffersOne)
 // The row above the board keeps its buttons apart once the storage and the shop show, and its
 // gear opens the settings over the board.
 TEST_F(HomeScenesTest, TheRowAboveTheBoardKeepsItsButtonsApartAndOpensTheSettings) {
-  DataController* data = DataController::Instance(world);
-  ASSERT_NE(data, nullptr);
-  ResourceHelper* catalogue = ResourceHelper::Instance(world);
-  for (int task = 1; task <= 12; ++task) {
-    const std::string id = "0_1_" + std::to_string(task);
-    data->GetGameData().DoneTasks.push_back(id);
-    if (catalogue) catalogue->SetDoneTaskFlag(id);
-  }
+  ASSERT_NO_FATAL_FAILURE(FinishTheFirstTasks());
   TapName("btnTitlePlay");
   loop.RunFor(4.0);
   ASSERT_EQ(ActiveScene(), "GamePlay");
