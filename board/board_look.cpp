@@ -13,6 +13,7 @@
 #include "board/item_source_controller.h"
 #include "board/sub_type_controller.h"
 #include "core/app/resource_helper.h"
+#include "core/ui/theme.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
@@ -46,19 +47,11 @@ Image& Shape(GameObject& go, Color color, double radius, bool catches = false) {
   return image;
 }
 
-Image& Emoji(GameObject& go, const char* emoji) {
-  auto& image = go.AddComponent<Image>();
-  image.SetEmoji(emoji);
-  image.SetPreserveAspect(true);
-  image.SetRaycastTarget(false);
-  return image;
-}
-
 // A mark in a corner: an emoji on a small white disc, readable on any tile.
 GameObject& Badge(GameObject& parent, const std::string& name, Vec2 at, const char* emoji, double size = 46.0) {
   GameObject& disc = Child(parent, name, at, {size, size});
   Shape(disc, Color{1.0f, 1.0f, 1.0f, 0.92f}, size / 2.0);
-  Emoji(Child(disc, "Mark", {0.0, 0.0}, {size - 10.0, size - 10.0}), emoji);
+  theme::Emoji(Child(disc, "Mark", {0.0, 0.0}, {size - 10.0, size - 10.0}), emoji);
   return disc;
 }
 
@@ -119,7 +112,7 @@ void BuildItem(GameObject& go, const std::function<BaseItemController&(GameObjec
   item.Tile = Shape(tile, Color::White(), 24.0, true);
 
   GameObject& icon = Child(view, "Icon", {0.0, 0.0}, {kItemTile - 28.0, kItemTile - 28.0});
-  item.Icon = Emoji(icon, "");
+  item.Icon = theme::Emoji(icon, "");
 
   GameObject& overlay = Child(view, "ImgEffect", {0.0, 0.0}, {kItemTile - 4.0, kItemTile - 4.0});
   auto& overlayImage = Shape(overlay, Color::White(), (kItemTile - 4.0) / 2.0);
@@ -203,7 +196,7 @@ TemplateRef QueueButtonTemplate(std::function<ItemInQueueController&(GameObject&
     (void)button;
     GameObject& icon = Child(go, "Icon", {0.0, 0.0}, {kQueueButton - 44.0, kQueueButton - 44.0});
     auto& display = go.AddComponent<DisplayItem>();
-    display.image = Emoji(icon, "");
+    display.image = theme::Emoji(icon, "");
     GameObject& badge = Child(go, "notification", {kQueueButton / 2.0 - 14.0, kQueueButton / 2.0 - 14.0}, {52.0, 52.0});
     Shape(badge, Color::FromRgb(0xE5484D), 26.0);
     GameObject& number = Child(badge, "txtNumber", {0.0, 0.0}, {52.0, 52.0});
@@ -226,7 +219,7 @@ TemplateRef FlyIconTemplate() {
   return MakeTemplate("FlyItem", [](GameObject& go) {
     go.SetSizeDelta({72.0, 72.0});
     auto& display = go.AddComponent<DisplayItem>();
-    display.image = Emoji(go, "");
+    display.image = theme::Emoji(go, "");
     go.AddComponent<DropItemFly>();
   });
 }

@@ -13,14 +13,6 @@ namespace lumidell {
 using platform::GameObject;
 using platform::Log;
 
-namespace {
-
-void Show(const platform::WeakRef<GameObject>& part, bool on) {
-  if (GameObject* go = part.get()) go->SetActive(on);
-}
-
-}  // namespace
-
 CheatController::CheatController(DataController& data, ResourceHelper& catalogue)
     : data_(data), catalogue_(catalogue) {}
 
@@ -34,9 +26,9 @@ void CheatController::Start() {
   if (!instance_.Claim(*this)) return;
   DataController* data = data_.get();
   CanShowCheat = data && data->CheckCheat();
-  Show(CheatSetting, CanShowCheat);
-  Show(BtnHideCheatIngame, false);
-  Show(CheatInEventgame, CanShowCheat);
+  SetActive(CheatSetting, CanShowCheat);
+  SetActive(BtnHideCheatIngame, false);
+  SetActive(CheatInEventgame, CanShowCheat);
 }
 
 void CheatController::ShowItemID(const std::string& ID) {
@@ -69,25 +61,25 @@ void CheatController::OnBtnAddClick() {
 }
 
 void CheatController::OnBtnShowCheatIngameClick() {
-  Show(BtnShowCheatIngame, false);
-  Show(BtnHideCheatIngame, true);
-  Show(CheatIngame, true);
+  SetActive(BtnShowCheatIngame, false);
+  SetActive(BtnHideCheatIngame, true);
+  SetActive(CheatIngame, true);
 }
 
 void CheatController::OnBtnHideCheatIngameClick() {
-  Show(BtnShowCheatIngame, true);
-  Show(BtnHideCheatIngame, false);
-  Show(CheatIngame, false);
+  SetActive(BtnShowCheatIngame, true);
+  SetActive(BtnHideCheatIngame, false);
+  SetActive(CheatIngame, false);
 }
 
 void CheatController::OnBtnShowIDIngameClick() {
-  Show(BtnShowIDIngame, false);
-  Show(BtnHideIDIngame, true);
+  SetActive(BtnShowIDIngame, false);
+  SetActive(BtnHideIDIngame, true);
 }
 
 void CheatController::OnBtnHideIDIngameClick() {
-  Show(BtnShowIDIngame, true);
-  Show(BtnHideIDIngame, false);
+  SetActive(BtnShowIDIngame, true);
+  SetActive(BtnHideIDIngame, false);
 }
 
 }  // namespace lumidell

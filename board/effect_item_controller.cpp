@@ -18,14 +18,6 @@ namespace lumidell {
 using platform::GameObject;
 using platform::Vec3;
 
-namespace {
-
-void Show(const platform::WeakRef<GameObject>& object, bool active) {
-  if (GameObject* go = object.get(); go && go->activeSelf() != active) go->SetActive(active);
-}
-
-}  // namespace
-
 void EffectItemController::Bind(ResourceHelper& resources, hollern::tools::SmartPool& pool) {
   resources_ = resources;
   pool_ = pool;
@@ -45,7 +37,7 @@ void EffectItemController::SetActiveItemEff(ITEM_EFFECT itemEffect, bool active)
       if (!resources || !pool || index >= resources->ItemsEffect.size() || !resources->ItemsEffect[index]) return;
       entry = pool->Spawn(resources->ItemsEffect[index], gameObject());
     }
-    Show(entry, true);
+    SetActive(entry, true);
     return;
   }
   if (GameObject* go = entry.get()) {
@@ -68,17 +60,17 @@ void EffectItemController::SetDelayActiveItemEff(ITEM_EFFECT itemEffect, bool ac
   StartCoroutine(DelayedSwitch(itemEffect, active, Time));
 }
 
-void EffectItemController::SetActiveMax(bool active) { Show(goMax, active); }
-void EffectItemController::SetActiveSelecting(bool active) { Show(Selecting, active); }
-void EffectItemController::SetActiveCanOpenChest(bool active) { Show(CanOpenChest, active); }
+void EffectItemController::SetActiveMax(bool active) { SetActive(goMax, active); }
+void EffectItemController::SetActiveSelecting(bool active) { SetActive(Selecting, active); }
+void EffectItemController::SetActiveCanOpenChest(bool active) { SetActive(CanOpenChest, active); }
 bool EffectItemController::TaskRequired() const { return goTaskComplete && goTaskComplete->activeSelf(); }
-void EffectItemController::SetActiveTaskComplete(bool active) { Show(goTaskComplete, active); }
+void EffectItemController::SetActiveTaskComplete(bool active) { SetActive(goTaskComplete, active); }
 
 void EffectItemController::HideAllEffect() {
   HideClock();
-  Show(goTaskComplete, false);
-  Show(goMax, false);
-  Show(Selecting, false);
+  SetActive(goTaskComplete, false);
+  SetActive(goMax, false);
+  SetActive(Selecting, false);
   for (ITEM_EFFECT effect : {ITEM_EFFECT::effChestCanDrop, ITEM_EFFECT::effCanMerge, ITEM_EFFECT::effItemType4,
                              ITEM_EFFECT::effSpawn, ITEM_EFFECT::effCanDropSub, ITEM_EFFECT::effCanDrop,
                              ITEM_EFFECT::effUseTimeSkip, ITEM_EFFECT::goTapMe, ITEM_EFFECT::goOpenMe}) {
@@ -88,14 +80,14 @@ void EffectItemController::HideAllEffect() {
 
 void EffectItemController::HideClock() {
   if (ignoreChangeClock) return;
-  Show(Clock, false);
+  SetActive(Clock, false);
 }
 
 void EffectItemController::ShowClock(float percent, bool showEffect) {
   if (ignoreChangeClock) return;
   GameObject* clock = Clock.get();
   if (!clock) return;
-  Show(Clock, true);
+  SetActive(Clock, true);
   const double p = std::min(static_cast<double>(percent), 1.0);
   platform::Image* mask = ClockMask.get();
   platform::TweenManager* tweens = Tweens();

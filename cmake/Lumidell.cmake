@@ -42,6 +42,14 @@ if(LUMIDELL_LLD AND LUMIDELL_LLD_PROGRAM)
   target_link_options(lumidell_options INTERFACE -fuse-ld=lld)
 endif()
 
+# The packed bundles (tools/ makes them). A program that reads them, or that starts the game or the
+# server, needs them before it links rather than before it compiles (lumidell_needs_to_run), so its
+# files compile beside the libraries instead of waiting for the packer to be built and to run.
+set(LUMIDELL_BUNDLES_STAMP ${PROJECT_BINARY_DIR}/bundles.stamp)
+function(lumidell_needs_to_run target)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${ARGN})
+endfunction()
+
 # Precompiled headers need ccache to accept them (it otherwise compiles every test unit itself).
 if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
@@ -119,9 +127,7 @@ function(lumidell_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   # Tests read the bundles the packer makes.
-  if(TARGET lumidell_bundles)
-    add_dependencies(${name} lumidell_bundles)
-  endif()
+  lumidell_needs_to_run(${name} ${LUMIDELL_BUNDLES_STAMP})
   target_link_libraries(${name} PRIVATE lumidell_options lumidell_testkit ${ARG_LIBS} GTest::gtest GTest::gmock
                                         GTest::gtest_main)
   lumidell_test_pch(${name} "${ARG_LIBS}" "${ARG_PCH}")

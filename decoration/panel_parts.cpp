@@ -17,7 +17,12 @@ using platform::GameObject;
 
 std::string Translate(platform::World& world, std::string_view key) { return GameText(world, key); }
 
-IHomeHooks* Hooks(const platform::World& world) { return world.parts().Get<IHomeHooks>(); }
+IFinishChainHooks* FinishChain(const platform::World& world) { return world.parts().Get<IFinishChainHooks>(); }
+IRewardHooks* Rewards(const platform::World& world) { return world.parts().Get<IRewardHooks>(); }
+IRoomSwitchHooks* RoomSwitch(const platform::World& world) { return world.parts().Get<IRoomSwitchHooks>(); }
+ITutorialHooks* Tutorials(const platform::World& world) { return world.parts().Get<ITutorialHooks>(); }
+IAccountHooks* Account(const platform::World& world) { return world.parts().Get<IAccountHooks>(); }
+IAdsHooks* Ads(const platform::World& world) { return world.parts().Get<IAdsHooks>(); }
 
 std::optional<IconSprite> RoomAvatar(const platform::World& world, std::string_view name) {
   const Bundlewick* bundles = Bundlewick::Instance(world);

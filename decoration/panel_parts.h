@@ -19,7 +19,12 @@ class Image;
 class Button;
 }  // namespace platform
 
-class IHomeHooks;
+class IFinishChainHooks;
+class IRewardHooks;
+class IRoomSwitchHooks;
+class ITutorialHooks;
+class IAccountHooks;
+class IAdsHooks;
 
 namespace deco_panels {
 
@@ -30,8 +35,14 @@ inline constexpr bool kFitIcons = false;
 
 // The translation of `key`; the key itself while no table is loaded.
 std::string Translate(platform::World& world, std::string_view key);
-// The plugged display's hooks, or null.
-IHomeHooks* Hooks(const platform::World& world);
+// The home scene's port of each role (decoration/ports/home_hooks.h), or null while none is
+// plugged.
+IFinishChainHooks* FinishChain(const platform::World& world);
+IRewardHooks* Rewards(const platform::World& world);
+IRoomSwitchHooks* RoomSwitch(const platform::World& world);
+ITutorialHooks* Tutorials(const platform::World& world);
+IAccountHooks* Account(const platform::World& world);
+IAdsHooks* Ads(const platform::World& world);
 // A picture of "roomavatar" (a room's or a house's), nullopt while the bundle or the picture is
 // not there.
 std::optional<IconSprite> RoomAvatar(const platform::World& world, std::string_view name);

@@ -35,8 +35,6 @@ std::int64_t WholePeriods(double now, double stamp, double period) {
   return static_cast<std::int64_t>(std::min(n, static_cast<double>(INT_MAX)));
 }
 
-int ClampToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
-
 int CounterValue(const KeyValue& counter) {
   auto value = counter.GetValueToInt();
   return value.ok() ? *value : INT_MIN;  // an unreadable counter never counts as run out

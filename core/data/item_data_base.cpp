@@ -9,14 +9,14 @@
 namespace lumidell {
 namespace {
 
-// The texts are trusted to be sane, but a product of two large numbers must not overflow.
-int ClampToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
-
 int At(const std::vector<int>& list, std::size_t index) { return index < list.size() ? list[index] : 0; }
 
 constexpr int kExperienceChain = 36;
 
 }  // namespace
+
+// The texts are trusted to be sane, but a product of two large numbers must not overflow.
+int ClampToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
 
 int ItemDataBase::MaxItemCanDrop() const {
   return ClampToInt(static_cast<std::int64_t>(NumberDropPerStack) * MaxStack);

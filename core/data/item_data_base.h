@@ -2,6 +2,7 @@
 // One row of "Item_Data": the definition of an item, shared by every instance of that id. Its id
 // is the chain id, the item type and the level joined by "_".
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 namespace lumidell {
 
 class DoubleBubbleConfig;
+
+// A 64-bit count clamped into an int (stock and drop products can overflow).
+int ClampToInt(std::int64_t value);
 
 class ItemDataBase {
  public:

@@ -49,6 +49,19 @@ void ScaleCard(GameObject& panel, double scale) {
 
 }  // namespace
 
+void PanelLook(GameObject& panel, double alpha, double scale) {
+  SetGroupAlpha(panel, alpha);
+  ScaleCard(panel, scale);
+}
+
+platform::Image& Emoji(GameObject& object, const char* emoji) {
+  auto& image = object.AddComponent<platform::Image>();
+  image.SetEmoji(emoji);
+  image.SetPreserveAspect(true);
+  image.SetRaycastTarget(false);
+  return image;
+}
+
 double FontSize(TextStyle style) {
   switch (style) {
     case TextStyle::Title: return 58.0;

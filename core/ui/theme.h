@@ -85,6 +85,10 @@ platform::Image& Fill(platform::GameObject& object, Color color, double radius =
 // A text on the object, centred unless told otherwise.
 platform::Text& AddText(platform::GameObject& object, const std::string& text, TextStyle style,
                         platform::TextAnchor anchor = platform::TextAnchor::MiddleCenter);
+// A panel's look while it pops in or out: the group's alpha and its "Card" child's scale.
+void PanelLook(platform::GameObject& panel, double alpha, double scale);
+// A picture of an emoji on the object, kept in proportion; it takes no tap.
+platform::Image& Emoji(platform::GameObject& object, const char* emoji);
 // A soft shadow beneath a rounded rect of that size and radius placed at `offset`: add it
 // before the shape so it is drawn first.
 platform::GameObject& AddShadow(platform::GameObject& parent, Vec2 offset, Vec2 size, double radius);

@@ -31,10 +31,6 @@ constexpr double kEffectDelay = 0.2;
 constexpr double kPopdownSeconds = 0.3;
 constexpr double kOpenEffectSeconds = 2.0;
 
-void SetActive(const platform::WeakRef<GameObject>& object, bool active) {
-  if (GameObject* go = object.get()) go->SetActive(active);
-}
-
 void PlaySfx(platform::World& world, const std::string& clip) {
   if (AudioController* audio = AudioController::Instance(world)) audio->PlaySfx(clip);
 }
@@ -134,7 +130,7 @@ void CompleteRoomGiftPanel::OnRecieveGift() {
   DataController* data = DataController::Instance(w);
   const ResourceHelper* catalogue = ResourceHelper::Instance(w);
   auto* guids = w.services().Get<platform::IGuidSource>();
-  IHomeHooks* hooks = deco_panels::Hooks(w);
+  IRewardHooks* flights = deco_panels::Rewards(w);
   GameObject* cells = containt.get();
   if (data && catalogue && guids) {
     const rewards::RewardServices services{*data, *catalogue, *guids};
@@ -144,7 +140,7 @@ void CompleteRoomGiftPanel::OnRecieveGift() {
       GameObject* from = cells ? cells->GetChild(static_cast<int>(i)) : nullptr;
       for (int k = 0; k < *count; ++k) {
         rewards::QueueItem(services, *DRD[i].Key);
-        if (hooks && from) hooks->FlyReward(*DRD[i].Key, *from, true);
+        if (flights && from) flights->FlyReward(*DRD[i].Key, *from, true);
       }
     }
   } else {
@@ -168,11 +164,10 @@ platform::Routine CompleteRoomGiftPanel::Close() {
     }
   }
   w.Destroy(gameObject());
-  IHomeHooks* hooks = deco_panels::Hooks(w);
-  if (hooks) {
-    if (!hooks->CheckFirstMergeTutorial()) hooks->OnOpenRateUs();
-    hooks->ShowAllMainMenuUI();
+  if (ITutorialHooks* tutorials = deco_panels::Tutorials(w)) {
+    if (!tutorials->CheckFirstMergeTutorial()) tutorials->OnOpenRateUs();
   }
+  if (IFinishChainHooks* chain = deco_panels::FinishChain(w)) chain->ShowAllMainMenuUI();
 }
 
 // --- new room --------------------------------------------------------------------------------

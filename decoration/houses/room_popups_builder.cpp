@@ -22,12 +22,6 @@ constexpr double kPopSeconds = 0.35;
 constexpr double kBoxSeconds = 1.6;
 constexpr double kBoxOpensAt = 1.0;
 
-void Look(GameObject& panel, double alpha, double scale) {
-  if (auto* group = panel.GetComponent<platform::CanvasGroup>())
-    group->SetAlpha(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
-  if (GameObject* card = panel.Find("Card")) card->SetLocalScale({scale, scale, 1.0});
-}
-
 double EaseOutBack(double t) {
   const double c1 = 1.70158;
   const double c3 = c1 + 1.0;
@@ -40,8 +34,12 @@ platform::Animator& AddPopupAnimator(GameObject& panel) {
        kPopSeconds,
        false,
        {},
-       [](GameObject& go, double t) { Look(go, t * 2.0, 0.6 + 0.4 * EaseOutBack(t)); }},
-      {"Popdown", kPopSeconds * 0.8, false, {}, [](GameObject& go, double t) { Look(go, 1.0 - t, 1.0 - 0.3 * t); }},
+       [](GameObject& go, double t) { theme::PanelLook(go, t * 2.0, 0.6 + 0.4 * EaseOutBack(t)); }},
+      {"Popdown",
+       kPopSeconds * 0.8,
+       false,
+       {},
+       [](GameObject& go, double t) { theme::PanelLook(go, 1.0 - t, 1.0 - 0.3 * t); }},
   });
 }
 

@@ -30,10 +30,6 @@ namespace {
 
 constexpr const char* kFirstRoom = "CH0_ROOM0";
 
-void SetActive(const platform::WeakRef<GameObject>& object, bool active) {
-  if (GameObject* go = object.get()) go->SetActive(active);
-}
-
 std::string BundleName(const RoomIdParts& room) {
   return "room_" + std::to_string(room.house) + "_" + std::to_string(room.room);
 }
@@ -157,7 +153,7 @@ void RoomButton::OnClick() {
   } else if (showBtnEnter) {
     screen->SelectedRoomID = id;
     screen->OnBtnEnterClick();
-    if (IHomeHooks* hooks = deco_panels::Hooks(world())) hooks->ShowInterstitial(0);
+    if (IAdsHooks* ads = deco_panels::Ads(world())) ads->ShowInterstitial(0);
     screen->OnHide();
   }
 }
@@ -166,7 +162,7 @@ void RoomButton::OnClick() {
 
 void SelectHouseController::OnShow() {
   ui::BasePanel::EntryOf(gameObject()).OnShow(kPanelType);
-  if (IHomeHooks* hooks = deco_panels::Hooks(world())) hooks->HideAllMainMenuUI();
+  if (IFinishChainHooks* chain = deco_panels::FinishChain(world())) chain->HideAllMainMenuUI();
   SetActive(goPanel, true);
   if (platform::Animator* player = AniPanel.get()) player->Play("PanelSelectRestaurantOn");
   if (roomButtons.empty()) {
@@ -182,10 +178,10 @@ void SelectHouseController::OnShow() {
 
 void SelectHouseController::OnHide() {
   ui::BasePanel::EntryOf(gameObject()).OnHide();
-  IHomeHooks* hooks = deco_panels::Hooks(world());
+  IFinishChainHooks* chain = deco_panels::FinishChain(world());
   if (platform::Animator* player = AniDetailPanel.get()) player->Play("Disappear");
   if (platform::Animator* player = AniPanel.get()) player->Play("PanelSelectRestaurantOff");
-  if (hooks) hooks->ShowAllMainMenuUI();
+  if (chain) chain->ShowAllMainMenuUI();
   (void)StartCoroutine([](SelectHouseController& self) -> platform::Routine {
     co_await platform::WaitForSecondsRealtime{kCloseSeconds};
     SetActive(self.goPanel, false);
@@ -346,8 +342,7 @@ platform::Routine SelectHouseController::WatchProgress(std::string roomID, int h
 }
 
 void SelectHouseController::OnBtnEnterClick() {
-  IHomeHooks* hooks = deco_panels::Hooks(world());
-  if (hooks) hooks->ShowAnimationChangeRoom(false);
+  if (IRoomSwitchHooks* roomSwitch = deco_panels::RoomSwitch(world())) roomSwitch->ShowAnimationChangeRoom(false);
   const std::optional<RoomIdParts> parts = ParseRoomId(SelectedRoomID);
   if (!parts) {
     Log::Error("OnBtnEnterClick: \"" + SelectedRoomID + "\" is not a room id");
@@ -355,7 +350,7 @@ void SelectHouseController::OnBtnEnterClick() {
   }
   (void)StartCoroutine([](SelectHouseController& self, RoomIdParts room) -> platform::Routine {
     co_await platform::WaitForSecondsRealtime{kEnterDelay};
-    if (IHomeHooks* later = deco_panels::Hooks(self.world())) later->InitRoom(room.house, room.room);
+    if (IRoomSwitchHooks* later = deco_panels::RoomSwitch(self.world())) later->InitRoom(room.house, room.room);
   }(*this, *parts));
 }
 

@@ -21,12 +21,6 @@ namespace {
 
 constexpr double kCardHeight = 300.0;
 
-void Look(GameObject& panel, double alpha, double scale) {
-  if (auto* group = panel.GetComponent<platform::CanvasGroup>())
-    group->SetAlpha(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
-  if (GameObject* card = panel.Find("Card")) card->SetLocalScale({scale, scale, 1.0});
-}
-
 platform::Image& Bar(GameObject& parent, std::string name, Vec2 at, Vec2 size, theme::Color fill) {
   GameObject& track = theme::Place(parent, name + "Track", at, size);
   theme::Fill(track, colors::kInk.WithAlpha(0.18f), size.y / 2.0).SetRaycastTarget(false);
@@ -119,8 +113,12 @@ SelectHouseController& BuildSelectHouse(GameObject& canvas, int houses, int card
        0.35,
        false,
        {},
-       [](GameObject& go, double t) { Look(go, t * 2.0, 0.85 + 0.15 * t); }},
-      {"PanelSelectRestaurantOff", 0.3, false, {}, [](GameObject& go, double t) { Look(go, 1.0 - t, 1.0 - 0.1 * t); }},
+       [](GameObject& go, double t) { theme::PanelLook(go, t * 2.0, 0.85 + 0.15 * t); }},
+      {"PanelSelectRestaurantOff",
+       0.3,
+       false,
+       {},
+       [](GameObject& go, double t) { theme::PanelLook(go, 1.0 - t, 1.0 - 0.1 * t); }},
   });
   frame.close->onClick.Add(screen, [&screen] { screen.OnHide(); });
   GameObject& content = *frame.content;

@@ -27,10 +27,6 @@ using platform::Log;
 
 namespace {
 
-void SetActive(const platform::WeakRef<GameObject>& object, bool active) {
-  if (GameObject* go = object.get()) go->SetActive(active);
-}
-
 std::optional<rewards::RewardServices> RewardServicesOf(platform::World& world) {
   DataController* data = DataController::Instance(world);
   const ResourceHelper* catalogue = ResourceHelper::Instance(world);
@@ -75,7 +71,7 @@ void PanelLevelController::SetUpData() {
       }
     }
     if (!data->IsDoneTutorial("0008")) {
-      if (IHomeHooks* hooks = deco_panels::Hooks(w)) hooks->CheckLevelUpTutorial();
+      if (ITutorialHooks* tutorials = deco_panels::Tutorials(w)) tutorials->CheckLevelUpTutorial();
     }
   }
   SetActive(BtnLevelUp, canLevelUp);
@@ -110,7 +106,7 @@ void PanelLevelController::OnBtnLevelUpClick() {
   }
   const PlayerLevelData claimed = *row;
   const std::optional<rewards::RewardServices> services = RewardServicesOf(w);
-  IHomeHooks* hooks = deco_panels::Hooks(w);
+  IRewardHooks* flights = deco_panels::Rewards(w);
   GameObject* contain = Contain.get();
   int cell = 0;
   for (const KeyValue& reward : claimed.Rewards) {
@@ -118,12 +114,12 @@ void PanelLevelController::OnBtnLevelUpClick() {
     const bool granted = services && rewards::GrantLevelReward(*services, id);
     GameObject* from = contain ? contain->GetChild(cell) : nullptr;
     // Every paid reward flies, from its cell or else from the panel: the flight shows it.
-    if (granted && hooks) hooks->FlyReward(id, from ? *from : gameObject(), true);
+    if (granted && flights) flights->FlyReward(id, from ? *from : gameObject(), true);
     ++cell;
   }
   data->SetLevel(data->Level() + 1);
   data->AddEXP(-claimed.Exp, true);
-  if (hooks) hooks->SetTextLevel();
+  if (IFinishChainHooks* chain = deco_panels::FinishChain(w)) chain->SetTextLevel();
   if (AudioController* audio = AudioController::Instance(w)) audio->PlaySoundGamePlay("sfx_lv_up");
   if (CloudServiceController* cloud = CloudServiceController::Instance(w)) {
     cloud->FASetUserProperty("PlayerLevel", std::to_string(data->Level()));

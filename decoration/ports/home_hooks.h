@@ -2,9 +2,10 @@
 // What the decoration panels ask of the home scene's heads-up display and of the parts around
 // it that come later: the finish chain, the reward flights, the menus, the curtain and room
 // switch, the board's and the room's presence, the tutorials, the rate-us prompt, the log-in
-// prompt and log-out, and the interstitial ad. The display plugs itself into the world's parts
-// as IHomeHooks while its scene is loaded; while nothing is plugged the panels do without (no
-// flight, no tutorial, no ad) and say so where the player would notice (the log-in prompt).
+// prompt and log-out, and the interstitial ad. One port per role: the home scene plugs each port
+// it answers into the world's parts while it is loaded, and a panel asks for just the ports it
+// uses; while a port is not plugged the panels do without it (no flight, no tutorial, no ad) and
+// say so where the player would notice (the log-in prompt).
 //
 // Rewards are granted in the save record by the panels before any flight is asked for; a flight
 // only shows what was already paid.
@@ -19,9 +20,6 @@ class GameObject;
 }
 
 class GameTask;
-
-// The ports by role; a panel that needs one role can take just that port. The home scene answers
-// them all as one IHomeHooks.
 
 // The finish chain and the display's menus.
 class IFinishChainHooks {
@@ -89,15 +87,13 @@ class IAdsHooks {
   virtual void ShowInterstitial(int trigger) = 0;
 };
 
-class IHomeHooks : public IFinishChainHooks,
-                   public IRewardHooks,
-                   public IRoomSwitchHooks,
-                   public ITutorialHooks,
-                   public IAccountHooks,
-                   public IAdsHooks {};
-
-// Answers like an absent display; a base for stand-ins that record a few calls.
-class NoHomeHooks : public IHomeHooks {
+// Answers every role like an absent display; a base for stand-ins that record a few calls.
+class NoHomeHooks : public IFinishChainHooks,
+                    public IRewardHooks,
+                    public IRoomSwitchHooks,
+                    public ITutorialHooks,
+                    public IAccountHooks,
+                    public IAdsHooks {
  public:
   void OnFinishTask(const GameTask&) override {}
   void OnBtnPlayClick() override {}

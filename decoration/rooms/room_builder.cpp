@@ -65,14 +65,6 @@ Image& Fill(GameObject& go, Color color, double radius = 0.0, bool hits = false)
   return image;
 }
 
-Image& Emoji(GameObject& go, const char* emoji) {
-  Image& image = go.AddComponent<Image>();
-  image.SetEmoji(emoji);
-  image.SetPreserveAspect(true);
-  image.SetRaycastTarget(false);
-  return image;
-}
-
 platform::Text& Label(GameObject& go, const std::string& text, double size, Color color) {
   auto& label = go.AddComponent<platform::Text>();
   label.SetText(text);
@@ -241,9 +233,9 @@ void BuildUnlockCard(ItemDecoController& slot, GameObject& slotObject, const Roo
   GameObject& cost = Place(card, "Cost", {0.0, -40.0}, {300.0, 64.0});
   Fill(cost, colors::kPaperDeep, 32.0);
   GameObject& coin = Place(cost, "goCoin", {-90.0, 0.0}, {54.0, 54.0});
-  Emoji(coin, kEmojiCoin);
+  theme::Emoji(coin, kEmojiCoin);
   GameObject& gem = Place(cost, "goGem", {-90.0, 0.0}, {54.0, 54.0});
-  Emoji(gem, kEmojiGem);
+  theme::Emoji(gem, kEmojiGem);
   slot.goCoin = coin;
   slot.goGem = gem;
   GameObject& price = Place(cost, "txtCost", {30.0, 0.0}, {180.0, 60.0});
@@ -321,7 +313,7 @@ void BuildSlot(GameObject& room, const RoomSlotLayout& layout, const LoadedBundl
 
   const double spark = std::min(layout.width, layout.height) * 0.7;
   GameObject& effect = Place(object, "UnlockSuccessEffect", {0.0, 0.0}, {spark, spark});
-  Emoji(effect, kEmojiSparkle);
+  theme::Emoji(effect, kEmojiSparkle);
   effect.SetActive(false);
   slot.UnlockSuccessEffect = effect;
   GameObject& click = Place(object, "UnlockSuccessClick", {0.0, 0.0}, {spark, spark});
@@ -333,7 +325,7 @@ void BuildSlot(GameObject& room, const RoomSlotLayout& layout, const LoadedBundl
 
   GameObject& unlock = Place(object, "btnUnlock", {0.0, 0.0}, {86.0, 86.0});
   Fill(unlock, colors::kPaper, 43.0);
-  Emoji(Place(unlock, "Lock", {0.0, 0.0}, {52.0, 52.0}), kEmojiLock);
+  theme::Emoji(Place(unlock, "Lock", {0.0, 0.0}, {52.0, 52.0}), kEmojiLock);
   slot.btnUnlock = unlock;
   slot.aniBtnUnlock = BounceAnimator(unlock, {"BtnUnLockShow", "BtnUnLockHide"});
   unlock.SetActive(false);
@@ -344,9 +336,9 @@ void BuildSlot(GameObject& room, const RoomSlotLayout& layout, const LoadedBundl
       BounceAnimator(change, {"RoomItemDecoChangeFurnitureBtn", "RoomItemDecoChangeFurnitureBtnOff"});
   auto& changeButton =
       PillButton(change, "btnChange", {0.0, 0.0}, {112.0, 112.0}, colors::kSecondary, colors::kSecondaryEdge);
-  Emoji(Place(changeButton.gameObject(), "Icon", {0.0, 4.0}, {64.0, 64.0}), kEmojiChange);
+  theme::Emoji(Place(changeButton.gameObject(), "Icon", {0.0, 4.0}, {64.0, 64.0}), kEmojiChange);
   auto& lockButton = PillButton(change, "btnLock", {0.0, 0.0}, {112.0, 112.0}, colors::kPaperDeep, colors::kFrame);
-  Emoji(Place(lockButton.gameObject(), "Icon", {0.0, 4.0}, {60.0, 60.0}), kEmojiLock);
+  theme::Emoji(Place(lockButton.gameObject(), "Icon", {0.0, 4.0}, {60.0, 60.0}), kEmojiLock);
   for (platform::Button* b : {&changeButton, &lockButton}) {
     b->onClick.Add([self] {
       if (ItemDecoController* s = self.get()) s->OnChangeItemChangeFurnitureUI();
@@ -406,7 +398,7 @@ DecoController& BuildRoomView(platform::Scene& scene, DecoControllerServices ser
   // Above the display's Tasks button in the bottom-left corner, where a tap reaches it.
   auto& enter = PillButton(canvas, "ChangeFuniture", {-420.0, -610.0}, {132.0, 132.0}, colors::kSecondary,
                            colors::kSecondaryEdge);
-  Emoji(Place(enter.gameObject(), "Icon", {0.0, 4.0}, {76.0, 76.0}), kEmojiChange);
+  theme::Emoji(Place(enter.gameObject(), "Icon", {0.0, 4.0}, {76.0, 76.0}), kEmojiChange);
   enter.onClick.Add([self] {
     if (DecoController* v = self.get()) v->ShowChangeFurniture(true);
   });
@@ -417,7 +409,7 @@ DecoController& BuildRoomView(platform::Scene& scene, DecoControllerServices ser
   done.onClick.Add([self] {
     if (DecoController* v = self.get()) v->HideChangeFurniture();
   });
-  Emoji(Place(panel, "Icon", {-200.0, 0.0}, {84.0, 84.0}), kEmojiChange);
+  theme::Emoji(Place(panel, "Icon", {-200.0, 0.0}, {84.0, 84.0}), kEmojiChange);
   panel.SetActive(false);
   view.goPanelChangeFurniture = panel;
   (void)scene;

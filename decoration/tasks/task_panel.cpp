@@ -40,10 +40,6 @@ namespace {
 constexpr const char* kSfxTaskComplete = "sfx_task_complete";
 constexpr double kTutorialCheckDelay = 0.4;
 
-void SetActive(const platform::WeakRef<GameObject>& object, bool active) {
-  if (GameObject* go = object.get()) go->SetActive(active);
-}
-
 std::string ReplaceFirstPlaceholder(std::string text, const std::string& value) {
   const std::size_t at = text.find("{0}");
   if (at != std::string::npos) text.replace(at, 3, value);
@@ -128,8 +124,8 @@ void TaskItemController::SetUpFurnitureTask() {
   SetActive(BtnFinish, finishable);
   if (finishable) gameObject().SetAsFirstSibling();
   if (!finishable) {
-    const IHomeHooks* hooks = deco_panels::Hooks(w);
-    const std::optional<bool> roomOnScreen = hooks ? hooks->IsRoomOnScreen() : std::nullopt;
+    const IRoomSwitchHooks* roomSwitch = deco_panels::RoomSwitch(w);
+    const std::optional<bool> roomOnScreen = roomSwitch ? roomSwitch->IsRoomOnScreen() : std::nullopt;
     if (roomOnScreen) SetActive(BtnGo, *roomOnScreen);
   }
 
@@ -210,8 +206,8 @@ void TaskItemController::SetUpRoomTask() {
     TaskStatus = kFinishable;
     return;
   }
-  const IHomeHooks* hooks = deco_panels::Hooks(w);
-  SetActive(BtnGo, !(hooks && hooks->IsInGamePlay()));
+  const IRoomSwitchHooks* roomSwitch = deco_panels::RoomSwitch(w);
+  SetActive(BtnGo, !(roomSwitch && roomSwitch->IsInGamePlay()));
   const char* key = !newRoom.empty()    ? "txt_Task_NewRoom_Not_Enough_Level_des"
                     : !newHouse.empty() ? "txt_Task_NewApartment_Not_Enough_Level_des"
                                         : nullptr;
@@ -229,7 +225,7 @@ void TaskItemController::OnBtnFinishClick() {
   platform::World& w = world();
   TaskPanelController* owner = panel.get();
   if (task) {
-    if (IHomeHooks* hooks = deco_panels::Hooks(w)) hooks->OnFinishTask(*task);
+    if (IFinishChainHooks* chain = deco_panels::FinishChain(w)) chain->OnFinishTask(*task);
   }
   if (owner) owner->OnHide();
   if (AudioController* audio = AudioController::Instance(w)) audio->PlaySoundGamePlay(kSfxTaskComplete);
@@ -237,7 +233,7 @@ void TaskItemController::OnBtnFinishClick() {
 
 void TaskItemController::OnBtnGoClick() {
   TaskPanelController* owner = panel.get();
-  if (IHomeHooks* hooks = deco_panels::Hooks(world())) hooks->OnBtnPlayClick();
+  if (IFinishChainHooks* chain = deco_panels::FinishChain(world())) chain->OnBtnPlayClick();
   if (owner) owner->OnHide();
 }
 
@@ -249,11 +245,10 @@ void TaskPanelController::OnShow() {
   SetUpData();
   (void)StartCoroutine([](TaskPanelController& self) -> platform::Routine {
     co_await platform::WaitForSecondsRealtime{kTutorialCheckDelay};
-    if (IHomeHooks* hooks = deco_panels::Hooks(self.world())) hooks->CheckFirstMergeTutorial();
+    if (ITutorialHooks* tutorials = deco_panels::Tutorials(self.world())) tutorials->CheckFirstMergeTutorial();
   }(*this));
   OnBtnTabTaskClick();
-  IHomeHooks* hooks = deco_panels::Hooks(world());
-  if (hooks) hooks->DeAcvitePassiveHand();
+  if (ITutorialHooks* tutorials = deco_panels::Tutorials(world())) tutorials->DeAcvitePassiveHand();
   const auto* preferences = world().services().Get<platform::IPreferences>();
   const bool loggedIn = preferences && preferences->GetInt(DataController::kLoginTypeKey, 0) == 1;
   SetActive(btnLogin, !loggedIn);
@@ -277,7 +272,7 @@ platform::Routine TaskPanelController::DelayClose() {
   if (platform::Animator* player = animator.get()) player->Play(ui::kDisappearState);
   co_await platform::WaitForSeconds{ui::panel_close::kTaskPanel.wait};
   gameObject().SetActive(false);
-  if (IHomeHooks* hooks = deco_panels::Hooks(world())) hooks->DoPassvieTutorial();
+  if (ITutorialHooks* tutorials = deco_panels::Tutorials(world())) tutorials->DoPassvieTutorial();
 }
 
 void TaskPanelController::SetUpData() {
@@ -347,7 +342,7 @@ void TaskPanelController::ActiveNotification(bool active) {
   const DataController* data = DataController::Instance(world());
   const ResourceHelper* catalogue = ResourceHelper::Instance(world());
   if (data && catalogue && data->IsDoneTask("0_1_1") && !catalogue->IsDoneTask0_1_4) {
-    if (IHomeHooks* hooks = deco_panels::Hooks(world())) hooks->AcvitePassiveHand();
+    if (ITutorialHooks* tutorials = deco_panels::Tutorials(world())) tutorials->AcvitePassiveHand();
   }
 }
 
@@ -400,14 +395,14 @@ void TaskPanelController::OnBtnTabProfileClick() {
 }
 
 void TaskPanelController::OnLoginClick() {
-  IHomeHooks* hooks = deco_panels::Hooks(world());
+  IAccountHooks* account = deco_panels::Account(world());
   GameObject* parent = gameObject().parent();
-  if (hooks && parent && hooks->OpenLoginPrompt(*parent)) return;
+  if (account && parent && account->OpenLoginPrompt(*parent)) return;
   SetActive(goSignInUnavailable, true);
 }
 
 void TaskPanelController::OnClickLogOut() {
-  if (IHomeHooks* hooks = deco_panels::Hooks(world())) hooks->LogOutSocial();
+  if (IAccountHooks* account = deco_panels::Account(world())) account->LogOutSocial();
   if (GlobalTimer* timer = GlobalTimer::Instance(world())) timer->ClearTimers();
   // Unsaved on purpose: the next player's save must not be written over by this one's.
   if (SceneController* scenes = SceneController::Instance(world())) scenes->LoadScene("GamePlay", false);

@@ -45,14 +45,6 @@ constexpr platform::Color kFreeFace = platform::Color::FromRgb(0xCFE8C3);
 constexpr platform::Color kGreyFace = platform::Color::FromRgb(0xD9D2C8);
 constexpr platform::Color kLineColor = platform::Color{0.45f, 0.75f, 0.37f, 0.35f};
 
-void SetActive(const platform::WeakRef<GameObject>& object, bool active) {
-  if (GameObject* go = object.get()) go->SetActive(active);
-}
-
-void SetText(const platform::WeakRef<platform::Text>& text, const std::string& value) {
-  if (platform::Text* t = text.get()) t->SetText(value);
-}
-
 void SetInteractable(const platform::WeakRef<platform::Button>& button, bool on) {
   if (platform::Button* b = button.get()) b->SetInteractable(on);
 }

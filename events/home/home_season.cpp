@@ -32,14 +32,6 @@ namespace {
 constexpr int kIntroSortingOrder = 26;
 constexpr const char* kSeasonScene = "GamePlaySeasonEvent100";
 
-void SetActive(const platform::WeakRef<GameObject>& object, bool active) {
-  if (GameObject* go = object.get()) go->SetActive(active);
-}
-
-void SetText(const platform::WeakRef<platform::Text>& text, const std::string& value) {
-  if (platform::Text* t = text.get()) t->SetText(value);
-}
-
 HalloweenPanelController& BuildIntro(GameObject& layer) {
   theme::PanelFrame frame =
       theme::BuildPanelFrame(layer, "HalloweenPanel", {.title = "Harvest Season", .cardSize = {880.0, 1000.0}});

@@ -21,14 +21,6 @@ using platform::Log;
 
 namespace {
 
-void SetActive(const platform::WeakRef<GameObject>& object, bool active) {
-  if (GameObject* go = object.get()) go->SetActive(active);
-}
-
-void SetText(const platform::WeakRef<platform::Text>& text, const std::string& value) {
-  if (platform::Text* shown = text.get()) shown->SetText(value);
-}
-
 // "{0}" in `format` replaced by `argument`.
 std::string Format(std::string format, const std::string& argument) {
   if (const std::size_t at = format.find("{0}"); at != std::string::npos) format.replace(at, 3, argument);

@@ -22,10 +22,6 @@ namespace colors = theme::colors;
 
 namespace {
 
-void SetActive(const platform::WeakRef<GameObject>& object, bool active) {
-  if (GameObject* go = object.get()) go->SetActive(active);
-}
-
 void FillRow(platform::World& world, const TemplateRef& cell, GameObject& contain, const PlayerLevelData* row,
              bool grey) {
   deco_panels::ClearChildren(contain);

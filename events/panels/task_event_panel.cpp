@@ -35,10 +35,6 @@ namespace {
 
 constexpr double kOpenCheckDelay = 0.4;  // real time
 
-void SetActive(const platform::WeakRef<GameObject>& object, bool active) {
-  if (GameObject* go = object.get()) go->SetActive(active);
-}
-
 // The third number of a task id, 0 when there is none.
 int TaskNumber(const std::string& id) {
   const std::size_t last = id.rfind('_');
@@ -239,7 +235,7 @@ void TaskEventPanelController::UpdateEventTextTime(const std::string& text) {
 
 namespace {
 
-constexpr Vec2 kCard{1000.0, 1500.0};
+constexpr Vec2 kTaskCard{1000.0, 1500.0};
 constexpr double kRowWidth = 860.0;
 
 TemplateRef TaskRowTemplate() {
@@ -285,7 +281,7 @@ TemplateRef TaskRowTemplate() {
 
 TaskEventPanelController& BuildTaskEventPanel(GameObject& canvas) {
   theme::PanelFrame frame =
-      theme::BuildPanelFrame(canvas, "TaskEventPanel", {.title = "Event tasks", .cardSize = kCard});
+      theme::BuildPanelFrame(canvas, "TaskEventPanel", {.title = "Event tasks", .cardSize = kTaskCard});
   GameObject& root = *frame.root;
   GameObject& content = *frame.content;
   auto& panel = root.AddComponent<TaskEventPanelController>();

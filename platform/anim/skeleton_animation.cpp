@@ -12,9 +12,9 @@ namespace lumidell::platform {
 
 namespace {
 
-constexpr double kEps = FrameTime::kEpsilon;
+constexpr double kSkeletonEps = FrameTime::kEpsilon;
 // A big step passes a short looping animation many times; it reports this many loops at most.
-constexpr int kMaxLoopsPerStep = 8;
+constexpr int kMaxSkeletonLoopsPerStep = 8;
 
 }  // namespace
 
@@ -113,7 +113,7 @@ void SkeletonAnimation::BeginOnTrack(Track& track, const Queued& next) {
 }
 
 bool SkeletonAnimation::StartQueuedIfDue(Track& track) {
-  if (track.queue.empty() || track.waited < track.queue.front().delay - kEps) return false;
+  if (track.queue.empty() || track.waited < track.queue.front().delay - kSkeletonEps) return false;
   const Queued next = track.queue.front();
   track.queue.erase(track.queue.begin());
   BeginOnTrack(track, next);
@@ -143,19 +143,20 @@ bool SkeletonAnimation::Step(int index, double seconds) {
   const double to = track.time + seconds;
   int lastLoop = 0;
   if (track.loop && duration > 0.0) {
-    lastLoop = static_cast<int>(std::min(std::floor((to + kEps) / duration), static_cast<double>(kMaxLoopsPerStep)));
+    lastLoop = static_cast<int>(
+        std::min(std::floor((to + kSkeletonEps) / duration), static_cast<double>(kMaxSkeletonLoopsPerStep)));
   }
   int loopsDone = 0;
   for (int loop = 0; loop <= lastLoop; ++loop) {
     const double offset = loop * duration;
     for (const SkeletonEvent& event : events) {
       const double at = offset + event.time;
-      if (at <= from + kEps || at > to + kEps) continue;
+      if (at <= from + kSkeletonEps || at > to + kSkeletonEps) continue;
       onEvent.Emit(entry, event.name);
       if (track.serial != serial) return false;
     }
     const double end = offset + duration;
-    if (end > to + kEps) break;
+    if (end > to + kSkeletonEps) break;
     // A run is over.
     ++loopsDone;
     onComplete.Emit(entry);
@@ -170,7 +171,7 @@ bool SkeletonAnimation::Step(int index, double seconds) {
   }
   if (!track.loop) {
     track.time = std::min(to, duration);
-  } else if (loopsDone >= kMaxLoopsPerStep) {
+  } else if (loopsDone >= kMaxSkeletonLoopsPerStep) {
     track.time = std::fmod(to, duration);
   } else {
     // Events at the start of the next loop fired with the end of this one, so time 0 counts as

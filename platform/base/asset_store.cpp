@@ -20,12 +20,12 @@ Error Logged(Error error) {
   return error;
 }
 
-bool IsFolder(const std::filesystem::path& path) {
+bool IsFolderOrLinkToOne(const std::filesystem::path& path) {
   std::error_code ec;
   return std::filesystem::is_directory(path, ec);
 }
 
-bool IsRegularFile(const std::filesystem::path& path) {
+bool IsFileOrLinkToOne(const std::filesystem::path& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
 }
@@ -37,7 +37,7 @@ Result<std::string> AssetStore::LoadText(std::string_view path) const {
   if (!base) return Logged(Error{"Asset not loaded: " + base.message()});
   const std::string exact = base->string();
   for (const std::string& candidate : std::array{exact, exact + ".json", exact + ".txt"}) {
-    if (IsRegularFile(candidate)) return ReadFileBytes(candidate);
+    if (IsFileOrLinkToOne(candidate)) return ReadFileBytes(candidate);
   }
   return Logged(
       Error{"Asset not found: " + std::string(path) + " (no such file, .json or .txt in " + folder_.string() + ")",
@@ -49,7 +49,7 @@ bool AssetStore::HasText(std::string_view path) const {
   if (!base) return false;
   const std::string exact = base->string();
   for (const std::string& candidate : std::array{exact, exact + ".json", exact + ".txt"}) {
-    if (IsRegularFile(candidate)) return true;
+    if (IsFileOrLinkToOne(candidate)) return true;
   }
   return false;
 }
@@ -79,7 +79,7 @@ Result<std::filesystem::path> ChooseResourcesFolder(const ResourceFolderCandidat
   for (const auto& [named, why] : {std::pair{&candidates.explicitDir, "--resources"},
                                    std::pair{&candidates.environmentDir, "LUMIDELL_RESOURCES"}}) {
     if (!*named) continue;
-    if ((*named)->empty() || !IsFolder(**named)) {
+    if ((*named)->empty() || !IsFolderOrLinkToOne(**named)) {
       return Error{"Resources folder \"" + **named + "\" given by " + why + " is not a folder"};
     }
     return std::filesystem::path(**named);
@@ -87,10 +87,10 @@ Result<std::filesystem::path> ChooseResourcesFolder(const ResourceFolderCandidat
   if (candidates.executableDir) {
     for (const std::filesystem::path& path :
          {*candidates.executableDir / "resources", candidates.executableDir->parent_path() / "resources"}) {
-      if (IsFolder(path)) return path;
+      if (IsFolderOrLinkToOne(path)) return path;
     }
   }
-  if (!candidates.installDir.empty() && IsFolder(candidates.installDir)) return candidates.installDir;
+  if (!candidates.installDir.empty() && IsFolderOrLinkToOne(candidates.installDir)) return candidates.installDir;
   return Error{"No resources folder found: use --resources DIR or set LUMIDELL_RESOURCES"};
 }
 

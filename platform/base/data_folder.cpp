@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/base/file_io.h"
 #include "platform/base/log.h"
 #include "platform/base/safe_path.h"
 
@@ -26,8 +27,6 @@ Error Logged(std::string message) {
   Log::Error(message);
   return Error{std::move(message)};
 }
-
-std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 }  // namespace
 

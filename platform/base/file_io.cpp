@@ -17,8 +17,6 @@
 namespace lumidell::platform {
 namespace {
 
-std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
-
 // Two writers in one process must never pick the same temporary name; O_EXCL catches writers in
 // other processes.
 std::atomic<unsigned> gTemporaryCounter{0};
@@ -157,6 +155,8 @@ Status WriteFileAtomicImpl(const std::filesystem::path& path, std::string_view b
 }
 
 }  // namespace
+
+std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 const char* ToString(AtomicWriteStep step) {
   switch (step) {

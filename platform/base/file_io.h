@@ -14,6 +14,9 @@
 
 namespace lumidell::platform {
 
+// The system's words for an errno value.
+std::string ErrnoText(int error);
+
 // Writes `bytes` to a fresh temporary file beside `path`, flushes it to disk, then renames it
 // over `path` and flushes the folder. On a failure before the rename the previous file is left
 // as it was and the temporary file is removed; the error names the step and the system's reason

@@ -180,4 +180,8 @@ bool GameObject::IsChildOf(const GameObject& ancestor) const {
   return false;
 }
 
+void SetActive(const WeakRef<GameObject>& object, bool active) {
+  if (GameObject* go = object.get()) go->SetActive(active);
+}
+
 }  // namespace lumidell::platform

@@ -26,6 +26,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/geometry.h"
 #include "platform/engine/object.h"
+#include "platform/engine/weak_ref.h"
 
 namespace lumidell::platform {
 
@@ -217,5 +218,8 @@ class GameObject final : public Object {
   Vec2 anchorMin_{0.5, 0.5};
   Vec2 anchorMax_{0.5, 0.5};
 };
+
+// Shows or hides an object held across frames; nothing when it is gone.
+void SetActive(const WeakRef<GameObject>& object, bool active);
 
 }  // namespace lumidell::platform

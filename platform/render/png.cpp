@@ -19,7 +19,7 @@ std::uint32_t ReadBigEndian32(const unsigned char* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
 }
 
-Error Fail(std::string message) {
+Error PngError(std::string message) {
   Log::Error(message);
   return Error{std::move(message)};
 }
@@ -66,19 +66,19 @@ int SinkClose(SDL_RWops* rw) {
 Result<PngHeader> ReadPngHeader(std::string_view bytes) {
   // Signature, then the IHDR chunk: length, type, width, height.
   if (bytes.size() < 8 + 8 + 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) {
-    return Fail("Not a PNG image (" + std::to_string(bytes.size()) + " bytes without the PNG signature)");
+    return PngError("Not a PNG image (" + std::to_string(bytes.size()) + " bytes without the PNG signature)");
   }
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   if (ReadBigEndian32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0) {
-    return Fail("Damaged PNG image: the header chunk is missing");
+    return PngError("Damaged PNG image: the header chunk is missing");
   }
   const std::uint32_t width = ReadBigEndian32(p + 16);
   const std::uint32_t height = ReadBigEndian32(p + 20);
   if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(kMaxPngSide) ||
       height > static_cast<std::uint32_t>(kMaxPngSide) ||
       static_cast<long long>(width) * static_cast<long long>(height) > kMaxPngPixels) {
-    return Fail("PNG image of " + std::to_string(width) + " x " + std::to_string(height) +
-                " pixels refused: empty or too large");
+    return PngError("PNG image of " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels refused: empty or too large");
   }
   return PngHeader{static_cast<int>(width), static_cast<int>(height)};
 }
@@ -87,20 +87,20 @@ Result<PixelImage> DecodePng(std::string_view bytes) {
   auto header = ReadPngHeader(bytes);
   if (!header) return header.error();
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!source) return Fail(std::string("Cannot read PNG image: ") + SDL_GetError());
+  if (!source) return PngError(std::string("Cannot read PNG image: ") + SDL_GetError());
   sdl::SurfacePtr decoded(IMG_LoadPNG_RW(source));
   SDL_RWclose(source);
-  if (!decoded) return Fail(std::string("Cannot decode PNG image: ") + IMG_GetError());
+  if (!decoded) return PngError(std::string("Cannot decode PNG image: ") + IMG_GetError());
   sdl::SurfacePtr rgba = sdl::ToRgba(decoded.get());
-  if (!rgba) return Fail(std::string("Cannot convert PNG image: ") + SDL_GetError());
+  if (!rgba) return PngError(std::string("Cannot convert PNG image: ") + SDL_GetError());
   if (rgba->w != header->width || rgba->h != header->height)
-    return Fail("Damaged PNG image: size does not match its header");
+    return PngError("Damaged PNG image: size does not match its header");
 
   PixelImage image;
   image.width = rgba->w;
   image.height = rgba->h;
   image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
-  if (SDL_LockSurface(rgba.get()) != 0) return Fail(std::string("Cannot read PNG pixels: ") + SDL_GetError());
+  if (SDL_LockSurface(rgba.get()) != 0) return PngError(std::string("Cannot read PNG pixels: ") + SDL_GetError());
   for (int y = 0; y < image.height; ++y) {
     std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4,
                 static_cast<const unsigned char*>(rgba->pixels) +
@@ -114,19 +114,19 @@ Result<PixelImage> DecodePng(std::string_view bytes) {
 Result<std::string> EncodePng(const PixelImage& image) {
   if (image.empty() ||
       image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
-    return Fail("Cannot encode a PNG image of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                " pixels from " + std::to_string(image.rgba.size()) + " bytes");
+    return PngError("Cannot encode a PNG image of " + std::to_string(image.width) + " x " +
+                    std::to_string(image.height) + " pixels from " + std::to_string(image.rgba.size()) + " bytes");
   }
   // SDL only reads from the surface; the cast does not let it write to the caller's pixels.
   sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
                                                              image.height, 32, image.width * 4,
                                                              SDL_PIXELFORMAT_RGBA32));
-  if (!surface) return Fail(std::string("Cannot encode PNG image: ") + SDL_GetError());
+  if (!surface) return PngError(std::string("Cannot encode PNG image: ") + SDL_GetError());
 
   std::string bytes;
   StringSink sink{&bytes};
   SDL_RWops* rw = SDL_AllocRW();
-  if (!rw) return Fail(std::string("Cannot encode PNG image: ") + SDL_GetError());
+  if (!rw) return PngError(std::string("Cannot encode PNG image: ") + SDL_GetError());
   rw->type = SDL_RWOPS_UNKNOWN;
   rw->size = SinkSize;
   rw->seek = SinkSeek;
@@ -135,7 +135,8 @@ Result<std::string> EncodePng(const PixelImage& image) {
   rw->close = SinkClose;
   rw->hidden.unknown.data1 = &sink;
   // freedst = 1: the writer closes (and so frees) the stream.
-  if (IMG_SavePNG_RW(surface.get(), rw, 1) != 0) return Fail(std::string("Cannot encode PNG image: ") + IMG_GetError());
+  if (IMG_SavePNG_RW(surface.get(), rw, 1) != 0)
+    return PngError(std::string("Cannot encode PNG image: ") + IMG_GetError());
   return bytes;
 }
 

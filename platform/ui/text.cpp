@@ -95,4 +95,8 @@ void Text::Draw(const GraphicDrawContext& context) {
   }
 }
 
+void SetText(const WeakRef<Text>& text, const std::string& value) {
+  if (Text* shown = text.get()) shown->SetText(value);
+}
+
 }  // namespace lumidell::platform

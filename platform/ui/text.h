@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/weak_ref.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text_layout.h"
 
@@ -65,5 +66,8 @@ class Text final : public Graphic {
   const IFontMetrics* layoutFonts_ = nullptr;
   std::u32string runScratch_;
 };
+
+// Sets the text of a label held across frames; nothing when it is gone.
+void SetText(const WeakRef<Text>& text, const std::string& value);
 
 }  // namespace lumidell::platform

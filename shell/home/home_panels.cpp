@@ -45,7 +45,10 @@ Popup* SpawnPopup(platform::World& world, UIController* display, const TemplateR
 }  // namespace
 
 void HomePanels::Awake() {
-  hooksPlug_ = world().parts().Plug<IHomeHooks>(*this);
+  platform::PartRegistry& parts = world().parts();
+  hookPlugs_ = {parts.Plug<IFinishChainHooks>(*this), parts.Plug<IRewardHooks>(*this),
+                parts.Plug<IRoomSwitchHooks>(*this),  parts.Plug<ITutorialHooks>(*this),
+                parts.Plug<IAccountHooks>(*this),     parts.Plug<IAdsHooks>(*this)};
   panelsPlug_ = world().parts().Plug<ITaskFinishPanels>(*this);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The panels of the home scene and what they ask of the display: the task panel, the level and
 // reward panels, the house selection, and the pop-ups of a new room or house. This part answers
-// the decoration panels' hooks (IHomeHooks) with the display, the room view, the board and the
-// account screens, and the display's finish chain (ITaskFinishPanels) with the task panel and the
-// pop-up templates. Both are plugged while the scene is loaded; the display reaches the panels
-// only through them, so a scene without panels still runs its chain.
+// each of the decoration panels' hook ports (decoration/ports/home_hooks.h) with the display, the
+// room view, the board and the account screens, and the display's finish chain
+// (ITaskFinishPanels) with the task panel and the pop-up templates. All are plugged while the
+// scene is loaded; the display reaches the panels only through them, so a scene without panels
+// still runs its chain.
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -25,7 +27,14 @@ class TaskPanelController;
 
 namespace shell {
 
-class HomePanels final : public platform::Component, public IHomeHooks, public ITaskFinishPanels {
+class HomePanels final : public platform::Component,
+                         public IFinishChainHooks,
+                         public IRewardHooks,
+                         public IRoomSwitchHooks,
+                         public ITutorialHooks,
+                         public IAccountHooks,
+                         public IAdsHooks,
+                         public ITaskFinishPanels {
  public:
   explicit HomePanels(IBoardTutorial& tutorial) : tutorial_(tutorial) {}
 
@@ -45,7 +54,7 @@ class HomePanels final : public platform::Component, public IHomeHooks, public I
   void ShowNewRoom(const std::string& roomID) override;
   void ShowNewApartment(int house) override;
 
-  // --- IHomeHooks -------------------------------------------------------------------------------
+  // --- the decoration panels' hooks -------------------------------------------------------------
   void OnFinishTask(const GameTask& gameTask) override;
   void OnBtnPlayClick() override;
   void FlyReward(const std::string& rewardID, platform::GameObject& from, bool scatter) override;
@@ -77,7 +86,8 @@ class HomePanels final : public platform::Component, public IHomeHooks, public I
 
  private:
   IBoardTutorial& tutorial_;
-  platform::PartPlug hooksPlug_;
+  // One plug per hook port.
+  std::array<platform::PartPlug, 6> hookPlugs_;
   platform::PartPlug panelsPlug_;
 };
 

@@ -59,14 +59,6 @@ namespace {
 constexpr Color kWall = Color::FromRgb(0xF9E3C6);
 constexpr Color kBoardBack = Color::FromRgb(0xE8D2B0);
 
-platform::Image& Emoji(GameObject& go, const char* emoji) {
-  auto& image = go.AddComponent<platform::Image>();
-  image.SetEmoji(emoji);
-  image.SetPreserveAspect(true);
-  image.SetRaycastTarget(false);
-  return image;
-}
-
 }  // namespace
 
 // --- title -----------------------------------------------------------------------------------
@@ -100,7 +92,7 @@ void BuildLoginScene(platform::Scene& scene) {
     const double y = (1 - i / 3) * 176.0;
     GameObject& tile = theme::Place(grid, "Tile", {x, y}, {164.0, 164.0});
     theme::Fill(tile, (i % 2 == 0) ? board_look::kSlotLight : board_look::kSlotDark, 26.0).SetRaycastTarget(false);
-    Emoji(theme::Place(tile, "Icon", {0.0, 0.0}, {112.0, 112.0}), tiles[i]);
+    theme::Emoji(theme::Place(tile, "Icon", {0.0, 0.0}, {112.0, 112.0}), tiles[i]);
   }
 
   GameObject& title = theme::Place(canvas, "Title", {0.0, 600.0}, {1000.0, 200.0});
@@ -174,7 +166,7 @@ void BuildGamePlayScene(platform::Scene& scene, const HomeSceneServices& service
   platform::Button& taskButton =
       theme::MakeButton(view, "goBtnTask", {-230.0, 690.0}, {150.0, 130.0}, "", theme::ButtonStyle::Secondary);
   GameObject& task = taskButton.gameObject();
-  Emoji(theme::Place(task, "Icon", {0.0, 4.0}, {90.0, 90.0}), "\xF0\x9F\x93\x8B");  // clipboard
+  theme::Emoji(theme::Place(task, "Icon", {0.0, 4.0}, {90.0, 90.0}), "\xF0\x9F\x93\x8B");  // clipboard
   if (mainBoard) {
     mainBoard->goBtnTask = task;
     // The board's side panels: the information bar under the board, the chain list and the

@@ -25,10 +25,6 @@ namespace {
 using platform::GameObject;
 using platform::Log;
 
-void Show(const platform::WeakRef<GameObject>& object, bool active) {
-  if (GameObject* o = object.get()) o->SetActive(active);
-}
-
 // Days from 0001-01-01 to the date, on the proleptic Gregorian calendar.
 std::int64_t DaysFromYearOne(int y, int m, int d) {
   static constexpr int kBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
@@ -83,7 +79,7 @@ std::int64_t CaptureScreenShot::Ticks(int year, int month, int day, int hour, in
 }
 
 void CaptureScreenShot::OnCaptureScreenShot() {
-  Show(CaptureEffect, true);
+  SetActive(CaptureEffect, true);
   ScreenShotTaker* camera = taker.get();
   if (!camera) {
     Log::Error("CaptureScreenShot: no screenshot taker");
@@ -100,7 +96,7 @@ void CaptureScreenShot::OnCaptureScreenShot() {
 }
 
 platform::Routine CaptureScreenShot::CaptureAfterDelay() {
-  Show(ChangeFuniture, false);
+  SetActive(ChangeFuniture, false);
   if (DecoController* view = DecoController::Instance(world())) view->ActiveChangeFurnitureItemButton(false);
   OnShow(PanelType::Sharing);
   co_await platform::WaitForSeconds{0.5};
@@ -108,7 +104,7 @@ platform::Routine CaptureScreenShot::CaptureAfterDelay() {
 }
 
 void CaptureScreenShot::CaptureEndDelegate() {
-  Show(CanvasResult, true);
+  SetActive(CanvasResult, true);
   if (GameObject* result = CanvasResult.get()) {
     if (auto* animator = result->GetComponent<platform::Animator>()) animator->Play("Appear");
   }
@@ -130,7 +126,7 @@ void CaptureScreenShot::CaptureEndDelegate() {
       RemoveOldScreenshots();
     }
   }
-  Show(CaptureEffect, false);
+  SetActive(CaptureEffect, false);
   if (camera && listening_) camera->onCaptureEnd.Remove(*listening_);
   listening_.reset();
 }
@@ -223,8 +219,8 @@ CaptureScreenShot& BuildCaptureScreenShot(GameObject& canvas, GameObject& roomCa
 
 void CaptureScreenShot::OnHide() {
   BasePanel::OnHide();
-  Show(CanvasResult, false);
-  Show(ChangeFuniture, true);
+  SetActive(CanvasResult, false);
+  SetActive(ChangeFuniture, true);
   if (DecoController* view = DecoController::Instance(world())) view->ActiveChangeFurnitureItemButton(true);
   if (ScreenShotTaker* camera = taker.get()) camera->gameObject().SetActive(false);
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "shell/hud/ui_main_controller.h"
+#include "shell/shop/shop_builder.h"
 #include "shell/uikit/theme.h"
 
 namespace lumidell::shell {
@@ -154,29 +155,6 @@ std::vector<EventShopCard> Event1ShopCards() {
   };
 }
 
-namespace {
-
-platform::Image& Emoji(GameObject& go, const char* emoji) {
-  auto& image = go.AddComponent<platform::Image>();
-  image.SetEmoji(emoji);
-  image.SetPreserveAspect(true);
-  image.SetRaycastTarget(false);
-  return image;
-}
-
-GameObject& Well(GameObject& parent, std::string name, platform::Vec2 offset, platform::Vec2 size) {
-  GameObject& well = theme::Place(parent, std::move(name), offset, size);
-  theme::Fill(well, theme::colors::kPaperDeep, theme::radii::kMedium).SetRaycastTarget(false);
-  return well;
-}
-
-platform::Text& Label(GameObject& parent, std::string name, platform::Vec2 offset, platform::Vec2 size,
-                      const std::string& text, theme::TextStyle style = theme::TextStyle::Body) {
-  return theme::AddText(theme::Place(parent, std::move(name), offset, size), text, style);
-}
-
-}  // namespace
-
 ShopEvent1Controller& BuildEventShopWindow(GameObject& canvas, std::shared_ptr<ShopServices> services,
                                            std::function<GameDataEvent*()> currentEvent,
                                            const std::vector<EventShopCard>& cards) {
@@ -209,7 +187,7 @@ ShopEvent1Controller& BuildEventShopWindow(GameObject& canvas, std::shared_ptr<S
   for (std::size_t i = 0; i < cards.size() && i < 6; ++i) {
     const EventShopCard& c = cards[i];
     const platform::Vec2 at{(static_cast<double>(i % 3) - 1.0) * 310.0, 420.0 - 400.0 * static_cast<double>(i / 3)};
-    GameObject& card = Well(items, "EventItem" + std::to_string(c.slot), at, {290.0, 370.0});
+    GameObject& card = ShopWell(items, "EventItem" + std::to_string(c.slot), at, {290.0, 370.0});
     auto& item = card.AddComponent<Event1ShopTabItem_ItemController>(services, currentEvent);
     item.Slot = c.slot;
     item.ItemID = c.itemId;
@@ -222,7 +200,7 @@ ShopEvent1Controller& BuildEventShopWindow(GameObject& canvas, std::shared_ptr<S
     icon.SetPreserveAspect(true);
     icon.SetRaycastTarget(false);
     item.icon = icon;
-    item.txtNumber = Label(card, "txtNumber", {0.0, -30.0}, {260.0, 60.0}, "", theme::TextStyle::Heading);
+    item.txtNumber = ShopLabel(card, "txtNumber", {0.0, -30.0}, {260.0, 60.0}, "", theme::TextStyle::Heading);
     platform::Button& buy = theme::MakeButton(card, "BtnCost", {0.0, -125.0}, {240.0, 96.0}, "");
     item.goBtnCost = buy.gameObject();
     if (auto* label = buy.gameObject().Find("Face/Label")) {
@@ -230,20 +208,20 @@ ShopEvent1Controller& BuildEventShopWindow(GameObject& canvas, std::shared_ptr<S
       item.txtCost = *label->GetComponent<platform::Text>();
     }
     item.goIconCoin = theme::Place(buy.gameObject(), "IconCoin", {-70.0, 4.0}, {60.0, 60.0});
-    Emoji(*item.goIconCoin, "\xF0\x9F\xAA\x99");
+    theme::Emoji(*item.goIconCoin, "\xF0\x9F\xAA\x99");
     item.goIconGem = theme::Place(buy.gameObject(), "IconGem", {-70.0, 4.0}, {60.0, 60.0});
-    Emoji(*item.goIconGem, "\xF0\x9F\x92\x8E");
+    theme::Emoji(*item.goIconGem, "\xF0\x9F\x92\x8E");
     buy.onClick.Add(item, [&item] { item.OnBtnBuyClick(); });
     shop.Event1ShopTabItem.emplace_back(item);
   }
   // The event packs under the items, always takable (only limited packs run out).
   for (std::size_t i = 0; i < shop_packs::kEventPacks.size(); ++i) {
     const std::string id = shop_packs::kEventPacks[i];
-    GameObject& card = Well(items, "Pack_" + id, {(i == 0 ? -235.0 : 235.0), -420.0}, {450.0, 400.0});
+    GameObject& card = ShopWell(items, "Pack_" + id, {(i == 0 ? -235.0 : 235.0), -420.0}, {450.0, 400.0});
     auto& pack = card.AddComponent<ShopPackageController>(services);
     pack.PackeID = id;
     pack.isEvent = true;
-    pack.txtTitle = Label(card, "txtTitle", {0.0, 160.0}, {420.0, 70.0}, id, theme::TextStyle::Body);
+    pack.txtTitle = ShopLabel(card, "txtTitle", {0.0, 160.0}, {420.0, 70.0}, id, theme::TextStyle::Body);
     GameObject& contain = theme::Place(card, "contain", {0.0, 20.0}, {420.0, 150.0});
     contain.SetLocalScale({0.6, 0.6, 1.0});
     pack.contain = contain;
@@ -259,13 +237,14 @@ ShopEvent1Controller& BuildEventShopWindow(GameObject& canvas, std::shared_ptr<S
     const auto& ids = gems ? shop_packs::kGemPacks : shop_packs::kCoinPacks;
     for (std::size_t i = 0; i < ids.size(); ++i) {
       const platform::Vec2 at{i % 2 == 0 ? -230.0 : 230.0, 200.0 - 420.0 * static_cast<double>(i / 2)};
-      GameObject& card = Well(page, std::string("Pack_") + ids[i], at, {440.0, 390.0});
+      GameObject& card = ShopWell(page, std::string("Pack_") + ids[i], at, {440.0, 390.0});
       auto& item = card.AddComponent<ShopCoinGemItem>(services);
       item.PackeID = ids[i];
       item.isEvent = true;
-      Emoji(theme::Place(card, "Icon", {0.0, 90.0}, {140.0, 140.0}), gems ? "\xF0\x9F\x92\x8E" : "\xF0\x9F\xAA\x99");
+      theme::Emoji(theme::Place(card, "Icon", {0.0, 90.0}, {140.0, 140.0}),
+                   gems ? "\xF0\x9F\x92\x8E" : "\xF0\x9F\xAA\x99");
       item.spawnPos = *card.Find("Icon");
-      item.txtNumber = Label(card, "txtNumber", {0.0, -20.0}, {400.0, 70.0}, "", theme::TextStyle::Heading);
+      item.txtNumber = ShopLabel(card, "txtNumber", {0.0, -20.0}, {400.0, 70.0}, "", theme::TextStyle::Heading);
       platform::Button& buy = theme::MakeButton(card, "BtnBuy", {0.0, -125.0}, {300.0, 100.0}, "");
       if (auto* label = buy.gameObject().Find("Face/Label")) item.txtPrice = *label->GetComponent<platform::Text>();
       buy.onClick.Add(item, [&item] { item.OnBtnBuyClick(); });

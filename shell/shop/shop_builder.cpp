@@ -25,14 +25,6 @@ namespace {
 constexpr Vec2 kCardSize{1020.0, 1700.0};
 constexpr Vec2 kPagesSize{940.0, 1280.0};
 
-platform::Image& Emoji(GameObject& go, const char* emoji) {
-  auto& image = go.AddComponent<platform::Image>();
-  image.SetEmoji(emoji);
-  image.SetPreserveAspect(true);
-  image.SetRaycastTarget(false);
-  return image;
-}
-
 constexpr const char* kCoin = "\xF0\x9F\xAA\x99";   // coin
 constexpr const char* kGem = "\xF0\x9F\x92\x8E";    // gem
 constexpr const char* kVideo = "\xF0\x9F\x8E\xAC";  // clapper
@@ -40,28 +32,15 @@ constexpr const char* kPiggy = "\xF0\x9F\x90\xB7";  // pig
 constexpr const char* kBolt = "\xE2\x9A\xA1";       // energy
 constexpr const char* kGift = "\xF0\x9F\x8E\x81";   // box
 
-// A paper well with a heading, the frame of every card.
-GameObject& Well(GameObject& parent, std::string name, Vec2 offset, Vec2 size) {
-  GameObject& well = theme::Place(parent, std::move(name), offset, size);
-  theme::Fill(well, theme::colors::kPaperDeep, theme::radii::kMedium).SetRaycastTarget(false);
-  return well;
-}
-
-platform::Text& Label(GameObject& parent, std::string name, Vec2 offset, Vec2 size, const std::string& text,
-                      theme::TextStyle style = theme::TextStyle::Body) {
-  GameObject& go = theme::Place(parent, std::move(name), offset, size);
-  return theme::AddText(go, text, style);
-}
-
 // A pack card: title, the goods in a row, the price button.
 ShopPackageController& PackCard(GameObject& parent, const std::shared_ptr<ShopServices>& services,
                                 const std::string& packId, Vec2 offset, Vec2 size, int packType) {
-  GameObject& card = Well(parent, "Pack_" + packId, offset, size);
+  GameObject& card = ShopWell(parent, "Pack_" + packId, offset, size);
   auto& controller = card.AddComponent<ShopPackageController>(services);
   controller.PackeID = packId;
   controller.PackType = packType;
   controller.txtTitle =
-      Label(card, "txtTitle", {0.0, size.y / 2.0 - 60.0}, {size.x - 60.0, 80.0}, packId, theme::TextStyle::Heading);
+      ShopLabel(card, "txtTitle", {0.0, size.y / 2.0 - 60.0}, {size.x - 60.0, 80.0}, packId, theme::TextStyle::Heading);
   GameObject& contain = theme::Place(card, "contain", {0.0, 0.0}, {size.x - 80.0, 150.0});
   controller.contain = contain;
   platform::Button& buy =
@@ -74,24 +53,24 @@ ShopPackageController& PackCard(GameObject& parent, const std::shared_ptr<ShopSe
 
 void AddFreeCard(GameObject& page, const std::shared_ptr<ShopServices>& services, ShopController& shop, int type,
                  Vec2 offset) {
-  GameObject& card = Well(page, type == 0 ? "FreeCoins" : "FreeGems", offset, {880.0, 220.0});
+  GameObject& card = ShopWell(page, type == 0 ? "FreeCoins" : "FreeGems", offset, {880.0, 220.0});
   auto& free = card.AddComponent<ShopCoinGemAdsItem>(services);
   free.Type = type;
   free.AdsName = type == 0 ? "Ad_Coin" : "Ad_Gem";
   free.RewardValueMin = type == 0 ? 50 : 2;
   free.RewardValueMax = type == 0 ? 101 : 6;
   free.grayAllImage = card;
-  Emoji(theme::Place(card, "Icon", {-330.0, 0.0}, {130.0, 130.0}), type == 0 ? kCoin : kGem);
+  theme::Emoji(theme::Place(card, "Icon", {-330.0, 0.0}, {130.0, 130.0}), type == 0 ? kCoin : kGem);
   free.SpawnPos = *card.Find("Icon");
-  Label(card, "txtFree", {-60.0, 0.0}, {380.0, 120.0}, type == 0 ? "Free coins" : "Free gems",
-        theme::TextStyle::Heading);
+  ShopLabel(card, "txtFree", {-60.0, 0.0}, {380.0, 120.0}, type == 0 ? "Free coins" : "Free gems",
+            theme::TextStyle::Heading);
   platform::Button& watch =
       theme::MakeButton(card, "BtnWatchAds", {260.0, 0.0}, {300.0, 110.0}, "Watch", theme::ButtonStyle::Secondary);
   if (auto* label = watch.gameObject().Find("Face/Label")) label->SetAnchoredPosition({30.0, 0.0});
-  Emoji(theme::Place(watch.gameObject(), "Video", {-95.0, 4.0}, {60.0, 60.0}), kVideo);
+  theme::Emoji(theme::Place(watch.gameObject(), "Video", {-95.0, 4.0}, {60.0, 60.0}), kVideo);
   free.goBtnAds = watch.gameObject();
   free.btnWatchAds = watch;
-  GameObject& cooldown = Well(card, "CoolDown", {260.0, 0.0}, {300.0, 110.0});
+  GameObject& cooldown = ShopWell(card, "CoolDown", {260.0, 0.0}, {300.0, 110.0});
   free.goBtnAdsCoolDown = cooldown;
   free.txtAdsCoolDown = theme::AddText(cooldown, "", theme::TextStyle::Body);
   cooldown.SetActive(false);
@@ -106,12 +85,12 @@ void AddMoneyPacks(GameObject& page, const std::shared_ptr<ShopServices>& servic
   const auto& ids = gems ? kGemPacks : kCoinPacks;
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const Vec2 offset{i % 2 == 0 ? -230.0 : 230.0, 60.0 - 420.0 * static_cast<double>(i / 2)};
-    GameObject& card = Well(page, std::string("Pack_") + ids[i], offset, {440.0, 390.0});
+    GameObject& card = ShopWell(page, std::string("Pack_") + ids[i], offset, {440.0, 390.0});
     auto& item = card.AddComponent<ShopCoinGemItem>(services);
     item.PackeID = ids[i];
-    Emoji(theme::Place(card, "Icon", {0.0, 90.0}, {140.0, 140.0}), gems ? kGem : kCoin);
+    theme::Emoji(theme::Place(card, "Icon", {0.0, 90.0}, {140.0, 140.0}), gems ? kGem : kCoin);
     item.spawnPos = *card.Find("Icon");
-    item.txtNumber = Label(card, "txtNumber", {0.0, -20.0}, {400.0, 70.0}, "", theme::TextStyle::Heading);
+    item.txtNumber = ShopLabel(card, "txtNumber", {0.0, -20.0}, {400.0, 70.0}, "", theme::TextStyle::Heading);
     platform::Button& buy =
         theme::MakeButton(card, "BtnBuy", {0.0, -125.0}, {300.0, 100.0}, "", theme::ButtonStyle::Primary);
     if (auto* label = buy.gameObject().Find("Face/Label")) item.txtPrice = *label->GetComponent<platform::Text>();
@@ -123,7 +102,7 @@ void AddMoneyPacks(GameObject& page, const std::shared_ptr<ShopServices>& servic
 void AddSlot(GameObject& page, const std::shared_ptr<ShopServices>& services, ShopController& shop, int slot,
              Vec2 offset) {
   const Vec2 size{290.0, 400.0};
-  GameObject& card = Well(page, "ShopSlot" + std::to_string(slot), offset, size);
+  GameObject& card = ShopWell(page, "ShopSlot" + std::to_string(slot), offset, size);
   auto& controller = card.AddComponent<ShopTabItem_ItemController>(services);
   controller.Slot = slot;
   controller.window = shop;
@@ -133,8 +112,8 @@ void AddSlot(GameObject& page, const std::shared_ptr<ShopServices>& services, Sh
   icon.SetPreserveAspect(true);
   icon.SetRaycastTarget(false);
   controller.icon = icon;
-  controller.txtName = Label(card, "txtName", {0.0, -10.0}, {270.0, 50.0}, "", theme::TextStyle::Caption);
-  controller.txtNumber = Label(card, "txtNumber", {0.0, -60.0}, {270.0, 50.0}, "", theme::TextStyle::Caption);
+  controller.txtName = ShopLabel(card, "txtName", {0.0, -10.0}, {270.0, 50.0}, "", theme::TextStyle::Caption);
+  controller.txtNumber = ShopLabel(card, "txtNumber", {0.0, -60.0}, {270.0, 50.0}, "", theme::TextStyle::Caption);
 
   platform::Button& cost = theme::MakeButton(card, "BtnCost", {0.0, -140.0}, {240.0, 96.0}, "");
   controller.goBtnCost = cost.gameObject();
@@ -144,18 +123,18 @@ void AddSlot(GameObject& page, const std::shared_ptr<ShopServices>& services, Sh
     controller.txtCost = *label->GetComponent<platform::Text>();
   }
   controller.goIconCoin = theme::Place(cost.gameObject(), "IconCoin", {-70.0, 4.0}, {60.0, 60.0});
-  Emoji(*controller.goIconCoin, kCoin);
+  theme::Emoji(*controller.goIconCoin, kCoin);
   controller.goIconGem = theme::Place(cost.gameObject(), "IconGem", {-70.0, 4.0}, {60.0, 60.0});
-  Emoji(*controller.goIconGem, kGem);
+  theme::Emoji(*controller.goIconGem, kGem);
   cost.onClick.Add(controller, [&controller] { controller.OnBtnCostClic(); });
 
   platform::Button& ads =
       theme::MakeButton(card, "BtnAds", {0.0, -140.0}, {240.0, 96.0}, "Free", theme::ButtonStyle::Secondary);
-  Emoji(theme::Place(ads.gameObject(), "Video", {-80.0, 4.0}, {56.0, 56.0}), kVideo);
+  theme::Emoji(theme::Place(ads.gameObject(), "Video", {-80.0, 4.0}, {56.0, 56.0}), kVideo);
   controller.goBtnAds = ads.gameObject();
   controller.btnAds = ads;
   ads.onClick.Add(controller, [&controller] { controller.OnBtnAdsClick(); });
-  GameObject& cooldown = Well(card, "CoolDown", {0.0, -140.0}, {240.0, 96.0});
+  GameObject& cooldown = ShopWell(card, "CoolDown", {0.0, -140.0}, {240.0, 96.0});
   controller.goBtnAdsCoolDown = cooldown;
   controller.txtAdsCoolDown = theme::AddText(cooldown, "", theme::TextStyle::Body);
   cooldown.SetActive(false);
@@ -202,8 +181,9 @@ ShopController& BuildShopWindow(GameObject& canvas, std::shared_ptr<ShopServices
 
   // Page "1": today's two sale packs, one card for every pack that can be one.
   const SalePackRoles roles = services->rules ? services->rules->roles() : SalePackRoles{};
-  Label(*page[0], "txtHeading", {0.0, 580.0}, {900.0, 80.0}, "Sale of the day", theme::TextStyle::Heading);
-  shop.txtCountDown2Midnight.emplace_back(Label(*page[0], "txtCountDown2Midnight", {0.0, 510.0}, {900.0, 60.0}, ""));
+  ShopLabel(*page[0], "txtHeading", {0.0, 580.0}, {900.0, 80.0}, "Sale of the day", theme::TextStyle::Heading);
+  shop.txtCountDown2Midnight.emplace_back(
+      ShopLabel(*page[0], "txtCountDown2Midnight", {0.0, 510.0}, {900.0, 60.0}, ""));
   for (const std::string& id : {roles.starterPack1, roles.starterPack2, roles.itemPack1, roles.itemPack2,
                                 roles.specialOffer1, roles.specialOffer2, roles.specialOffer3}) {
     ShopPackageController& card = PackCard(*page[0], services, id, {0.0, 200.0}, {900.0, 480.0}, 0);
@@ -212,12 +192,13 @@ ShopController& BuildShopWindow(GameObject& canvas, std::shared_ptr<ShopServices
   }
 
   // Page "2": the free piggy bank and the energy for a video.
-  Label(*page[1], "txtHeading", {0.0, 580.0}, {900.0, 80.0}, "Daily offers", theme::TextStyle::Heading);
+  ShopLabel(*page[1], "txtHeading", {0.0, 580.0}, {900.0, 80.0}, "Daily offers", theme::TextStyle::Heading);
   for (int i = 0; i < 2; ++i) {
-    GameObject& offer = Well(*page[1], i == 0 ? "OfferPiggy" : "OfferEnergy", {0.0, 300.0 - 460.0 * i}, {880.0, 400.0});
-    Emoji(theme::Place(offer, "Icon", {-250.0, 30.0}, {200.0, 200.0}), i == 0 ? kPiggy : kBolt);
-    Label(offer, "txtName", {150.0, 70.0}, {520.0, 80.0}, i == 0 ? "Piggy bank" : "Energy boost",
-          theme::TextStyle::Heading);
+    GameObject& offer =
+        ShopWell(*page[1], i == 0 ? "OfferPiggy" : "OfferEnergy", {0.0, 300.0 - 460.0 * i}, {880.0, 400.0});
+    theme::Emoji(theme::Place(offer, "Icon", {-250.0, 30.0}, {200.0, 200.0}), i == 0 ? kPiggy : kBolt);
+    ShopLabel(offer, "txtName", {150.0, 70.0}, {520.0, 80.0}, i == 0 ? "Piggy bank" : "Energy boost",
+              theme::TextStyle::Heading);
     platform::Button& claim = theme::MakeButton(offer, i == 0 ? "BtnClaimPiggy" : "BtnClaimEnergy", {150.0, -80.0},
                                                 {340.0, 110.0}, i == 0 ? "Free" : "Watch",
                                                 i == 0 ? theme::ButtonStyle::Primary : theme::ButtonStyle::Secondary);
@@ -232,26 +213,26 @@ ShopController& BuildShopWindow(GameObject& canvas, std::shared_ptr<ShopServices
   }
 
   // Page "3": the five daily slots and their refreshes.
-  Label(*page[2], "txtHeading", {0.0, 580.0}, {900.0, 80.0}, "Daily items", theme::TextStyle::Heading);
-  shop.txtCountDown2Noon = Label(*page[2], "txtCountDown2Noon", {0.0, 510.0}, {900.0, 60.0}, "");
+  ShopLabel(*page[2], "txtHeading", {0.0, 580.0}, {900.0, 80.0}, "Daily items", theme::TextStyle::Heading);
+  shop.txtCountDown2Noon = ShopLabel(*page[2], "txtCountDown2Noon", {0.0, 510.0}, {900.0, 60.0}, "");
   const Vec2 slotPlaces[] = {{-310.0, 250.0}, {0.0, 250.0}, {310.0, 250.0}, {-155.0, -180.0}, {155.0, -180.0}};
   for (int i = 0; i < kSlotCount; ++i) AddSlot(*page[2], services, shop, i, slotPlaces[i]);
   platform::Button& refreshGem = theme::MakeButton(*page[2], "BtnRefreshGem", {-220.0, -520.0}, {380.0, 110.0},
                                                    "Refresh " + std::to_string(kGemRefreshPrice));
-  Emoji(theme::Place(refreshGem.gameObject(), "IconGem", {150.0, 4.0}, {56.0, 56.0}), kGem);
+  theme::Emoji(theme::Place(refreshGem.gameObject(), "IconGem", {150.0, 4.0}, {56.0, 56.0}), kGem);
   refreshGem.onClick.Add(shop, [&shop] { shop.OnBtnRereshGemClick(); });
   platform::Button& refreshAds = theme::MakeButton(*page[2], "BtnRefreshAds", {220.0, -520.0}, {380.0, 110.0},
                                                    "Refresh", theme::ButtonStyle::Secondary);
-  Emoji(theme::Place(refreshAds.gameObject(), "Video", {150.0, 4.0}, {56.0, 56.0}), kVideo);
+  theme::Emoji(theme::Place(refreshAds.gameObject(), "Video", {150.0, 4.0}, {56.0, 56.0}), kVideo);
   refreshAds.onClick.Add(shop, [&shop] { shop.OnBtnShopTabItemBtnRefreshAdsClick(); });
   shop.ShopTabItemBtnRefreshAds = refreshAds.gameObject();
 
   // Page "4": the boxes, dearer with every purchase.
-  Label(*page[3], "txtHeading", {0.0, 580.0}, {900.0, 80.0}, "Boxes", theme::TextStyle::Heading);
+  ShopLabel(*page[3], "txtHeading", {0.0, 580.0}, {900.0, 80.0}, "Boxes", theme::TextStyle::Heading);
   shop.ShopTabBoxID.assign(kShopBoxIds.begin(), kShopBoxIds.end());
   for (int i = 0; i < 4; ++i) {
     const Vec2 offset{i % 2 == 0 ? -230.0 : 230.0, 230.0 - 480.0 * (i / 2)};
-    GameObject& box = Well(*page[3], "Box" + std::to_string(i), offset, {440.0, 440.0});
+    GameObject& box = ShopWell(*page[3], "Box" + std::to_string(i), offset, {440.0, 440.0});
     GameObject& icon = theme::Place(box, "Icon", {0.0, 70.0}, {180.0, 180.0});
     if (services->catalogue) {
       auto& image = icon.AddComponent<platform::Image>();
@@ -259,11 +240,11 @@ ShopController& BuildShopWindow(GameObject& canvas, std::shared_ptr<ShopServices
       image.SetRaycastTarget(false);
       services->catalogue->GetIconSprite(kShopBoxIds[static_cast<std::size_t>(i)]).ShowIn(image);
     } else {
-      Emoji(icon, kGift);
+      theme::Emoji(icon, kGift);
     }
     shop.ShopTabBoxSpawnPos.emplace_back(icon);
     platform::Button& buy = theme::MakeButton(box, "BtnBuyBox" + std::to_string(i), {0.0, -140.0}, {280.0, 100.0}, "");
-    Emoji(theme::Place(buy.gameObject(), "IconCoin", {-80.0, 4.0}, {56.0, 56.0}), kCoin);
+    theme::Emoji(theme::Place(buy.gameObject(), "IconCoin", {-80.0, 4.0}, {56.0, 56.0}), kCoin);
     if (auto* label = buy.gameObject().Find("Face/Label")) {
       label->SetAnchoredPosition({28.0, 0.0});
       shop.BoxTabCost.emplace_back(*label->GetComponent<platform::Text>());
@@ -274,7 +255,7 @@ ShopController& BuildShopWindow(GameObject& canvas, std::shared_ptr<ShopServices
   // Pages "5" and "6": coin and gem packs under their free card.
   for (int gems = 0; gems < 2; ++gems) {
     GameObject& p = *page[static_cast<std::size_t>(4 + gems)];
-    Label(p, "txtHeading", {0.0, 580.0}, {900.0, 80.0}, gems ? "Gems" : "Coins", theme::TextStyle::Heading);
+    ShopLabel(p, "txtHeading", {0.0, 580.0}, {900.0, 80.0}, gems ? "Gems" : "Coins", theme::TextStyle::Heading);
     AddFreeCard(p, services, shop, gems, {0.0, 410.0});
     AddMoneyPacks(p, services, shop, gems != 0);
   }
@@ -283,7 +264,7 @@ ShopController& BuildShopWindow(GameObject& canvas, std::shared_ptr<ShopServices
   // --- the starter view: today's sale packs, large ------------------------------------------
   GameObject& goStarter = theme::Stretch(content, "GoStarter");
   shop.GoStarter = goStarter;
-  Label(goStarter, "txtHeading", {0.0, 640.0}, {900.0, 90.0}, "Starter offer", theme::TextStyle::Heading);
+  ShopLabel(goStarter, "txtHeading", {0.0, 640.0}, {900.0, 90.0}, "Starter offer", theme::TextStyle::Heading);
   for (const std::string& id : {roles.starterPack1, roles.starterPack2, roles.itemPack1, roles.itemPack2,
                                 roles.specialOffer1, roles.specialOffer2, roles.specialOffer3}) {
     const bool second = id == roles.itemPack2 || id == roles.specialOffer3;
@@ -296,7 +277,7 @@ ShopController& BuildShopWindow(GameObject& canvas, std::shared_ptr<ShopServices
   // --- the season view ---------------------------------------------------------------------
   GameObject& goSeason = theme::Stretch(content, "GoSSEvent");
   shop.GoSSEvent = goSeason;
-  Label(goSeason, "txtHeading", {0.0, 640.0}, {900.0, 90.0}, "Season packs", theme::TextStyle::Heading);
+  ShopLabel(goSeason, "txtHeading", {0.0, 640.0}, {900.0, 90.0}, "Season packs", theme::TextStyle::Heading);
   for (std::size_t i = 0; i < kSeasonPacks.size(); ++i) {
     // Two of the four show at once: card 0 or 1 above, 1, 2 or 3 below.
     const double y = i == 0 ? 250.0 : (i == 1 ? -330.0 : -330.0);
@@ -338,9 +319,9 @@ TestStorePanel& BuildTestStorePanel(GameObject& canvas) {
   panel.root = *frame.root;
   GameObject& well = theme::Stretch(*frame.content, "Well");
   theme::Fill(well, theme::colors::kPaperDeep, theme::radii::kMedium).SetRaycastTarget(false);
-  panel.txtPack = Label(well, "txtPack", {0.0, 190.0}, {700.0, 90.0}, "", theme::TextStyle::Heading);
-  panel.txtPrice = Label(well, "txtPrice", {0.0, 100.0}, {700.0, 80.0}, "", theme::TextStyle::Heading);
-  Label(well, "txtNotice", {0.0, -10.0}, {720.0, 140.0}, "A test purchase: no money is charged.");
+  panel.txtPack = ShopLabel(well, "txtPack", {0.0, 190.0}, {700.0, 90.0}, "", theme::TextStyle::Heading);
+  panel.txtPrice = ShopLabel(well, "txtPrice", {0.0, 100.0}, {700.0, 80.0}, "", theme::TextStyle::Heading);
+  ShopLabel(well, "txtNotice", {0.0, -10.0}, {720.0, 140.0}, "A test purchase: no money is charged.");
   platform::Button& approve =
       theme::MakeButton(well, "BtnTestStoreApprove", {170.0, -180.0}, {300.0, 110.0}, "Approve");
   platform::Button& cancel = theme::MakeButton(well, "BtnTestStoreCancel", {-170.0, -180.0}, {300.0, 110.0}, "Cancel",
@@ -360,6 +341,17 @@ ConfirmPurchase ConfirmInScene(platform::World& world) {
     }
     panels.front()->Show(request, std::move(answer));
   };
+}
+
+GameObject& ShopWell(GameObject& parent, std::string name, Vec2 offset, Vec2 size) {
+  GameObject& well = theme::Place(parent, std::move(name), offset, size);
+  theme::Fill(well, theme::colors::kPaperDeep, theme::radii::kMedium).SetRaycastTarget(false);
+  return well;
+}
+
+platform::Text& ShopLabel(GameObject& parent, std::string name, Vec2 offset, Vec2 size, const std::string& text,
+                          theme::TextStyle style) {
+  return theme::AddText(theme::Place(parent, std::move(name), offset, size), text, style);
 }
 
 }  // namespace lumidell::shell

@@ -10,12 +10,14 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/data/shop_pack_ids.h"
 #include "platform/engine/component.h"
 #include "platform/engine/weak_ref.h"
 #include "shell/shop/purchases.h"
 #include "shell/shop/shop_window.h"
+#include "shell/uikit/theme.h"
 
 namespace lumidell::platform {
 class GameObject;
@@ -27,6 +29,12 @@ namespace lumidell::shell {
 using shop_packs::kCoinPacks;
 using shop_packs::kGemPacks;
 using shop_packs::kSeasonPacks;
+
+// A paper well, the frame of every shop card.
+platform::GameObject& ShopWell(platform::GameObject& parent, std::string name, theme::Vec2 offset, theme::Vec2 size);
+// A label placed on its own child.
+platform::Text& ShopLabel(platform::GameObject& parent, std::string name, theme::Vec2 offset, theme::Vec2 size,
+                          const std::string& text, theme::TextStyle style = theme::TextStyle::Body);
 
 ShopController& BuildShopWindow(platform::GameObject& canvas, std::shared_ptr<ShopServices> services);
 

@@ -70,14 +70,6 @@ void SetGrey(const platform::WeakRef<GameObject>& object, bool grey) {
   }
 }
 
-void SetActive(const platform::WeakRef<GameObject>& object, bool active) {
-  if (GameObject* go = object.get()) go->SetActive(active);
-}
-
-void SetText(const platform::WeakRef<platform::Text>& text, const std::string& value) {
-  if (platform::Text* t = text.get()) t->SetText(value);
-}
-
 void SetInteractable(const platform::WeakRef<platform::Button>& button, bool on) {
   if (platform::Button* b = button.get()) b->SetInteractable(on);
 }

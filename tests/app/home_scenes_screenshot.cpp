@@ -336,7 +336,7 @@ TEST_F(HomeScenesTest, APopUpClosedOverTheBoardLeavesTheHomeMenusAway) {
   TapName("goBtnPlay");
   loop.RunFor(1.5);
   ASSERT_TRUE(GamePlayController::Instance(world)->IsInGamePlay());
-  IHomeHooks* hooks = deco_panels::Hooks(world);
+  IFinishChainHooks* hooks = deco_panels::FinishChain(world);
   ASSERT_NE(hooks, nullptr);
   hooks->ShowAllMainMenuUI();
   loop.RunFor(1.0);

@@ -141,7 +141,7 @@ TEST_F(DataLoadingTest, TextsAreParsedOnceInTheirOrderAndAReloadQueuesNothingTwi
   EXPECT_EQ(rig.scenes.requests.size(), 2u);
 }
 
-struct EnergyCase {
+struct OfflineEnergyCase {
   const char* name;
   int energy;
   double closedSeconds;  // now - EnergyTimeStamp; NaN for a damaged stamp
@@ -152,7 +152,7 @@ struct EnergyCase {
 
 TEST_F(DataLoadingTest, EnergyRegeneratedWhileClosed) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const EnergyCase cases[] = {
+  const OfflineEnergyCase cases[] = {
       {"50, closed an hour", 50, 3600, 80, true, false},
       {"95, closed an hour", 95, 3600, 100, true, false},
       {"50, not yet a full period", 50, 119.9, 50, false, false},
@@ -163,7 +163,7 @@ TEST_F(DataLoadingTest, EnergyRegeneratedWhileClosed) {
       {"exactly full", 100, 3600, 100, false, false},
       {"damaged stamp", 50, nan, 50, true, false},
   };
-  for (const EnergyCase& c : cases) {
+  for (const OfflineEnergyCase& c : cases) {
     SCOPED_TRACE(c.name);
     const double now = rig.gameClock.now;
     const double stamp = now - c.closedSeconds;

@@ -33,8 +33,9 @@ class TaggedTranslations final : public ITranslations {
 };
 
 // A scheduler started in its own world, on a data folder and a manual device clock.
-struct Rig {
-  explicit Rig(CalendarTime now, const std::filesystem::path& folder) : deviceClock(now), notifications(folder) {
+struct RemindersRig {
+  explicit RemindersRig(CalendarTime now, const std::filesystem::path& folder)
+      : deviceClock(now), notifications(folder) {
     player.IAPData = std::make_shared<IAPData>();
     player.IAPData->BuyedDailyOfferPack = FixedArray<bool>{false, false};
     push = &world.CreateGameObject("PushNotification")
@@ -166,7 +167,7 @@ TEST(RemindersTest, ScheduleAtSetUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    Rig rig(c.now, dir.path());
+    RemindersRig rig(c.now, dir.path());
     rig.player.IAPData->BuyedDailyOfferPack = FixedArray<bool>{c.piggyClaimed, false};
     rig.push->SetUpNotification();
     EXPECT_EQ(rig.Pending(), c.expected);
@@ -175,7 +176,7 @@ TEST(RemindersTest, ScheduleAtSetUp) {
 
 TEST(RemindersTest, RemindersCarryTheirKindsTextsAndTheKindsLeftUnscheduled) {
   TempDir dir;
-  Rig rig(At(10, 8, 28), dir.path());
+  RemindersRig rig(At(10, 8, 28), dir.path());
   rig.push->SetUpNotification();
   const FileLocalNotifications::Pending& night = rig.notifications.pending().at(3);
   EXPECT_EQ(night.title, "[PushNotificationType_Noti_Night_title]");
@@ -191,7 +192,7 @@ TEST(RemindersTest, AMissingOrEmptyOfferListMeansThePiggyBankIsNotClaimed) {
   for (int variant = 0; variant < 3; ++variant) {
     SCOPED_TRACE(variant);
     TempDir dir;
-    Rig rig(At(10, 7, 0), dir.path());
+    RemindersRig rig(At(10, 7, 0), dir.path());
     if (variant == 0) rig.player.IAPData->BuyedDailyOfferPack = FixedArray<bool>{};
     if (variant == 1) rig.player.IAPData->BuyedDailyOfferPack.reset();
     if (variant == 2) rig.player.IAPData.reset();
@@ -223,7 +224,7 @@ TEST(RemindersTest, ClaimingThePiggyBank) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    Rig rig(c.setUp, dir.path());
+    RemindersRig rig(c.setUp, dir.path());
     rig.push->SetUpNotification();
     rig.deviceClock.Set(c.claim);
     rig.player.IAPData->BuyedDailyOfferPack = FixedArray<bool>{true, false};
@@ -240,7 +241,7 @@ TEST(RemindersTest, ClaimingThePiggyBank) {
 TEST(RemindersTest, TheRunSchedulesOnceAndAStartClearsAnEarlierRun) {
   TempDir dir;
   {
-    Rig first(At(10, 7, 0), dir.path());
+    RemindersRig first(At(10, 7, 0), dir.path());
     first.push->SetUpNotification();
     ASSERT_EQ(first.Pending().size(), 6u);
     // A later load in the same run (after a login) leaves the schedule alone.
@@ -253,7 +254,7 @@ TEST(RemindersTest, TheRunSchedulesOnceAndAStartClearsAnEarlierRun) {
   FileLocalNotifications earlier(dir.path());
   EXPECT_EQ(earlier.pending().size(), 6u);
   {
-    Rig next(At(11, 7, 0), dir.path());
+    RemindersRig next(At(11, 7, 0), dir.path());
     EXPECT_TRUE(next.notifications.pending().empty());
     EXPECT_EQ(FileLocalNotifications(dir.path()).pending().size(), 6u) << "nothing written before the schedule";
     next.push->SetUpNotification();
@@ -268,14 +269,14 @@ TEST(RemindersTest, TheRunSchedulesOnceAndAStartClearsAnEarlierRun) {
   };
   const auto before = inode();
   {
-    Rig again(At(11, 7, 5), dir.path());
+    RemindersRig again(At(11, 7, 5), dir.path());
     again.push->SetUpNotification();
     EXPECT_EQ(again.Pending().size(), 6u);
   }
   EXPECT_EQ(inode(), before) << "an unchanged schedule is not rewritten";
   // A start that cancels and never schedules (no player loaded) stores the cancel when flushed.
   {
-    Rig cancelled(At(11, 7, 6), dir.path());
+    RemindersRig cancelled(At(11, 7, 6), dir.path());
     cancelled.notifications.Flush();
   }
   EXPECT_TRUE(FileLocalNotifications(dir.path()).pending().empty());
@@ -283,7 +284,7 @@ TEST(RemindersTest, TheRunSchedulesOnceAndAStartClearsAnEarlierRun) {
 
 TEST(RemindersTest, ASecondSchedulerInTheWorldStaysInert) {
   TempDir dir;
-  Rig rig(At(10, 7, 0), dir.path());
+  RemindersRig rig(At(10, 7, 0), dir.path());
   rig.push->SetUpNotification();
   PushNotification& copy = rig.world.CreateGameObject("PushNotification")
                                .AddComponent<PushNotification>(PushNotificationServices{
@@ -296,7 +297,7 @@ TEST(RemindersTest, ASecondSchedulerInTheWorldStaysInert) {
 
 TEST(RemindersTest, TheEnergyReminderOnlyNearItsRefillTime) {
   TempDir dir;
-  Rig rig(At(10, 7, 0), dir.path());
+  RemindersRig rig(At(10, 7, 0), dir.path());
   rig.push->SetUpNotification();
   rig.player.Energy = 3;
   EXPECT_FALSE(rig.push->AddPush(3600)) << "more than 2 energy";

@@ -1,8 +1,9 @@
 #pragma once
 // A home scene's worth of services for the decoration panels: the player's data on the real
 // task engine in a temp data folder, the catalogue, the language, the tweens, a canvas, and a
-// recording stand-in of the home display, on the manual clock.
+// recording stand-in of the home display's hook ports, on the manual clock.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,7 +75,11 @@ struct PanelRig {
   platform::TweenManager tweens{world};
   RecordingHomeHooks hooks;
   platform::PartPlug roomViewPlug = world.parts().PlugStandIn<IRoomView>(tasks.roomView);
-  platform::PartPlug hooksPlug = world.parts().PlugStandIn<IHomeHooks>(hooks);
+  // The recorder stands in for every port of the home scene, so its calls are in one order.
+  std::array<platform::PartPlug, 6> hookPlugs{
+      world.parts().PlugStandIn<IFinishChainHooks>(hooks), world.parts().PlugStandIn<IRewardHooks>(hooks),
+      world.parts().PlugStandIn<IRoomSwitchHooks>(hooks),  world.parts().PlugStandIn<ITutorialHooks>(hooks),
+      world.parts().PlugStandIn<IAccountHooks>(hooks),     world.parts().PlugStandIn<IAdsHooks>(hooks)};
   DataController* data = nullptr;
   ResourceHelper* catalogue = nullptr;
   platform::GameObject* canvas = nullptr;

@@ -27,7 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kConfig = R"([
+constexpr const char* kHousesConfig = R"([
   {"HouseID": "CH0", "ID": 0, "Rooms": [
     {"RoomID": "CH0_ROOM0", "Furniture": [], "LinkDownloadAsset": "None"},
     {"RoomID": "CH0_ROOM1", "Furniture": [{"ID": "CH0_ROOM1_1"}, {"ID": "CH0_ROOM1_2"}], "LinkDownloadAsset": "room_0_1"},
@@ -38,7 +38,7 @@ constexpr const char* kConfig = R"([
 
 struct SelectRig : testing::PanelRig {
   SelectRig() {
-    tasks.texts.texts["DecorateConfig"] = kConfig;
+    tasks.texts.texts["DecorateConfig"] = kHousesConfig;
     bundle = testing_bundles::SmallBundle("room_0_1");
     auto& s = server.server();
     s.Get("/online.txt",
@@ -105,7 +105,7 @@ struct SelectRig : testing::PanelRig {
   SelectHouseController* screen = nullptr;
 };
 
-bool Shown(const platform::WeakRef<platform::GameObject>& go) { return go && go->activeSelf(); }
+bool HouseShown(const platform::WeakRef<platform::GameObject>& go) { return go && go->activeSelf(); }
 
 TEST(SelectHouseTest, CardStates) {
   struct Case {
@@ -131,14 +131,14 @@ TEST(SelectHouseTest, CardStates) {
     rig.screen->OnShow();
     RoomButton& card = rig.Card(1);
     EXPECT_EQ(card.RoomID(), "CH0_ROOM1");
-    EXPECT_EQ(Shown(card.goLock), c.lock);
-    EXPECT_EQ(Shown(card.goFull), c.full);
-    EXPECT_EQ(Shown(card.goUnlock), c.unlock);
-    EXPECT_EQ(Shown(card.iconDownload), c.icon);
+    EXPECT_EQ(HouseShown(card.goLock), c.lock);
+    EXPECT_EQ(HouseShown(card.goFull), c.full);
+    EXPECT_EQ(HouseShown(card.goUnlock), c.unlock);
+    EXPECT_EQ(HouseShown(card.iconDownload), c.icon);
     EXPECT_EQ(card.showBtnEnter, c.enter);
     EXPECT_EQ(card.showBtnDownLoad, c.download);
     EXPECT_EQ(card.imgIcon->material(), c.material);
-    EXPECT_EQ(Shown(card.roomNameFrame), c.unlocked);
+    EXPECT_EQ(HouseShown(card.roomNameFrame), c.unlocked);
     if (c.unlocked) {
       EXPECT_EQ(card.txtFuriture->text(), "0/2");
     }
@@ -147,7 +147,7 @@ TEST(SelectHouseTest, CardStates) {
   SelectRig rig;
   rig.screen->OnShow();
   RoomButton& first = rig.Card(0);
-  EXPECT_TRUE(Shown(first.goFull));
+  EXPECT_TRUE(HouseShown(first.goFull));
   EXPECT_TRUE(first.showBtnEnter);
   EXPECT_FALSE(first.showBtnDownLoad);
 }
@@ -157,7 +157,7 @@ TEST(SelectHouseTest, LockedHousesKeepTheCardsAndReopeningShowsTheLastHouse) {
   rig.screen->OnShow();
   EXPECT_TRUE(rig.screen->houseButtons[0]->isUnlock);
   EXPECT_FALSE(rig.screen->houseButtons[1]->isUnlock);
-  EXPECT_TRUE(Shown(rig.screen->houseButtons[1]->Lock));
+  EXPECT_TRUE(HouseShown(rig.screen->houseButtons[1]->Lock));
   rig.screen->houseButtons[1]->OnClick();
   EXPECT_EQ(rig.screen->CurrentSelectHouse, 0) << "a locked tab does nothing";
   rig.data->AddUnlockApartment("CH1");
@@ -186,13 +186,13 @@ TEST(SelectHouseTest, DownloadOnceThenEnterBehindTheCurtainKeepingNoAddress) {
   ASSERT_TRUE(card.showBtnDownLoad);
   card.OnClick();
   card.OnClick();  // while it runs
-  EXPECT_FALSE(Shown(card.iconDownload));
+  EXPECT_FALSE(HouseShown(card.iconDownload));
   ASSERT_TRUE(rig.RunUntil([&] { return !rig.screen->IsDownloading("CH0_ROOM1"); }));
   rig.loop.RunFrames(2);
   EXPECT_EQ(rig.Requests("room_0_1"), 1);
   EXPECT_TRUE(card.showBtnEnter) << "the card turns into an enter card";
   EXPECT_FALSE(card.showBtnDownLoad);
-  EXPECT_FALSE(Shown(card.goDownload));
+  EXPECT_FALSE(HouseShown(card.goDownload));
   EXPECT_TRUE(rig.bundles->FindBundle("room_0_1"));
   EXPECT_FALSE(rig.tasks.preferences.HasKey("URL_CH0_ROOM1")) << "no download address is kept";
 

@@ -27,7 +27,7 @@ constexpr const char* kSeasonMorning = "2027-03-08T09:00:00";
 constexpr const char* kNoServer = "http://127.0.0.1:9";
 
 // A player at the home screen, then task "0_4_1" done in the save, with energy to spare.
-void MakeStart(const fs::path& dir, const fs::path& data) {
+void MakeSeasonStart(const fs::path& dir, const fs::path& data) {
   testkit::WriteFile(dir / "first.play", kToHome);
   ASSERT_EQ(
       testkit::RunProcess(LUMIDELL_EXE,
@@ -56,7 +56,7 @@ std::size_t Count(const std::string& text, const std::string& part) {
 
 TEST(BotSeasonRun, ReachesLevelFiveClaimsTheFreeRewardsOnceAndRepeatsWithItsSeed) {
   testkit::TempDir dir;
-  MakeStart(dir.path(), dir / "a");
+  MakeSeasonStart(dir.path(), dir / "a");
   fs::copy(dir / "a", dir / "b", fs::copy_options::recursive);
 
   const auto first = PlayTheSeason(dir / "a");

@@ -22,7 +22,7 @@ using testkit::ReadFile;
 using testkit::RunProcess;
 using testkit::TempDir;
 
-testkit::ProcessResult Play(const TempDir& dir, const std::string& script, std::vector<std::string> more = {}) {
+testkit::ProcessResult PlayScript(const TempDir& dir, const std::string& script, std::vector<std::string> more = {}) {
   testkit::WriteFile(dir / "test.play", script);
   std::vector<std::string> args{"--headless", "--tutorials",          "done", "--play", (dir / "test.play").string(),
                                 "--data-dir", (dir / "data").string()};
@@ -58,25 +58,25 @@ GameData ReadSave(const std::filesystem::path& folder) {
 TEST(Play, DragsTapsAndScreenshotsReachTheGallery) {
   TempDir dir;
   // The gallery's top row: cell 0 at x 180, cell 1 at x 300, both at y 1730.
-  const auto run = Play(dir,
-                        "wait 0.2\n"
-                        "expect scene gallery\n"
-                        "screenshot " +
-                            (dir / "before.png").string() +
-                            "\n"
-                            "drag 180 1730 300 1730   # swap the first two tiles\n"
-                            "wait 0.1\n"
-                            "screenshot " +
-                            (dir / "swapped.png").string() +
-                            "\n"
-                            "tapname OpenPanel\n"
-                            "wait 0.5\n"
-                            "screenshot " +
-                            (dir / "panel.png").string() +
-                            "\n"
-                            "tapname Close\n"
-                            "wait 0.5\n",
-                        {"--scene", "gallery"});
+  const auto run = PlayScript(dir,
+                              "wait 0.2\n"
+                              "expect scene gallery\n"
+                              "screenshot " +
+                                  (dir / "before.png").string() +
+                                  "\n"
+                                  "drag 180 1730 300 1730   # swap the first two tiles\n"
+                                  "wait 0.1\n"
+                                  "screenshot " +
+                                  (dir / "swapped.png").string() +
+                                  "\n"
+                                  "tapname OpenPanel\n"
+                                  "wait 0.5\n"
+                                  "screenshot " +
+                                  (dir / "panel.png").string() +
+                                  "\n"
+                                  "tapname Close\n"
+                                  "wait 0.5\n",
+                              {"--scene", "gallery"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
   const platform::PixelImage before = Picture(dir / "before.png");
@@ -99,8 +99,8 @@ TEST(Play, DragsTapsAndScreenshotsReachTheGallery) {
   EXPECT_EQ(written, (std::vector<std::string>{"before.png", "data", "panel.png", "swapped.png", "test.play"}));
 
   // The panel closed again, so its button is gone from the screen.
-  const auto closed = Play(dir, "wait 0.2\ntapname OpenPanel\nwait 0.5\ntapname Close\nwait 0.5\ntapname Close\n",
-                           {"--scene", "gallery"});
+  const auto closed = PlayScript(dir, "wait 0.2\ntapname OpenPanel\nwait 0.5\ntapname Close\nwait 0.5\ntapname Close\n",
+                                 {"--scene", "gallery"});
   EXPECT_EQ(closed.exitCode, 3) << closed.output;
   EXPECT_NE(closed.output.find("script line 6: no active object is called 'Close'"), std::string::npos)
       << closed.output;
@@ -108,14 +108,14 @@ TEST(Play, DragsTapsAndScreenshotsReachTheGallery) {
 
 TEST(Play, ANewPlayersValuesAndGameTimeWithoutSleeping) {
   TempDir dir;
-  const auto first = Play(dir,
-                          "wait 2\n"
-                          "expect scene Login\n"
-                          "expect energy 100\n"
-                          "expect gold 100\n"
-                          "expect gem 100\n"
-                          "expect level 1\n"
-                          "expect exp 0\n");
+  const auto first = PlayScript(dir,
+                                "wait 2\n"
+                                "expect scene Login\n"
+                                "expect energy 100\n"
+                                "expect gold 100\n"
+                                "expect gem 100\n"
+                                "expect level 1\n"
+                                "expect exp 0\n");
   ASSERT_EQ(first.exitCode, 0) << first.output;
   const GameData made = ReadSave(dir / "data");
   ASSERT_FALSE(made.IIDOnBoard.empty());
@@ -123,20 +123,20 @@ TEST(Play, ANewPlayersValuesAndGameTimeWithoutSleeping) {
   const std::string cell = std::to_string(item->Point->X) + " " + std::to_string(item->Point->Y);
 
   // Ten minutes of game time pass in one step a frame, and the board is the save's.
-  const auto second = Play(dir, "wait 1\nexpect cell " + cell + " " + item->ID.value_or("") + "\nwait 600\n");
+  const auto second = PlayScript(dir, "wait 1\nexpect cell " + cell + " " + item->ID.value_or("") + "\nwait 600\n");
   ASSERT_EQ(second.exitCode, 0) << second.output;
   const GameData later = ReadSave(dir / "data");
   // The first run saved 2 s in, the second 601 s in, moments later.
   EXPECT_GT(later.SaveTime - made.SaveTime, 590) << "the game clock ran through the wait";
 
-  const auto wrong = Play(dir, "wait 1\nexpect energy 7\n");
+  const auto wrong = PlayScript(dir, "wait 1\nexpect energy 7\n");
   EXPECT_EQ(wrong.exitCode, 3);
   EXPECT_NE(wrong.output.find("script line 2: expected energy 7, found 100"), std::string::npos) << wrong.output;
 }
 
 TEST(Play, ABadScriptStopsBeforeTheGameStarts) {
   TempDir dir;
-  const auto bad = Play(dir, "wait 1\n" + std::string(38, '\n') + "tapcell 7 0\n");
+  const auto bad = PlayScript(dir, "wait 1\n" + std::string(38, '\n') + "tapcell 7 0\n");
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_NE(bad.output.find("test.play: line 40: the column must be 0 to 6, not '7'"), std::string::npos) << bad.output;
   EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "nothing was started";
@@ -150,17 +150,17 @@ TEST(Play, ABadScriptStopsBeforeTheGameStarts) {
   EXPECT_NE(both.output.find("--play and --screenshot do not go together"), std::string::npos) << both.output;
 
   // No board is on screen yet.
-  const auto noBoard = Play(dir, "wait 1\ntapcell 0 0\n");
+  const auto noBoard = PlayScript(dir, "wait 1\ntapcell 0 0\n");
   EXPECT_EQ(noBoard.exitCode, 3);
   EXPECT_NE(noBoard.output.find("script line 2: no board is on screen"), std::string::npos) << noBoard.output;
 
   // A typein without its text is a bad line; one into a dialog not on screen cannot act, and what
   // it would have typed is nowhere in the output.
   TempDir other;
-  const auto noText = Play(other, "wait 1\ntypein loginNameInput\n");
+  const auto noText = PlayScript(other, "wait 1\ntypein loginNameInput\n");
   EXPECT_EQ(noText.exitCode, 2);
   EXPECT_NE(noText.output.find("line 2: typein takes an object name and the text"), std::string::npos) << noText.output;
-  const auto hidden = Play(dir, "wait 1\ntypein loginPasswordInput s3cret-w0rd\n");
+  const auto hidden = PlayScript(dir, "wait 1\ntypein loginPasswordInput s3cret-w0rd\n");
   EXPECT_EQ(hidden.exitCode, 3);
   EXPECT_NE(hidden.output.find("script line 2: no active object is called 'loginPasswordInput'"), std::string::npos)
       << hidden.output;

@@ -21,7 +21,7 @@ using nlohmann::json;
 using store::Campaign;
 using store::CampaignMedium;
 
-constexpr const char* kAppId = "0123456789abcdef01234567";
+constexpr const char* kCampaignAppId = "0123456789abcdef01234567";
 
 class CampaignServerTest : public ::testing::Test {
  protected:
@@ -46,7 +46,7 @@ class CampaignServerTest : public ::testing::Test {
     return client;
   }
   json List() {
-    auto res = Client().Get(std::string("/api/camp/get?appId=") + kAppId + "&os=2");
+    auto res = Client().Get(std::string("/api/camp/get?appId=") + kCampaignAppId + "&os=2");
     EXPECT_TRUE(res && res->status == 200) << (res ? res->body : "no answer");
     return res ? json::parse(res->body, nullptr, false) : json();
   }
@@ -136,8 +136,8 @@ TEST_F(CampaignServerTest, StatusReportsAreStoredWhenWellFormed) {
     auto res = Client().Post("/api/camp/update", body.dump(), "application/json");
     return res ? res->status : 0;
   };
-  const json good = {{"appId", kAppId}, {"deviceId", "0123abcd"}, {"campId", "garden"}, {"os", 2}, {"act", 2},
-                     {"type", 7}};
+  const json good = {
+      {"appId", kCampaignAppId}, {"deviceId", "0123abcd"}, {"campId", "garden"}, {"os", 2}, {"act", 2}, {"type", 7}};
   EXPECT_EQ(post(good), 200);
   {
     auto db = store::SqliteDb::Open(dir_ / "store.db");
@@ -145,7 +145,7 @@ TEST_F(CampaignServerTest, StatusReportsAreStoredWhenWellFormed) {
     auto row = (*db)->Prepare("SELECT app_id, device_id, camp_id, os, act, type FROM campaign_reports");
     ASSERT_TRUE(row);
     ASSERT_TRUE(*row->Step());
-    EXPECT_EQ(row->Text(0) + " " + row->Text(1) + " " + row->Text(2), std::string(kAppId) + " 0123abcd garden");
+    EXPECT_EQ(row->Text(0) + " " + row->Text(1) + " " + row->Text(2), std::string(kCampaignAppId) + " 0123abcd garden");
     EXPECT_EQ(std::to_string(row->Int(3)) + std::to_string(row->Int(4)) + std::to_string(row->Int(5)), "227");
   }
   json noKind = good;

@@ -30,7 +30,7 @@ using nlohmann::json;
 using testkit::TempDir;
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr const char* kAppId = "0123456789abcdef01234567";
+constexpr const char* kHostileAppId = "0123456789abcdef01234567";
 
 // A socket connected from `source` (a loopback address) to the server; -1 when it cannot be made.
 int ConnectFrom(const std::string& source, int port) {
@@ -100,8 +100,8 @@ std::string NodeOf(const std::string& userId) {
 }
 
 std::string TaskRecord() {
-  return json{{"name", "ta_0_1_1"},    {"value", "tastart"}, {"appId", kAppId},    {"deviceId", "d"},
-              {"version", "1"},        {"os", "2"},          {"deviceName", "PC"}, {"socialId", "null"},
+  return json{{"name", "ta_0_1_1"},    {"value", "tastart"}, {"appId", kHostileAppId}, {"deviceId", "d"},
+              {"version", "1"},        {"os", "2"},          {"deviceName", "PC"},     {"socialId", "null"},
               {"cloudUserId", "null"}, {"iapType", 0}}
       .dump();
 }
@@ -349,14 +349,15 @@ TEST_F(HostileClientsTest, AnonymousFloodsStopAtTheirCapsWhileUploadsGoOn) {
   // address are limited.
   int granted = 0;
   for (int i = 0; i < 4; ++i) {
-    const json check = {{"appId", kAppId}, {"deviceId", "made-up-" + std::to_string(i)}, {"os", "2"}, {"code", "ONCE"}};
+    const json check = {
+        {"appId", kHostileAppId}, {"deviceId", "made-up-" + std::to_string(i)}, {"os", "2"}, {"code", "ONCE"}};
     const RawAnswer got = Send("127.0.0.5", port_, "POST", "/api/giftcodev2/check", check.dump(),
                                "Authorization: Bearer " + player.token + "\r\n");
     ASSERT_EQ(got.status, 200) << got.body;
     granted += json::parse(got.body)["code"].get<int>() == 0;
   }
   EXPECT_EQ(granted, 1);
-  const json check = {{"appId", kAppId}, {"deviceId", "d"}, {"os", "2"}, {"code", "ONCE"}};
+  const json check = {{"appId", kHostileAppId}, {"deviceId", "d"}, {"os", "2"}, {"code", "ONCE"}};
   EXPECT_EQ(Send("127.0.0.5", port_, "POST", "/api/giftcodev2/check", check.dump()).status, 200);
   EXPECT_EQ(Send("127.0.0.5", port_, "POST", "/api/giftcodev2/check", check.dump()).status, 429) << "the sixth look-up";
   EXPECT_EQ(

@@ -49,9 +49,9 @@ struct Counts {
 };
 
 template <class Service>
-struct Rig {
+struct MediationRig {
   template <class... A>
-  explicit Rig(A&&... a) : service(world, std::forward<A>(a)...) {
+  explicit MediationRig(A&&... a) : service(world, std::forward<A>(a)...) {
     controller = &world.CreateGameObject("MediationAdsController")
                       .AddComponent<MediationAdsController>(
                           MediationAdsServices{service, attribution, "placeholder-key", "0000abcd"});
@@ -69,7 +69,7 @@ struct Rig {
 };
 
 TEST(MediationAds, StartsTheServiceWithTheWholeKeyAndKeepsOneInterstitialLoaded) {
-  Rig<ScriptedService> rig;
+  MediationRig<ScriptedService> rig;
   EXPECT_EQ(rig.service.calls,
             (std::vector<std::string>{"Init placeholder-key0000abcd", "Validate", "Track", "Events", "Load"}));
   // A show that succeeds or fails, or a close, loads the next one unless one is ready already.
@@ -98,7 +98,7 @@ TEST(MediationAds, StartsTheServiceWithTheWholeKeyAndKeepsOneInterstitialLoaded)
 }
 
 TEST(MediationAds, AViewPaysOnceAndClosesOnceWhateverTheServiceRepeats) {
-  Rig<ScriptedService> rig;
+  MediationRig<ScriptedService> rig;
   Counts c;
   rig.Show(c);
   EXPECT_EQ(rig.service.Count("ShowVideo"), 1);
@@ -119,7 +119,7 @@ TEST(MediationAds, AViewPaysOnceAndClosesOnceWhateverTheServiceRepeats) {
 }
 
 TEST(MediationAds, WithoutAVideoNothingRunsAndTheLastViewsCallbacksAreDropped) {
-  Rig<ScriptedService> rig;
+  MediationRig<ScriptedService> rig;
   Counts first, second;
   rig.Show(first);
   rig.service.videoReady = false;
@@ -135,7 +135,7 @@ TEST(MediationAds, WithoutAVideoNothingRunsAndTheLastViewsCallbacksAreDropped) {
 }
 
 TEST(MediationAds, TheClaimDiesWithTheWrapper) {
-  Rig<ScriptedService> rig;
+  MediationRig<ScriptedService> rig;
   Counts c;
   rig.Show(c);
   rig.service.events.rewardedRewarded();
@@ -145,7 +145,7 @@ TEST(MediationAds, TheClaimDiesWithTheWrapper) {
 }
 
 TEST(MediationAds, TheDesktopCardPaysOnlyOnceItsCountdownHasRunOut) {
-  Rig<LocalAdService> rig(LocalAdSettings{.loadSeconds = 0.5, .failRewardedLoads = 1, .rewardedSeconds = 5.0});
+  MediationRig<LocalAdService> rig(LocalAdSettings{.loadSeconds = 0.5, .failRewardedLoads = 1, .rewardedSeconds = 5.0});
   EXPECT_EQ(rig.service.appKey(), "placeholder-key0000abcd");
   // The first load fails and is tried again: ready after two load times.
   rig.loop.RunFor(0.8);
@@ -183,7 +183,8 @@ TEST(MediationAds, TheDesktopCardPaysOnlyOnceItsCountdownHasRunOut) {
 }
 
 TEST(MediationAds, TheDesktopInterstitialClosesAfterItsCountdownAndTheNextOneLoads) {
-  Rig<LocalAdService> rig(LocalAdSettings{.loadSeconds = 0.5, .failInterstitialLoads = 0, .interstitialSeconds = 3.0});
+  MediationRig<LocalAdService> rig(
+      LocalAdSettings{.loadSeconds = 0.5, .failInterstitialLoads = 0, .interstitialSeconds = 3.0});
   rig.loop.RunFor(0.6);
   ASSERT_TRUE(rig.controller->IsInterstialAdReady());
   rig.controller->OnShowInterstialAd();
@@ -201,7 +202,7 @@ TEST(MediationAds, TheDesktopInterstitialClosesAfterItsCountdownAndTheNextOneLoa
 }
 
 TEST(MediationAds, AnInterstitialThatNeverLoadsStaysUnready) {
-  Rig<LocalAdService> rig(LocalAdSettings{.loadSeconds = 0.5, .failInterstitialLoads = 1});
+  MediationRig<LocalAdService> rig(LocalAdSettings{.loadSeconds = 0.5, .failInterstitialLoads = 1});
   rig.loop.RunFor(5.0);
   EXPECT_FALSE(rig.controller->IsInterstialAdReady());
   EXPECT_TRUE(rig.controller->IsRewardedVideoAdReady());

@@ -11,8 +11,8 @@
 namespace lumidell {
 namespace {
 
-struct DrawingFirst {
-  DrawingFirst() {
+struct ShopDrawingFirst {
+  ShopDrawingFirst() {
     auto store = platform::OpenAssetStore(std::nullopt);
     EXPECT_TRUE(store.ok()) << store.message();
     if (store.ok()) assets = std::make_unique<platform::AssetStore>(std::move(store.value()));
@@ -24,7 +24,7 @@ struct DrawingFirst {
   std::unique_ptr<platform::IRenderer> renderer;
 };
 
-class EventShopScreenshot : public DrawingFirst, public hometest::ShopWindowTest {
+class EventShopScreenshot : public ShopDrawingFirst, public hometest::ShopWindowTest {
  protected:
   EventShopScreenshot() : ShopWindowTest(assets.get(), renderer.get()) {}
 };
