@@ -907,6 +907,43 @@ bool BotDriver::Covered(const char* name) const {
   return true;
 }
 
+void BotDriver::WaitAtHome(const std::string& why, double seconds) {
+  Log::Info("Bot: " + why + "; it waits " + Hours(seconds) + " at home");
+  JumpClock(seconds);
+  homeWait_ = 0;
+  eventPresses_ = 0;
+  WaitFor(kAfterButton);
+}
+
+bool BotDriver::UncoverAtHome(const std::string& why, const char* target) {
+  if (const GameObject* button = Active(target)) {
+    Log::Info("Bot: " + why + " (" + target + "): " + WhatIsOnTop(input_.CanvasToScreen(button->WorldRect().centre())));
+  }
+  return CloseOpenPanel();
+}
+
+bool BotDriver::PressedTooOften(const char* word, const char* target, const char* state) {
+  // Presses that neither enter the board nor end the run, over and over, lead nowhere; closing
+  // what covers them in between does not count as getting anywhere.
+  if (++eventPresses_ <= kMaxMisses) return false;
+  Finish(kStuck, std::string("stuck on ") + word + " task " + EventTaskInNeed() + ": " + target + " leads nowhere" +
+                     (state ? std::string(" (") + state + ")" : std::string()));
+  return true;
+}
+
+void BotDriver::CountHomeStep(bool acted, const char* word, const char* state) {
+  ++actions_;
+  if (acted) {
+    misses_ = 0;
+  } else if (++misses_ > kMaxMisses) {
+    Finish(kStuck, std::string("stuck on ") + word + " task " + EventTaskInNeed() + ": the " + word +
+                       " cannot be reached from this screen" +
+                       (state ? std::string(" (") + state + ")" : std::string()));
+  } else {
+    WaitFor(kAfterButton);
+  }
+}
+
 std::string BotDriver::EventTaskInNeed() const {
   EventDataManager* manager = EventDataManager::Instance(world_);
   if (!manager) return "no_task";
@@ -981,44 +1018,18 @@ void BotDriver::EventStep(DataController& data, const std::string& scene) {
         record_.EventClaimed = true;
         Finish(0, "the event run was played and claimed at level " + std::to_string(record_.Room(room_).Level));
         return;
-      case EventMove::Wait:
-        Log::Info("Bot: " + next.why + "; it waits " + Hours(next.seconds) + " at home");
-        JumpClock(next.seconds);
-        homeWait_ = 0;
-        WaitFor(kAfterButton);
-        break;
-      case EventMove::ClosePanel:
-        if (const GameObject* button = Active(target)) {
-          Log::Info("Bot: " + next.why + " (" + target +
-                    "): " + WhatIsOnTop(input_.CanvasToScreen(button->WorldRect().centre())));
-        }
-        acted = CloseOpenPanel();
-        break;
+      case EventMove::Wait: WaitAtHome(next.why, next.seconds); break;
+      case EventMove::ClosePanel: acted = UncoverAtHome(next.why, target); break;
       case EventMove::Start:
       case EventMove::Claim:
       case EventMove::PressEvent:
-        // Presses that neither enter the board nor end the run, over and over, lead nowhere;
-        // closing what covers them in between does not count as getting anywhere.
-        if (++eventPresses_ > kMaxMisses) {
-          Finish(kStuck, "stuck on event task " + EventTaskInNeed() + ": " + target + " leads nowhere (" +
-                             std::string(ToString(state)) + ")");
-          return;
-        }
+        if (PressedTooOften("event", target, ToString(state))) return;
         acted = next.move == EventMove::PressEvent ? TapObject("goBtnEvent") || ShowHome() : TapObject(target);
         WaitFor(kAfterScreenChange);
         break;
     }
-    if (next.move == EventMove::Wait) eventPresses_ = 0;
   }
-  ++actions_;
-  if (acted) {
-    misses_ = 0;
-  } else if (++misses_ > kMaxMisses) {
-    Finish(kStuck, "stuck on event task " + EventTaskInNeed() + ": the event cannot be reached from this screen (" +
-                       std::string(ToString(state)) + ")");
-  } else {
-    WaitFor(kAfterButton);
-  }
+  CountHomeStep(acted, "event", ToString(state));
 }
 
 // --- the season -------------------------------------------------------------------------------
@@ -1033,7 +1044,6 @@ void BotDriver::SeasonStep(DataController& data, const std::string& scene) {
   GameSeasonEventDataController& season = manager->SeasonEvent();
   room_ = kSeasonRoom;
   if (season.Record()) record_.Room(room_).Level = season.LevelEvent();
-  const auto seasonTask = [this] { return EventTaskInNeed(); };
   bool acted = true;
   if (scene == kSeasonScene) {
     eventPresses_ = 0;
@@ -1079,40 +1089,18 @@ void BotDriver::SeasonStep(DataController& data, const std::string& scene) {
         Finish(0, "the season reached level " + std::to_string(record_.Room(room_).Level) +
                       " with its free rewards claimed");
         return;
-      case SeasonMove::NoSeason: Finish(kStuck, "stuck on season task " + seasonTask() + ": " + next.why); return;
-      case SeasonMove::Wait:
-        Log::Info("Bot: " + next.why + "; it waits " + Hours(next.seconds) + " at home");
-        JumpClock(next.seconds);
-        homeWait_ = 0;
-        eventPresses_ = 0;
-        WaitFor(kAfterButton);
-        break;
-      case SeasonMove::ClosePanel:
-        if (const GameObject* button = Active(target)) {
-          Log::Info("Bot: " + next.why + " (" + target +
-                    "): " + WhatIsOnTop(input_.CanvasToScreen(button->WorldRect().centre())));
-        }
-        acted = CloseOpenPanel();
-        break;
+      case SeasonMove::NoSeason: Finish(kStuck, "stuck on season task " + EventTaskInNeed() + ": " + next.why); return;
+      case SeasonMove::Wait: WaitAtHome(next.why, next.seconds); break;
+      case SeasonMove::ClosePanel: acted = UncoverAtHome(next.why, target); break;
       case SeasonMove::PressSeason:
       case SeasonMove::PlayIntro:
-        if (++eventPresses_ > kMaxMisses) {
-          Finish(kStuck, "stuck on season task " + seasonTask() + ": " + target + " leads nowhere");
-          return;
-        }
+        if (PressedTooOften("season", target)) return;
         acted = next.move == SeasonMove::PlayIntro ? TapObject("BtnPlay") : TapObject("goBtnEventSS") || ShowHome();
         WaitFor(kAfterScreenChange);
         break;
     }
   }
-  ++actions_;
-  if (acted) {
-    misses_ = 0;
-  } else if (++misses_ > kMaxMisses) {
-    Finish(kStuck, "stuck on season task " + seasonTask() + ": the season cannot be reached from this screen");
-  } else {
-    WaitFor(kAfterButton);
-  }
+  CountHomeStep(acted, "season");
 }
 
 bool BotDriver::SeasonPassStep() {

@@ -114,6 +114,15 @@ class BotDriver {
   bool Covered(const char* name) const;
   // The first open event (or season) task, for the reason the bot is stuck; "no_task" without one.
   std::string EventTaskInNeed() const;
+  // At home between the event's (or the season's) boards: lets `seconds` pass for `why`; closes
+  // what lies over the button `target`, saying what it is (true when something was closed).
+  void WaitAtHome(const std::string& why, double seconds);
+  bool UncoverAtHome(const std::string& why, const char* target);
+  // Counts a press of `target` that may lead nowhere; past the limit the run ends stuck on the
+  // `word` ("event" or "season") task, with the event's `state` said, and it answers true.
+  bool PressedTooOften(const char* word, const char* target, const char* state = nullptr);
+  // Counts a step at home; too many in a row that did nothing end the run stuck.
+  void CountHomeStep(bool acted, const char* word, const char* state = nullptr);
 
   // --- the season (with `untilSeason`) ------------------------------------------------------------
   void SeasonStep(DataController& data, const std::string& scene);

@@ -6,19 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "app/bundle_setup.h"
-#include "app/game_start.h"
 #include "board/game_play_controller.h"
 #include "board/item_in_queue_controller.h"
 #include "core/app/resource_helper.h"
@@ -35,29 +33,18 @@
 #include "events/tutorial/conversation_story_controller.h"
 #include "events/tutorial/simple_tutorial.h"
 #include "events/tutorial/tutorial_controller.h"
-#include "platform/base/asset_store.h"
-#include "platform/base/clock.h"
-#include "platform/base/guid.h"
-#include "platform/base/memory_preferences.h"
-#include "platform/base/random.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/main_loop.h"
+#include "platform/engine/geometry.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/world.h"
-#include "platform/render/png.h"
-#include "platform/render/sdl_renderer.h"
-#include "platform/tween/tween_manager.h"
+#include "platform/render/pixel_image.h"
 #include "platform/ui/button.h"
-#include "platform/ui/canvas_renderer.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/input.h"
 #include "platform/ui/input_event.h"
 #include "platform/ui/text.h"
 #include "shell/home/ui_controller.h"
 #include "shell/panels/settings_panel.h"
-#include "tests/testkit/fake_http_client.h"
-#include "tests/testkit/pictures.h"
-#include "tests/testkit/temp_dir.h"
+#include "tests/testkit/game_scene_rig.h"
 
 namespace lumidell {
 namespace {
@@ -65,68 +52,8 @@ namespace {
 using platform::GameObject;
 using platform::Vec2;
 
-class HomeScenesTest : public ::testing::Test {
+class HomeScenesTest : public testkit::GameSceneRig {
  protected:
-  virtual bool TutorialsDone() const { return true; }
-  void SetUp() override {
-    const char* resources = std::getenv("LUMIDELL_RESOURCES");
-    if (!resources || !*resources) GTEST_SKIP() << "LUMIDELL_RESOURCES is not set";
-    assets.emplace(resources);
-    auto made = platform::CreateOffscreenRenderer({720, 1280});
-    ASSERT_TRUE(made.ok()) << made.message();
-    renderer = std::move(made.value());
-    world.services().Set<platform::IRenderer>(renderer.get());
-    world.services().Set<platform::IAssetSource>(&*assets);
-    // The game's preference store, as the app registers it (the settings keep their switches there).
-    world.services().Set<platform::IPreferences>(&preferences);
-    // The game's own bundle manager, so the pictures come from the packed bundles; offline.
-    app::GameStartOptions options{false, {RemoteFetchBehaviour::Fetch::Succeed, 0.3}};
-    // These screens are looked at without the guided steps over them.
-    options.tutorialsDone = TutorialsDone();
-    game = std::make_unique<app::GameStart>(
-        app::GameMachine{
-            world, dir.path(), *assets, preferences, deviceClock, guids, nullptr,
-            app::MakeBundlewickFactory(app::DefaultBundleSettings(resources, dir.path()), preferences, http, random)},
-        options);
-    ASSERT_TRUE(game->RegisterScenes().ok());
-    ASSERT_TRUE(game->Begin().ok());
-    loop.RunFor(1.0);
-  }
-  void TearDown() override {
-    world.services().Remove<platform::IAssetSource>();
-    world.services().Remove<platform::IPreferences>();
-    world.services().Remove<platform::IRenderer>();
-  }
-
-  std::string ActiveScene() const { return world.scenes().GetActiveScene().name(); }
-  GameObject* Named(const std::string& name) const {
-    for (GameObject* root : world.scenes().GetActiveScene().GetRootGameObjects()) {
-      if (GameObject* found = FindIn(*root, name)) return found;
-    }
-    return nullptr;
-  }
-  static GameObject* FindIn(GameObject& go, const std::string& name) {
-    if (go.name() == name && go.activeInHierarchy()) return &go;
-    for (int i = 0; i < go.childCount(); ++i) {
-      if (GameObject* found = FindIn(*go.GetChild(i), name)) return found;
-    }
-    return nullptr;
-  }
-  Vec2 ScreenOf(const GameObject& go) const {
-    const platform::Rect r = go.WorldRect();
-    return renderer->viewport().CanvasToScreen({r.x + r.width / 2.0, r.y + r.height / 2.0});
-  }
-  void TapAt(Vec2 screen) {
-    source.PressAt(screen);
-    loop.RunFrame();
-    source.ReleaseAt(screen);
-    loop.RunFor(0.8);
-  }
-  void TapName(const std::string& name) {
-    GameObject* go = Named(name);
-    ASSERT_NE(go, nullptr) << "no active object " << name;
-    TapAt(ScreenOf(*go));
-  }
   Vec2 Cell(int x, int y) const {
     GamePlayController* board = GamePlayController::Instance(world);
     return ScreenOf(board->GetItemHolder(Point(x, y))->GetTransform());
@@ -147,51 +74,22 @@ class HomeScenesTest : public ::testing::Test {
     }
     return "";
   }
+  // The first house's first twelve tasks count as done: the storage, the sale and the shop show.
+  void FinishTheFirstTasks() {
+    DataController* data = DataController::Instance(world);
+    ASSERT_NE(data, nullptr);
+    ResourceHelper* catalogue = ResourceHelper::Instance(world);
+    for (int task = 1; task <= 12; ++task) {
+      const std::string id = "0_1_" + std::to_string(task);
+      data->GetGameData().DoneTasks.push_back(id);
+      if (catalogue) catalogue->SetDoneTaskFlag(id);
+    }
+  }
   std::string TextOf(const std::string& name) const {
     GameObject* go = Named(name);
     auto* text = go ? go->GetComponent<platform::Text>() : nullptr;
     return text ? text->text() : "<none>";
   }
-  platform::PixelImage Shoot(const std::string& file) {
-    platform::CanvasRenderer(world, *renderer).Render();
-    auto shot = renderer->Capture();
-    EXPECT_EQ(testkit::MissingPictures(world), std::vector<std::string>{}) << "pictures that did not come";
-    EXPECT_TRUE(shot.ok()) << shot.message();
-    const char* keep = std::getenv("LUMIDELL_SHOT_DIR");
-    const std::filesystem::path folder = keep && *keep ? std::filesystem::path(keep) : dir.path();
-    EXPECT_TRUE(platform::SavePng(shot.value(), folder / file).ok());
-    return shot.value();
-  }
-  // Distinct colours in a canvas rectangle: a drawn board has many, an empty one a handful.
-  std::size_t Colours(const platform::PixelImage& shot, platform::Rect area) const {
-    std::set<std::uint32_t> seen;
-    const Vec2 a = renderer->viewport().CanvasToScreen({area.x, area.y});
-    const Vec2 b = renderer->viewport().CanvasToScreen({area.x + area.width, area.y + area.height});
-    for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); y += 3) {
-      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); x += 3) {
-        const std::uint8_t* px = shot.PixelAt(x, y);
-        seen.insert(std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2]);
-      }
-    }
-    return seen.size();
-  }
-
-  testkit::TempDir dir;
-  std::optional<platform::AssetStore> assets;
-  platform::MemoryPreferences preferences;
-  platform::ManualCalendarClock deviceClock{{2026, 5, 6, 10, 0, 0, 0}};
-  platform::SequentialGuidSource guids;
-  testkit::FakeHttpClient http;
-  platform::SeededRandom random{5};
-  platform::ManualClock clock;
-  platform::World world{clock};
-  platform::MainLoop loop{world, clock, 1.0 / 60.0};
-  platform::TweenManager tweens{world};
-  platform::ScriptedInputSource source;
-  platform::Input input{world, source};
-  platform::EventSystem events{world, input};
-  std::unique_ptr<platform::IRenderer> renderer;
-  std::unique_ptr<app::GameStart> game;
 };
 
 TEST_F(HomeScenesTest, ANewPlayerGoesFromTheTitleToTheBoardAndPlaysTheFirstMerges) {
@@ -260,14 +158,8 @@ TEST_F(HomeScenesTest, APlayerPastTheFirstTasksSeesTheStorageAndSalePictures) {
   TapName("btnTitlePlay");
   loop.RunFor(3.0);
   ASSERT_EQ(ActiveScene(), "GamePlay");
-  DataController* data = DataController::Instance(world);
-  ResourceHelper* catalogue = ResourceHelper::Instance(world);
-  ASSERT_NE(catalogue, nullptr);
-  for (int task = 1; task <= 12; ++task) {
-    const std::string id = "0_1_" + std::to_string(task);
-    data->GetGameData().DoneTasks.push_back(id);
-    catalogue->SetDoneTaskFlag(id);
-  }
+  ASSERT_NE(ResourceHelper::Instance(world), nullptr);
+  ASSERT_NO_FATAL_FAILURE(FinishTheFirstTasks());
   TapName("goBtnPlay");
   loop.RunFor(1.5);
   ASSERT_EQ(IdAt(3, 3), "3_1_1");
@@ -281,15 +173,8 @@ TEST_F(HomeScenesTest, APlayerPastTheFirstTasksSeesTheStorageAndSalePictures) {
 // tapped, none lies over another (the right column gathers the houses, the shop, its starter
 // offer and the relax corner; the left the event, the camera and the brush).
 TEST_F(HomeScenesTest, TheHomeScreensButtonsDoNotCoverEachOther) {
-  DataController* data = DataController::Instance(world);
-  ASSERT_NE(data, nullptr);
-  ResourceHelper* catalogue = ResourceHelper::Instance(world);
-  for (int task = 1; task <= 12; ++task) {
-    const std::string id = "0_1_" + std::to_string(task);
-    data->GetGameData().DoneTasks.push_back(id);
-    if (catalogue) catalogue->SetDoneTaskFlag(id);
-  }
-  data->GetGameData().DoneTasks.push_back("1_5_1");
+  ASSERT_NO_FATAL_FAILURE(FinishTheFirstTasks());
+  DataController::Instance(world)->GetGameData().DoneTasks.push_back("1_5_1");
   TapName("btnTitlePlay");
   loop.RunFor(4.0);
   ASSERT_EQ(ActiveScene(), "GamePlay");
@@ -689,14 +574,7 @@ TEST_F(NewPlayerTutorialTest, TheEventIntroStartsARunOnlyWhereThePanelOffersOne)
 // The row above the board keeps its buttons apart once the storage and the shop show, and its
 // gear opens the settings over the board.
 TEST_F(HomeScenesTest, TheRowAboveTheBoardKeepsItsButtonsApartAndOpensTheSettings) {
-  DataController* data = DataController::Instance(world);
-  ASSERT_NE(data, nullptr);
-  ResourceHelper* catalogue = ResourceHelper::Instance(world);
-  for (int task = 1; task <= 12; ++task) {
-    const std::string id = "0_1_" + std::to_string(task);
-    data->GetGameData().DoneTasks.push_back(id);
-    if (catalogue) catalogue->SetDoneTaskFlag(id);
-  }
+  ASSERT_NO_FATAL_FAILURE(FinishTheFirstTasks());
   TapName("btnTitlePlay");
   loop.RunFor(4.0);
   ASSERT_EQ(ActiveScene(), "GamePlay");

@@ -5,142 +5,56 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
+#include <cstddef>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "app/bundle_setup.h"
-#include "app/game_start.h"
-#include "core/app/scene_controller.h"
 #include "core/data/data_controller.h"
 #include "core/ui/theme.h"
 #include "events/battle_pass/battle_pass_panels.h"
 #include "events/board/gameplay_event_controller.h"
 #include "events/event_data/event_data_manager.h"
 #include "events/home/home_season.h"
-#include "platform/base/asset_store.h"
-#include "platform/base/clock.h"
-#include "platform/base/guid.h"
-#include "platform/base/memory_preferences.h"
-#include "platform/base/random.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/main_loop.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/geometry.h"
 #include "platform/engine/world.h"
-#include "platform/render/png.h"
-#include "platform/render/sdl_renderer.h"
-#include "platform/tween/tween_manager.h"
+#include "platform/render/color.h"
+#include "platform/render/pixel_image.h"
 #include "platform/ui/button.h"
-#include "platform/ui/canvas_renderer.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/input.h"
 #include "platform/ui/text.h"
 #include "shell/home/ui_controller.h"
 #include "shell/panels/panel_infomation_controller.h"
-#include "tests/testkit/fake_http_client.h"
-#include "tests/testkit/pictures.h"
-#include "tests/testkit/temp_dir.h"
+#include "tests/testkit/game_scene_rig.h"
 
 namespace lumidell {
 namespace {
 
 using platform::Color;
 using platform::GameObject;
-using platform::Vec2;
 
 constexpr Color kVipFace = Color::FromRgb(0xF4D27A);
 constexpr Color kFreeFace = Color::FromRgb(0xCFE8C3);
 constexpr Color kSeasonSky = Color::FromRgb(0xF3E3BD);
 
-class SeasonScreensTest : public ::testing::Test {
+class SeasonScreensTest : public testkit::GameSceneRig {
  protected:
   void SetUp() override {
-    const char* resources = std::getenv("LUMIDELL_RESOURCES");
-    if (!resources || !*resources) GTEST_SKIP() << "LUMIDELL_RESOURCES is not set";
-    assets.emplace(resources);
-    auto made = platform::CreateOffscreenRenderer({720, 1280});
-    ASSERT_TRUE(made.ok()) << made.message();
-    renderer = std::move(made.value());
-    world.services().Set<platform::IRenderer>(renderer.get());
-    world.services().Set<platform::IAssetSource>(&*assets);
-    world.services().Set<platform::IPreferences>(&preferences);
-    app::GameStartOptions options{false, {RemoteFetchBehaviour::Fetch::Succeed, 0.3}};
-    // These screens are looked at without the guided steps over them.
-    options.tutorialsDone = true;
-    game = std::make_unique<app::GameStart>(
-        app::GameMachine{
-            world, dir.path(), *assets, preferences, deviceClock, guids, nullptr,
-            app::MakeBundlewickFactory(app::DefaultBundleSettings(resources, dir.path()), preferences, http, random)},
-        options);
-    ASSERT_TRUE(game->RegisterScenes().ok());
-    ASSERT_TRUE(game->Begin().ok());
-    loop.RunFor(1.0);
+    GameSceneRig::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     DataController* data = DataController::Instance(world);
     ASSERT_NE(data, nullptr);
     data->GetGameData().DoneTasks.push_back("0_4_1");
-    SceneController::Instance(world)->LoadScene("GamePlay", false);
-    loop.RunFor(3.0);
-    ASSERT_EQ(ActiveScene(), "GamePlay");
-  }
-  void TearDown() override {
-    world.services().Remove<platform::IPreferences>();
-    world.services().Remove<platform::IAssetSource>();
-    world.services().Remove<platform::IRenderer>();
+    LoadHome();
   }
 
-  std::string ActiveScene() const { return world.scenes().GetActiveScene().name(); }
   GameSeasonEventDataController& Season() { return EventDataManager::Instance(world)->SeasonEvent(); }
-  template <class T>
-  T* Find() const {
-    const auto found = world.FindObjectsOfType<T>();
-    return found.empty() ? nullptr : found.front();
-  }
   void EnterSeason() {
     events::EnterSeasonScene(world);
     loop.RunFor(3.0);
     ASSERT_EQ(ActiveScene(), "GamePlaySeasonEvent100");
-  }
-  platform::PixelImage Shoot(const std::string& file) {
-    platform::CanvasRenderer(world, *renderer).Render();
-    EXPECT_EQ(testkit::MissingPictures(world), std::vector<std::string>{}) << "pictures that did not come";
-    auto shot = renderer->Capture();
-    EXPECT_TRUE(shot.ok()) << shot.message();
-    const char* keep = std::getenv("LUMIDELL_SHOT_DIR");
-    const std::filesystem::path folder = keep && *keep ? std::filesystem::path(keep) : dir.path();
-    EXPECT_TRUE(platform::SavePng(shot.value(), folder / file).ok());
-    return shot.value();
-  }
-  // The share of pixels within 12 of `colour` in the world rectangle of `object`.
-  double Share(const platform::PixelImage& shot, const GameObject& object, Color colour) const {
-    const platform::Rect area = object.WorldRect();
-    const Vec2 a = renderer->viewport().CanvasToScreen({area.x, area.y});
-    const Vec2 b = renderer->viewport().CanvasToScreen({area.x + area.width, area.y + area.height});
-    int hits = 0, all = 0;
-    for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); y += 2) {
-      for (int x = static_cast<int>(std::min(a.x, b.x)); x < static_cast<int>(std::max(a.x, b.x)); x += 2) {
-        const std::uint8_t* px = shot.PixelAt(x, y);
-        ++all;
-        hits += std::abs(px[0] - colour.r * 255.0) <= 12 && std::abs(px[1] - colour.g * 255.0) <= 12 &&
-                std::abs(px[2] - colour.b * 255.0) <= 12;
-      }
-    }
-    return all ? static_cast<double>(hits) / all : 0.0;
-  }
-  std::size_t Colours(const platform::PixelImage& shot, platform::Rect area) const {
-    std::set<std::uint32_t> seen;
-    const Vec2 a = renderer->viewport().CanvasToScreen({area.x, area.y});
-    const Vec2 b = renderer->viewport().CanvasToScreen({area.x + area.width, area.y + area.height});
-    for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); y += 3) {
-      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); x += 3) {
-        const std::uint8_t* px = shot.PixelAt(x, y);
-        seen.insert(std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2]);
-      }
-    }
-    return seen.size();
   }
   BattlePassPanelController* OpenPass() {
     BattlePassController* button = Find<BattlePassController>();
@@ -150,23 +64,6 @@ class SeasonScreensTest : public ::testing::Test {
     loop.RunFor(3.0);  // built, measured and slid to the level
     return button->Panel();
   }
-
-  testkit::TempDir dir;
-  std::optional<platform::AssetStore> assets;
-  platform::MemoryPreferences preferences;
-  platform::ManualCalendarClock deviceClock{{2026, 5, 6, 10, 0, 0, 0}};
-  platform::SequentialGuidSource guids;
-  testkit::FakeHttpClient http;
-  platform::SeededRandom random{5};
-  platform::ManualClock clock;
-  platform::World world{clock};
-  platform::MainLoop loop{world, clock, 1.0 / 60.0};
-  platform::TweenManager tweens{world};
-  platform::ScriptedInputSource source;
-  platform::Input input{world, source};
-  platform::EventSystem events{world, input};
-  std::unique_ptr<platform::IRenderer> renderer;
-  std::unique_ptr<app::GameStart> game;
 };
 
 TEST_F(SeasonScreensTest, TheHomeSeasonButtonCountsDownAndItsFirstTapShowsTheIntro) {

@@ -2,42 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <map>
+#include <algorithm>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "platform/base/asset_store.h"
 #include "tests/events/event_rig.h"
+#include "tests/events/packaged_run.h"
 
 namespace lumidell::eventtest {
 namespace {
-
-std::filesystem::path Resources() {
-  if (const char* env = std::getenv("LUMIDELL_RESOURCES"); env != nullptr && *env != '\0') return env;
-  return LUMIDELL_SOURCE_RESOURCES;
-}
-
-class PackagedEventTexts final : public IEventTexts {
- public:
-  platform::Result<std::string> GetEventText(std::string_view name) override {
-    return store_.LoadText("Event/" + std::string(name));
-  }
-
- private:
-  platform::AssetStore store_{Resources()};
-};
-
-struct Cell {
-  std::string id;
-  ITEM_STATUS status;
-};
-using Board = std::map<std::pair<int, int>, Cell>;
 
 // The event tutorial's drills, played on the first board by the rules of the board: they must
 // merge, fill the recipe container and make the oven it looks for.
 TEST(Event1ContentTest, TheFirstBoardSuitsTheTutorialDrills) {
   EventRig rig;
-  PackagedEventTexts texts;
+  PackagedTexts texts;
   EventDataServices services = rig.Services();
   GameEventDataController controller(
       EventDataServices{services.gameData, services.save, texts, services.clock, services.analytics, services.tracking,
@@ -47,32 +28,9 @@ TEST(Event1ContentTest, TheFirstBoardSuitsTheTutorialDrills) {
   const GameDataEvent& record = *rig.gameData.CurrentGameEvent;
   EXPECT_EQ(controller.GetCurrentTopTask(), "1_1_1");
 
-  Board board;
-  for (const auto& item : record.IIDOnBoard) {
-    ASSERT_NE(item->Point, nullptr);
-    const auto point = std::make_pair(item->Point->X, item->Point->Y);
-    EXPECT_TRUE(board.emplace(point, Cell{item->ID.value_or(""), item->ITEM_STATUS}).second) << "two items on a cell";
-    EXPECT_NE(controller.GetItemDataBase(item->ID.value_or("")), nullptr) << item->ID.value_or("");
-  }
+  Board board = ReadBoard(controller, record);
   auto at = [&](int x, int y) -> Cell& { return board.at({x, y}); };
-  auto merge = [&](std::pair<int, int> from, std::pair<int, int> onto) {
-    SCOPED_TRACE("merge onto (" + std::to_string(onto.first) + "," + std::to_string(onto.second) + ")");
-    ASSERT_TRUE(board.count(from) && board.count(onto));
-    Cell& target = board.at(onto);
-    ASSERT_EQ(board.at(from).id, target.id);
-    ASSERT_EQ(board.at(from).status, ITEM_STATUS::NONE);
-    ASSERT_EQ(target.status, ITEM_STATUS::NONE);
-    // A merge opens sealed neighbours of the SEAL_TO_NONE kind, which would free cells the
-    // producer drills count on.
-    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-      auto n = board.find({onto.first + dx, onto.second + dy});
-      if (n != board.end()) {
-        EXPECT_NE(n->second.status, ITEM_STATUS::SEAL_TO_NONE);
-      }
-    }
-    target.id = controller.GetItemDataBase(target.id)->MergeID.value_or("");
-    board.erase(from);
-  };
+  auto merge = [&](std::pair<int, int> from, std::pair<int, int> onto) { Merge(board, controller, from, onto); };
   merge({3, 4}, {3, 3});  // 0002
   merge({3, 3}, {3, 5});  // 0003
   merge({3, 5}, {3, 2});  // 0004

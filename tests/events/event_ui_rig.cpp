@@ -1,18 +1,8 @@
 #include "tests/events/event_ui_rig.h"
 
-#include <cstdlib>
 #include <optional>
 
 namespace lumidell::eventtest {
-
-platform::Result<std::string> PackagedTexts::GetEventText(std::string_view name) {
-  return store_.LoadText("Event/" + std::string(name));
-}
-
-std::filesystem::path PackagedTexts::Resources() {
-  if (const char* env = std::getenv("LUMIDELL_RESOURCES"); env != nullptr && *env != '\0') return env;
-  return LUMIDELL_SOURCE_RESOURCES;
-}
 
 EventUiRig::EventUiRig(platform::IRenderer* drawing) {
   world.services().Set<platform::IRenderer>(drawing ? drawing : &renderer);

@@ -26,18 +26,10 @@
 #include "shell/hud/ui_main_controller.h"
 #include "tests/core/core_fakes.h"
 #include "tests/events/event_rig.h"
+#include "tests/events/packaged_run.h"
 #include "tests/testkit/temp_dir.h"
 
 namespace lumidell::eventtest {
-
-class PackagedTexts final : public IEventTexts {
- public:
-  platform::Result<std::string> GetEventText(std::string_view name) override;
-
- private:
-  static std::filesystem::path Resources();
-  platform::AssetStore store_{Resources()};
-};
 
 class EventUiRig {
  public:

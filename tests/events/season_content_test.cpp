@@ -3,20 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <map>
-#include <set>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/base/asset_store.h"
+#include "tests/events/packaged_run.h"
 #include "tests/events/season_rig.h"
 
 namespace lumidell::eventtest {
 namespace {
-
-std::filesystem::path Resources() {
-  if (const char* env = std::getenv("LUMIDELL_RESOURCES"); env != nullptr && *env != '\0') return env;
-  return LUMIDELL_SOURCE_RESOURCES;
-}
 
 class PackagedSeasonTexts final : public IEventTexts {
  public:
@@ -29,14 +26,8 @@ class PackagedSeasonTexts final : public IEventTexts {
   }
 
  private:
-  platform::AssetStore store_{Resources()};
+  platform::AssetStore store_{PackagedResources()};
 };
-
-struct Cell {
-  std::string id;
-  ITEM_STATUS status;
-};
-using Board = std::map<std::pair<int, int>, Cell>;
 
 struct PackagedSeason {
   PackagedSeason() {
@@ -61,31 +52,8 @@ TEST(SeasonContentTest, TheFirstBoardSuitsTheTutorialDrills) {
   const GameDataEvent& record = *p.rig.gameData.CurrentGameSeasonEvent;
   ASSERT_EQ(record.CurrentTasks.size(), 1u);
 
-  Board board;
-  for (const auto& item : record.IIDOnBoard) {
-    ASSERT_NE(item->Point, nullptr);
-    const auto point = std::make_pair(item->Point->X, item->Point->Y);
-    EXPECT_TRUE(board.emplace(point, Cell{item->ID.value_or(""), item->ITEM_STATUS}).second) << "two items on a cell";
-    EXPECT_NE(season.GetItemDataBase(item->ID.value_or("")), nullptr) << item->ID.value_or("");
-  }
-  auto merge = [&](std::pair<int, int> from, std::pair<int, int> onto) {
-    SCOPED_TRACE("merge onto (" + std::to_string(onto.first) + "," + std::to_string(onto.second) + ")");
-    ASSERT_TRUE(board.count(from) && board.count(onto));
-    Cell& target = board.at(onto);
-    ASSERT_EQ(board.at(from).id, target.id);
-    ASSERT_EQ(board.at(from).status, ITEM_STATUS::NONE);
-    ASSERT_EQ(target.status, ITEM_STATUS::NONE);
-    // A merge opens sealed neighbours of the SEAL_TO_NONE kind, which would free cells the
-    // drills count on.
-    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-      auto n = board.find({onto.first + dx, onto.second + dy});
-      if (n != board.end()) {
-        EXPECT_NE(n->second.status, ITEM_STATUS::SEAL_TO_NONE);
-      }
-    }
-    target.id = season.GetItemDataBase(target.id)->MergeID.value_or("");
-    board.erase(from);
-  };
+  Board board = ReadBoard(season, record);
+  auto merge = [&](std::pair<int, int> from, std::pair<int, int> onto) { Merge(board, season, from, onto); };
   merge({3, 4}, {3, 3});  // 0002
   merge({3, 3}, {3, 2});  // 0003
   merge({3, 2}, {2, 2});  // 0004

@@ -64,7 +64,10 @@ platform::Vec2 ScreenshotRig::ToPicture(platform::Vec2 canvasPoint) const {
 }
 
 platform::Rect ScreenshotRig::PictureRectOf(const platform::GameObject& object) const {
-  const platform::Rect r = object.WorldRect();
+  return PictureRectOf(object.WorldRect());
+}
+
+platform::Rect ScreenshotRig::PictureRectOf(platform::Rect r) const {
   const platform::Vec2 a = ToPicture({r.x, r.y});
   const platform::Vec2 b = ToPicture({r.x + r.width, r.y + r.height});
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};

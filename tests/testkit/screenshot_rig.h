@@ -40,9 +40,10 @@ class ScreenshotRig {
   // Draws every canvas of the World and captures the picture, saved as `name` (a PNG file name).
   platform::PixelImage Shoot(const std::string& name);
 
-  // Where a canvas point or an object's rectangle lands on the picture, in pixels.
+  // Where a canvas point, an object's rectangle or a canvas rectangle lands on the picture, in pixels.
   platform::Vec2 ToPicture(platform::Vec2 canvasPoint) const;
   platform::Rect PictureRectOf(const platform::GameObject& object) const;
+  platform::Rect PictureRectOf(platform::Rect canvasRect) const;
 
  private:
   platform::IRenderer* drawing() const { return shared_ ? shared_ : renderer_.get(); }
