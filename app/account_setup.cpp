@@ -1,5 +1,8 @@
 #include "app/account_setup.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "core/services/api_controller.h"
 #include "core/services/database_controller.h"
 #include "core/services/embedded_cloud_backend.h"
@@ -39,6 +42,20 @@ class UnavailableLink final : public ILogServerLink {
                                           const std::string&) override {
     return FailedLogServerRequest("the account store is not available");
   }
+};
+
+// The device's clock read as the server's: milliseconds since 1970-01-01 00:00 UTC. Read on the
+// main thread only (the time answer); the store's own stamps keep the system clock.
+class DeviceUtcClock final : public store::IUtcClock {
+ public:
+  explicit DeviceUtcClock(const platform::ICalendarClock& device) : device_(device) {}
+  std::int64_t NowMs() const override {
+    constexpr double kUnixSecondsAt2000 = 946'684'800.0;
+    return std::llround((platform::SecondsSince2000(device_.UtcNow()) + kUnixSecondsAt2000) * 1000.0);
+  }
+
+ private:
+  const platform::ICalendarClock& device_;
 };
 
 }  // namespace
@@ -84,13 +101,15 @@ struct AccountServices::Impl {
     platform::World& world;
   };
 
-  explicit Impl(platform::World& world) : upload(world), signIn(world), time(world), tracking(world) {}
+  Impl(platform::World& world, const platform::ICalendarClock& deviceClock)
+      : upload(world), signIn(world), time(world), tracking(world), deviceUtc(deviceClock) {}
 
   Upload upload;
   SignIn signIn;
   Time time;
   Tracking tracking;
   store::SystemUtcClock utc;
+  DeviceUtcClock deviceUtc;
   std::unique_ptr<store::SqliteStore> store;
   std::unique_ptr<ICloudBackend> backend;
   std::unique_ptr<ILogServerLink> link;
@@ -102,8 +121,10 @@ struct AccountServices::Impl {
 };
 
 AccountServices::AccountServices(platform::World& world, const std::filesystem::path& dataFolder,
-                                 platform::IHttpClient* http, std::string serverAddress)
-    : serverAddress_(NormalizeServerAddress(std::move(serverAddress))), impl_(std::make_unique<Impl>(world)) {
+                                 platform::IHttpClient* http, std::string serverAddress,
+                                 const platform::ICalendarClock& deviceClock)
+    : serverAddress_(NormalizeServerAddress(std::move(serverAddress))),
+      impl_(std::make_unique<Impl>(world, deviceClock)) {
   impl_->http = http;
   impl_->dataFolder = dataFolder;
   if (!serverAddress_.empty() && http) {
@@ -148,7 +169,7 @@ AccountServices::AccountServices(platform::World& world, const std::filesystem::
   }
   impl_->store = std::move(*opened);
   impl_->backend = std::make_unique<EmbeddedCloudBackend>(*impl_->store);
-  impl_->link = std::make_unique<EmbeddedLogServerLink>(*impl_->store, impl_->utc, impl_->store.get());
+  impl_->link = std::make_unique<EmbeddedLogServerLink>(*impl_->store, impl_->deviceUtc, impl_->store.get());
 }
 
 AccountServices::~AccountServices() = default;

@@ -23,6 +23,7 @@ class IPlayerClassify;
 
 namespace platform {
 class GameObject;
+class ICalendarClock;
 class IDeviceInfo;
 class IHttpClient;
 class IPreferences;
@@ -43,9 +44,10 @@ std::string NormalizeServerAddress(std::string address);
 
 class AccountServices {
  public:
-  // `http` may be null (then the store of this machine serves, whatever the address).
+  // `http` may be null (then the store of this machine serves, whatever the address). The store of
+  // this machine answers the server time from `deviceClock`, so a run on a set clock sees one time.
   AccountServices(platform::World& world, const std::filesystem::path& dataFolder, platform::IHttpClient* http,
-                  std::string serverAddress);
+                  std::string serverAddress, const platform::ICalendarClock& deviceClock);
   ~AccountServices();
   AccountServices(const AccountServices&) = delete;
   AccountServices& operator=(const AccountServices&) = delete;

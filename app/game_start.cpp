@@ -160,7 +160,7 @@ struct GameStart::Services {
       : ownRandom(platform::DrawSeed()),
         random(rules ? *rules : ownRandom),
         analytics(dataFolder, clock),
-        accounts(world, dataFolder, http, serverAddress),
+        accounts(world, dataFolder, http, serverAddress, clock),
         delayedCalls(world),
         shopClock(world, clock),
         shopRules(shell::ShopRulesServices{

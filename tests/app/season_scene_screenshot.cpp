@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -74,7 +73,9 @@ TEST_F(SeasonScreensTest, TheHomeSeasonButtonCountsDownAndItsFirstTapShowsTheInt
   ASSERT_TRUE(button && button->activeInHierarchy());
   EXPECT_FALSE(home->goBtnEventSSDisable->activeInHierarchy());
   const std::string left = home->txtCountDownEndSSEvent->text();
-  EXPECT_TRUE(std::regex_match(left, std::regex(R"(\d+d \d+h \d+m)"))) << left;
+  // The game's clock, the device's and the server of this machine agree: the season of the
+  // rig's 2026-05-06 10:00 runs to 2026-05-18 00:00.
+  EXPECT_EQ(left, "11d 14h 0m");
   EXPECT_EQ(home->txtCountDownSaleEvent->text(), left);
   const platform::PixelImage shot = Shoot("season_home.png");
   EXPECT_GT(Share(shot, *button, theme::colors::kRibbon), 0.2) << "the season button";
