@@ -66,7 +66,8 @@ finish() {
 }
 
 step "install packages" bash scripts/install-deps.sh || exit 1
-# The layer check runs beside the configuring; nothing is built before both are done.
+# The layer and format checks run beside the configuring and the first build; a failure fails the
+# run at the end.
 step "layer check" bash scripts/check-layers.sh &
 layers=$!
 step "format check" bash scripts/format.sh --check &
@@ -76,14 +77,16 @@ formatted=$!
 # precompiled headers to wait for.
 configure() {
   local pids=() status=0 pid
-  cmake --preset asan -DLUMIDELL_WERROR=ON &
+  # The sanitizer trees keep line tables only (-g1): their reports name every function and line,
+  # and they compile faster than with full debug information.
+  cmake --preset asan -DLUMIDELL_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 &
   pids+=($!)
   cmake --preset clang -DLUMIDELL_WERROR=ON -DLUMIDELL_FUZZ=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON &
   pids+=($!)
   if [ "$#" -eq 0 ]; then
     cmake --preset release -DLUMIDELL_WERROR=ON -DCMAKE_UNITY_BUILD=ON &
     pids+=($!)
-    cmake --preset tsan -DLUMIDELL_WERROR=ON -DLUMIDELL_BUILD_BENCH=OFF &
+    cmake --preset tsan -DLUMIDELL_WERROR=ON -DLUMIDELL_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g1 &
     pids+=($!)
   fi
   for pid in "${pids[@]}"; do wait "$pid" || status=1; done
@@ -91,9 +94,8 @@ configure() {
 }
 configured=0
 step configure configure "$@" || configured=1
-wait "$layers" || exit 1
-wait "$formatted" || exit 1
-[ "$configured" -eq 0 ] || exit 1
+background+=("$layers" "$formatted")
+[ "$configured" -eq 0 ] || { finish; exit 1; }
 
 # clang-tidy needs only the Clang tree's compile commands: it starts now, at the lowest priority,
 # and takes the cores the builds leave idle (while they link, or wait on their slowest file).
