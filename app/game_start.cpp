@@ -2,8 +2,10 @@
 
 #include "app/account_setup.h"
 
+#include <array>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "app/event_setup.h"
 #include "app/home_scene.h"
@@ -286,37 +288,27 @@ platform::Status GameStart::RegisterScenes() {
     };
     if (auto s = scenes.RegisterScene("GamePlay", build); !s) return s;
   }
-  if (!scenes.IsRegistered("GamePlayEvent")) {
-    auto build = [this](platform::Scene& scene) {
+  // The two event boards: the same parts, each scene its own builder.
+  using EventSceneBuilder = void (*)(platform::Scene&, const EventSceneServices&);
+  const std::array<std::pair<const char*, EventSceneBuilder>, 2> eventScenes{
+      {{"GamePlayEvent", &BuildGamePlayEventScene}, {"GamePlaySeasonEvent100", &BuildGamePlaySeasonEventScene}}};
+  for (const auto& [name, builder] : eventScenes) {
+    if (scenes.IsRegistered(name)) continue;
+    const EventSceneBuilder buildScene = builder;
+    auto build = [this, buildScene](platform::Scene& scene) {
       Services& s = *services_;
       RecordTutorialsDone(scene.world());
       KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
-      BuildGamePlayEventScene(scene, {.random = s.random,
-                                      .guids = machine_.guids,
-                                      .tutorial = s.tutorial,
-                                      .ads = *s.ads,
-                                      .shopAds = s.ads.get(),
-                                      .purchases = &store(),
-                                      .deviceClock = &machine_.deviceClock});
+      buildScene(scene, {.random = s.random,
+                         .guids = machine_.guids,
+                         .tutorial = s.tutorial,
+                         .ads = *s.ads,
+                         .shopAds = s.ads.get(),
+                         .purchases = &store(),
+                         .deviceClock = &machine_.deviceClock});
       shell::BuildAccountScreens(scene.world());
     };
-    if (auto s = scenes.RegisterScene("GamePlayEvent", build); !s) return s;
-  }
-  if (!scenes.IsRegistered("GamePlaySeasonEvent100")) {
-    auto build = [this](platform::Scene& scene) {
-      Services& s = *services_;
-      RecordTutorialsDone(scene.world());
-      KeepEventData(scene.world(), s.eventData, s.accounts.taskTracking(), s.random, machine_.guids, s.translations);
-      BuildGamePlaySeasonEventScene(scene, {.random = s.random,
-                                            .guids = machine_.guids,
-                                            .tutorial = s.tutorial,
-                                            .ads = *s.ads,
-                                            .shopAds = s.ads.get(),
-                                            .purchases = &store(),
-                                            .deviceClock = &machine_.deviceClock});
-      shell::BuildAccountScreens(scene.world());
-    };
-    if (auto s = scenes.RegisterScene("GamePlaySeasonEvent100", build); !s) return s;
+    if (auto s = scenes.RegisterScene(name, build); !s) return s;
   }
   return platform::Status::Ok();
 }
