@@ -185,21 +185,7 @@ class SettingsInEveryLanguage : public SettingsScreenshotTest, public ::testing:
     visit(panel);
     EXPECT_GT(boxes.size(), 2u) << file;
     const platform::PixelImage shot = Shoot(file);
-    int inside = 0;
-    std::vector<std::string> outside;
-    for (int y = 0; y < shot.height; ++y) {
-      for (int x = 0; x < shot.width; ++x) {
-        const std::uint8_t* p = shot.PixelAt(x, y);
-        if (p[0] < 230 || p[1] > 40 || p[2] < 230) continue;
-        bool inBox = false;
-        for (const platform::Rect& b : boxes) inBox = inBox || (x >= b.x && x <= b.xMax() && y >= b.y && y <= b.yMax());
-        if (inBox) {
-          ++inside;
-        } else if (outside.size() < 5) {
-          outside.push_back(std::to_string(x) + "," + std::to_string(y));
-        }
-      }
-    }
+    const auto [inside, outside] = testkit::CountInk(shot, boxes);
     EXPECT_GT(inside, 300) << file << ": the texts are drawn";
     EXPECT_TRUE(outside.empty()) << file << ": text pixels outside every text's box, at " << outside.front();
   }

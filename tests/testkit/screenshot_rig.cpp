@@ -118,4 +118,22 @@ double ShareChanged(const platform::PixelImage& a, const platform::PixelImage& b
   return static_cast<double>(changed) / static_cast<double>(a.rgba.size() / 4);
 }
 
+InkCount CountInk(const platform::PixelImage& shot, const std::vector<platform::Rect>& boxes) {
+  InkCount count;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const std::uint8_t* p = shot.PixelAt(x, y);
+      if (p[0] < 230 || p[1] > 40 || p[2] < 230) continue;
+      bool inBox = false;
+      for (const platform::Rect& b : boxes) inBox = inBox || (x >= b.x && x <= b.xMax() && y >= b.y && y <= b.yMax());
+      if (inBox) {
+        ++count.inside;
+      } else if (count.outside.size() < 5) {
+        count.outside.push_back(std::to_string(x) + "," + std::to_string(y));
+      }
+    }
+  }
+  return count;
+}
+
 }  // namespace lumidell::testkit

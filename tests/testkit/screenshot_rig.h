@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/geometry.h"
@@ -64,5 +65,12 @@ std::size_t DistinctColours(const platform::PixelImage& shot, platform::Rect reg
 double ShareOf(const platform::PixelImage& shot, Rgb colour, int tolerance, platform::Rect region = {});
 // The share of pixels that differ between two pictures of the same size.
 double ShareChanged(const platform::PixelImage& a, const platform::PixelImage& b);
+
+// The texts of a panel drawn in magenta ink (0xFF00FF) for a check that none spills out of its box.
+struct InkCount {
+  int inside = 0;                    // ink pixels within some box
+  std::vector<std::string> outside;  // the first five elsewhere, as "x,y"
+};
+InkCount CountInk(const platform::PixelImage& shot, const std::vector<platform::Rect>& boxes);
 
 }  // namespace lumidell::testkit
