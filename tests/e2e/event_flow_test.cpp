@@ -16,7 +16,6 @@
 #include "core/data/save_file.h"
 #include "platform/json/nrbf.h"
 #include "platform/json/reader.h"
-#include "platform/render/png.h"
 #include "shell/ads/ads_controller.h"
 #include "tests/e2e/event_save.h"
 #include "tests/e2e/play_kit.h"
@@ -26,28 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testkit::ReadFile;
-
-struct Rgb {
-  int r, g, b;
-};
-
-// The share of pixels within 12 of `colour` in the canvas rectangle (x0, y0)-(x1, y1), y upwards
-// (the off-screen picture is the canvas at one pixel a unit).
-double Share(const fs::path& file, Rgb colour, int x0, int y0, int x1, int y1) {
-  auto decoded = platform::DecodePng(ReadFile(file));
-  EXPECT_TRUE(decoded.ok()) << file;
-  if (!decoded.ok()) return 0;
-  const platform::PixelImage& shot = decoded.value();
-  int hits = 0, all = 0;
-  for (int y = y0; y < y1; y += 2) {
-    for (int x = x0; x < x1; x += 2) {
-      const std::uint8_t* p = shot.PixelAt(x, shot.height - 1 - y);
-      ++all;
-      hits += std::abs(p[0] - colour.r) <= 12 && std::abs(p[1] - colour.g) <= 12 && std::abs(p[2] - colour.b) <= 12;
-    }
-  }
-  return all ? static_cast<double>(hits) / all : 0;
-}
 
 constexpr Rgb kPaper{0xFF, 0xF7, 0xEA};    // a panel's card
 constexpr Rgb kPrimary{0x74, 0xC0, 0x5F};  // a green button

@@ -2,6 +2,7 @@
 // What the scripted runs through the game executable share: playing a script on a test folder's
 // data folder, the bot's own lines of a run, and the first minute every new player plays.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,14 @@ testkit::ProcessResult Play(const testkit::TempDir& dir, const std::string& name
 // The same with the tutorials as a new player meets them; `more` goes after the other options.
 testkit::ProcessResult PlayWithTutorials(const testkit::TempDir& dir, const std::string& name,
                                          const std::string& script, const std::vector<std::string>& more = {});
+
+// A colour in a shot the game wrote, and the share of pixels within 12 of it in the canvas
+// rectangle (x0, y0)-(x1, y1), y upwards (the off-screen picture is the canvas at one pixel a
+// unit), every second pixel of every second row.
+struct Rgb {
+  int r, g, b;
+};
+double Share(const std::filesystem::path& file, Rgb colour, int x0, int y0, int x1, int y1);
 
 // The lines the bot prints for the integrator: its figures and how the run ended.
 std::string BotLines(const std::string& output);

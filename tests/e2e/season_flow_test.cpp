@@ -14,7 +14,6 @@
 #include <string>
 
 #include "core/data/game_data.h"
-#include "platform/render/png.h"
 #include "tests/e2e/event_save.h"
 #include "tests/e2e/play_kit.h"
 
@@ -35,27 +34,6 @@ testkit::ProcessResult PlayInSeason(const testkit::TempDir& dir, const std::stri
   return testkit::RunProcess(
       LUMIDELL_EXE, {"--headless", "--tutorials", "done", "--start-time", kInsideASeason, "--server", kNoServer,
                      "--play", (dir / name).string(), "--data-dir", (dir / "data").string()});
-}
-
-struct Rgb {
-  int r, g, b;
-};
-
-// The share of pixels within 12 of `colour` in the canvas rectangle (x0, y0)-(x1, y1), y upwards.
-double Share(const fs::path& file, Rgb colour, int x0, int y0, int x1, int y1) {
-  auto decoded = platform::DecodePng(ReadFile(file));
-  EXPECT_TRUE(decoded.ok()) << file;
-  if (!decoded.ok()) return 0;
-  const platform::PixelImage& shot = decoded.value();
-  int hits = 0, all = 0;
-  for (int y = y0; y < y1; y += 2) {
-    for (int x = x0; x < x1; x += 2) {
-      const std::uint8_t* p = shot.PixelAt(x, shot.height - 1 - y);
-      ++all;
-      hits += std::abs(p[0] - colour.r) <= 12 && std::abs(p[1] - colour.g) <= 12 && std::abs(p[2] - colour.b) <= 12;
-    }
-  }
-  return all ? static_cast<double>(hits) / all : 0;
 }
 
 constexpr Rgb kRibbon{0xF0, 0x82, 0x6E};   // the season button
